@@ -64,4 +64,23 @@ int DecodeByLines(CodecStream& input, CodecStream& output, size_t maximum, Decod
   return run.Finish();
 }
 
+// Reads one whole line (LF included), however many reads of `piece_size` it takes, so that
+// nothing in mid-line passes for a line start. Bytes beyond `keep` are read but dropped,
+// and `cut` tells whether that happened. False at the end of the input.
+inline bool ReadWholeLine(CodecStream& input, std::string& line, size_t piece_size,
+                          size_t keep = std::string::npos, bool* cut = nullptr) {
+  line.clear();
+  if (cut) *cut = false;
+  std::string piece;
+  bool any = false;
+  while (input.ReadLine(piece, piece_size) != 0) {
+    any = true;
+    size_t room = keep - line.size();
+    if (piece.size() > room && cut) *cut = true;
+    line.append(piece, 0, room);
+    if (piece.back() == '\n') break;
+  }
+  return any;
+}
+
 }  // namespace zentrik::mime
