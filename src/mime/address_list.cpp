@@ -64,8 +64,8 @@ bool HasAt(std::string_view t) { return t.find('@') != std::string_view::npos; }
 
 int AddressList::Add(std::string_view name, std::string_view address, std::string_view extra,
                      int type) {
-  entries_.push_back(
-      {std::string(TrimWhitespace(address)), std::string(TrimWhitespace(name)), std::string(extra), type});
+  entries_.push_back({std::string(TrimWhitespace(address)), std::string(TrimWhitespace(name)),
+                      std::string(extra), type});
   return 0;
 }
 
@@ -105,7 +105,8 @@ int AddressList::SetAddressesOfType(std::string_view text, int type) {
 }
 
 int AddressList::Remove(int index) {
-  if (index >= 0 && static_cast<size_t>(index) < entries_.size()) entries_.erase(entries_.begin() + index);
+  if (index >= 0 && static_cast<size_t>(index) < entries_.size())
+    entries_.erase(entries_.begin() + index);
   return 0;
 }
 

@@ -21,18 +21,25 @@ constexpr std::string_view kInvalidHmacText = "Invalid HMACAlgorithm.";
 
 std::optional<uint64_t> DecodeEstimate(int format, uint64_t t) {
   switch (static_cast<CodecFormat>(format)) {
-    case CodecFormat::kUuencode: return t * 45 / 46 * 3 / 4 + 1;
-    case CodecFormat::kBase64: return t * 3 / 4 + 10;
+    case CodecFormat::kUuencode:
+      return t * 45 / 46 * 3 / 4 + 1;
+    case CodecFormat::kBase64:
+      return t * 3 / 4 + 10;
     case CodecFormat::kQuotedPrintable:
-    case CodecFormat::kUrl: return std::max<uint64_t>(t * 16 / 15, 1023);
+    case CodecFormat::kUrl:
+      return std::max<uint64_t>(t * 16 / 15, 1023);
     case CodecFormat::kJis:
     case CodecFormat::kYenc:
-    case CodecFormat::kUtf8: return t * 2 + 2;
-    case CodecFormat::kHex: return t / 2 + 2;
-    case CodecFormat::kEntities: return t;
+    case CodecFormat::kUtf8:
+      return t * 2 + 2;
+    case CodecFormat::kHex:
+      return t / 2 + 2;
+    case CodecFormat::kEntities:
+      return t;
     case CodecFormat::kMd5:
     case CodecFormat::kSha1:
-    case CodecFormat::kHmac: return 0;
+    case CodecFormat::kHmac:
+      return 0;
   }
   return std::nullopt;
 }
@@ -40,23 +47,32 @@ std::optional<uint64_t> DecodeEstimate(int format, uint64_t t) {
 std::optional<uint64_t> EncodeEstimate(int format, uint64_t t, std::string_view hmac_algorithm) {
   uint64_t q = t / 3;
   switch (static_cast<CodecFormat>(format)) {
-    case CodecFormat::kUuencode: return t * 63 / 45 + 1181;
-    case CodecFormat::kBase64: return ((q * 4 + 4) / 72 + q * 2 + 2) * 2;
+    case CodecFormat::kUuencode:
+      return t * 63 / 45 + 1181;
+    case CodecFormat::kBase64:
+      return ((q * 4 + 4) / 72 + q * 2 + 2) * 2;
     case CodecFormat::kQuotedPrintable:
-    case CodecFormat::kUrl: return t * 3 + 3;
+    case CodecFormat::kUrl:
+      return t * 3 + 3;
     case CodecFormat::kJis:
     case CodecFormat::kYenc:
     case CodecFormat::kHex:
-    case CodecFormat::kUtf8: return t * 2 + 2;
+    case CodecFormat::kUtf8:
+      return t * 2 + 2;
     case CodecFormat::kMd5:
-    case CodecFormat::kSha1: return 30;
-    case CodecFormat::kEntities: return t * 6 + 2;
-    case CodecFormat::kHmac: return hmac_algorithm.starts_with("MD5") ? 16 : 20;
+    case CodecFormat::kSha1:
+      return 30;
+    case CodecFormat::kEntities:
+      return t * 6 + 2;
+    case CodecFormat::kHmac:
+      return hmac_algorithm.starts_with("MD5") ? 16 : 20;
   }
   return std::nullopt;
 }
 
-uint64_t MemoryCapacity(uint64_t estimate) { return (estimate / kMemoryGranule + 1) * kMemoryGranule; }
+uint64_t MemoryCapacity(uint64_t estimate) {
+  return (estimate / kMemoryGranule + 1) * kMemoryGranule;
+}
 
 struct HmacChoice {
   HmacAlgorithm algorithm;
@@ -210,22 +226,30 @@ int CodecEngine::RunDecoder(CodecStream& input, CodecStream& output) {
       }
       return rc;
     }
-    case CodecFormat::kBase64: return Base64Decode(input, output);
-    case CodecFormat::kQuotedPrintable: return QuotedPrintableDecode(input, output);
-    case CodecFormat::kUrl: return UrlDecode(input, output);
-    case CodecFormat::kJis: return JisDecode(input, output);
+    case CodecFormat::kBase64:
+      return Base64Decode(input, output);
+    case CodecFormat::kQuotedPrintable:
+      return QuotedPrintableDecode(input, output);
+    case CodecFormat::kUrl:
+      return UrlDecode(input, output);
+    case CodecFormat::kJis:
+      return JisDecode(input, output);
     case CodecFormat::kYenc: {
       std::string name;
       int rc = YencDecode(input, output, name);
       if (!name.empty()) decoded_file_shown_ = std::move(name);
       return rc;
     }
-    case CodecFormat::kHex: return HexDecode(input, output);
-    case CodecFormat::kEntities: return EntityDecode(input, output);
-    case CodecFormat::kUtf8: return Utf8Decode(input, output);
+    case CodecFormat::kHex:
+      return HexDecode(input, output);
+    case CodecFormat::kEntities:
+      return EntityDecode(input, output);
+    case CodecFormat::kUtf8:
+      return Utf8Decode(input, output);
     case CodecFormat::kMd5:
     case CodecFormat::kSha1:
-    case CodecFormat::kHmac: break;
+    case CodecFormat::kHmac:
+      break;
   }
   return kCodecNoDecoding;
 }
@@ -272,21 +296,31 @@ int CodecEngine::RunEncoder(CodecStream& input, CodecStream& output, uint64_t sp
       if (file_name_.empty()) file_name_ = LastPathComponent(decoded_file_);
       uint32_t parts = 0;
       if (!encoded_file_.empty() && max_file_size_ > kUuPartOverhead) {
-        parts = static_cast<uint32_t>(
-            1 + (input.total() * 63 / 45 + file_name_.size() + 22) / (max_file_size_ - kUuPartOverhead));
+        parts = static_cast<uint32_t>(1 + (input.total() * 63 / 45 + file_name_.size() + 22) /
+                                              (max_file_size_ - kUuPartOverhead));
       }
       return UuEncode(input, output, file_name_, mode_, parts, split_limit);
     }
-    case CodecFormat::kBase64: return Base64Encode(input, output, split_limit);
-    case CodecFormat::kQuotedPrintable: return QuotedPrintableEncode(input, output, split_limit);
-    case CodecFormat::kUrl: return UrlEncode(input, output);
-    case CodecFormat::kJis: return JisEncode(input, output);
-    case CodecFormat::kYenc: return YencEncode(input, output, encoded_file_);
-    case CodecFormat::kMd5: return Md5HexDigest(input, output);
-    case CodecFormat::kSha1: return Sha1HexDigest(input, output);
-    case CodecFormat::kHex: return HexEncode(input, output);
-    case CodecFormat::kEntities: return EntityEncode(input, output);
-    case CodecFormat::kUtf8: return Utf8Encode(input, output);
+    case CodecFormat::kBase64:
+      return Base64Encode(input, output, split_limit);
+    case CodecFormat::kQuotedPrintable:
+      return QuotedPrintableEncode(input, output, split_limit);
+    case CodecFormat::kUrl:
+      return UrlEncode(input, output);
+    case CodecFormat::kJis:
+      return JisEncode(input, output);
+    case CodecFormat::kYenc:
+      return YencEncode(input, output, encoded_file_);
+    case CodecFormat::kMd5:
+      return Md5HexDigest(input, output);
+    case CodecFormat::kSha1:
+      return Sha1HexDigest(input, output);
+    case CodecFormat::kHex:
+      return HexEncode(input, output);
+    case CodecFormat::kEntities:
+      return EntityEncode(input, output);
+    case CodecFormat::kUtf8:
+      return Utf8Encode(input, output);
     case CodecFormat::kHmac: {
       auto choice = ParseHmacAlgorithm(hmac_algorithm_);
       if (!choice) return kCodecInvalidHmac;

@@ -73,9 +73,12 @@ int CodecFileStream::Open(std::string_view path, CodecAccess access, bool binary
 
 int CodecFileStream::CreateCurrent() {
   switch (file_.Create(FilePath(split_ ? *counter_ : 0), overwrite_)) {
-    case CodecFile::CreateResult::kCreated: return 0;
-    case CodecFile::CreateResult::kExists: return kCodecFileExists;
-    case CodecFile::CreateResult::kFailed: break;
+    case CodecFile::CreateResult::kCreated:
+      return 0;
+    case CodecFile::CreateResult::kExists:
+      return kCodecFileExists;
+    case CodecFile::CreateResult::kFailed:
+      break;
   }
   return kCodecCannotCreate;
 }

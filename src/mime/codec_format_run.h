@@ -44,8 +44,8 @@ class CodecFormatRun {
 };
 
 // Feeds a decoder every line of the input, in pieces of at most `maximum` bytes, as
-// Feed(piece, line_complete, out) and then Finish(out), each returning 0 or a code; a decoder keeps the state that
-// crosses a piece boundary itself, so a long line decodes as if it were read whole.
+// Feed(piece, line_complete, out) and then Finish(out), each returning 0 or a code; a decoder keeps
+// the state that crosses a piece boundary itself, so a long line decodes as if it were read whole.
 template <typename Decoder>
 int DecodeByLines(CodecStream& input, CodecStream& output, size_t maximum, Decoder& decoder) {
   CodecFormatRun run(input, output, true);

@@ -97,7 +97,8 @@ int DecodeHeaderEncodedWords(std::string& text, int target_code_page) {
       size_t charset_end = t.find('?', i + 2);
       size_t marker_end =
           charset_end == std::string_view::npos ? charset_end : t.find('?', charset_end + 1);
-      size_t end = marker_end == std::string_view::npos ? marker_end : word_end.Find(marker_end + 1);
+      size_t end =
+          marker_end == std::string_view::npos ? marker_end : word_end.Find(marker_end + 1);
       if (end == std::string_view::npos) {
         out.append(pending).push_back('=');
         pending.clear();

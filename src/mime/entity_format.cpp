@@ -1,8 +1,8 @@
 #include <charconv>
 
+#include "framework/text/string_helpers.h"
 #include "mime/codec_format_run.h"
 #include "mime/codec_formats.h"
-#include "framework/text/string_helpers.h"
 
 namespace zentrik::mime {
 namespace {
@@ -87,11 +87,21 @@ int EntityEncode(CodecStream& input, CodecStream& output) {
     for (char c : piece) {
       uint8_t b = static_cast<uint8_t>(c);
       switch (b) {
-        case '"': out.append("&quot;"); break;
-        case '&': out.append("&amp;"); break;
-        case '\'': out.append("&apos;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
+        case '"':
+          out.append("&quot;");
+          break;
+        case '&':
+          out.append("&amp;");
+          break;
+        case '\'':
+          out.append("&apos;");
+          break;
+        case '<':
+          out.append("&lt;");
+          break;
+        case '>':
+          out.append("&gt;");
+          break;
         default:
           if (b > 127) {
             out.append("&#").append(std::to_string(b)).push_back(';');

@@ -10,9 +10,9 @@ namespace zentrik::mime {
 // One field of a header text. Lines are separated by LF (a CR before it belongs to its
 // line); a line starting with a byte below 33 continues the field above it.
 struct HeaderField {
-  std::string_view name;        // everything before the first colon
-  std::string_view value;       // the first token: up to a control byte or ";"
-  std::string_view parameters;  // the rest of the field, its final CR kept
+  std::string_view name;         // everything before the first colon
+  std::string_view value;        // the first token: up to a control byte or ";"
+  std::string_view parameters;   // the rest of the field, its final CR kept
   bool after_semicolon = false;  // a ";" separated the parameters from the value
   size_t next = 0;               // offset of the next field in the text
 

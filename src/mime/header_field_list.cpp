@@ -26,7 +26,8 @@ std::string_view WithoutFinalCr(std::string_view text) {
 void AppendLine(std::string& out, std::string_view name, std::string_view value,
                 std::string_view parameters, bool after_semicolon) {
   out.append(name).append(": ").append(value);
-  if (!parameters.empty()) out.append(after_semicolon ? "; " : " ").append(WithoutFinalCr(parameters));
+  if (!parameters.empty())
+    out.append(after_semicolon ? "; " : " ").append(WithoutFinalCr(parameters));
   out.append("\r\n");
 }
 
@@ -46,8 +47,7 @@ int Rewrite(std::string& headers, int index, Replace what, std::string_view text
       AppendLine(out, safe, f->value, f->parameters, f->after_semicolon);
     } else {
       // Text that only continued the value is part of it, so the new value replaces it.
-      AppendLine(out, f->name, safe, f->after_semicolon ? f->parameters : std::string_view(),
-                 true);
+      AppendLine(out, f->name, safe, f->after_semicolon ? f->parameters : std::string_view(), true);
     }
   }
   out.append(std::string_view(headers).substr(offset));

@@ -85,8 +85,8 @@ int JisEncodeHeaderValue(std::string& out, std::string_view text, int width, boo
   while (i < text.size()) {
     if (text[i] == '"') {
       size_t close = text.find('"', i + 1);
-      std::string_view inner =
-          text.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
+      std::string_view inner = text.substr(
+          i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
       if (close == std::string_view::npos || Has8Bit(inner)) {
         AppendJisEncodedWord(work, inner);
       } else {
@@ -108,7 +108,8 @@ int JisEncodeHeaderValue(std::string& out, std::string_view text, int width, boo
 int JisEncodeHeaderText(std::string& out, std::string_view text, int width, bool jis) {
   if (!jis || text.empty() || !Has8Bit(text)) return FoldHeaderText(out, text, width);
   out.clear();
-  size_t limit = width > kPieceMargin ? static_cast<size_t>(width - kPieceMargin) : kNarrowPieceLimit;
+  size_t limit =
+      width > kPieceMargin ? static_cast<size_t>(width - kPieceMargin) : kNarrowPieceLimit;
   PieceWriter(out, limit).Run(text);
   return 0;
 }

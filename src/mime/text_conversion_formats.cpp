@@ -33,13 +33,15 @@ void Recode(std::string_view line, unsigned from, unsigned to, std::string& out)
 }  // namespace
 
 int JisEncode(CodecStream& input, CodecStream& output) {
-  return ConvertLines(input, output,
-                      [](std::string_view line, std::string& out) { ConvertShiftJisToJis(out, line); });
+  return ConvertLines(input, output, [](std::string_view line, std::string& out) {
+    ConvertShiftJisToJis(out, line);
+  });
 }
 
 int JisDecode(CodecStream& input, CodecStream& output) {
-  return ConvertLines(input, output,
-                      [](std::string_view line, std::string& out) { ConvertJisToShiftJis(out, line); });
+  return ConvertLines(input, output, [](std::string_view line, std::string& out) {
+    ConvertJisToShiftJis(out, line);
+  });
 }
 
 int Utf8Encode(CodecStream& input, CodecStream& output) {

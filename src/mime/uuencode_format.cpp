@@ -126,8 +126,8 @@ DataEnd DecodeData(CodecFormatRun& run, CodecStream& input, CodecStream& output)
 
 }  // namespace
 
-int UuEncode(CodecStream& input, CodecStream& output, std::string_view name,
-             std::string_view mode, uint32_t part_count, uint64_t split_limit) {
+int UuEncode(CodecStream& input, CodecStream& output, std::string_view name, std::string_view mode,
+             uint32_t part_count, uint64_t split_limit) {
   if (name.empty()) return kCodecNeedUuName;
   CodecFormatRun run(input, output);
   uint32_t part = 1;

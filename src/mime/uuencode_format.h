@@ -18,8 +18,8 @@ struct UuDecodeNames {
 
 // Writes a begin line, the data lines and "end"; with `part_count` above 0 the output is
 // cut into that many files with part lines once a file holds more than the limit allows.
-int UuEncode(CodecStream& input, CodecStream& output, std::string_view name,
-             std::string_view mode, uint32_t part_count, uint64_t split_limit);
+int UuEncode(CodecStream& input, CodecStream& output, std::string_view name, std::string_view mode,
+             uint32_t part_count, uint64_t split_limit);
 // Finds the begin line, opens `output` (not yet opened) and decodes the data lines,
 // skipping text such as mail headers and part lines between them.
 int UuDecode(CodecStream& input, CodecStream& output, UuDecodeNames& names);

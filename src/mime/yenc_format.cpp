@@ -24,11 +24,13 @@ std::string_view Trim(std::string_view t) {
 }
 
 std::string HeaderLine(uint64_t size, std::string_view encoded_file) {
-  std::string line = "=ybegin line=" + std::to_string(kLineLength) + " size=" + std::to_string(size);
+  std::string line =
+      "=ybegin line=" + std::to_string(kLineLength) + " size=" + std::to_string(size);
   if (!encoded_file.empty()) {
     size_t cut = encoded_file.rfind('\\');
     if (cut == std::string_view::npos) cut = encoded_file.rfind('/');
-    line.append(" name=").append(Trim(encoded_file.substr(cut == std::string_view::npos ? 0 : cut + 1)));
+    line.append(" name=").append(
+        Trim(encoded_file.substr(cut == std::string_view::npos ? 0 : cut + 1)));
   }
   return line + "\r\n";
 }
@@ -59,11 +61,13 @@ class YencDecoder {
   int Line(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     switch (state_) {
-      case State::kHeader: return Header(line);
+      case State::kHeader:
+        return Header(line);
       case State::kPartHeader:
         if (line.find("=ypart ") != std::string_view::npos) state_ = State::kData;
         return 0;
-      case State::kData: return line.starts_with("=yend ") ? Trailer(line) : Data(line);
+      case State::kData:
+        return line.starts_with("=yend ") ? Trailer(line) : Data(line);
     }
     return 0;
   }
@@ -83,7 +87,8 @@ class YencDecoder {
 
   int Trailer(std::string_view line) {
     bool part = line.find(" part=") != std::string_view::npos;
-    if (!CrcMatches(line, part ? " pcrc32=" : " crc32=", part ? part_crc_.value() : whole_crc_.value()))
+    if (!CrcMatches(line,
+                    part ? " pcrc32=" : " crc32=", part ? part_crc_.value() : whole_crc_.value()))
       return kCodecCrcFailed;
     part_crc_.Reset();
     state_ = State::kHeader;

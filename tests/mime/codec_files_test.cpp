@@ -109,8 +109,8 @@ TEST_F(CodecFiles, UudecodeSkipsTextAndChecksTheEnd) {
   const Case cases[] = {
       {"From: x\r\nSubject: y\r\n\r\n" + body + "end\r\n", 0},
       {"begin 644 a.txt\n----- Part 1 of 2 -----\n#86)C\n-- End --\n`\nend\n", 0},
-      {body, 0},                     // the input ends after the backquote line
-      {body + "trailer\r\n", 2},     // no "end"
+      {body, 0},                  // the input ends after the backquote line
+      {body + "trailer\r\n", 2},  // no "end"
       {"begin 644 a.txt\r\n#86)C\r\n", 1},
       {"no data here\r\n", 18},
   };
@@ -118,7 +118,9 @@ TEST_F(CodecFiles, UudecodeSkipsTextAndChecksTheEnd) {
     CodecEngine engine;
     engine.set_encoded_data(c.text);
     EXPECT_EQ(engine.Run(1), c.rc) << c.text;
-    if (c.rc == 0) EXPECT_EQ(engine.decoded_data(), "abc");
+    if (c.rc == 0) {
+      EXPECT_EQ(engine.decoded_data(), "abc");
+    }
   }
 }
 
@@ -153,9 +155,8 @@ TEST_F(CodecFiles, YencEscapesAndChecksItsCrc) {
   engine.set_encoded_file(Path("dir\\a.yenc"));
   ASSERT_EQ(engine.Run(2), 0);
   std::string encoded = Read(Path("dir\\a.yenc"));
-  EXPECT_EQ(encoded,
-            "=ybegin line=128 size=5 name=a.yenc\r\n=@=J=M=}=n\r\n=yend size=5 crc32=" +
-                encoded.substr(encoded.rfind('=') + 1));
+  EXPECT_EQ(encoded, "=ybegin line=128 size=5 name=a.yenc\r\n=@=J=M=}=n\r\n=yend size=5 crc32=" +
+                         encoded.substr(encoded.rfind('=') + 1));
   std::string crc = encoded.substr(encoded.rfind('=') + 1);
 
   auto decode = [](const std::string& text, std::string* name = nullptr) {
@@ -171,7 +172,8 @@ TEST_F(CodecFiles, YencEscapesAndChecksItsCrc) {
   EXPECT_EQ(decode(encoded, &name), 0);
   EXPECT_EQ(name, "a.yenc");
   std::string upper = encoded;
-  for (size_t i = upper.size() - crc.size(); i < upper.size(); ++i) upper[i] = static_cast<char>(toupper(upper[i]));
+  for (size_t i = upper.size() - crc.size(); i < upper.size(); ++i)
+    upper[i] = static_cast<char>(toupper(upper[i]));
   EXPECT_EQ(decode(upper), 0);  // compared as numbers
   std::string padded = encoded;
   padded.insert(padded.size() - crc.size(), std::string(8 - crc.size() + 1, '0'));
@@ -251,9 +253,9 @@ TEST_F(CodecFiles, UrlDecodingToAFileKeepsBinaryBytes) {
 }
 
 TEST_F(CodecFiles, ProgressMarks) {
-  for (auto [step, expected] : {std::pair{10, std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
-                                std::pair{30, std::vector<int>{0, 30, 60, 90, 100}},
-                                std::pair{0, std::vector<int>{}}}) {
+  for (auto [step, expected] :
+       {std::pair{10, std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+        std::pair{30, std::vector<int>{0, 30, 60, 90, 100}}, std::pair{0, std::vector<int>{}}}) {
     CodecEngine engine;
     std::vector<int> marks;
     engine.SetProgressHandler([&](int p) { marks.push_back(p); });

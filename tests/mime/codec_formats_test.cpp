@@ -100,8 +100,10 @@ TEST(CodecFormats, LongLinesDecodeAsIfReadWhole) {
   for (int i = 0; i < 3000; ++i) plain.push_back(static_cast<char>(i * 7));
   for (int format : {1, 3, 8, 9}) {
     std::string encoded = Encode(format, plain);
-    if (format == 1) encoded.erase(std::remove(encoded.begin(), encoded.end(), '\r'), encoded.end());
-    if (format == 1) encoded.erase(std::remove(encoded.begin(), encoded.end(), '\n'), encoded.end());
+    if (format == 1)
+      encoded.erase(std::remove(encoded.begin(), encoded.end(), '\r'), encoded.end());
+    if (format == 1)
+      encoded.erase(std::remove(encoded.begin(), encoded.end(), '\n'), encoded.end());
     EXPECT_TRUE(Decode(format, encoded) == plain) << "format " << format;
   }
   std::string escapes;
