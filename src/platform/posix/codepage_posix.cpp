@@ -54,6 +54,10 @@ const char* IconvName(unsigned code_page) {
 bool Convert(const char* to, const char* from, const char* in, size_t in_len, std::string& out) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  struct Closer {
+    iconv_t cd;
+    ~Closer() { iconv_close(cd); }
+  } closer{cd};
   out.assign(in_len * 4 + 8, '\0');
   char* src = const_cast<char*>(in);
   size_t src_left = in_len;
@@ -74,7 +78,6 @@ bool Convert(const char* to, const char* from, const char* in, size_t in_len, st
     }
   }
   out.resize(out.size() - dst_left);
-  iconv_close(cd);
   return ok;
 }
 
