@@ -1,6 +1,6 @@
 #include "framework/config_request.h"
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 
 namespace zentrik {
 
@@ -43,9 +43,9 @@ ConfigRequest ConfigRequest::Parse(const char* text) {
 }
 
 bool ConfigRequest::ValueIsTrue() const {
-  return EqualsIgnoreCase(value, "TRUE") || EqualsIgnoreCase(value, "yes") || value == "1";
+  return EqualsNoCase(value, "TRUE") || EqualsNoCase(value, "yes") || value == "1";
 }
 
-bool ConfigRequest::Is(std::string_view setting) const { return EqualsIgnoreCase(name, setting); }
+bool ConfigRequest::Is(std::string_view setting) const { return EqualsNoCase(name, setting); }
 
 }  // namespace zentrik

@@ -15,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "framework/config_request.h"
 #include "framework/engine_base.h"
 

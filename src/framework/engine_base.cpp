@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "platform/codepage.h"
 
 namespace zentrik {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "platform/process.h"
 
 namespace zentrik {
@@ -24,7 +24,7 @@ std::vector<Entry>& Registry() {
 bool LessIgnoringCase(const Entry& a, const Entry& b) {
   std::string_view x(a.name), y(b.name);
   for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    const char cx = ToLowerAscii(x[i]), cy = ToLowerAscii(y[i]);
+    const char cx = AsciiLower(x[i]), cy = AsciiLower(y[i]);
     if (cx != cy) return cx < cy;
   }
   return x.size() < y.size();
