@@ -33,7 +33,7 @@ ConfigRequest ConfigRequest::Parse(const char* text) {
   }
   size_t begin = i + 1;
   if (begin >= input.size()) return request;  // "Name=": a set with an empty value
-  size_t end = input.size();  // one past the last byte
+  size_t end = input.size();                  // one past the last byte
   while (begin < input.size() && input[begin] == ' ') ++begin;
   if (begin < input.size() && input[begin] == '"') ++begin;
   while (end > 0 && input[end - 1] == ' ') --end;

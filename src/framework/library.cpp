@@ -44,28 +44,42 @@ ComponentRegistration::ComponentRegistration(const char* name, StaticKind kind) 
 int StaticInit(StaticKind kind, void* module) {
   g_module = module;
   switch (kind) {
-    case StaticKind::kNone: break;
-    case StaticKind::kSockets: platform::StartSocketServices(module); break;
+    case StaticKind::kNone:
+      break;
+    case StaticKind::kSockets:
+      platform::StartSocketServices(module);
+      break;
     case StaticKind::kIpHelperSockets:
       platform::LoadIpHelper();
       platform::StartSocketServices(module);
       break;
-    case StaticKind::kIpHelper: platform::LoadIpHelper(); break;
-    case StaticKind::kIcmp: platform::LoadIcmpLibrary(); break;
+    case StaticKind::kIpHelper:
+      platform::LoadIpHelper();
+      break;
+    case StaticKind::kIcmp:
+      platform::LoadIcmpLibrary();
+      break;
   }
   return 0;
 }
 
 int StaticDestroy(StaticKind kind) {
   switch (kind) {
-    case StaticKind::kNone: break;
-    case StaticKind::kSockets: platform::StopSocketServices(); break;
+    case StaticKind::kNone:
+      break;
+    case StaticKind::kSockets:
+      platform::StopSocketServices();
+      break;
     case StaticKind::kIpHelperSockets:
       platform::FreeIpHelper();
       platform::StopSocketServices();
       break;
-    case StaticKind::kIpHelper: platform::FreeIpHelper(); break;
-    case StaticKind::kIcmp: platform::FreeIcmpLibrary(); break;
+    case StaticKind::kIpHelper:
+      platform::FreeIpHelper();
+      break;
+    case StaticKind::kIcmp:
+      platform::FreeIcmpLibrary();
+      break;
   }
   return 0;
 }
