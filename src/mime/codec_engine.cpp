@@ -1,6 +1,7 @@
 #include "mime/codec_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/text/string_helpers.h"
 #include "mime/codec_error.h"
@@ -121,25 +122,18 @@ int CodecEngine::Reset() {
   return 0;
 }
 
-std::optional<int> CodecEngine::Config(std::string_view name, std::string_view value, bool query,
-                                       std::string& answer) {
-  if (EqualsNoCase(name, "MaxFileSize")) {
-    if (query) {
-      answer = std::to_string(static_cast<int32_t>(max_file_size_));
-    } else {
-      max_file_size_ = static_cast<uint32_t>(ParseInt(value));
-    }
+int CodecEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
+  if (request.Is("MaxFileSize")) {
+    if (request.is_query) return AnswerInt(answer, static_cast<int32_t>(max_file_size_));
+    max_file_size_ = static_cast<uint32_t>(ParseInt(request.value));
     return 0;
   }
-  std::string* text = EqualsNoCase(name, "HMACKey")         ? &hmac_key_
-                      : EqualsNoCase(name, "HMACAlgorithm") ? &hmac_algorithm_
-                                                            : nullptr;
-  if (!text) return std::nullopt;
-  if (query) {
-    answer = *text;
-  } else {
-    *text = value;
-  }
+  std::string* text = request.Is("HMACKey")         ? &hmac_key_
+                      : request.Is("HMACAlgorithm") ? &hmac_algorithm_
+                                                    : nullptr;
+  if (!text) return EngineBase::Config(request, answer);
+  if (request.is_query) return AnswerText(answer, *text);
+  *text = request.value;
   return 0;
 }
 
@@ -150,7 +144,7 @@ int CodecEngine::Run(int action) {
   } else if (action == static_cast<int>(CodecAction::kEncode)) {
     rc = Encode();
   } else {
-    error_text_.clear();
+    mutable_error_text().clear();
     return 0;
   }
   SetResultText(rc);
@@ -159,9 +153,9 @@ int CodecEngine::Run(int action) {
 
 void CodecEngine::SetResultText(int code) {
   if (code == kCodecInvalidHmac) {
-    error_text_ = kInvalidHmacText;
+    mutable_error_text() = kInvalidHmacText;
   } else if (code >= 0) {
-    error_text_ = CodecErrorText(code);
+    mutable_error_text() = CodecErrorText(code);
   }
 }
 
@@ -176,7 +170,7 @@ int CodecEngine::OpenInput(bool decoding, uint32_t* counter, std::unique_ptr<Cod
     return 0;
   }
   auto file = std::make_unique<CodecFileStream>(decoding ? counter : nullptr, format_, overwrite_,
-                                                progress_, progress_step_);
+                                                code_page(), progress_, progress_step_);
   int rc = file->Open(path, CodecAccess::kRead, !decoding, 0);
   input = std::move(file);
   return rc;
@@ -195,7 +189,7 @@ int CodecEngine::Decode() {
   if (to_memory) {
     output = std::make_unique<CodecMemoryStream>(result, MemoryCapacity(*estimate));
   } else {
-    auto file = std::make_unique<CodecFileStream>(nullptr, format_, overwrite_);
+    auto file = std::make_unique<CodecFileStream>(nullptr, format_, overwrite_, code_page());
     // UUencode opens its output once it knows the name in the data.
     if (format_ != static_cast<int>(CodecFormat::kUuencode)) {
       rc = file->Open(decoded_file_, CodecAccess::kWrite, true,
@@ -268,7 +262,7 @@ int CodecEngine::Encode() {
   if (to_memory) {
     output = std::make_unique<CodecMemoryStream>(result, MemoryCapacity(*estimate));
   } else {
-    auto file = std::make_unique<CodecFileStream>(&counter, format_, overwrite_);
+    auto file = std::make_unique<CodecFileStream>(&counter, format_, overwrite_, code_page());
     rc = file->Open(encoded_file_, CodecAccess::kWrite, true,
                     max_file_size_ != 0 ? max_file_size_ : *estimate);
     output = std::move(file);

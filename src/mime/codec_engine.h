@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "framework/engine_base.h"
 #include "mime/codec_stream.h"
 
 namespace zentrik::mime {
@@ -29,7 +29,7 @@ enum class CodecAction : int { kDecode = 1, kEncode = 2 };
 
 // Converts data between its plain form (DecodedData or DecodedFile) and an encoded form
 // (EncodedData or EncodedFile) in one of twelve formats, reporting progress in percent.
-class CodecEngine {
+class CodecEngine : public EngineBase {
  public:
   static constexpr int kDefaultProgressStep = 1;
 
@@ -39,9 +39,8 @@ class CodecEngine {
   int Run(int action);
   // Restores the defaults; FileName keeps its value.
   int Reset();
-  // The engine's own settings; nothing when `name` is not one of them.
-  std::optional<int> Config(std::string_view name, std::string_view value, bool query,
-                            std::string& answer);
+  // MaxFileSize, HMACKey and HMACAlgorithm; other names go to the base.
+  int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
   void SetProgressHandler(CodecProgress handler) { progress_ = std::move(handler); }
 
@@ -70,7 +69,6 @@ class CodecEngine {
   const std::string& hmac_algorithm() const { return hmac_algorithm_; }
   // The number of split files the last run wrote or read.
   uint32_t file_count() const { return split_counter_ + 1; }
-  const std::string& error_text() const { return error_text_; }
 
  private:
   struct Streams;
@@ -97,7 +95,6 @@ class CodecEngine {
   std::string decoded_file_;
   std::string decoded_file_shown_;
   std::string encoded_file_;
-  std::string error_text_;
   CodecProgress progress_;
 };
 

@@ -1,51 +1,58 @@
 #include "mime/codec_file.h"
 
-#include <cerrno>
-#include <filesystem>
+#include <algorithm>
+#include <limits>
+
+#include "platform/codepage.h"
 
 namespace zentrik::mime {
+namespace {
 
-CodecFile::CreateResult CodecFile::Create(const std::string& path, bool overwrite) {
-  file_.reset(std::fopen(path.c_str(), overwrite ? "wb" : "wbx"));
-  if (!file_) return !overwrite && errno == EEXIST ? CreateResult::kExists : CreateResult::kFailed;
-  // The codec streams buffer on their own, so every write reaches the system and fails there.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  return CreateResult::kCreated;
+constexpr size_t kMaxIo = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
+bool CodecFile::Open(std::string_view path, platform::FileOpen mode) {
+  bool ok = false;
+  std::u16string wide = platform::ToUtf16(path, code_page_, &ok);
+  return ok && !wide.empty() && file_.Open(wide, mode);
 }
 
-bool CodecFile::OpenForRead(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  path_ = path;
-  return file_ != nullptr;
+CodecFile::CreateResult CodecFile::Create(std::string_view path, bool overwrite) {
+  if (Open(path, overwrite ? platform::FileOpen::kCreateTruncate : platform::FileOpen::kCreateNew))
+    return CreateResult::kCreated;
+  return !overwrite && Exists(path) ? CreateResult::kExists : CreateResult::kFailed;
+}
+
+bool CodecFile::OpenForRead(std::string_view path) {
+  return Open(path, platform::FileOpen::kReadExisting);
+}
+
+bool CodecFile::Exists(std::string_view path) {
+  CodecFile probe(code_page_);
+  return probe.OpenForRead(path);
 }
 
 std::optional<uint64_t> CodecFile::Size() {
-  std::error_code ec;
-  if (!file_) return std::nullopt;
-  auto size = std::filesystem::file_size(path_, ec);
-  if (ec) return std::nullopt;
-  return static_cast<uint64_t>(size);
+  uint64_t size = 0;
+  if (!file_.Size(&size)) return std::nullopt;
+  return size;
 }
 
 std::optional<size_t> CodecFile::Read(std::span<char> out) {
-  size_t n = std::fread(out.data(), 1, out.size(), file_.get());
-  if (n < out.size() && std::ferror(file_.get())) return std::nullopt;
-  return n;
+  uint32_t got = 0;
+  if (!file_.Read(out.data(), static_cast<uint32_t>(std::min(out.size(), kMaxIo)), &got))
+    return std::nullopt;
+  return got;
 }
 
 bool CodecFile::Write(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
-}
-
-bool CodecFile::Close() {
-  if (!file_) return true;
-  bool ok = std::fclose(file_.release()) == 0;
-  return ok;
-}
-
-bool CodecFile::Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  while (!bytes.empty()) {
+    size_t n = std::min(bytes.size(), kMaxIo);
+    if (!file_.Write(bytes.data(), static_cast<uint32_t>(n))) return false;
+    bytes.remove_prefix(n);
+  }
+  return true;
 }
 
 }  // namespace zentrik::mime

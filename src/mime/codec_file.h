@@ -1,39 +1,39 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace zentrik::mime {
 
-// The few file operations the codecs need, kept in one place so that the codecs do not
-// depend on how a file is opened.
+// The file operations of the codec streams; paths are in the owner's code page and are
+// opened through their UTF-16 form.
 class CodecFile {
  public:
   enum class CreateResult { kCreated, kExists, kFailed };
 
-  CreateResult Create(const std::string& path, bool overwrite);
-  bool OpenForRead(const std::string& path);
-  bool is_open() const { return file_ != nullptr; }
+  explicit CodecFile(unsigned code_page = 0) : code_page_(code_page) {}
+
+  CreateResult Create(std::string_view path, bool overwrite);
+  bool OpenForRead(std::string_view path);
+  bool is_open() const { return file_.IsOpen(); }
   std::optional<uint64_t> Size();
-  // Returns the number of bytes read, or nothing when the read failed.
+  // The number of bytes read, or nothing when the read failed.
   std::optional<size_t> Read(std::span<char> out);
   bool Write(std::string_view bytes);
-  // Closes the file; false when buffered data could not be written.
-  bool Close();
+  void Close() { file_.Close(); }
 
-  static bool Exists(const std::string& path);
+  bool Exists(std::string_view path);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
-  std::string path_;
+  bool Open(std::string_view path, platform::FileOpen mode);
+
+  unsigned code_page_;
+  platform::File file_;
 };
 
 }  // namespace zentrik::mime

@@ -20,8 +20,12 @@ size_t BufferSize(uint64_t wanted) {
 }  // namespace
 
 CodecFileStream::CodecFileStream(uint32_t* split_counter, int format, bool overwrite,
-                                 CodecProgress progress, int progress_step)
-    : CodecStream(std::move(progress), progress_step), counter_(split_counter), format_(format) {
+                                 unsigned code_page, CodecProgress progress, int progress_step)
+    : CodecStream(std::move(progress), progress_step),
+      counter_(split_counter),
+      format_(format),
+      code_page_(code_page),
+      file_(code_page) {
   overwrite_ = overwrite;
 }
 
@@ -62,8 +66,8 @@ int CodecFileStream::Open(std::string_view path, CodecAccess access, bool binary
   capacity_ = BufferSize(total_);
   if (split_) {
     // The progress total covers every part of the set that exists.
-    for (uint32_t i = first + 1; CodecFile::Exists(FilePath(i)); ++i) {
-      CodecFile part;
+    for (uint32_t i = first + 1; file_.Exists(FilePath(i)); ++i) {
+      CodecFile part(code_page_);
       if (part.OpenForRead(FilePath(i))) total_ += part.Size().value_or(0);
     }
     *counter_ = first;
@@ -157,7 +161,7 @@ int CodecFileStream::NextFile() {
     Flush();
     processed_ = 0;
   }
-  if (!file_.Close() && writing_ && error_ == 0) error_ = kCodecCannotWrite;
+  file_.Close();
   if (!split_) return kCodecNoMoreFiles;
   ++*counter_;
   if (writing_) {

@@ -13,8 +13,9 @@ namespace zentrik::mime {
 class CodecFileStream final : public CodecStream {
  public:
   // `split_counter` (or null) numbers the split files; `format` chooses their extension.
-  CodecFileStream(uint32_t* split_counter, int format, bool overwrite, CodecProgress progress = {},
-                  int progress_step = 0);
+  // `code_page` is the code page of the paths.
+  CodecFileStream(uint32_t* split_counter, int format, bool overwrite, unsigned code_page,
+                  CodecProgress progress = {}, int progress_step = 0);
   ~CodecFileStream() override;
 
   int Open(std::string_view path, CodecAccess access, bool binary, uint64_t size_hint) override;
@@ -36,6 +37,7 @@ class CodecFileStream final : public CodecStream {
 
   uint32_t* counter_;
   int format_;
+  unsigned code_page_;
   std::string path_;
   std::string prefix_;
   std::string extension_;

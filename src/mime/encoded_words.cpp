@@ -1,15 +1,14 @@
 #include "mime/encoded_words.h"
 
+#include "framework/text/charsets.h"
 #include "framework/text/encoders.h"
 #include "framework/text/string_helpers.h"
-#include "mime/charset_code_page.h"
 #include "mime/hex_digits.h"
-#include "platform/codepage.h"
 
 namespace zentrik::mime {
 namespace {
 
-constexpr int kAnsiCodePage = 0;
+constexpr unsigned kAnsiCodePage = 0;
 
 bool IsFoldingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -78,11 +77,8 @@ int DecodeEncodedWord(std::string& word) {
 
 int ConvertCodePage(std::string_view bytes, int source_code_page, int target_code_page,
                     std::string& out) {
-  bool ok = false;
-  std::u16string wide = platform::ToUtf16(bytes, static_cast<unsigned>(source_code_page), &ok);
-  std::string converted =
-      ok ? platform::FromUtf16(wide, static_cast<unsigned>(target_code_page), &ok) : std::string();
-  out = ok ? std::move(converted) : std::string(bytes);
+  out = RecodeCharset(bytes, static_cast<unsigned>(source_code_page),
+                      static_cast<unsigned>(target_code_page));
   return 0;
 }
 
@@ -109,8 +105,9 @@ int DecodeHeaderEncodedWords(std::string& text, int target_code_page) {
       std::string word(t.substr(i, end + 2 - i));
       DecodeEncodedWord(word);
       if (target_code_page >= 0) {
-        int source = CharsetCodePage(t.substr(i + 2, charset_end - i - 2), kAnsiCodePage);
-        ConvertCodePage(word, source, target_code_page, word);
+        unsigned source = kAnsiCodePage;
+        CodePageFromCharsetName(t.substr(i + 2, charset_end - i - 2), &source);
+        ConvertCodePage(word, static_cast<int>(source), target_code_page, word);
       }
       out.append(word);
       pending.clear();

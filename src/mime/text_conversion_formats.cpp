@@ -1,7 +1,7 @@
+#include "framework/text/charsets.h"
 #include "mime/codec_format_run.h"
 #include "mime/codec_formats.h"
 #include "mime/jis_conversion.h"
-#include "platform/codepage.h"
 
 namespace zentrik::mime {
 namespace {
@@ -22,14 +22,6 @@ int ConvertLines(CodecStream& input, CodecStream& output, Convert convert) {
   return run.Finish();
 }
 
-// Converts through UTF-16; bytes the system cannot convert pass unchanged.
-void Recode(std::string_view line, unsigned from, unsigned to, std::string& out) {
-  bool ok = false;
-  std::u16string wide = platform::ToUtf16(line, from, &ok);
-  if (ok) out = platform::FromUtf16(wide, to, &ok);
-  if (!ok) out.assign(line);
-}
-
 }  // namespace
 
 int JisEncode(CodecStream& input, CodecStream& output) {
@@ -46,13 +38,13 @@ int JisDecode(CodecStream& input, CodecStream& output) {
 
 int Utf8Encode(CodecStream& input, CodecStream& output) {
   return ConvertLines(input, output, [](std::string_view line, std::string& out) {
-    Recode(line, kAnsiCodePage, kUtf8CodePage, out);
+    out = RecodeCharset(line, kAnsiCodePage, kUtf8CodePage);
   });
 }
 
 int Utf8Decode(CodecStream& input, CodecStream& output) {
   return ConvertLines(input, output, [](std::string_view line, std::string& out) {
-    Recode(line, kUtf8CodePage, kAnsiCodePage, out);
+    out = RecodeCharset(line, kUtf8CodePage, kAnsiCodePage);
   });
 }
 

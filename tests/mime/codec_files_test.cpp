@@ -80,7 +80,7 @@ TEST_F(CodecFiles, UuencodeNeedsAName) {
   CodecEngine engine;
   engine.set_decoded_data("x");
   EXPECT_EQ(engine.Run(2), 7);
-  EXPECT_EQ(engine.error_text(), "Please supply a filename for uuencoded data");
+  EXPECT_EQ(engine.last_error_text(), "Please supply a filename for uuencoded data");
   Write(Path("in.dat"), "abc");
   engine.set_decoded_file(Path("in.dat"));
   ASSERT_EQ(engine.Run(2), 0);
@@ -219,7 +219,7 @@ TEST_F(CodecFiles, ExistingFilesNeedOverwrite) {
   engine.set_decoded_data("abc");
   engine.set_encoded_file(Path("out.b64"));
   EXPECT_EQ(engine.Run(2), 8);
-  EXPECT_EQ(engine.error_text(), "File exists and Overwrite is set to FALSE.");
+  EXPECT_EQ(engine.last_error_text(), "File exists and Overwrite is set to FALSE.");
   engine.set_overwrite(true);
   ASSERT_EQ(engine.Run(2), 0);
   EXPECT_EQ(Read(Path("out.b64")), "YWJj");
@@ -240,7 +240,7 @@ TEST_F(CodecFiles, AFullDiskIsAnError) {
   engine.set_decoded_data("small");
   engine.set_encoded_file("/dev/full");
   EXPECT_EQ(engine.Run(2), 6);
-  EXPECT_EQ(engine.error_text(), "Can't write to file");
+  EXPECT_EQ(engine.last_error_text(), "Can't write to file");
 }
 
 TEST_F(CodecFiles, UrlDecodingToAFileKeepsBinaryBytes) {
@@ -327,7 +327,7 @@ TEST(CodecStreams, MemoryLinesAndLimits) {
 
 TEST_F(CodecFiles, FileStreamWithoutSplittingHasNoNextFile) {
   uint32_t counter = 0;
-  CodecFileStream stream(&counter, 0, false);
+  CodecFileStream stream(&counter, 0, false, 0);
   ASSERT_EQ(stream.Open(Path("plain.txt"), CodecAccess::kWrite, true, 0), 0);
   EXPECT_EQ(stream.NextFile(), 17);
 }

@@ -130,29 +130,29 @@ TEST(CodecFormats, RoundTripsKeepTheBytes) {
 
 TEST(CodecFormats, HmacFollowsTheAlgorithmSetting) {
   CodecEngine engine;
-  std::string answer;
+  ConfigAnswer answer;
   engine.set_format(10);
-  engine.Config("HMACKey", "0x0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", false, answer);
+  engine.ConfigCommand("HMACKey=0x0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", answer);
   engine.set_decoded_data("Hi There");
   ASSERT_EQ(engine.Run(2), 0);
   EXPECT_EQ(engine.encoded_data(),
             std::string("\x92\x94\x72\x7a\x36\x38\xbb\x1c\x13\xf4\x8e\xf8\x15\x8b\xfc\x9d", 16));
-  engine.Config("hmacalgorithm", "SHA1-96", false, answer);
+  engine.ConfigCommand("hmacalgorithm=SHA1-96", answer);
   ASSERT_EQ(engine.Run(2), 0);
   EXPECT_EQ(engine.encoded_data().size(), 12u);
-  engine.Config("HMACAlgorithm", "SHA256", false, answer);
+  engine.ConfigCommand("HMACAlgorithm=SHA256", answer);
   EXPECT_EQ(engine.Run(2), 500);
-  EXPECT_EQ(engine.error_text(), "Invalid HMACAlgorithm.");
+  EXPECT_EQ(engine.last_error_text(), "Invalid HMACAlgorithm.");
   // Only a lower-case x marks a hexadecimal key.
-  engine.Config("HMACAlgorithm", "MD5", false, answer);
-  engine.Config("HMACKey", "0X0102", false, answer);
+  engine.ConfigCommand("HMACAlgorithm=MD5", answer);
+  engine.ConfigCommand("HMACKey=0X0102", answer);
   ASSERT_EQ(engine.Run(2), 0);
   std::string six = engine.encoded_data();
-  engine.Config("HMACKey", "0x0102", false, answer);
+  engine.ConfigCommand("HMACKey=0x0102", answer);
   ASSERT_EQ(engine.Run(2), 0);
   std::string from_hex = engine.encoded_data();
   EXPECT_NE(from_hex, six);
-  engine.Config("HMACKey", "\x01\x02", false, answer);
+  engine.ConfigCommand("HMACKey=\x01\x02", answer);
   ASSERT_EQ(engine.Run(2), 0);
   EXPECT_EQ(engine.encoded_data(), from_hex);
 }
@@ -162,13 +162,13 @@ TEST(CodecFormats, RunResultsAndTexts) {
   for (int format : {6, 7, 10}) {
     engine.set_format(format);
     EXPECT_EQ(engine.Run(1), 19);
-    EXPECT_EQ(engine.error_text(), "The current format does not support decoding.");
+    EXPECT_EQ(engine.last_error_text(), "The current format does not support decoding.");
   }
   engine.set_format(12);
   EXPECT_EQ(engine.Run(2), 25);
-  EXPECT_EQ(engine.error_text(), "Output buffer length was not calculated.");
+  EXPECT_EQ(engine.last_error_text(), "Output buffer length was not calculated.");
   EXPECT_EQ(engine.Run(7), 0);
-  EXPECT_EQ(engine.error_text(), "");
+  EXPECT_EQ(engine.last_error_text(), "");
   engine.set_format(2);
   engine.set_encoded_data("a==\n\n");
   EXPECT_EQ(engine.Run(1), -1);  // a continued escape without its digits
@@ -178,11 +178,12 @@ TEST(CodecFormats, RunResultsAndTexts) {
 
 TEST(CodecFormats, ConfigAndReset) {
   CodecEngine engine;
-  std::string answer;
-  ASSERT_EQ(engine.Config("MaxFileSize", "10000", false, answer), 0);
-  engine.Config("MAXFILESIZE", "", true, answer);
-  EXPECT_EQ(answer, "10000");
-  EXPECT_FALSE(engine.Config("CodePage", "1", false, answer).has_value());
+  ConfigAnswer answer;
+  ASSERT_EQ(engine.ConfigCommand("MaxFileSize=10000", answer), 0);
+  engine.ConfigCommand("MAXFILESIZE", answer);
+  EXPECT_STREQ(answer.text, "10000");
+  EXPECT_EQ(engine.ConfigCommand("CodePage=1252", answer), 0);
+  EXPECT_EQ(engine.code_page(), 1252u);
   engine.set_format(1);
   engine.set_decoded_data("x");
   ASSERT_EQ(engine.Run(2), 0);

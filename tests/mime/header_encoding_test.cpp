@@ -23,7 +23,9 @@ TEST(EncodedWords, DecodesWordsAndTheSpaceBetween) {
       {"=?x?Q?a=4?=", "a=4"},
       {"=?x?X?abc?=", "=?x?X?abc?="},
       {"a =?x?Q?b", "a =?x?Q?b"},
-      {"=?x?B?" "?=", ""},  // an empty word
+      {"=?x?B?"
+       "?=",
+       ""},  // an empty word
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Decoded(in), out) << in;
   EXPECT_EQ(Decoded("=?UTF-8?B?w6k=?=", -1), "\xC3\xA9");
