@@ -22,7 +22,6 @@ void ReadAll(CodecFormatRun& run, CodecStream& input, Visit visit) {
 
 struct Md5Hash {
   using Context = crypto::Md5Context;
-  static constexpr size_t kSize = crypto::kMd5Size;
   static void Init(Context& c) { crypto::Md5Init(c); }
   static void Update(Context& c, std::string_view b) { crypto::Md5Update(c, b); }
   static std::string Final(Context& c) {
@@ -33,7 +32,6 @@ struct Md5Hash {
 
 struct Sha1Hash {
   using Context = crypto::Sha1Context;
-  static constexpr size_t kSize = crypto::kSha1Size;
   static void Init(Context& c) { crypto::Sha1Init(c); }
   static void Update(Context& c, std::string_view b) { crypto::Sha1Update(c, b); }
   static std::string Final(Context& c) {

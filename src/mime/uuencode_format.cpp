@@ -44,7 +44,7 @@ bool ReadBeginLine(CodecStream& input, UuDecodeNames& names) {
   while (ReadWholeLine(input, line, kBeginLineRead, kBeginLineRead)) {
     if (!line.starts_with("begin ")) continue;
     while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-    size_t at = 6;
+    size_t at = std::min<size_t>(6, line.size());  // "begin " may lose its blank to the trim
     size_t digits_end = line.find_first_not_of("01234567", at);
     if (digits_end == std::string::npos) digits_end = line.size();
     names.mode = line.substr(at, std::min(digits_end - at, kMaxModeLength));

@@ -113,6 +113,7 @@ TEST_F(CodecFiles, UudecodeSkipsTextAndChecksTheEnd) {
       {body + "trailer\r\n", 2},  // no "end"
       {"begin 644 a.txt\r\n#86)C\r\n", 1},
       {"no data here\r\n", 18},
+      {"begin ", 1},  // a begin line without mode or name
   };
   for (const auto& c : cases) {
     CodecEngine engine;
