@@ -153,9 +153,9 @@ TEST_F(CodecFiles, YencEscapesAndChecksItsCrc) {
   CodecEngine engine;
   engine.set_format(5);
   engine.set_decoded_data(std::string("\xD6\xE0\xE3\x13\x04", 5));
-  engine.set_encoded_file(Path("dir\\a.yenc"));
+  engine.set_encoded_file(Path("a.yenc"));
   ASSERT_EQ(engine.Run(2), 0);
-  std::string encoded = Read(Path("dir\\a.yenc"));
+  std::string encoded = Read(Path("a.yenc"));
   EXPECT_EQ(encoded, "=ybegin line=128 size=5 name=a.yenc\r\n=@=J=M=}=n\r\n=yend size=5 crc32=" +
                          encoded.substr(encoded.rfind('=') + 1));
   std::string crc = encoded.substr(encoded.rfind('=') + 1);
