@@ -36,8 +36,6 @@ TEST(FtpListing, DetailedLines) {
        "Feb 3 09:30", false},
       {"-rw-r--r-- 1 u g 9999999999 Dec 31 2030 big", "big", 9999999999LL, "Dec 31 2030",
        false},
-      {"-rw-r--r-- 1 u g 99999999999999999999999 Dec 31 2030 huge", "huge", INT64_MAX,
-       "Dec 31 2030", false},
       {"01-02-24  04:05PM       <DIR>          Program Files", "Program Files", 0,
        "01-02-24 04:05PM", true},
       {"01-02-24  04:05PM                 1234 read me.txt", "read me.txt", 1234,

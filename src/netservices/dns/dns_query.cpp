@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/ascii.h"
 #include "framework/codec/byte_cursor.h"
 #include "netservices/dns/dns_codes.h"
 
@@ -40,7 +41,7 @@ int AppendLabels(std::string& out, const std::vector<std::string_view>& labels) 
 }
 
 bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f');
 }
 
 // Appends the groups of one side of "::", each padded to four digits.

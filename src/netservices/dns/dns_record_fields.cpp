@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "framework/ascii.h"
 #include "framework/codec/byte_cursor.h"
 #include "netservices/dns/dns_codes.h"
 #include "netservices/dns/dns_name_reader.h"
@@ -41,16 +42,6 @@ constexpr DnsRecordType kTypes[] = {
     {kAaaa, "AAAA", 1, {"ADDRESS"}},
     {kSrv, "SRV", 4, {"PRIORITY", "WEIGHT", "PORT", "TARGET"}},
 };
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 // Reads the fields of one record's data. Fields are located by offsets from the first data
 // byte; every one must start inside the data, and a fixed-size one must end inside it too.
@@ -219,7 +210,7 @@ const DnsRecordType* FindDnsRecordType(int type) {
 
 int FindDnsFieldIndex(const DnsRecordType& type, std::string_view name) {
   for (int i = 0; i < type.field_count; ++i) {
-    if (EqualsIgnoringCase(type.fields[i], name)) return i;
+    if (EqualsIgnoreCase(type.fields[i], name)) return i;
   }
   return -1;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ascii.h"
+#include "framework/text/encoders.h"
 #include "netservices/ldap/ber_writer.h"
 #include "netservices/ldap/ldap_filter.h"
 
@@ -26,11 +28,8 @@ constexpr std::uint8_t kMatchType = 0x82;
 constexpr std::uint8_t kMatchValue = 0x83;
 constexpr std::uint8_t kDnAttributes = 0x84;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+bool IsHexDigit(char c) {
+  return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f');
 }
 
 // Splits a value at its unescaped asterisks and decodes each piece once, so that an escaped
@@ -47,10 +46,9 @@ bool SplitValue(std::string_view raw, std::vector<std::string>& pieces) {
       ++i;
     } else if (i + 1 == raw.size()) {
       return false;
-    } else if (int high = HexDigit(raw[i + 1]); high >= 0) {
+    } else if (IsHexDigit(raw[i + 1])) {
       if (i + 2 == raw.size()) return false;
-      int low = HexDigit(raw[i + 2]);
-      pieces.back().push_back(static_cast<char>(low < 0 ? 0xFF : high * 16 + low));
+      pieces.back().push_back(static_cast<char>(HexPairToByte(raw.substr(i + 1, 2))));
       i += 3;
     } else {
       pieces.back().push_back(raw[i + 1]);
@@ -103,9 +101,7 @@ std::size_t FindDnMarker(std::string_view text) {
 void AppendExtensibleMatch(std::string& out, std::string_view attribute_part,
                            std::string_view value) {
   std::string text(attribute_part.substr(0, attribute_part.size() - 1));
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : text) c = ToLowerAscii(c);
   std::string_view spec = text;
   std::string_view type = spec;
   std::string_view rule;

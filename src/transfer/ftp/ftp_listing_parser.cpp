@@ -1,11 +1,12 @@
 #include "transfer/ftp/ftp_listing_parser.h"
 
-#include <limits>
+#include "framework/text/string_helpers.h"
 
 namespace zentrik::ftp {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// Bytes above 127 are no digits, whatever the locale.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the fields of a line one blank-separated token at a time.
@@ -41,21 +42,6 @@ bool AllDigits(std::string_view token) {
     if (!IsDigit(c)) return false;
   }
   return true;
-}
-
-// Leading decimal digits, optionally signed; stops at the first other byte and saturates.
-std::int64_t ParseInt64(std::string_view text) {
-  bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  std::uint64_t value = 0;
-  const std::uint64_t limit = std::numeric_limits<std::int64_t>::max();
-  for (char c : text) {
-    if (!IsDigit(c)) break;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > limit) value = limit;
-  }
-  auto result = static_cast<std::int64_t>(value);
-  return negative ? -result : result;
 }
 
 void AppendToken(std::string& text, std::string_view token) {
