@@ -8,6 +8,8 @@
 #include "messaging/smpp/smpp_pdu.h"
 #include "messaging/smpp/smpp_tables.h"
 
+// Byte fixtures keep their field-by-field layout.
+// clang-format off
 namespace zentrik::smpp {
 namespace {
 
@@ -195,3 +197,4 @@ TEST(SmppTables, NamesTextsAndFlags) {
 
 }  // namespace
 }  // namespace zentrik::smpp
+// clang-format on

@@ -5,6 +5,8 @@
 #include "netservices/ldap/ber_reader.h"
 #include "netservices/ldap/ber_writer.h"
 
+// Byte fixtures keep their field-by-field layout.
+// clang-format off
 namespace zentrik::ldap {
 namespace {
 
@@ -149,3 +151,4 @@ TEST(BerReader, TakeAndEnterElements) {
 
 }  // namespace
 }  // namespace zentrik::ldap
+// clang-format on

@@ -7,6 +7,8 @@
 #include "netservices/dns/dns_query.h"
 #include "netservices/dns/dns_reply.h"
 
+// Byte fixtures keep their field-by-field layout.
+// clang-format off
 namespace zentrik::dns {
 namespace {
 
@@ -205,3 +207,4 @@ TEST(MxWalk, BestExchange) {
 
 }  // namespace
 }  // namespace zentrik::dns
+// clang-format on

@@ -5,6 +5,8 @@
 #include "netservices/dns/dns_codes.h"
 #include "netservices/dns/dns_record_fields.h"
 
+// Byte fixtures keep their field-by-field layout.
+// clang-format off
 namespace zentrik::dns {
 namespace {
 
@@ -132,3 +134,4 @@ TEST(DnsRecordFields, TypeTable) {
 
 }  // namespace
 }  // namespace zentrik::dns
+// clang-format on

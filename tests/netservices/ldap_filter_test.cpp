@@ -4,6 +4,8 @@
 
 #include "netservices/ldap/ldap_filter.h"
 
+// Byte fixtures keep their field-by-field layout.
+// clang-format off
 namespace zentrik::ldap {
 namespace {
 
@@ -124,3 +126,4 @@ TEST(LdapFilter, ClosingParenSkipsEscapes) {
 
 }  // namespace
 }  // namespace zentrik::ldap
+// clang-format on

@@ -27,15 +27,14 @@ void ExpectEntry(const Expected& e, bool detailed) {
 
 TEST(FtpListing, DetailedLines) {
   const Expected cases[] = {
-      {"drwxr-xr-x   2 owner  group     4096 Jan  1 12:00 my dir", "my dir", 4096,
-       "Jan 1 12:00", true},
+      {"drwxr-xr-x   2 owner  group     4096 Jan  1 12:00 my dir", "my dir", 4096, "Jan 1 12:00",
+       true},
       {"drwxr-xr-x 2 owner 4096 Jan 1 12:00 my dir", "my dir", 4096, "Jan 1 12:00", true},
       {"-rw-r--r-- 1 owner 100 2048 Mar 15 2019 notes.txt", "notes.txt", 2048, "Mar 15 2019",
        false},
-      {"lrwxrwxrwx\t1 root root 7 Feb 3 09:30 bin -> usr/bin", "bin -> usr/bin", 7,
-       "Feb 3 09:30", false},
-      {"-rw-r--r-- 1 u g 9999999999 Dec 31 2030 big", "big", 9999999999LL, "Dec 31 2030",
+      {"lrwxrwxrwx\t1 root root 7 Feb 3 09:30 bin -> usr/bin", "bin -> usr/bin", 7, "Feb 3 09:30",
        false},
+      {"-rw-r--r-- 1 u g 9999999999 Dec 31 2030 big", "big", 9999999999LL, "Dec 31 2030", false},
       {"01-02-24  04:05PM       <DIR>          Program Files", "Program Files", 0,
        "01-02-24 04:05PM", true},
       {"01-02-24  04:05PM                 1234 read me.txt", "read me.txt", 1234,
@@ -58,8 +57,8 @@ TEST(FtpListing, TotalLineIsSkippedOnlyInDetailedListings) {
 
 TEST(FtpListing, NameListingLinesAreWholeNames) {
   const Expected cases[] = {
-      {"drwxr-xr-x 2 owner group 4096 Jan 1 12:00 dir", "drwxr-xr-x 2 owner group 4096 Jan 1 12:00 dir",
-       0, "", false},
+      {"drwxr-xr-x 2 owner group 4096 Jan 1 12:00 dir",
+       "drwxr-xr-x 2 owner group 4096 Jan 1 12:00 dir", 0, "", false},
       {"01-02-24  04:05PM  <DIR>  x", "01-02-24  04:05PM  <DIR>  x", 0, "", false},
       {"plain name.txt", "plain name.txt", 0, "", false},
   };

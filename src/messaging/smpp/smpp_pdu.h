@@ -29,9 +29,9 @@ inline constexpr std::size_t kSmppHeaderSize = 16;
 
 enum SmppCode : int {
   kSmppOk = 0,
-  kSmppPduError = 508,        // a PDU too short for its header
+  kSmppPduError = 508,  // a PDU too short for its header
   kSmppTooManyRecipients = 664,
-  kSmppBodyTooLong = 667,     // a message longer than its length field can say
+  kSmppBodyTooLong = 667,  // a message longer than its length field can say
 };
 
 inline constexpr std::string_view kTextHeaderMissing = "pdu is of invalid length. Header missing.";

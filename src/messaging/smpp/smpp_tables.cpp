@@ -15,10 +15,18 @@ struct CodeText {
 };
 
 constexpr CodeText kCommandNames[] = {
-    {0x00, "No Operation"},      {0x01, "Bind As Receiver"},  {0x02, "Bind As Transmitter"},
-    {0x03, "Query SM"},          {0x04, "Submit SM"},         {0x05, "Deliver SM"},
-    {0x06, "Unbind"},            {0x07, "Replace SM"},        {0x08, "Cancel SM"},
-    {0x09, "Bind As Transceiver"}, {0x15, "Enquire Link"},    {0x21, "Submit Multi"},
+    {0x00, "No Operation"},
+    {0x01, "Bind As Receiver"},
+    {0x02, "Bind As Transmitter"},
+    {0x03, "Query SM"},
+    {0x04, "Submit SM"},
+    {0x05, "Deliver SM"},
+    {0x06, "Unbind"},
+    {0x07, "Replace SM"},
+    {0x08, "Cancel SM"},
+    {0x09, "Bind As Transceiver"},
+    {0x15, "Enquire Link"},
+    {0x21, "Submit Multi"},
     {0x103, "Data SM"},
 };
 

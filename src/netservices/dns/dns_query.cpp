@@ -40,9 +40,7 @@ int AppendLabels(std::string& out, const std::vector<std::string_view>& labels) 
   return kDnsOk;
 }
 
-bool IsHex(char c) {
-  return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f');
-}
+bool IsHex(char c) { return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f'); }
 
 // Appends the groups of one side of "::", each padded to four digits.
 bool AppendGroups(std::string& digits, std::string_view side, std::size_t& groups) {

@@ -12,9 +12,29 @@ namespace zentrik::dns {
 namespace {
 
 enum RecordType : int {
-  kA = 1, kNs = 2, kMd = 3, kMf = 4, kCname = 5, kSoa = 6, kMb = 7, kMg = 8, kMr = 9,
-  kNull = 10, kWks = 11, kPtr = 12, kHinfo = 13, kMinfo = 14, kMx = 15, kTxt = 16, kRp = 17,
-  kAfsdb = 18, kX25 = 19, kIsdn = 20, kRt = 21, kAaaa = 28, kSrv = 33,
+  kA = 1,
+  kNs = 2,
+  kMd = 3,
+  kMf = 4,
+  kCname = 5,
+  kSoa = 6,
+  kMb = 7,
+  kMg = 8,
+  kMr = 9,
+  kNull = 10,
+  kWks = 11,
+  kPtr = 12,
+  kHinfo = 13,
+  kMinfo = 14,
+  kMx = 15,
+  kTxt = 16,
+  kRp = 17,
+  kAfsdb = 18,
+  kX25 = 19,
+  kIsdn = 20,
+  kRt = 21,
+  kAaaa = 28,
+  kSrv = 33,
 };
 
 constexpr DnsRecordType kTypes[] = {

@@ -113,8 +113,7 @@ int BerGetInteger(std::string_view buffer, std::size_t index, std::int32_t& valu
   return kBerOk;
 }
 
-int BerGetElement(std::string_view buffer, std::size_t index, std::string& out,
-                  std::uint8_t* tag) {
+int BerGetElement(std::string_view buffer, std::size_t index, std::string& out, std::uint8_t* tag) {
   codec::ByteCursor cursor(buffer);
   if (int code = SeekElement(cursor, index); code != kBerOk) return code;
   std::uint8_t t = 0;

@@ -14,7 +14,8 @@ enum class Step { kContinue, kPush, kDone, kFail };
 // One level of the filter being encoded: a filter text scanned at its top level, or the list
 // inside a set. Nesting lives on a heap stack, so its depth costs no native stack.
 struct Frame {
-  Frame(FrameKind k, std::string_view t, std::uint8_t set_tag = 0) : kind(k), text(t), tag(set_tag) {}
+  Frame(FrameKind k, std::string_view t, std::uint8_t set_tag = 0)
+      : kind(k), text(t), tag(set_tag) {}
 
   FrameKind kind;
   std::string_view text;

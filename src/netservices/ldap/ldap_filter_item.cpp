@@ -91,8 +91,7 @@ void AppendSubstrings(std::string& out, std::string_view attribute,
 
 // ":dn" marks dnAttributes only as a whole field: before a ":" or at the end of the text.
 std::size_t FindDnMarker(std::string_view text) {
-  for (std::size_t p = text.find(":dn"); p != std::string_view::npos;
-       p = text.find(":dn", p + 1)) {
+  for (std::size_t p = text.find(":dn"); p != std::string_view::npos; p = text.find(":dn", p + 1)) {
     if (p + 3 == text.size() || text[p + 3] == ':') return p;
   }
   return std::string_view::npos;
