@@ -97,7 +97,7 @@ TEST(LdapFilter, Sets) {
 }
 
 TEST(LdapFilter, DeepNestingNeedsNoNativeStack) {
-  const int depth = 3000;
+  const int depth = 100000;
   std::string text;
   for (int i = 0; i < depth; ++i) text += "(!";
   text += "(a=b)";

@@ -63,12 +63,20 @@ int BerAppendEmpty(std::string& buffer, std::uint8_t tag) {
   return kBerOk;
 }
 
-int BerWrap(std::string& buffer, std::uint8_t tag) {
-  if (buffer.size() > kMaxContent) return kBerNoRoom;
-  std::string header;
-  codec::ByteWriter writer(header);
+int BerAppendConstructedHeader(std::string& buffer, std::uint8_t tag,
+                               std::uint64_t content_length) {
+  if (content_length > kMaxContent) return kBerNoRoom;
+  codec::ByteWriter writer(buffer);
   writer.PutU8(tag);
-  PutLength(writer, buffer.size(), true);
+  PutLength(writer, content_length, true);
+  return kBerOk;
+}
+
+int BerWrap(std::string& buffer, std::uint8_t tag) {
+  std::string header;
+  if (int code = BerAppendConstructedHeader(header, tag, buffer.size()); code != kBerOk) {
+    return code;
+  }
   buffer.insert(0, header);
   return kBerOk;
 }

@@ -19,6 +19,9 @@ int BerAppendInteger(std::string& buffer, std::int32_t value, std::uint8_t tag);
 /// Appends the tag and a zero length.
 int BerAppendEmpty(std::string& buffer, std::uint8_t tag);
 
+/// Appends the tag and length that `BerWrap` would put before content of that length.
+int BerAppendConstructedHeader(std::string& buffer, std::uint8_t tag, std::uint64_t content_length);
+
 /// Makes the whole buffer the content of one new constructed element with the tag.
 int BerWrap(std::string& buffer, std::uint8_t tag);
 
