@@ -111,6 +111,18 @@ TEST(DnsNames, CompressionPointersAndLoops) {
   EXPECT_EQ(name, "");
 }
 
+TEST(DnsNames, LongPointerChains) {
+  // 40 pointers in a row, each to the next, then "z"; and the same chain looping to its start.
+  for (bool loop : {false, true}) {
+    std::string m = Header(0, 0, 0);
+    for (int i = 0; i < 40; ++i) m += "\xC0"s + static_cast<char>(12 + 2 * (i + 1));
+    m += loop ? "\xC0\x0C"s : "\x01z\x00"s;
+    std::string name;
+    EXPECT_EQ(ReadDnsName(m, 12, name), 14u);
+    EXPECT_EQ(name, loop ? "" : "z");
+  }
+}
+
 TEST(DnsNames, CharacterStrings) {
   std::string m = "\x00\x03" "abc" "\x05" "xy"s;
   std::string s = "old";
