@@ -1,7 +1,8 @@
 #define SECURITY_WIN32
+#include <windows.h>
+// The security headers need windows.h first.
 #include <security.h>
 #include <sspi.h>
-#include <windows.h>
 
 #include <vector>
 
