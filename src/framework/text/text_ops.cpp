@@ -52,7 +52,8 @@ int Find(std::string_view text, std::string_view needle, int start) {
 }
 
 int Slice(std::string& text, int start, int end) {
-  if (start < 0 || end < 0 || static_cast<std::size_t>(start) >= text.size()) return kIndexOutOfRange;
+  if (start < 0 || end < 0 || static_cast<std::size_t>(start) >= text.size())
+    return kIndexOutOfRange;
   if (end < start) {
     text.clear();
     return kOk;
