@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "framework/ascii.h"
 #include "framework/codec/byte_cursor.h"
+#include "framework/text/string_helpers.h"
 #include "netservices/dns/dns_codes.h"
 
 namespace zentrik::dns {
@@ -40,7 +40,9 @@ int AppendLabels(std::string& out, const std::vector<std::string_view>& labels) 
   return kDnsOk;
 }
 
-bool IsHex(char c) { return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f'); }
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
+}
 
 // Appends the groups of one side of "::", each padded to four digits.
 bool AppendGroups(std::string& digits, std::string_view side, std::size_t& groups) {

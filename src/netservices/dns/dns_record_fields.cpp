@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "framework/ascii.h"
 #include "framework/codec/byte_cursor.h"
+#include "framework/text/string_helpers.h"
 #include "netservices/dns/dns_codes.h"
 #include "netservices/dns/dns_name_reader.h"
 
@@ -230,7 +230,7 @@ const DnsRecordType* FindDnsRecordType(int type) {
 
 int FindDnsFieldIndex(const DnsRecordType& type, std::string_view name) {
   for (int i = 0; i < type.field_count; ++i) {
-    if (EqualsIgnoreCase(type.fields[i], name)) return i;
+    if (EqualsNoCase(type.fields[i], name)) return i;
   }
   return -1;
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ascii.h"
 #include "framework/text/encoders.h"
+#include "framework/text/string_helpers.h"
 #include "netservices/ldap/ber_writer.h"
 #include "netservices/ldap/ldap_filter.h"
 
@@ -29,7 +29,7 @@ constexpr std::uint8_t kMatchValue = 0x83;
 constexpr std::uint8_t kDnAttributes = 0x84;
 
 bool IsHexDigit(char c) {
-  return IsDigitAscii(c) || (ToLowerAscii(c) >= 'a' && ToLowerAscii(c) <= 'f');
+  return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
 }
 
 // Splits a value at its unescaped asterisks and decodes each piece once, so that an escaped
@@ -100,7 +100,7 @@ std::size_t FindDnMarker(std::string_view text) {
 void AppendExtensibleMatch(std::string& out, std::string_view attribute_part,
                            std::string_view value) {
   std::string text(attribute_part.substr(0, attribute_part.size() - 1));
-  for (char& c : text) c = ToLowerAscii(c);
+  for (char& c : text) c = AsciiLower(c);
   std::string_view spec = text;
   std::string_view type = spec;
   std::string_view rule;
