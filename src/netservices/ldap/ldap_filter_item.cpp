@@ -101,17 +101,17 @@ void AppendExtensibleMatch(std::string& out, std::string_view attribute_part,
                            std::string_view value) {
   std::string text(attribute_part.substr(0, attribute_part.size() - 1));
   for (char& c : text) c = AsciiLower(c);
-  std::string_view spec = text;
-  std::string_view type = spec;
+  std::string_view fields = text;
+  std::string_view type = fields;
   std::string_view rule;
-  std::size_t dn = FindDnMarker(spec);
+  std::size_t dn = FindDnMarker(fields);
   if (dn != std::string_view::npos) {
-    type = spec.substr(0, dn);
-    rule = spec.substr(dn + 3);
+    type = fields.substr(0, dn);
+    rule = fields.substr(dn + 3);
     if (!rule.empty() && rule.front() == ':') rule.remove_prefix(1);
-  } else if (std::size_t colon = spec.find(':'); colon != std::string_view::npos) {
-    type = spec.substr(0, colon);
-    rule = spec.substr(colon + 1);
+  } else if (std::size_t colon = fields.find(':'); colon != std::string_view::npos) {
+    type = fields.substr(0, colon);
+    rule = fields.substr(colon + 1);
   }
   std::string element;
   if (!rule.empty()) BerAppendOctets(element, rule, kMatchingRule);
