@@ -87,6 +87,9 @@ TEST(LdapFilter, Sets) {
   EXPECT_EQ(Encode("(cn=abc)(cn=abc)"), kCnAbc + kCnAbc);
   EXPECT_EQ(Encode("(& (cn=abc)\t\n(cn=abc) )"), "\xA0\x16"s + kCnAbc + kCnAbc);
   EXPECT_EQ(Encode(""), "");
+  // A list element may start on a backslash, which shifts the escapes after it.
+  EXPECT_EQ(Encode("(|\\\\(a=1))"),
+            "\xA1\x0C\xA3\x0A\x04\x04" "\\\\(a" "\x04\x02" "1)"s);
 
   const std::string person = "\xA3\x15\x04\x0B" "objectClass" "\x04\x06" "person"s;
   const std::string lee = "\xA3\x09\x04\x02" "sn" "\x04\x03" "lee"s;
