@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/text/text_ops.h"
+
 namespace zentrik::mime {
 namespace {
-
-std::string_view TrimWhitespace(std::string_view t) {
-  auto space = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!t.empty() && space(t.front())) t.remove_prefix(1);
-  while (!t.empty() && space(t.back())) t.remove_suffix(1);
-  return t;
-}
 
 // The parts of one address text: a quoted name, an address in angle brackets, a comment
 // in parentheses, and the bare text outside all of them.
@@ -64,15 +59,15 @@ bool HasAt(std::string_view t) { return t.find('@') != std::string_view::npos; }
 
 int AddressList::Add(std::string_view name, std::string_view address, std::string_view extra,
                      int type) {
-  entries_.push_back({std::string(TrimWhitespace(address)), std::string(TrimWhitespace(name)),
+  entries_.push_back({std::string(TrimmedWhitespace(address)), std::string(TrimmedWhitespace(name)),
                       std::string(extra), type});
   return 0;
 }
 
 int AddressList::AddParsed(std::string_view text, int type) {
   AddressParts p = SplitAddress(text);
-  std::string_view bare = TrimWhitespace(p.bare);
-  std::string_view comment = TrimWhitespace(p.comment);
+  std::string_view bare = TrimmedWhitespace(p.bare);
+  std::string_view comment = TrimmedWhitespace(p.comment);
   // Angle brackets win over parentheses: a comment never becomes the mailbox unless it is
   // the only text holding one.
   std::string_view address;
@@ -83,7 +78,7 @@ int AddressList::AddParsed(std::string_view text, int type) {
   } else if (bare.empty() && HasAt(comment)) {
     address = comment;
   }
-  std::string_view name = TrimWhitespace(p.quoted);
+  std::string_view name = TrimmedWhitespace(p.quoted);
   if (name.empty() && address.data() != bare.data()) name = bare;
   if (name.empty() && address.data() != comment.data()) name = comment;
   return Add(name, address, {}, type);

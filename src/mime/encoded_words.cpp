@@ -38,8 +38,8 @@ int QuotedPrintableDecodeInPlace(std::string& text) {
       text[w++] = text[r++];
     } else if (r + 1 == text.size()) {
       ++r;  // a final lone "=" is dropped
-    } else if (r + 2 < text.size() && HexPairValue(text[r + 1], text[r + 2]) >= 0) {
-      text[w++] = static_cast<char>(HexPairValue(text[r + 1], text[r + 2]));
+    } else if (r + 2 < text.size() && HexPairToInt(std::string_view(text).substr(r + 1, 2)) >= 0) {
+      text[w++] = static_cast<char>(HexPairToInt(std::string_view(text).substr(r + 1, 2)));
       r += 3;
     } else if (HexDigitValue(text[r + 1]) >= 0) {
       // "=" and one digit stay; decoding goes on with the byte behind the digit.

@@ -12,12 +12,6 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
-// The byte of two hexadecimal digits, or -1 when either is not one.
-constexpr int HexPairValue(char high, char low) {
-  int h = HexDigitValue(high), l = HexDigitValue(low);
-  return h < 0 || l < 0 ? -1 : h * 16 + l;
-}
-
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 

@@ -1,3 +1,4 @@
+#include "framework/text/encoders.h"
 #include "mime/codec_format_run.h"
 #include "mime/codec_formats.h"
 #include "mime/hex_digits.h"
@@ -52,10 +53,9 @@ int HexDecode(CodecStream& input, CodecStream& output) {
 }
 
 int HexDecodeAppend(std::string& out, std::string_view text) {
+  // A lone last digit pairs with the end of the text and so gives 0xFF too.
   for (size_t i = 0; i < text.size(); i += 2) {
-    // A lone last digit pairs with the end of the text and so is not a pair.
-    int v = i + 1 < text.size() ? HexPairValue(text[i], text[i + 1]) : -1;
-    out.push_back(static_cast<char>(v < 0 ? 0xFF : v));
+    out.push_back(static_cast<char>(HexPairToByte(text.substr(i, 2))));
   }
   return 0;
 }

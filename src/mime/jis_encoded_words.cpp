@@ -35,8 +35,9 @@ int DecodeJisQWord(std::string& out, std::string_view word) {
     if (t[i] == '?' && i + 1 < t.size() && t[i + 1] == '=') break;
     if (t[i] == '_') {
       bytes.push_back(' ');
-    } else if (t[i] == '=' && i + 2 < t.size() && HexPairValue(t[i + 1], t[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(HexPairValue(t[i + 1], t[i + 2])));
+    } else if (t[i] == '=' && i + 2 < t.size() &&
+               HexPairToInt(std::string_view(t).substr(i + 1, 2)) >= 0) {
+      bytes.push_back(static_cast<char>(HexPairToInt(std::string_view(t).substr(i + 1, 2))));
       i += 2;
     } else {
       bytes.push_back(t[i]);

@@ -1,3 +1,4 @@
+#include "framework/text/encoders.h"
 #include "mime/codec_format_run.h"
 #include "mime/codec_formats.h"
 #include "mime/hex_digits.h"
@@ -59,7 +60,7 @@ class QuotedPrintableDecoder {
     size_t at = 0;
     if (awaiting_digits_) {
       if (t.size() < 2 && !line_complete) return 0;
-      int v = t.size() < 2 ? -1 : HexPairValue(t[0], t[1]);
+      int v = t.size() < 2 ? -1 : HexPairToInt(t);
       if (v < 0) return kBadContinuedEscape;
       out.push_back(static_cast<char>(v));
       awaiting_digits_ = false;
@@ -90,7 +91,7 @@ class QuotedPrintableDecoder {
         out.push_back(t[at++]);
         continue;
       }
-      int v = HexPairValue(t[at + 1], t[at + 2]);
+      int v = HexPairToInt(std::string_view(t).substr(at + 1, 2));
       if (v >= 0) {
         out.push_back(static_cast<char>(v));
         at += 3;
@@ -115,8 +116,8 @@ class QuotedPrintableDecoder {
       } else if (at + 2 == t.size() && t[at + 1] == '=') {
         awaiting_digits_ = soft = true;
         break;
-      } else if (at + 2 < t.size() && HexPairValue(t[at + 1], t[at + 2]) >= 0) {
-        out.push_back(static_cast<char>(HexPairValue(t[at + 1], t[at + 2])));
+      } else if (at + 2 < t.size() && HexPairToInt(std::string_view(t).substr(at + 1, 2)) >= 0) {
+        out.push_back(static_cast<char>(HexPairToInt(std::string_view(t).substr(at + 1, 2))));
         at += 3;
       } else {
         out.append(t.substr(at, 2));

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "framework/text/encoders.h"
 #include "mime/codec_format_run.h"
 #include "mime/codec_formats.h"
 #include "mime/hex_digits.h"
@@ -45,7 +46,8 @@ class UrlDecoder {
     size_t at = 0;
     while (at < end) {
       char c = t[at];
-      int v = c == '%' && at + 2 < t.size() ? HexPairValue(t[at + 1], t[at + 2]) : -1;
+      int v =
+          c == '%' && at + 2 < t.size() ? HexPairToInt(std::string_view(t).substr(at + 1, 2)) : -1;
       if (v >= 0) {
         out.push_back(static_cast<char>(v));
         at += 3;
