@@ -1,4 +1,5 @@
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "mime/codec_format_run.h"
@@ -9,26 +10,39 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kLineBytes = 54;  // one output line of 72 characters
+constexpr size_t kLineChars = 72;
 constexpr size_t kSplitMargin = 76;
 constexpr size_t kLinesPerRead = 1024;
 
-void EncodeLine(std::string_view bytes, std::string& out) {
+// Two output characters for each 12-bit value, so that three bytes take two look-ups.
+constexpr std::array<char, 8192> MakePairTable() {
+  std::array<char, 8192> pairs{};
+  for (size_t v = 0; v < 4096; ++v) {
+    pairs[2 * v] = kAlphabet[v >> 6];
+    pairs[2 * v + 1] = kAlphabet[v & 63];
+  }
+  return pairs;
+}
+constexpr auto kPairs = MakePairTable();
+
+// Writes the encoding of up to one line's bytes at `out`; returns the end of what it wrote.
+char* EncodeLine(std::string_view bytes, char* out) {
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                 static_cast<uint8_t>(bytes[i + 2]);
-    char quad[4] = {kAlphabet[v >> 18], kAlphabet[(v >> 12) & 63], kAlphabet[(v >> 6) & 63],
-                    kAlphabet[v & 63]};
-    out.append(quad, 4);
+    uint32_t v = in[i] << 16 | in[i + 1] << 8 | in[i + 2];
+    std::memcpy(out, &kPairs[2 * (v >> 12)], 2);
+    std::memcpy(out + 2, &kPairs[2 * (v & 4095)], 2);
+    out += 4;
   }
   size_t left = bytes.size() - i;
-  if (left == 0) return;
-  uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
-  if (left == 2) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-  out.push_back(kAlphabet[v >> 18]);
-  out.push_back(kAlphabet[(v >> 12) & 63]);
-  out.push_back(left == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-  out.push_back('=');
+  if (left == 0) return out;
+  uint32_t v = in[i] << 16 | (left == 2 ? in[i + 1] << 8 : 0);
+  out[0] = kAlphabet[v >> 18];
+  out[1] = kAlphabet[(v >> 12) & 63];
+  out[2] = left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+  out[3] = '=';
+  return out + 4;
 }
 
 constexpr std::array<int8_t, 256> MakeDecodeTable() {
@@ -89,13 +103,17 @@ int Base64Encode(CodecStream& input, CodecStream& output, uint64_t split_limit) 
   while (!run.OutputFailed()) {
     size_t n = input.ReadBlock(block);
     if (n == 0) break;
-    out.clear();
+    out.resize((n / kLineBytes + 1) * (kLineChars + 2));
+    char* end = out.data();
     for (size_t at = 0; at < n; at += kLineBytes) {
-      if (!first) out.append("\r\n");
+      if (!first) {
+        *end++ = '\r';
+        *end++ = '\n';
+      }
       first = false;
-      EncodeLine(std::string_view(block.data() + at, std::min(kLineBytes, n - at)), out);
+      end = EncodeLine(std::string_view(block.data() + at, std::min(kLineBytes, n - at)), end);
     }
-    output.PutString(out);
+    output.PutString(std::string_view(out.data(), static_cast<size_t>(end - out.data())));
     if (splitting && output.processed() > split_limit - kSplitMargin && !run.StartNextFile()) break;
   }
   return run.Finish();

@@ -106,7 +106,18 @@ void CodecEngine::set_decoded_file(std::string_view path) {
   decoded_file_shown_ = path;
 }
 
+const std::string& CodecEngine::Data(bool encoded) const {
+  if (running_input_ && running_input_encoded_ == encoded) return *running_input_;
+  return encoded ? encoded_data_ : decoded_data_;
+}
+
+void CodecEngine::SetData(bool encoded, std::string_view data) {
+  if (running_input_ && running_input_encoded_ == encoded) running_input_ = nullptr;
+  (encoded ? encoded_data_ : decoded_data_) = data;
+}
+
 int CodecEngine::Reset() {
+  running_input_ = nullptr;
   progress_step_ = kDefaultProgressStep;
   overwrite_ = false;
   format_ = 0;
@@ -151,6 +162,12 @@ int CodecEngine::Run(int action) {
   return rc;
 }
 
+void CodecEngine::RestoreInput(std::string& memory) {
+  if (running_input_ != &memory) return;
+  (running_input_encoded_ ? encoded_data_ : decoded_data_) = std::move(memory);
+  running_input_ = nullptr;
+}
+
 void CodecEngine::SetResultText(int code) {
   if (code == kCodecInvalidHmac) {
     mutable_error_text() = kInvalidHmacText;
@@ -163,8 +180,14 @@ int CodecEngine::OpenInput(bool decoding, uint32_t* counter, std::unique_ptr<Cod
                            std::string& memory) {
   const std::string& path = decoding ? encoded_file_ : decoded_file_;
   if (path.empty()) {
-    // The run reads its own copy, so a handler that replaces the data cannot pull it away.
-    memory = decoding ? encoded_data_ : decoded_data_;
+    // The run owns its input, so a handler that replaces the data cannot pull it away.
+    if (running_input_) {
+      memory = Data(decoding);  // a run started from a handler of another run
+    } else {
+      memory = std::move(decoding ? encoded_data_ : decoded_data_);
+      running_input_ = &memory;
+      running_input_encoded_ = decoding;
+    }
     input = std::make_unique<CodecMemoryStream>(memory, progress_, progress_step_);
     input->SetBinary(false);
     return 0;
@@ -180,6 +203,7 @@ int CodecEngine::Decode() {
   uint32_t counter = 0;
   split_counter_ = 0;
   std::string source, result;
+  InputGuard guard{*this, source};  // outlives the streams that read `source`
   std::unique_ptr<CodecStream> input, output;
   int rc = OpenInput(true, &counter, input, source);
   if (rc != 0) return rc;
@@ -252,6 +276,7 @@ int CodecEngine::Encode() {
   uint32_t counter = 0;
   split_counter_ = 0;
   std::string source, result;
+  InputGuard guard{*this, source};  // outlives the streams that read `source`
   std::unique_ptr<CodecStream> input, output;
   int rc = OpenInput(false, nullptr, input, source);
   if (rc != 0) return rc;

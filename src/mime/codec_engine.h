@@ -56,10 +56,10 @@ class CodecEngine : public EngineBase {
   void set_file_name(std::string_view name) { file_name_ = name; }
   const std::string& mode() const { return mode_; }
   void set_mode(std::string_view mode);
-  const std::string& encoded_data() const { return encoded_data_; }
-  void set_encoded_data(std::string_view data) { encoded_data_ = data; }
-  const std::string& decoded_data() const { return decoded_data_; }
-  void set_decoded_data(std::string_view data) { decoded_data_ = data; }
+  const std::string& encoded_data() const { return Data(true); }
+  void set_encoded_data(std::string_view data) { SetData(true, data); }
+  const std::string& decoded_data() const { return Data(false); }
+  void set_decoded_data(std::string_view data) { SetData(false, data); }
   // The name found in the data by the last decode, or the value last set.
   const std::string& decoded_file() const { return decoded_file_shown_; }
   void set_decoded_file(std::string_view path);
@@ -79,6 +79,14 @@ class CodecEngine : public EngineBase {
   int OpenInput(bool decoding, uint32_t* counter, std::unique_ptr<CodecStream>& input,
                 std::string& memory);
   void SetResultText(int code);
+  const std::string& Data(bool encoded) const;
+  void RestoreInput(std::string& memory);
+  struct InputGuard {
+    CodecEngine& engine;
+    std::string& memory;
+    ~InputGuard() { engine.RestoreInput(memory); }
+  };
+  void SetData(bool encoded, std::string_view data);
 
   int progress_step_ = kDefaultProgressStep;
   bool overwrite_ = false;
@@ -96,6 +104,10 @@ class CodecEngine : public EngineBase {
   std::string decoded_file_shown_;
   std::string encoded_file_;
   CodecProgress progress_;
+  // The memory input of the run under way, moved out of its property for the run and
+  // moved back afterwards unless a handler replaced the property meanwhile.
+  std::string* running_input_ = nullptr;
+  bool running_input_encoded_ = false;
 };
 
 }  // namespace zentrik::mime

@@ -6,6 +6,11 @@
 #include "mime/codec_error.h"
 
 namespace zentrik::mime {
+namespace {
+
+constexpr uint64_t kMaxReserve = uint64_t{1} << 31;
+
+}  // namespace
 
 CodecMemoryStream::CodecMemoryStream(std::string_view data, CodecProgress progress,
                                      int progress_step)
@@ -18,6 +23,8 @@ CodecMemoryStream::CodecMemoryStream(std::string& out, uint64_t capacity, CodecP
                                      int progress_step)
     : CodecStream(std::move(progress), progress_step), out_(&out), capacity_(capacity) {
   total_ = capacity;
+  // Estimated capacities are close to the result; growing step by step would copy it often.
+  if (capacity <= kMaxReserve) out.reserve(static_cast<size_t>(capacity));
   ReportProgress(0);
 }
 

@@ -278,11 +278,17 @@ TEST_F(CodecFiles, ProgressHandlerMayReplaceTheData) {
     engine.set_encoded_data("x");
   });
   ASSERT_EQ(engine.Run(2), 0);
+  EXPECT_EQ(engine.decoded_data(), "");  // the handler's value stays
   CodecEngine back;
   back.set_format(1);
   back.set_encoded_data(engine.encoded_data());
   ASSERT_EQ(back.Run(1), 0);
   EXPECT_TRUE(back.decoded_data() == Pattern(100000));
+  EXPECT_TRUE(back.encoded_data() == engine.encoded_data());  // the input is kept
+  int seen = 0;
+  back.SetProgressHandler([&](int) { seen += back.encoded_data() == engine.encoded_data(); });
+  ASSERT_EQ(back.Run(1), 0);
+  EXPECT_GT(seen, 0);  // a handler reads the input of the run under way
 }
 
 class FailingStream final : public CodecStream {
