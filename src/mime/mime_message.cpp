@@ -1,5 +1,6 @@
 #include "mime/mime_message.h"
 
+#include "mime/header_field_list.h"
 #include "mime/jis_conversion.h"
 #include "mime/mime_tables.h"
 #include "platform/codepage.h"
@@ -220,6 +221,28 @@ int MimeMessage::SetPartData(int index, std::string_view bytes) {
   p.encoding = binary ? kEncodingBase64 : del ? kEncodingQuotedPrintable : kEncoding7Bit;
   p.content_type = binary ? kOctetStream : "text/plain";
   return p.WriteHeaders(charset_mode());
+}
+
+int MimeMessage::GetHeaderCount() const { return HeaderFieldCount(message_headers); }
+
+std::string MimeMessage::GetHeaderField(int index) const {
+  return HeaderFieldName(message_headers, index);
+}
+
+std::string MimeMessage::GetHeaderValue(int index) const {
+  return HeaderFieldValue(message_headers, index);
+}
+
+int MimeMessage::SetHeaderCount(int count) { return SetHeaderFieldCount(message_headers, count); }
+
+int MimeMessage::SetHeaderField(int index, std::string_view name) {
+  int rc = SetHeaderFieldName(message_headers, index, name);
+  return rc == kInvalidHeaderIndex ? Fail(rc, kInvalidHeaderIndexText) : rc;
+}
+
+int MimeMessage::SetHeaderValue(int index, std::string_view value) {
+  int rc = SetHeaderFieldValue(message_headers, index, value);
+  return rc == kInvalidHeaderIndex ? Fail(rc, kInvalidHeaderIndexText) : rc;
 }
 
 void MimeMessage::FireHeader(std::string_view name, std::string_view value) {

@@ -74,6 +74,14 @@ class MimeMessage : public EngineBase {
   const std::string* GetPartDecodedFile(int index);
   int GetPartDecodedString(int index, std::string_view* out);
 
+  // The fields of MessageHeaders by index; the setters fail with 432 outside the list.
+  int GetHeaderCount() const;
+  std::string GetHeaderField(int index) const;
+  std::string GetHeaderValue(int index) const;
+  int SetHeaderCount(int count);
+  int SetHeaderField(int index, std::string_view name);
+  int SetHeaderValue(int index, std::string_view value);
+
   // Plain fields.
   std::string message;  // the message bytes, or the message file's path
   std::string message_headers;

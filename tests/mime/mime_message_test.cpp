@@ -299,6 +299,17 @@ TEST(MimeMessage, ShortQuotedPrintableLinesDecodeWhole) {
   EXPECT_EQ(data.size(), 2000u * 3);
 }
 
+TEST(MimeMessage, HeaderFieldsByIndex) {
+  MimeMessage m;
+  m.message_headers = "Content-Type: text/plain; charset=x\r\nSubject: s\r\n";
+  EXPECT_EQ(m.GetHeaderCount(), 2);
+  EXPECT_EQ(m.GetHeaderField(1), "Subject");
+  ASSERT_EQ(m.SetHeaderValue(0, "text/html"), 0);
+  EXPECT_EQ(m.GetHeaderValue(0), "text/html; charset=x\r");  // the CR of its line stays
+  EXPECT_EQ(m.SetHeaderField(2, "X"), 432);
+  EXPECT_EQ(m.last_error_text(), "Invalid message header index.");
+}
+
 TEST(MimeMessage, ProcessModes) {
   MimeMessage m;
   EXPECT_EQ(m.Process(7), 0);
