@@ -1,4 +1,5 @@
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_ops.h"
 #include "mime/codec_error.h"
 #include "mime/codec_file_stream.h"
 #include "mime/codec_memory_stream.h"
@@ -47,13 +48,9 @@ bool IsEmptyLine(std::string_view line) { return line == "\n" || line == "\r\n";
 
 // Appends a header line so that it ends in exactly one CR LF.
 void AppendHeaderLine(std::string& out, std::string_view line) {
-  if (line.ends_with("\r\n")) {
-    out.append(line);
-  } else if (line.ends_with('\n')) {
-    out.append(line.substr(0, line.size() - 1)).append("\r\n");
-  } else {
-    out.append(line).append("\r\n");
-  }
+  std::string copy(line);
+  EndWithCRLF(copy);
+  out.append(copy);
 }
 
 uint64_t SizeEstimate(int encoding, uint64_t n) {
