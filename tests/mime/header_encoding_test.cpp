@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mime/encoded_words.h"
@@ -111,6 +112,16 @@ TEST(Folding, EncodesJapaneseValues) {
   std::string word;
   AppendJisEncodedWord(word, subject.substr(0, 24));
   EXPECT_TRUE(out.starts_with(word + "\r\n\t")) << out;
+  // One word of 12 characters a line, each continuation starting with a tab.
+  size_t lines = 1;
+  for (size_t at = out.find("\r\n\t"); at != std::string::npos; at = out.find("\r\n\t", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u);
+  // A comma that fills a piece is written once, with the piece, before the line break.
+  JisEncodeHeaderText(out, "\x83\x41" + std::string(7, 'b') + ",c", 40, true);
+  word.clear();
+  AppendJisEncodedWord(word, "\x83\x41" + std::string(7, 'b') + ",");
+  EXPECT_EQ(out, word + "\r\n\tc");
   // A half-width katakana byte that breaks a piece is encoded with the next piece.
   JisEncodeHeaderText(out, std::string(10, 'a') + "\xB1", 40, true);
   EXPECT_EQ(out.find('\xB1'), std::string::npos);
