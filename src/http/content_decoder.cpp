@@ -1,0 +1,133 @@
+#include "http/content_decoder.h"
+
+#include <zlib.h>
+
+#include "framework/text/string_helpers.h"
+
+namespace zentrik::http {
+namespace {
+
+constexpr std::size_t kInflateBlock = 65536;
+constexpr int kRawDeflateWindow = -15;
+
+constexpr uint8_t kGzipId1 = 31;
+constexpr uint8_t kGzipId2 = 139;
+constexpr uint8_t kGzipDeflate = 8;
+constexpr uint8_t kFlagHcrc = 0x02;
+constexpr uint8_t kFlagExtra = 0x04;
+constexpr uint8_t kFlagName = 0x08;
+constexpr uint8_t kFlagComment = 0x10;
+constexpr uint8_t kFlagReserved = 0xE0;
+constexpr std::size_t kFixedHeader = 10;  // ID1 ID2 CM FLG MTIME(4) XFL OS
+
+uint8_t At(std::string_view data, std::size_t i) { return static_cast<uint8_t>(data[i]); }
+
+// Skips a NUL-terminated field; one whose end is not in the data leaves the header incomplete.
+bool SkipZeroTerminated(std::string_view data, std::size_t& pos) {
+  const std::size_t nul = pos < data.size() ? data.find('\0', pos) : std::string_view::npos;
+  if (nul == std::string_view::npos) return false;
+  pos = nul + 1;
+  return true;
+}
+
+}  // namespace
+
+int GzipHeaderLength(std::string_view data) {
+  if (data.size() < kFixedHeader || At(data, 0) != kGzipId1 || At(data, 1) != kGzipId2 ||
+      At(data, 2) != kGzipDeflate) {
+    return -1;
+  }
+  const uint8_t flags = At(data, 3);
+  if (flags & kFlagReserved) return -1;
+  std::size_t pos = kFixedHeader;
+  if (flags & kFlagExtra) {
+    if (pos + 2 >= data.size()) return -1;
+    pos += 2 + (At(data, pos) | (std::size_t{At(data, pos + 1)} << 8));
+  }
+  if ((flags & kFlagName) && !SkipZeroTerminated(data, pos)) return -1;
+  if ((flags & kFlagComment) && !SkipZeroTerminated(data, pos)) return -1;
+  if (flags & kFlagHcrc) pos += 2;
+  return pos <= data.size() ? static_cast<int>(pos) : -1;
+}
+
+struct ContentDecoder::Stream {
+  z_stream z{};
+  ~Stream() { inflateEnd(&z); }
+};
+
+ContentDecoder::ContentDecoder() = default;
+ContentDecoder::~ContentDecoder() = default;
+
+void ContentDecoder::Reset() {
+  stream_.reset();
+  coding_ = ContentCoding::kNone;
+  gzip_header_read_ = ended_ = received_ = false;
+}
+
+int ContentDecoder::Fail(int code, std::string_view text) {
+  error_text_ = text;
+  return code;
+}
+
+int ContentDecoder::Start(std::string_view coding) {
+  coding = UpToNul(coding);
+  if (EqualsNoCase(coding, "gzip")) {
+    coding_ = ContentCoding::kGzip;
+  } else if (EqualsNoCase(coding, "deflate")) {
+    coding_ = ContentCoding::kDeflate;
+  }
+  if (!Active()) return 0;
+  stream_.reset();
+  gzip_header_read_ = ended_ = received_ = false;
+  auto stream = std::make_unique<Stream>();
+  // Both codings carry raw deflate data here: the gzip member header is read by hand.
+  if (inflateInit2(&stream->z, kRawDeflateWindow) != Z_OK) {
+    inflateEnd(&stream->z);
+    stream->z = z_stream{};
+    return Fail(kErrHttpProtocol, "Could not initialize decompressor.");
+  }
+  stream_ = std::move(stream);
+  return 0;
+}
+
+int ContentDecoder::Decode(std::string_view piece, std::string& out) {
+  out.clear();
+  if (!Active() || !stream_) return 0;
+  if (!piece.empty()) received_ = true;
+  if (coding_ == ContentCoding::kGzip && !gzip_header_read_) {
+    const int header = GzipHeaderLength(piece);
+    if (header < 0) return Fail(kErrGzipHeader, "The GZIP header is invalid.");
+    gzip_header_read_ = true;
+    piece.remove_prefix(static_cast<std::size_t>(header));
+  }
+  return Inflate(piece, out);
+}
+
+int ContentDecoder::Inflate(std::string_view input, std::string& out) {
+  z_stream& z = stream_->z;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+  z.avail_in = static_cast<uInt>(input.size());
+  for (;;) {
+    const std::size_t offset = out.size();
+    out.resize(offset + kInflateBlock);
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + offset);
+    z.avail_out = static_cast<uInt>(kInflateBlock);
+    const bool had_input = z.avail_in > 0;
+    const int rc = inflate(&z, Z_SYNC_FLUSH);
+    const bool filled = z.avail_out == 0;
+    out.resize(offset + kInflateBlock - z.avail_out);
+    // No input and no progress is not a fault: the stream simply waits for more.
+    if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && !had_input)) {
+      out.clear();
+      return Fail(kErrHttpProtocol, "Could not decompress content.");
+    }
+    if (rc == Z_STREAM_END) ended_ = true;
+    if (ended_) break;
+    if (z.avail_in == 0 && !filled) break;
+  }
+  z.next_in = nullptr;
+  z.avail_in = 0;
+  return 0;
+}
+
+}  // namespace zentrik::http
