@@ -17,7 +17,7 @@ struct Cookie {
   std::string domain;   // as received; empty when not given
   std::string expires;  // the attribute's text; no date is read
   std::string name;
-  std::string path;     // as received; empty when not given
+  std::string path;  // as received; empty when not given
   bool secure = false;
   std::string value;
   bool added_by_application = false;

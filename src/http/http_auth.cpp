@@ -129,8 +129,8 @@ void TakeDigestChallenge(std::string_view rest, uint32_t cnonce_seed, DigestChal
 int MakeToken(std::string_view package, std::string_view user, std::string_view password,
               std::string_view target, AuthState& state, const TokenMaker& tokens) {
   if (!tokens) return 0;
-  const TokenRequest request{package, user, password, target, state.challenge,
-                             state.challenge.empty()};
+  const TokenRequest request{
+      package, user, password, target, state.challenge, state.challenge.empty()};
   std::string token;
   const int rc = tokens(request, token);
   if (rc != 0) return rc;
@@ -241,7 +241,8 @@ int BuildAuthorization(const AuthRequest& request, AuthState& state, const Token
       if (target.empty()) target.assign("HTTP/").append(request.server);
       return MakeToken("Negotiate", request.user, request.password, target, state, tokens);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -59,8 +59,8 @@ struct AuthRequest {
   AuthScheme scheme = AuthScheme::kBasic;
   std::string_view user;
   std::string_view password;
-  std::string_view server;        // URLServer
-  std::string_view target;        // URLPath, the Digest uri
+  std::string_view server;  // URLServer
+  std::string_view target;  // URLPath, the Digest uri
   std::string_view verb;
   std::string_view body;          // hashed for qop auth-int
   std::string_view kerberos_spn;  // Negotiate target when not empty

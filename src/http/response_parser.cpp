@@ -98,18 +98,36 @@ int ResponseParser::Feed(std::string_view bytes) {
   bool go = true;
   while (go && !bytes.empty() && epoch == epoch_) {
     switch (state_) {
-      case ResponseState::kAwaitStatusLine: go = StepStatusLine(bytes); break;
-      case ResponseState::kInterimHeaders: go = StepInterim(bytes); break;
-      case ResponseState::kHeaders: go = StepHeaders(bytes); break;
-      case ResponseState::kBody: go = StepBody(bytes); break;
-      case ResponseState::kChunkSize: go = StepChunkSize(bytes); break;
-      case ResponseState::kChunkData: go = StepChunkData(bytes); break;
-      case ResponseState::kChunkEnd: go = StepChunkEnd(bytes); break;
-      case ResponseState::kTrailer: go = StepTrailer(bytes); break;
+      case ResponseState::kAwaitStatusLine:
+        go = StepStatusLine(bytes);
+        break;
+      case ResponseState::kInterimHeaders:
+        go = StepInterim(bytes);
+        break;
+      case ResponseState::kHeaders:
+        go = StepHeaders(bytes);
+        break;
+      case ResponseState::kBody:
+        go = StepBody(bytes);
+        break;
+      case ResponseState::kChunkSize:
+        go = StepChunkSize(bytes);
+        break;
+      case ResponseState::kChunkData:
+        go = StepChunkData(bytes);
+        break;
+      case ResponseState::kChunkEnd:
+        go = StepChunkEnd(bytes);
+        break;
+      case ResponseState::kTrailer:
+        go = StepTrailer(bytes);
+        break;
       // The reply has ended: what follows is not part of it and must not reach the body.
       case ResponseState::kDone:
       case ResponseState::kDiscard:
-      case ResponseState::kFailed: go = false; break;
+      case ResponseState::kFailed:
+        go = false;
+        break;
     }
   }
   if (epoch != epoch_) return 0;
@@ -119,15 +137,18 @@ int ResponseParser::Feed(std::string_view bytes) {
 int ResponseParser::OnClose() {
   switch (state_) {
     case ResponseState::kDone:
-    case ResponseState::kDiscard: return 0;
-    case ResponseState::kFailed: return error_code_;
+    case ResponseState::kDiscard:
+      return 0;
+    case ResponseState::kFailed:
+      return error_code_;
     case ResponseState::kBody:
       if (head_.content_length < 0 && !decoder_.Truncated()) {
         Finish();
         return 0;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   const bool cut_stream = state_ == ResponseState::kBody && head_.content_length < 0;
   error_text_ = cut_stream ? kCutStream : kClosedEarly;

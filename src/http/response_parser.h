@@ -20,20 +20,20 @@ enum class ResponseState : uint8_t {
   kAwaitStatusLine,
   kInterimHeaders,  // inside the head of a 1xx reply
   kHeaders,
-  kBody,            // plain body: by length, or up to the close
+  kBody,  // plain body: by length, or up to the close
   kChunkSize,
   kChunkData,
-  kChunkEnd,        // the line break after a chunk's data
+  kChunkEnd,  // the line break after a chunk's data
   kTrailer,
-  kDone,            // later bytes are dropped
-  kDiscard,         // body of a redirect that will be followed: dropped
+  kDone,     // later bytes are dropped
+  kDiscard,  // body of a redirect that will be followed: dropped
   kFailed,
 };
 
 struct ResponseOptions {
-  bool no_body = false;            // the request was HEAD
-  bool follow_redirects = false;   // record Location
-  bool allow_compression = false;  // decode gzip and deflate content
+  bool no_body = false;                      // the request was HEAD
+  bool follow_redirects = false;             // record Location
+  bool allow_compression = false;            // decode gzip and deflate content
   std::size_t max_piece = kDefaultMaxPiece;  // largest body piece before decoding
 };
 
@@ -127,7 +127,7 @@ class ResponseParser {
   ContentDecoder decoder_;
   std::string line_;         // a line not yet complete
   bool line_stale_ = false;  // line_ holds a finished line (or one of a reply since reset)
-  std::string decoded_;  // decoder output, reused between pieces
+  std::string decoded_;      // decoder output, reused between pieces
   int64_t bytes_transferred_ = 0;
   int64_t chunk_remaining_ = 0;
   int error_code_ = 0;

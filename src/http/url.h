@@ -27,8 +27,8 @@ struct UrlParts {
 };
 
 struct UrlEncoding {
-  bool encode = false;        // percent-encode the path (and the query, below)
-  bool encode_query = true;   // with encode: encode the query with the query table
+  bool encode = false;       // percent-encode the path (and the query, below)
+  bool encode_query = true;  // with encode: encode the query with the query table
 };
 
 // Splits url into parts (see UrlParts for the in-out rule). default_port becomes 80 or 443 when
