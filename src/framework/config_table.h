@@ -15,9 +15,9 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/ascii.h"
 #include "framework/config_request.h"
 #include "framework/engine_base.h"
+#include "framework/text/string_helpers.h"
 
 namespace zentrik {
 

@@ -17,5 +17,4 @@ void FreeIpHelper();
 void LoadIcmpLibrary();
 void FreeIcmpLibrary();
 
-
 }  // namespace zentrik::platform

@@ -1,5 +1,5 @@
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <new>
 
@@ -92,7 +92,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) 
       // At process exit (reserved non-null) the system is tearing down: leave it alone.
       if (reserved == nullptr) zentrik::LibraryDetach();
       break;
-    default: break;
+    default:
+      break;
   }
   return TRUE;
 }
