@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "framework/codec/byte_cursor.h"
 #include "framework/text/string_helpers.h"
 
 namespace zentrik::http {
@@ -18,36 +19,41 @@ constexpr uint8_t kFlagExtra = 0x04;
 constexpr uint8_t kFlagName = 0x08;
 constexpr uint8_t kFlagComment = 0x10;
 constexpr uint8_t kFlagReserved = 0xE0;
-constexpr std::size_t kFixedHeader = 10;  // ID1 ID2 CM FLG MTIME(4) XFL OS
-
-uint8_t At(std::string_view data, std::size_t i) { return static_cast<uint8_t>(data[i]); }
+constexpr std::size_t kMtimeXflOs = 6;
 
 // Skips a NUL-terminated field; one whose end is not in the data leaves the header incomplete.
-bool SkipZeroTerminated(std::string_view data, std::size_t& pos) {
-  const std::size_t nul = pos < data.size() ? data.find('\0', pos) : std::string_view::npos;
-  if (nul == std::string_view::npos) return false;
-  pos = nul + 1;
-  return true;
+bool SkipZeroTerminated(codec::ByteCursor& cursor) {
+  const std::size_t nul = cursor.rest().find('\0');
+  return nul != std::string_view::npos && cursor.Skip(nul + 1);
+}
+
+bool ReadFixedHeader(codec::ByteCursor& cursor, uint8_t& flags) {
+  uint8_t id1 = 0, id2 = 0, method = 0;
+  if (!cursor.ReadU8(id1) || !cursor.ReadU8(id2) || !cursor.ReadU8(method) ||
+      !cursor.ReadU8(flags)) {
+    return false;
+  }
+  if (id1 != kGzipId1 || id2 != kGzipId2 || method != kGzipDeflate) return false;
+  return (flags & kFlagReserved) == 0 && cursor.Skip(kMtimeXflOs);
+}
+
+bool SkipExtraField(codec::ByteCursor& cursor) {
+  uint8_t low = 0, high = 0;
+  if (!cursor.ReadU8(low) || !cursor.ReadU8(high) || cursor.at_end()) return false;
+  return cursor.Skip(std::size_t{low} | (std::size_t{high} << 8));
 }
 
 }  // namespace
 
 int GzipHeaderLength(std::string_view data) {
-  if (data.size() < kFixedHeader || At(data, 0) != kGzipId1 || At(data, 1) != kGzipId2 ||
-      At(data, 2) != kGzipDeflate) {
-    return -1;
-  }
-  const uint8_t flags = At(data, 3);
-  if (flags & kFlagReserved) return -1;
-  std::size_t pos = kFixedHeader;
-  if (flags & kFlagExtra) {
-    if (pos + 2 >= data.size()) return -1;
-    pos += 2 + (At(data, pos) | (std::size_t{At(data, pos + 1)} << 8));
-  }
-  if ((flags & kFlagName) && !SkipZeroTerminated(data, pos)) return -1;
-  if ((flags & kFlagComment) && !SkipZeroTerminated(data, pos)) return -1;
-  if (flags & kFlagHcrc) pos += 2;
-  return pos <= data.size() ? static_cast<int>(pos) : -1;
+  codec::ByteCursor cursor(data);
+  uint8_t flags = 0;
+  if (!ReadFixedHeader(cursor, flags)) return -1;
+  if ((flags & kFlagExtra) && !SkipExtraField(cursor)) return -1;
+  if ((flags & kFlagName) && !SkipZeroTerminated(cursor)) return -1;
+  if ((flags & kFlagComment) && !SkipZeroTerminated(cursor)) return -1;
+  if ((flags & kFlagHcrc) && !cursor.Skip(2)) return -1;
+  return static_cast<int>(cursor.position());
 }
 
 struct ContentDecoder::Stream {

@@ -181,6 +181,16 @@ int BuildDigest(const AuthRequest& request, DigestChallenge& digest, std::string
 
 }  // namespace
 
+TokenMaker ExchangeTokens(auth::AuthExchange& exchange, std::string& error_text) {
+  return [&exchange, &error_text](const TokenRequest& r, std::string& token) {
+    if (r.start) {
+      const int rc = exchange.Begin(r.package, r.user, r.password, error_text);
+      if (rc != 0) return rc;
+    }
+    return exchange.MakeAuthToken(token, r.package, r.target, r.challenge, error_text);
+  };
+}
+
 void TakeServerChallenge(std::string_view value, AuthScheme scheme, uint32_t cnonce_seed,
                          AuthState& state) {
   state.authorization.clear();

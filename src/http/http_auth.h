@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/auth/auth_exchange.h"
+
 namespace zentrik::http {
 
 inline constexpr int kErrDigestQop = 151;
@@ -53,6 +55,10 @@ struct TokenRequest {
   bool start = false;
 };
 using TokenMaker = std::function<int(const TokenRequest& request, std::string& token)>;
+
+// Tokens from the framework's exchange (system packages or the built-in NTLM client, as its
+// use_system_sspi says); a failure leaves the exchange's text in error_text.
+TokenMaker ExchangeTokens(auth::AuthExchange& exchange, std::string& error_text);
 
 // Inputs of a server Authorization value.
 struct AuthRequest {

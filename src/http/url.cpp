@@ -99,7 +99,7 @@ int AppendEncodedTarget(std::string& out, std::string_view target, bool encode_q
   const std::string_view query = target.substr(mark + 1);
   out.push_back('?');
   if (encode_query) return UrlEncodeWithTable(out, query, kQueryTable);
-  if (!CanGrowBy(out.size(), query.size())) return kErrOutOfMemory;
+  if (!CanGrowBy(out.size(), query.size())) return kOutOfMemory;
   out.append(query);
   return kOk;
 }

@@ -187,6 +187,20 @@ TEST(HandshakeAuth, TokensFollowTheChallenge) {
   EXPECT_EQ(negotiate.authorization, "");
 }
 
+TEST(HandshakeAuth, BuiltInNtlmStartsWithItsNegotiateMessage) {
+  auth::AuthExchange exchange;
+  exchange.use_system_sspi = false;
+  std::string error;
+  AuthRequest request;
+  request.scheme = AuthScheme::kNtlm;
+  request.user = "DOMAIN\\user";
+  request.password = "pw";
+  request.server = "srv.example";
+  AuthState state;
+  ASSERT_EQ(BuildAuthorization(request, state, ExchangeTokens(exchange, error), error), 0);
+  EXPECT_TRUE(state.authorization.starts_with("NTLM TlRMTVNTUAAB")) << state.authorization;
+}
+
 TEST(ProxyAuth, BasicOrNtlmOnly) {
   TokenLog log;
   AuthState state;
