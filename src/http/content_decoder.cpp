@@ -77,19 +77,19 @@ int ContentDecoder::Fail(int code, std::string_view text) {
 
 int ContentDecoder::Start(std::string_view coding) {
   coding = UpToNul(coding);
+  // Only a coding we decode starts a stream; others leave the current one as it is.
   if (EqualsNoCase(coding, "gzip")) {
     coding_ = ContentCoding::kGzip;
   } else if (EqualsNoCase(coding, "deflate")) {
     coding_ = ContentCoding::kDeflate;
+  } else {
+    return 0;
   }
-  if (!Active()) return 0;
   stream_.reset();
   gzip_header_read_ = ended_ = received_ = false;
   auto stream = std::make_unique<Stream>();
   // Both codings carry raw deflate data here: the gzip member header is read by hand.
   if (inflateInit2(&stream->z, kRawDeflateWindow) != Z_OK) {
-    inflateEnd(&stream->z);
-    stream->z = z_stream{};
     return Fail(kErrHttpProtocol, "Could not initialize decompressor.");
   }
   stream_ = std::move(stream);

@@ -292,13 +292,17 @@ bool ResponseParser::EndOfHead() {
     const uint64_t epoch = epoch_;
     if (!Check(listener_.OnBodyStart(), epoch)) return false;
   }
+  // A 304 never carries a body, whatever length or coding it repeats.
+  if (code == kNotModified) {
+    Finish();
+    return true;
+  }
   if (head_.chunked) {
     state_ = ResponseState::kChunkSize;
     return true;
   }
   state_ = ResponseState::kBody;
-  // A 304 never carries a body, whatever length it repeats.
-  if (head_.content_length == 0 || code == kNotModified) Finish();
+  if (head_.content_length == 0) Finish();
   return true;
 }
 

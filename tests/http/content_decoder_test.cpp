@@ -46,12 +46,22 @@ TEST(ContentDecoder, GzipAndDeflateDecodeWhateverTheSplit) {
   }
 }
 
-TEST(ContentDecoder, OtherCodingsStayIdle) {
+TEST(ContentDecoder, OtherCodingsChangeNothing) {
   ContentDecoder decoder;
   EXPECT_EQ(decoder.Start("br"), 0);
   EXPECT_FALSE(decoder.Active());
   EXPECT_EQ(decoder.Start("gzip, br"), 0);
   EXPECT_FALSE(decoder.Active());
+
+  const std::string body = Compress("kept stream", Wrapper::kGzip);
+  ASSERT_EQ(decoder.Start("gzip"), 0);
+  std::string out;
+  ASSERT_EQ(decoder.Decode(body.substr(0, 12), out), 0);
+  EXPECT_EQ(decoder.Start("identity"), 0);
+  EXPECT_EQ(decoder.Coding(), ContentCoding::kGzip);
+  std::string rest;
+  ASSERT_EQ(decoder.Decode(body.substr(12), rest), 0);
+  EXPECT_EQ(out + rest, "kept stream");
 }
 
 TEST(ContentDecoder, WrappedDeflateIsRefused) {
