@@ -108,6 +108,13 @@ TEST(XmlElements, ListLimits) {
   EXPECT_EQ(f.parser.Input(deep), kXmlOutOfMemory);
   EXPECT_EQ(f.parser.ErrorText(), "Out of memory.");
 
+  // Without validation nothing is counted, so any depth passes without recursion.
+  Fixture loose;
+  loose.parser.Settings().validate = false;
+  std::string million;
+  for (int i = 0; i < 1000000; ++i) million += "<a>";
+  EXPECT_EQ(loose.parser.Input(million), 0);
+
   std::string attrs = "<a";
   for (int i = 0; i < 257; ++i) attrs += " k" + std::to_string(i) + "='v'";
   Fixture g;
