@@ -1,0 +1,53 @@
+# Shared by the scripts: package installation, builds, the Wine prefix and the private network.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JOBS=${JOBS:-$(nproc)}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-$ROOT/build/wine}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zentrik-ccache}
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# Installs what is missing from one package list (scripts/packages.txt or the given file).
+install_packages() {
+  local list=${1:-$ROOT/scripts/packages.txt} missing=()
+  while read -r pkg; do
+    [ -z "$pkg" ] || [[ $pkg == \#* ]] && continue
+    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+  done <"$list"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    as_root apt-get update -qq
+    # No service may start on installation.
+    printf '#!/bin/sh\nexit 101\n' | as_root tee /usr/sbin/policy-rc.d >/dev/null
+    as_root chmod +x /usr/sbin/policy-rc.d
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+build_preset() {
+  local preset=$1
+  cmake --preset "$preset" -S "$ROOT" >/dev/null
+  cmake --build "$ROOT/build/$preset" -j "$JOBS"
+}
+
+# A Wine prefix of our own, without a display driver so hidden windows need no X server.
+ensure_wine_prefix() {
+  if [ ! -f "$WINEPREFIX/.zentrik-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w || true
+    touch "$WINEPREFIX/.zentrik-ready"
+  fi
+}
+
+# Runs a command in a private network namespace with only loopback.
+in_private_net() {
+  local inner="ip link set lo up && $*"
+  if [ "$(id -u)" = 0 ]; then
+    unshare -n bash -c "$inner"
+  else
+    unshare -rn bash -c "$inner"
+  fi
+}

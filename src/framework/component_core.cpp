@@ -1,0 +1,247 @@
+#include "framework/component_core.h"
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "framework/wide_text.h"
+
+namespace zentrik {
+namespace {
+
+int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+bool IsTextKind(EventArg::Kind k) {
+  return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
+}
+
+}  // namespace
+
+int ComponentCore::FindEvent(int meaning) const {
+  for (const auto& e : events_)
+    if (e.meaning == meaning) return e.id;
+  return 0;
+}
+
+void ComponentCore::LeaveCall() {
+  if (--depth_ == 0 && destroy_requested_) delete this;
+}
+
+void ComponentCore::RequestDestroy() {
+  if (depth_ == 0) {
+    delete this;
+    return;
+  }
+  if (!destroy_requested_) {
+    destroy_requested_ = true;
+    engine().OnDestroyRequested();
+  }
+}
+
+int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
+  if (!callback_ || destroy_requested_) return 0;
+  const int id = FindEvent(meaning);
+  if (id == 0) return 0;
+  EntryScope scope(this);
+  const unsigned code_page = engine().code_page();
+
+  // Texts travel as terminated copies, so the application never writes into engine buffers.
+  std::vector<std::string> copies(static_cast<size_t>(count));
+  std::vector<int64_t> numbers(static_cast<size_t>(count));
+  std::vector<int64_t> values(static_cast<size_t>(count) + 1, 0);
+  std::vector<int> lengths(static_cast<size_t>(count) + 1, 0);
+  for (int i = 0; i < count; ++i) {
+    const EventArg& a = args[i];
+    switch (a.kind) {
+      case EventArg::Kind::kInt:
+        values[i] = a.number;
+        break;
+      case EventArg::Kind::kIntRef:
+        values[i] = *a.int_ref;
+        break;
+      case EventArg::Kind::kInt64:
+        numbers[i] = a.number64;
+        values[i] = AddressOf(&numbers[i]);
+        break;
+      case EventArg::Kind::kInt64Ref:
+        values[i] = AddressOf(a.int64_ref);
+        break;
+      case EventArg::Kind::kText:
+        copies[i].assign(a.text);
+        values[i] = AddressOf(copies[i].c_str());
+        break;
+      case EventArg::Kind::kBytes:
+        copies[i].assign(a.text);
+        values[i] = AddressOf(copies[i].c_str());
+        lengths[i] = static_cast<int>(copies[i].size());
+        break;
+      case EventArg::Kind::kTextRef:
+        copies[i] = *a.text_ref;
+        values[i] = AddressOf(copies[i].c_str());
+        break;
+    }
+  }
+  const std::vector<int64_t> sent = values;
+
+  auto read_back = [&](bool wide) {
+    for (int i = 0; i < count; ++i) {
+      const EventArg& a = args[i];
+      if (a.kind == EventArg::Kind::kIntRef) {
+        *a.int_ref = static_cast<int32_t>(values[i]);
+      } else if (a.kind == EventArg::Kind::kTextRef) {
+        if (values[i] == 0) {
+          a.text_ref->clear();
+        } else if (wide) {
+          *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
+        } else if (values[i] != sent[i]) {
+          *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
+        } else {
+          *a.text_ref = copies[i].c_str();  // the application may have edited it in place
+        }
+      }
+    }
+  };
+
+  int answer = CallBack(id, count, values.data(), lengths.data());
+  if (answer != ZK_EVENT_RETRY_WIDE) {
+    read_back(false);
+    return answer;
+  }
+  if (destroy_requested_) return answer;
+
+  // The UTF-16 retry: the same event as id + 10000 with its texts converted. A byte string
+  // keeps its narrow count, so its UTF-16 form is padded to at least that many units.
+  std::deque<std::u16string> wide;
+  for (int i = 0; i < count; ++i) {
+    const EventArg& a = args[i];
+    if (a.kind == EventArg::Kind::kIntRef) {
+      values[i] = *a.int_ref;
+    } else if (IsTextKind(a.kind)) {
+      wide.push_back(WideFromNarrow(copies[i], code_page));
+      std::u16string& w = wide.back();
+      if (a.kind == EventArg::Kind::kBytes && w.size() < copies[i].size())
+        w.resize(copies[i].size(), u'\0');
+      values[i] = AddressOf(w.c_str());
+    } else {
+      values[i] = sent[i];
+    }
+  }
+  answer = CallBack(id + ZK_WIDE, count, values.data(), lengths.data());
+  read_back(true);
+  return answer;
+}
+
+int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide, int* length) {
+  switch (kind) {
+    case PropKind::kInt:
+    case PropKind::kBool:
+      return value.number;
+    case PropKind::kInt64: {
+      Cache& c = property_caches_[id];
+      c.number = value.number;
+      return AddressOf(&c.number);
+    }
+    case PropKind::kText:
+    case PropKind::kBytes:
+    case PropKind::kFileName:
+      break;
+  }
+  Cache& c = property_caches_[id];
+  std::string_view text = value.text;
+  if (value.has_owned) {
+    c.narrow = std::move(value.owned);
+    text = c.narrow;
+  }
+  if (value.is_wide) {
+    // A file name the application gave in UTF-16 is answered as given.
+    if (wide) {
+      c.wide.assign(value.wide);
+      return AddressOf(c.wide.c_str());
+    }
+    c.narrow = NarrowFromWide(value.wide, engine().code_page());
+    return AddressOf(c.narrow.c_str());
+  }
+  if (wide) {
+    c.wide = WideFromNarrow(text, engine().code_page());
+    if (kind == PropKind::kBytes && length) *length = static_cast<int>(c.wide.size());
+    return AddressOf(c.wide.c_str());
+  }
+  if (kind == PropKind::kBytes && length) *length = static_cast<int>(text.size());
+  if (!value.has_owned && text.data() == nullptr) return AddressOf("");
+  return AddressOf(text.data());
+}
+
+bool ComponentCore::PrepareSet(PropKind kind, bool wide, int64_t value, int length, SetArg& arg,
+                               std::string& holder) {
+  switch (kind) {
+    case PropKind::kInt:
+    case PropKind::kBool:
+      arg.number = value;
+      return true;
+    case PropKind::kInt64: {
+      const auto* p = reinterpret_cast<const int64_t*>(static_cast<intptr_t>(value));
+      arg.number = p ? *p : 0;
+      return true;
+    }
+    case PropKind::kText:
+    case PropKind::kBytes:
+    case PropKind::kFileName:
+      break;
+  }
+  const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(value));
+  if (wide) {
+    arg.wide = WideArg(value);
+    arg.is_wide = true;
+    bool ok = true;
+    holder = platform::FromUtf16(arg.wide, engine().code_page(), &ok);
+    if (!ok && !arg.wide.empty()) holder.clear();
+    arg.text = holder;
+    return true;
+  }
+  if (!p) {
+    arg.text = {};
+    return true;
+  }
+  if (kind == PropKind::kBytes) {
+    arg.text = length > 0 ? std::string_view(p, static_cast<size_t>(length)) : std::string_view();
+    holder.assign(arg.text);  // keeps a NUL behind the bytes for setters that want a text
+    arg.text = holder;
+    return true;
+  }
+  // A text: NUL-terminated, or cut at the given length when one is given.
+  size_t n = std::strlen(p);
+  if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
+  holder.assign(p, n);
+  arg.text = holder;
+  return true;
+}
+
+void ComponentCore::WriteAnswers(int method_id, MethodArgs& args, int code) {
+  int64_t* values = args.values();
+  if (!values) return;
+  auto& narrow = narrow_answers_[method_id];
+  auto& wide = wide_answers_[method_id];
+  narrow.clear();
+  wide.clear();
+  for (auto& a : args.text_answers()) {
+    if (!args.Has(a.index)) continue;
+    narrow.push_back(std::move(a.text));
+    if (args.wide() && code == 0) {
+      wide.push_back(WideFromNarrow(narrow.back(), engine().code_page()));
+      values[a.index] = AddressOf(wide.back().c_str());
+    } else {
+      values[a.index] = AddressOf(narrow.back().c_str());
+    }
+  }
+  for (auto& a : args.int_answers())
+    if (args.Has(a.index)) values[a.index] = a.value;
+}
+
+int ComponentCore::Epilogue(int code) {
+  EngineBase& e = engine();
+  if (code != 0 && e.last_error_text().empty()) e.SetError(code);
+  e.set_last_error_code(code);
+  return code;
+}
+
+}  // namespace zentrik

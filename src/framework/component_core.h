@@ -1,0 +1,80 @@
+#pragma once
+// The part of every component object that does not depend on its engine: the callback and
+// its context, event packing with the UTF-16 retry, the result caches, and the call scope
+// that defers destruction requested from inside an event.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "framework/component_rows.h"
+#include "framework/engine_base.h"
+#include "framework/event_sink.h"
+#include "zentrik/zentrik.h"
+
+namespace zentrik {
+
+class ComponentCore : public EventSink {
+ public:
+  ComponentCore(zk_event_callback callback, void* context, std::span<const EventBinding> events)
+      : callback_(callback), context_(context), events_(events) {}
+  ~ComponentCore() override = default;
+
+  virtual EngineBase& engine() = 0;
+
+  // EventSink
+  int Deliver(int meaning, const EventArg* args, int count) override;
+  void EnterCall() override { ++depth_; }
+  void LeaveCall() override;
+  bool Destroying() const override { return destroy_requested_; }
+
+  // X_Destroy: frees now, or when the outermost running call returns.
+  void RequestDestroy();
+
+  // Turns a getter's value into the 64-bit answer of X_Get, keeping texts alive in the cache.
+  int64_t Answer(int id, PropKind kind, PropValue value, bool wide, int* length);
+  // Prepares a setter's argument from X_Set's value; false when a conversion failed.
+  bool PrepareSet(PropKind kind, bool wide, int64_t value, int length, SetArg& arg,
+                  std::string& holder);
+  // Writes a method's answers back into the argument array.
+  void WriteAnswers(int method_id, MethodArgs& args, int code);
+
+  // The error epilogue of X_Set and X_Do.
+  int Epilogue(int code);
+
+ private:
+  struct Cache {
+    std::string narrow;
+    std::u16string wide;
+    int64_t number = 0;
+  };
+  int FindEvent(int meaning) const;
+  int CallBack(int id, int count, int64_t* values, int* lengths) {
+    return callback_(context_, id, count, values, lengths);
+  }
+
+  zk_event_callback callback_;
+  void* context_;
+  std::span<const EventBinding> events_;
+  int depth_ = 0;
+  bool destroy_requested_ = false;
+  std::unordered_map<int, Cache> property_caches_;
+  std::unordered_map<int, std::deque<std::u16string>> wide_answers_;
+  std::unordered_map<int, std::deque<std::string>> narrow_answers_;
+};
+
+// Holds the call scope of one entry point.
+class EntryScope {
+ public:
+  explicit EntryScope(ComponentCore* core) : core_(core) { core_->EnterCall(); }
+  ~EntryScope() { core_->LeaveCall(); }
+  EntryScope(const EntryScope&) = delete;
+  EntryScope& operator=(const EntryScope&) = delete;
+
+ private:
+  ComponentCore* core_;
+};
+
+}  // namespace zentrik

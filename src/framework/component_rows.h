@@ -1,0 +1,337 @@
+#pragma once
+// The rows of a component's property and method tables. A component file is a list of rows
+// that bind ids to an engine; the entry points (component_object.h) read them.
+//
+//   constexpr Property<WhoisEngine> kProperties[] = {
+//       TextProp<WhoisEngine, &WhoisEngine::server_>(ZK_WHOIS_PROP_SERVER),
+//       TextProp<WhoisEngine, &WhoisEngine::DomainInfo>(ZK_WHOIS_PROP_DOMAIN_INFO),  // read-only
+//       IntProp<WhoisEngine, &WhoisEngine::timeout,
+//       &WhoisEngine::SetTimeout>(ZK_WHOIS_PROP_TIMEOUT),
+//   };
+//   constexpr Method<WhoisEngine> kMethods[] = {
+//       ConfigMethod<WhoisEngine>(ZK_WHOIS_METHOD_CONFIG),
+//       Call<WhoisEngine, &WhoisEngine::Query>(ZK_WHOIS_METHOD_QUERY),
+//   };
+//
+// A getter or setter is a data member, or a member function taking (index, value), (value),
+// (index) or nothing. A setter that returns void succeeds.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "framework/config_request.h"
+#include "framework/method_args.h"
+
+namespace zentrik {
+
+enum class PropKind : uint8_t { kInt, kBool, kInt64, kText, kBytes, kFileName };
+
+// What a getter produced. Texts are either borrowed from the engine (valid until the engine
+// changes them) or owned here and kept by the component object until the next read.
+struct PropValue {
+  int64_t number = 0;
+  std::string_view text;  // NUL-terminated when borrowed
+  std::string owned;
+  bool has_owned = false;
+  std::u16string_view wide;  // a value the application gave in UTF-16 (file names)
+  bool is_wide = false;
+
+  static PropValue Number(int64_t v) {
+    PropValue p;
+    p.number = v;
+    return p;
+  }
+  static PropValue Borrow(const std::string& s) {
+    PropValue p;
+    p.text = std::string_view(s.c_str(), s.size());
+    return p;
+  }
+  static PropValue Own(std::string s) {
+    PropValue p;
+    p.owned = std::move(s);
+    p.has_owned = true;
+    return p;
+  }
+};
+
+// What a setter receives.
+struct SetArg {
+  int64_t number = 0;        // plain numbers and booleans
+  std::string_view text;     // texts and bytes, narrow (converted from UTF-16)
+  std::u16string_view wide;  // the application's UTF-16 text, for file names
+  bool is_wide = false;
+};
+
+template <class E>
+struct Property {
+  int id;
+  PropKind kind;
+  PropValue (*get)(E&, int index);           // null: reading answers 0
+  int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
+  int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
+};
+
+template <class E>
+struct Method {
+  int id;
+  int (*call)(E&, MethodArgs&);
+};
+
+// Binds an engine's event meaning to the component's event id.
+struct EventBinding {
+  int meaning;
+  int id;
+};
+
+namespace rows_detail {
+
+template <class T>
+struct IsString : std::false_type {};
+template <>
+struct IsString<std::string> : std::true_type {};
+
+template <auto G, class E>
+decltype(auto) Read(E& e, int index) {
+  using G_t = decltype(G);
+  if constexpr (std::is_member_object_pointer_v<G_t>) {
+    (void)index;
+    return (e.*G);
+  } else if constexpr (std::is_invocable_v<G_t, E&, int>) {
+    return std::invoke(G, e, index);
+  } else {
+    (void)index;
+    return std::invoke(G, e);
+  }
+}
+
+template <auto S, class E, class V>
+int Write(E& e, int index, V&& v) {
+  using S_t = decltype(S);
+  if constexpr (std::is_member_object_pointer_v<S_t>) {
+    (void)index;
+    using Field = std::remove_reference_t<decltype(e.*S)>;
+    e.*S = static_cast<Field>(std::forward<V>(v));
+    return 0;
+  } else {
+    using R =
+        std::conditional_t<std::is_invocable_v<S_t, E&, int, V>,
+                           std::invoke_result<S_t, E&, int, V>, std::invoke_result<S_t, E&, V>>;
+    if constexpr (std::is_void_v<typename R::type>) {
+      if constexpr (std::is_invocable_v<S_t, E&, int, V>)
+        std::invoke(S, e, index, std::forward<V>(v));
+      else
+        std::invoke(S, e, std::forward<V>(v));
+      return 0;
+    } else {
+      if constexpr (std::is_invocable_v<S_t, E&, int, V>)
+        return static_cast<int>(std::invoke(S, e, index, std::forward<V>(v)));
+      else
+        return static_cast<int>(std::invoke(S, e, std::forward<V>(v)));
+    }
+  }
+}
+
+template <auto G, class E>
+PropValue ReadText(E& e, int index) {
+  decltype(auto) v = Read<G>(e, index);
+  using V = decltype(v);
+  if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
+    return PropValue::Borrow(v);
+  } else if constexpr (std::is_convertible_v<V, const char*>) {
+    const char* p = v;
+    return PropValue::Own(p ? std::string(p) : std::string());
+  } else {
+    return PropValue::Own(std::string(v));
+  }
+}
+
+}  // namespace rows_detail
+
+inline constexpr auto kNoSetter = nullptr;
+
+template <class E, auto Getter, auto Setter = kNoSetter>
+constexpr Property<E> IntProp(int id) {
+  Property<E> p{id, PropKind::kInt, nullptr, nullptr};
+  if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
+    p.get = [](E& e, int i) {
+      return PropValue::Number(static_cast<int32_t>(rows_detail::Read<Getter>(e, i)));
+    };
+  if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
+    p.set = [](E& e, int i, const SetArg& a) {
+      return rows_detail::Write<Setter>(e, i, static_cast<int>(a.number));
+    };
+  return p;
+}
+
+template <class E, auto Getter, auto Setter = kNoSetter>
+constexpr Property<E> BoolProp(int id) {
+  Property<E> p{id, PropKind::kBool, nullptr, nullptr};
+  if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
+    p.get = [](E& e, int i) {
+      return PropValue::Number(static_cast<bool>(rows_detail::Read<Getter>(e, i)) ? 1 : 0);
+    };
+  if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
+    p.set = [](E& e, int i, const SetArg& a) {
+      return rows_detail::Write<Setter>(e, i, a.number != 0);
+    };
+  return p;
+}
+
+// 64-bit numbers travel by address both ways; the setter receives the value.
+template <class E, auto Getter, auto Setter = kNoSetter>
+constexpr Property<E> Int64Prop(int id) {
+  Property<E> p{id, PropKind::kInt64, nullptr, nullptr};
+  if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
+    p.get = [](E& e, int i) {
+      return PropValue::Number(static_cast<int64_t>(rows_detail::Read<Getter>(e, i)));
+    };
+  if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
+    p.set = [](E& e, int i, const SetArg& a) {
+      return rows_detail::Write<Setter>(e, i, static_cast<int64_t>(a.number));
+    };
+  return p;
+}
+
+// A text: the setter receives a std::string_view (narrow, NUL-terminated) or a std::string.
+template <class E, auto Getter, auto Setter = kNoSetter>
+constexpr Property<E> TextProp(int id) {
+  Property<E> p{id, PropKind::kText, nullptr, nullptr};
+  if constexpr (!std::is_null_pointer_v<decltype(Getter)>)
+    p.get = [](E& e, int i) { return rows_detail::ReadText<Getter>(e, i); };
+  if constexpr (!std::is_null_pointer_v<decltype(Setter)>)
+    p.set = [](E& e, int i, const SetArg& a) {
+      if constexpr (std::is_member_object_pointer_v<decltype(Setter)>)
+        return rows_detail::Write<Setter>(e, i, std::string(a.text));
+      else
+        return rows_detail::Write<Setter>(e, i, a.text);
+    };
+  return p;
+}
+
+// A byte string with its length, read back with its length.
+template <class E, auto Getter, auto Setter = kNoSetter>
+constexpr Property<E> BytesProp(int id) {
+  Property<E> p = TextProp<E, Getter, Setter>(id);
+  p.kind = PropKind::kBytes;
+  return p;
+}
+
+// A file name kept in the form the application gave it: the setter receives the SetArg
+// (is_wide tells which half holds the name), the getter a PropValue.
+template <class E, auto Getter, auto Setter>
+constexpr Property<E> FileNameProp(int id) {
+  Property<E> p{id, PropKind::kFileName, nullptr, nullptr};
+  p.get = [](E& e, int i) -> PropValue { return rows_detail::Read<Getter>(e, i); };
+  p.set = [](E& e, int i, const SetArg& a) { return rows_detail::Write<Setter>(e, i, a); };
+  return p;
+}
+
+// Marks a row as a list whose valid indexes are 0 to count - 1.
+template <class E, auto Count>
+constexpr Property<E> List(Property<E> row) {
+  row.count = [](E& e) { return static_cast<int>(std::invoke(Count, e)); };
+  return row;
+}
+
+// ---- Methods ----
+
+// Argument kinds come from the member function's signature:
+//   int, bool        a number argument
+//   int64_t          a 64-bit number given by address
+//   std::string_view a text (converted from UTF-16 in the UTF-16 form)
+//   Bytes            a byte string with its length
+//   std::string*     an answer text written back into the argument slot
+//   int*             an answer number written back into the argument slot
+//   int64_t*         the application's 64-bit variable, by address
+namespace rows_detail {
+
+template <class T>
+struct ArgReader;
+template <>
+struct ArgReader<int> {
+  static int Get(MethodArgs& a, int i) { return a.Int(i); }
+};
+template <>
+struct ArgReader<bool> {
+  static bool Get(MethodArgs& a, int i) { return a.Int(i) != 0; }
+};
+template <>
+struct ArgReader<int64_t> {
+  static int64_t Get(MethodArgs& a, int i) { return a.Int64(i); }
+};
+template <>
+struct ArgReader<std::string_view> {
+  static std::string_view Get(MethodArgs& a, int i) { return a.Text(i); }
+};
+template <>
+struct ArgReader<Bytes> {
+  static Bytes Get(MethodArgs& a, int i) { return a.ByteString(i); }
+};
+template <>
+struct ArgReader<std::string*> {
+  static std::string* Get(MethodArgs& a, int i) { return a.AnswerText(i); }
+};
+template <>
+struct ArgReader<int*> {
+  static int* Get(MethodArgs& a, int i) { return a.AnswerInt(i); }
+};
+template <>
+struct ArgReader<int64_t*> {
+  static int64_t* Get(MethodArgs& a, int i) { return a.Int64Ref(i); }
+};
+
+template <class F>
+struct Signature;
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...)> {
+  using Args = std::tuple<A...>;
+  using Result = R;
+};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
+
+template <auto F, class E, size_t... I>
+int Invoke(E& e, MethodArgs& a, std::index_sequence<I...>) {
+  using Args = typename Signature<decltype(F)>::Args;
+  using R = typename Signature<decltype(F)>::Result;
+  if constexpr (std::is_void_v<R>) {
+    std::invoke(F, e, ArgReader<std::remove_cvref_t<std::tuple_element_t<I, Args>>>::Get(a, I)...);
+    return 0;
+  } else {
+    return static_cast<int>(std::invoke(
+        F, e, ArgReader<std::remove_cvref_t<std::tuple_element_t<I, Args>>>::Get(a, I)...));
+  }
+}
+
+}  // namespace rows_detail
+
+// A method whose arguments are read by position from the member function's parameters.
+template <class E, auto F>
+constexpr Method<E> Call(int id) {
+  return {id, [](E& e, MethodArgs& a) {
+            using Args = typename rows_detail::Signature<decltype(F)>::Args;
+            return rows_detail::Invoke<F>(e, a,
+                                          std::make_index_sequence<std::tuple_size_v<Args>>{});
+          }};
+}
+
+// Config: argument 0 the setting text, argument 1 receives the answer.
+template <class E>
+constexpr Method<E> ConfigMethod(int id) {
+  return {id, [](E& e, MethodArgs& a) {
+            ConfigAnswer answer;
+            const std::string request(a.Text(0));
+            const int code = e.ConfigCommand(a.IsNull(0) ? nullptr : request.c_str(), answer);
+            *a.AnswerText(1) = answer.text;
+            return code;
+          }};
+}
+
+}  // namespace zentrik

@@ -1,0 +1,97 @@
+#pragma once
+// Root of every engine: the last error code and text that the component reports, the code
+// page of its texts, the charset mode, the event sink and the root of the Config chain.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/config_request.h"
+#include "framework/error_codes.h"
+#include "framework/event_sink.h"
+
+namespace zentrik {
+
+class EngineBase {
+ public:
+  EngineBase();
+  virtual ~EngineBase() = default;
+  EngineBase(const EngineBase&) = delete;
+  EngineBase& operator=(const EngineBase&) = delete;
+
+  // Config: the most derived class looks at the name first and hands on what it does not know.
+  virtual int Config(ConfigRequest& request, ConfigAnswer& answer);
+  // Parses the application's text and runs it through the chain.
+  int ConfigCommand(const char* text, ConfigAnswer& answer);
+
+  // Called when the application destroys the object from inside one of its events: running
+  // waits end and no further event is raised. The memory is freed once the outermost call
+  // has returned.
+  virtual void OnDestroyRequested() {}
+
+  // Error reporting.
+  int last_error_code() const { return last_error_code_; }
+  void set_last_error_code(int code) { last_error_code_ = code; }
+  const std::string& last_error_text() const { return last_error_text_; }
+  std::string& mutable_error_text() { return last_error_text_; }
+
+  int Reset();  // code 0, text empty, CharsetMode from the system code page; returns 1
+  void ClearError() {
+    last_error_code_ = 0;
+    last_error_text_.clear();
+  }
+  // Error code 0 and text := the concatenation of the parts.
+  int SetErrorText(std::string_view a, std::string_view b = {}, std::string_view c = {},
+                   std::string_view d = {});
+  int AppendErrorNumber(std::string_view prefix, int number, std::string_view suffix);
+  int SetErrorNumberText(std::string_view prefix, int number, std::string_view suffix);
+  int SetErrorHexText(std::string_view prefix, unsigned number, std::string_view suffix);
+  int CheckOutOfMemory(int code);
+  // "[code] description" from the Windows Sockets table; 0 when found, 1 when not.
+  int SetErrorFromTable(int code);
+  // The epilogue's derivation: a text for a code whose operation left none. Returns the code.
+  int SetError(int code);
+  // Sets both: the usual way for an engine to fail with a specific text.
+  int Fail(int code, std::string_view text);
+
+  // Code page and charset mode.
+  unsigned code_page() const { return code_page_; }
+  void set_code_page(unsigned cp) { code_page_ = cp; }
+  uint8_t charset_mode() const { return charset_mode_; }
+  void set_charset_mode(uint8_t mode) { charset_mode_ = mode; }
+
+  // Events.
+  EventSink* sink() const { return sink_; }
+  void set_sink(EventSink* sink) { sink_ = sink; }
+  // Raises the event with this meaning; the component's table gives it its number.
+  // Returns the application's answer, or 0 when no event is raised.
+  int Raise(int meaning, std::initializer_list<EventArg> args = {}) {
+    return sink_ ? sink_->Deliver(meaning, args.begin(), static_cast<int>(args.size())) : 0;
+  }
+  // True once the application asked to destroy the object from inside an event.
+  bool destroying() const { return sink_ && sink_->Destroying(); }
+
+  // Config answers, built in the error text so that GetLastError also returns them.
+  int AnswerInt(ConfigAnswer& answer, int64_t value);
+  int AnswerText(ConfigAnswer& answer, std::string_view text);
+  static int AnswerBool(ConfigAnswer& answer, bool value) {
+    answer.text = value ? "True" : "False";
+    return 0;
+  }
+  static int AnswerBoolUpper(ConfigAnswer& answer, bool value) {
+    answer.text = value ? "TRUE" : "FALSE";
+    return 0;
+  }
+
+ private:
+  int last_error_code_ = 0;
+  unsigned code_page_ = 0;
+  std::string last_error_text_;
+  uint8_t charset_mode_ = 0;
+  EventSink* sink_ = nullptr;
+};
+
+// Description of a Windows Sockets or resolver code, or null.
+const char* WinsockErrorDescription(int code);
+
+}  // namespace zentrik

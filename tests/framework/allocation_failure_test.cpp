@@ -1,0 +1,76 @@
+// Fails every allocation in turn inside Set, Do and Create: each call must answer 200 (or
+// null for Create) with nothing leaked, and never let an exception out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "probe_component.h"
+
+namespace {
+int g_allocations_left = -1;  // -1: never fail
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_allocations_left == 0) throw std::bad_alloc();
+  if (g_allocations_left > 0) --g_allocations_left;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+int64_t Addr(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+class FailAfter {
+ public:
+  explicit FailAfter(int n) { g_allocations_left = n; }
+  ~FailAfter() { g_allocations_left = -1; }
+};
+
+TEST(AllocationFailure, CreateGivesNull) {
+  FailAfter fail(0);
+  EXPECT_EQ(Probe_Create(nullptr, nullptr), nullptr);
+}
+
+TEST(AllocationFailure, SetAndDoGive200AndKeepTheOldValue) {
+  const std::string long_text(5000, 'x');
+  const std::u16string wide_text(3000, u'y');
+  for (int n = 0; n < 64; ++n) {
+    zk_object* object = Probe_Create(nullptr, nullptr);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(Probe_Set(object, PROBE_PROP_TEXT, 0, Addr("old"), 0), 0);
+    int set_code, wide_code, do_code;
+    {
+      FailAfter fail(n);
+      set_code = Probe_Set(object, PROBE_PROP_TEXT, 0, Addr(long_text.c_str()), 0);
+      wide_code = Probe_Set(object, PROBE_PROP_TEXT + 10000, 0, Addr(wide_text.c_str()), 0);
+      int64_t args[2] = {Addr(u"hello"), 0};
+      do_code = Probe_Do(object, PROBE_METHOD_ECHO + 10000, 2, args, nullptr);
+    }
+    for (int code : {set_code, wide_code, do_code}) EXPECT_TRUE(code == 0 || code == 200) << code;
+    if (set_code == 200 && wide_code == 200) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(Probe_Get(object, PROBE_PROP_TEXT, 0, nullptr)),
+                   "old");
+    }
+    Probe_Destroy(object);
+  }
+}
+
+}  // namespace
