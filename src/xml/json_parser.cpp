@@ -1,7 +1,7 @@
 // The JSON state machine: one call per byte, no lookahead.
 #include "xml/json_parser.h"
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 
 namespace zentrik::xml {
 
@@ -27,9 +27,8 @@ void JsonParser::SetExtraWhitespaceChars(std::string_view chars) {
   for (char c : extra_whitespace_chars_) whitespace_[static_cast<unsigned char>(c)] = true;
 }
 
-int JsonParser::Fail() {
-  error_text_ = "Invalid JSON markup.";
-  return kJsonInvalidMarkup;
+int JsonParser::FailMarkup() {
+  return Fail(kJsonInvalidMarkup, "Invalid JSON markup.");
 }
 
 int JsonParser::Input(std::string_view text) {
@@ -84,7 +83,7 @@ int JsonParser::Step(unsigned char byte, bool& again) {
         parenthesized_ = 0;
         return kJsonOk;
       }
-      return IsWhitespace(byte) ? kJsonOk : Fail();
+      return IsWhitespace(byte) ? kJsonOk : FailMarkup();
     default: break;
   }
   if (state_ == kMemberStart || state_ == kValueStart) escape_count_ = 0;
@@ -99,26 +98,26 @@ int JsonParser::Step(unsigned char byte, bool& again) {
 int JsonParser::StepStructure(unsigned char byte, bool&) {
   switch (state_) {
     case kTop:
-      if (byte != '[' && byte != '{') return Fail();
+      if (byte != '[' && byte != '{') return FailMarkup();
       PushContainer(true, byte == '[' ? kArray : kObject);
       return kJsonOk;
     case kMemberStart:
-      if (byte == '}') return CloseEmptyContainer(byte) ? kJsonOk : Fail();
-      if (byte != '"') return Fail();
+      if (byte == '}') return CloseEmptyContainer(byte) ? kJsonOk : FailMarkup();
+      if (byte != '"') return FailMarkup();
       state_ = kKey;
       return kJsonOk;
     case kAfterKey:
-      if (byte != ':') return Fail();
+      if (byte != ':') return FailMarkup();
       state_ = kValueStart;
       return kJsonOk;
     default:  // kAfterValue
       if (byte == ',') {
-        if (nesting_.empty()) return Fail();
+        if (nesting_.empty()) return FailMarkup();
         PushContainer(false, static_cast<Container>(nesting_.back()));
         return kJsonOk;
       }
       if (byte == ']' || byte == '}') return CloseContainer(byte);
-      return Fail();
+      return FailMarkup();
   }
 }
 
@@ -134,7 +133,7 @@ int JsonParser::StepValueStart(unsigned char byte, bool&) {
   } else if (byte == '[') {
     PushContainer(true, kArray);
   } else if (byte == ']') {
-    return CloseEmptyContainer(byte) ? kJsonOk : Fail();
+    return CloseEmptyContainer(byte) ? kJsonOk : FailMarkup();
   } else {
     token_.push_back(static_cast<char>(byte));
     state_ = kLiteral;
@@ -191,9 +190,9 @@ int JsonParser::StepString(unsigned char byte) {
 
 int JsonParser::StepScalar(unsigned char byte, bool& again) {
   if (IsWhitespace(byte) || EndsScalar(byte)) {
-    if (state_ == kLiteral && !AsciiEqualsIgnoringCase(token_, "TRUE") &&
-        !AsciiEqualsIgnoringCase(token_, "FALSE") && !AsciiEqualsIgnoringCase(token_, "null")) {
-      return Fail();
+    if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") &&
+        !EqualsNoCase(token_, "FALSE") && !EqualsNoCase(token_, "null")) {
+      return FailMarkup();
     }
     state_ = kAfterValue;
     again = true;
@@ -201,9 +200,9 @@ int JsonParser::StepScalar(unsigned char byte, bool& again) {
     return kJsonOk;
   }
   if (state_ == kNumber) {
-    if (!IsNumberByte(byte)) return Fail();
+    if (!IsNumberByte(byte)) return FailMarkup();
   } else if (token_.size() > 4) {
-    return Fail();
+    return FailMarkup();
   }
   token_.push_back(static_cast<char>(byte));
   return kJsonOk;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/engine_base.h"
 #include "xml/json_node.h"
 
 namespace zentrik::xml {
@@ -21,10 +22,10 @@ enum JsonCode : int {
 // The JSON reader, fed one byte at a time. It raises element-shaped events (the root is "json",
 // every key an element, every array element an unnamed one) and can build a tree of nodes that
 // slash-separated paths select from.
-class JsonParser {
+class JsonParser : public EngineBase {
  public:
   JsonParser();
-  virtual ~JsonParser() = default;
+  ~JsonParser() override = default;
   JsonParser(const JsonParser&) = delete;
   JsonParser& operator=(const JsonParser&) = delete;
 
@@ -53,7 +54,6 @@ class JsonParser {
   const std::string& GetSubTree();
   const std::string& PathText() const { return path_text_; }
   const std::string& KeptText() const { return kept_text_; }
-  const std::string& ErrorText() const { return error_text_; }
   uint32_t Position() const { return position_; }
 
   // The tree: node numbers, 0 meaning none.
@@ -87,7 +87,7 @@ class JsonParser {
   int StepValueStart(unsigned char byte, bool& again);
   int StepString(unsigned char byte);
   int StepScalar(unsigned char byte, bool& again);
-  int Fail();
+  int FailMarkup();
   bool IsWhitespace(unsigned char c) const { return whitespace_[c]; }
   bool TakeEscape(unsigned char byte);
   bool FlushPending();
@@ -122,7 +122,6 @@ class JsonParser {
   uint32_t parenthesized_ = 0;
   bool path_from_node_ = true;
   std::string sub_tree_text_;
-  std::string error_text_;
   // Node 0 is a placeholder so that 0 can mean "none".
   std::vector<JsonNode> nodes_;
   // Texts of names and values: a variable-length size, then the bytes.

@@ -1,7 +1,7 @@
 // Selecting JSON nodes by slash-separated paths with '[n]' and '[last()]' indexes.
 #include <algorithm>
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 #include "xml/json_parser.h"
 
 namespace zentrik::xml {
@@ -18,7 +18,7 @@ bool ParseDigits(std::string_view text, uint64_t& value) {
   if (text.empty()) return false;
   value = 0;
   for (char c : text) {
-    if (!IsAsciiDigit(c)) return false;
+    if (!(c >= '0' && c <= '9')) return false;
     value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(c - '0'), 1ULL << 40);
   }
   return true;
@@ -27,7 +27,7 @@ bool ParseDigits(std::string_view text, uint64_t& value) {
 }  // namespace
 
 bool JsonParser::NameMatches(uint32_t node, std::string_view name) const {
-  return name.empty() || name == "*" || AsciiEqualsIgnoringCase(NameOf(node), name);
+  return name.empty() || name == "*" || EqualsNoCase(NameOf(node), name);
 }
 
 uint32_t JsonParser::FindPath(std::string_view path) {
@@ -112,8 +112,7 @@ int JsonParser::SelectPath(std::string_view path, bool& found) {
   path = path.substr(0, path.find('\0'));
   if (path.empty() || path == ".") return kJsonOk;
   if (root_ == 0) {
-    error_text_ = "DOM tree unavailable (set BuildDOM to TRUE and reparse).";
-    return kJsonNoTree;
+    return Fail(kJsonNoTree, "DOM tree unavailable (set BuildDOM to TRUE and reparse).");
   }
   uint32_t node = FindPath(path);
   if (node == 0) return kJsonOk;
@@ -145,12 +144,10 @@ std::string JsonParser::BuildPath(uint32_t node) const {
 int JsonParser::CheckChildIndex(int i) {
   int count = selected_ != 0 ? static_cast<int>(nodes_[selected_].child_count) : 0;
   if (count == 0) {
-    error_text_ = "No elements available.";
-    return kJsonNoElements;
+    return Fail(kJsonNoElements, "No elements available.");
   }
   if (i < 0 || i >= count) {
-    error_text_ = "Invalid element index.";
-    return kJsonBadElementIndex;
+    return Fail(kJsonBadElementIndex, "Invalid element index.");
   }
   return kJsonOk;
 }

@@ -148,7 +148,7 @@ bool JsonParser::EndNode(bool before_terminator) {
 
 int JsonParser::CloseContainer(unsigned char byte) {
   char type = byte == ']' ? kArray : kObject;
-  if (nesting_.empty() || nesting_.back() != type) return Fail();
+  if (nesting_.empty() || nesting_.back() != type) return FailMarkup();
   nesting_.pop_back();
   if (nesting_.empty()) state_ = kEnd;
   EndNode(false);

@@ -5,11 +5,6 @@ namespace zentrik::xml {
 // Result codes of the XML core, its DOM and its wrapper. 0 is success.
 enum XmlCode : int {
   kXmlOk = 0,
-  kXmlOpenForReadFailed = 3,
-  kXmlOpenForWriteFailed = 4,
-  kXmlReadFailed = 6,
-  kXmlWriteFailed = 7,
-  kXmlShortRead = 10,
   kXmlBadAttrIndex = 101,
   kXmlNoAttributes = 102,
   kXmlBadNamespaceIndex = 103,

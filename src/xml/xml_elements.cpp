@@ -1,7 +1,7 @@
 // Start and end tags: open elements, attributes, namespace scopes and their DOM records.
 #include <algorithm>
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
 
@@ -98,7 +98,7 @@ int XmlPushParser::StartElement(bool empty) {
   std::string_view uri;
   std::string_view local = qualified;
   int ns_index = -1;
-  if (!settings_.validate && AsciiEqualsIgnoringCase(qualified, "SCRIPT")) raw_script_ = true;
+  if (!settings_.validate && EqualsNoCase(qualified, "SCRIPT")) raw_script_ = true;
   uint32_t generation = generation_;
   if (settings_.validate) {
     if (int rc = ResolveElementPrefix(qualified, uri, local, ns_index)) return rc;
@@ -182,7 +182,7 @@ int XmlPushParser::EndElement(bool empty, bool synthesized) {
   std::string_view local = qualified;
   int ns_index = -1;
   if (!settings_.validate) {
-    if (raw_script_ && AsciiEqualsIgnoringCase(qualified, "SCRIPT")) raw_script_ = false;
+    if (raw_script_ && EqualsNoCase(qualified, "SCRIPT")) raw_script_ = false;
   } else {
     if (int rc = ResolveElementPrefix(qualified, uri, local, ns_index)) return rc;
     if (WasReset(generation)) return kXmlOk;

@@ -1,6 +1,6 @@
 #include "xml/xml_parser.h"
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 
 namespace zentrik::xml {
@@ -9,13 +9,7 @@ XmlParser::XmlParser() { AttachCore(); }
 
 void XmlParser::AttachCore() {
   core_.SetSink(this);
-  core_.Settings().charset_mode = charset_mode_;
-}
-
-int XmlParser::Fail(int code, std::string_view text) {
-  error_code_ = code;
-  error_text_.assign(text);
-  return code;
+  core_.Settings().charset_mode = charset_mode();
 }
 
 int XmlParser::FromCore(int code) {
@@ -28,7 +22,7 @@ int XmlParser::Input(std::string_view text) { return FromCore(core_.Input(text))
 int XmlParser::Flush(bool final) { return final ? FromCore(core_.Finish(true)) : kXmlOk; }
 
 int XmlParser::Reset() {
-  core_.Settings().charset_mode = charset_mode_;
+  core_.Settings().charset_mode = charset_mode();
   core_.Reset();
   return kXmlOk;
 }
@@ -79,7 +73,7 @@ std::optional<std::string> XmlParser::GetNamespacePrefix(int i) {
 std::optional<std::string> XmlParser::FindAttrValue(std::string_view name) const {
   uint32_t count = core_.AttrCount();
   for (uint32_t i = 0; i < count; ++i) {
-    if (AsciiEqualsIgnoringCase(core_.GetAttrName(i), name)) return core_.GetAttrValue(i);
+    if (EqualsNoCase(core_.GetAttrName(i), name)) return core_.GetAttrValue(i);
   }
   return std::nullopt;
 }
@@ -116,66 +110,68 @@ const std::string* XmlParser::GetContents() {
   return &contents_result_;
 }
 
-// The forwarding sink: the owner's results are ignored, so an event cannot stop a parse.
+// The forwarding sink: the application's answers are ignored, so an event cannot stop a parse.
 int XmlParser::Characters(std::string_view text) {
-  if (owner_ != nullptr) owner_->Characters(text);
+  Raise(kXmlEventCharacters, {EventArg::Text(text), EventArg::Int(static_cast<int>(text.size()))});
   return 0;
 }
 
 int XmlParser::Comment(std::string_view text) {
-  if (owner_ != nullptr) owner_->Comment(text);
+  Raise(kXmlEventComment, {EventArg::Text(text)});
   return 0;
 }
 
 int XmlParser::EndElement(std::string_view uri, std::string_view local_name,
                           std::string_view qualified_name, int empty) {
-  if (owner_ != nullptr) owner_->EndElement(uri, local_name, qualified_name, empty);
+  Raise(kXmlEventEndElement, {EventArg::Text(uri), EventArg::Text(local_name),
+                              EventArg::Text(qualified_name), EventArg::Int(empty)});
   return 0;
 }
 
 int XmlParser::EndPrefixMapping(std::string_view prefix) {
-  if (owner_ != nullptr) owner_->EndPrefixMapping(prefix);
+  Raise(kXmlEventEndPrefixMapping, {EventArg::Text(prefix)});
   return 0;
 }
 
 int XmlParser::Error(int code, std::string_view text) {
-  if (owner_ != nullptr) owner_->Error(code, text);
+  Raise(kXmlEventError, {EventArg::Int(code), EventArg::Text(text)});
   return 0;
 }
 
 int XmlParser::EvaluateEntity(std::string_view name, std::string& value) {
-  if (owner_ != nullptr) owner_->EvaluateEntity(name, value);
+  Raise(kXmlEventEvaluateEntity, {EventArg::Text(name), EventArg::TextRef(&value)});
   return 0;
 }
 
 int XmlParser::IgnorableWhitespace(std::string_view text) {
-  if (owner_ != nullptr) owner_->IgnorableWhitespace(text);
+  Raise(kXmlEventIgnorableWhitespace, {EventArg::Text(text)});
   return 0;
 }
 
 int XmlParser::Meta(std::string_view text) {
-  if (owner_ != nullptr) owner_->Meta(text);
+  Raise(kXmlEventMeta, {EventArg::Text(text)});
   return 0;
 }
 
 int XmlParser::ProcessingInstruction(std::string_view text) {
-  if (owner_ != nullptr) owner_->ProcessingInstruction(text);
+  Raise(kXmlEventProcessingInstruction, {EventArg::Text(text)});
   return 0;
 }
 
 int XmlParser::SpecialSection(std::string_view keyword, std::string_view content) {
-  if (owner_ != nullptr) owner_->SpecialSection(keyword, content);
+  Raise(kXmlEventSpecialSection, {EventArg::Text(keyword), EventArg::Text(content)});
   return 0;
 }
 
 int XmlParser::StartElement(std::string_view uri, std::string_view local_name,
                             std::string_view qualified_name, int empty) {
-  if (owner_ != nullptr) owner_->StartElement(uri, local_name, qualified_name, empty);
+  Raise(kXmlEventStartElement, {EventArg::Text(uri), EventArg::Text(local_name),
+                                EventArg::Text(qualified_name), EventArg::Int(empty)});
   return 0;
 }
 
 int XmlParser::StartPrefixMapping(std::string_view prefix, std::string_view uri) {
-  if (owner_ != nullptr) owner_->StartPrefixMapping(prefix, uri);
+  Raise(kXmlEventStartPrefixMapping, {EventArg::Text(prefix), EventArg::Text(uri)});
   return 0;
 }
 

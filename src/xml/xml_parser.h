@@ -4,30 +4,42 @@
 #include <string>
 #include <string_view>
 
+#include "framework/engine_base.h"
 #include "xml/xml_event_sink.h"
 #include "xml/xml_push_parser.h"
 
 namespace zentrik::xml {
 
-// The wrapper that engines and the XML component hold: it owns a core, forwards the core's
-// events to an owner, parses files, reads and writes DOM files, checks accessor indexes and keeps
-// the last error's code and text.
-class XmlParser : public XmlEventSink {
+// Meanings of the events that the wrapper raises, in the order of the sink's slots.
+enum XmlEventMeaning : int {
+  kXmlEventCharacters = 1,
+  kXmlEventComment = 2,
+  kXmlEventEndElement = 3,
+  kXmlEventEndPrefixMapping = 4,
+  kXmlEventError = 5,
+  kXmlEventEvaluateEntity = 6,
+  kXmlEventIgnorableWhitespace = 7,
+  kXmlEventMeta = 8,
+  kXmlEventProcessingInstruction = 9,
+  kXmlEventSpecialSection = 10,
+  kXmlEventStartElement = 11,
+  kXmlEventStartPrefixMapping = 12,
+};
+
+// The wrapper that engines and the XML component hold: it owns a core, raises the core's events
+// as the engine's own, parses files, reads and writes DOM files, checks accessor indexes and
+// keeps the last error's code and text.
+class XmlParser : public EngineBase, public XmlEventSink {
  public:
   XmlParser();
   ~XmlParser() override = default;
 
   XmlPushParser& Core() { return core_; }
   const XmlPushParser& Core() const { return core_; }
-  // Receiver of the forwarded events; null means none. Its results never stop a parse.
-  void SetOwner(XmlEventSink* owner) { owner_ = owner; }
-  void SetCharsetMode(int mode) { charset_mode_ = mode; }
-  int CharsetMode() const { return charset_mode_; }
   // Points the core at this wrapper's forwarding sink and copies the charset mode into it.
   void AttachCore();
 
-  int LastErrorCode() const { return error_code_; }
-  const std::string& LastErrorText() const { return error_text_; }
+  int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
   int Input(std::string_view text);
   int ParseFile(const std::string& file_name);
@@ -50,11 +62,6 @@ class XmlParser : public XmlEventSink {
   int SaveDOM(const std::string& file_name);
   int LoadDOM(const std::string& file_name);
 
-  // The parser's Config settings. nullopt when the name is not one of them, so the caller can
-  // pass the request on to its base.
-  std::optional<int> ConfigSetting(std::string_view name, std::string_view value, bool query,
-                                   std::string& answer);
-
   // Forwarding sink.
   int Characters(std::string_view text) override;
   int Comment(std::string_view text) override;
@@ -73,16 +80,11 @@ class XmlParser : public XmlEventSink {
   int CharacterHook(unsigned char byte) override;
 
  private:
-  int Fail(int code, std::string_view text);
   // Copies the core's error text when `code` is a failure.
   int FromCore(int code);
   int CheckCount(int i, int count, int none_code, const char* none_text, int bad_code,
                  const char* bad_text);
 
-  XmlEventSink* owner_ = nullptr;
-  int charset_mode_ = 0;
-  int error_code_ = 0;
-  std::string error_text_;
   std::string sub_tree_result_;
   std::string contents_result_;
   XmlPushParser core_;

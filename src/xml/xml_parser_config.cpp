@@ -1,85 +1,83 @@
 // The parser's Config settings.
-#include "xml/ascii_text.h"
+#include <functional>  // config_table.h uses std::invoke without including it
+
+#include "framework/config_table.h"
 #include "xml/xml_parser.h"
 
 namespace zentrik::xml {
 
 namespace {
 
-bool ValueIsTrue(std::string_view value) {
-  return AsciiEqualsIgnoringCase(value, "TRUE") || AsciiEqualsIgnoringCase(value, "yes") ||
-         value == "1";
+template <uint32_t Bit>
+constexpr Setting<XmlParser> FlagSetting(const char* name) {
+  return {name, [](XmlParser& e, ConfigRequest& r, ConfigAnswer& a) -> int {
+            uint32_t& flags = e.Core().Settings().flags;
+            if (r.is_query) return EngineBase::AnswerBool(a, (flags & Bit) != 0);
+            flags = r.ValueIsTrue() ? flags | Bit : flags & ~Bit;
+            return 0;
+          }};
 }
 
-struct FlagSetting {
-  std::string_view name;
-  uint32_t bit;
-};
-
-constexpr FlagSetting kFlagSettings[] = {
-    {"IgnoreBadAttributePrefixes", kIgnoreBadAttributePrefixes},
-    {"IgnoreBadElementPrefixes", kIgnoreBadElementPrefixes},
-    {"AllowMoreThanOneRoot", kAllowMoreThanOneRoot},
-    {"AllowTextOutsideRoot", kAllowTextOutsideRoot},
-};
-
-// A boolean answered "True" / "False" or, for the older settings, 1 / 0.
-void AnswerBool(bool value, bool as_number, std::string& answer) {
-  answer = as_number ? (value ? "1" : "0") : (value ? "True" : "False");
+// A core switch; the older ones answer 1 or 0, the newer "True" or "False".
+template <bool XmlParserSettings::*Member, bool kAsNumber>
+constexpr Setting<XmlParser> CoreSwitch(const char* name) {
+  return {name, [](XmlParser& e, ConfigRequest& r, ConfigAnswer& a) -> int {
+            bool& field = e.Core().Settings().*Member;
+            if (!r.is_query) {
+              field = r.ValueIsTrue();
+              return 0;
+            }
+            return kAsNumber ? e.AnswerInt(a, field ? 1 : 0) : EngineBase::AnswerBool(a, field);
+          }};
 }
+
+int SubTreeSetting(XmlParser& e, ConfigRequest& r, ConfigAnswer& a) {
+  if (!r.is_query) return 0;
+  const std::string* text = e.GetSubTree();
+  return e.AnswerText(a, text != nullptr ? *text : std::string());
+}
+
+int ContentsSetting(XmlParser& e, ConfigRequest& r, ConfigAnswer& a) {
+  if (!r.is_query) return 0;
+  const std::string* text = e.GetContents();
+  return e.AnswerText(a, text != nullptr ? *text : std::string());
+}
+
+int SgmlTagSetting(XmlParser& e, ConfigRequest& r, ConfigAnswer& a) {
+  if (r.is_query) return e.AnswerText(a, e.Core().SgmlTags());
+  e.Core().AddSgmlTag(r.value);
+  return 0;
+}
+
+int EncodingSetting(XmlParser& e, ConfigRequest& r, ConfigAnswer& a) {
+  if (r.is_query) {
+    a.text = e.Core().EncodingName();
+    return 0;
+  }
+  e.Core().SetEncoding(r.value);
+  return 0;
+}
+
+constexpr Setting<XmlParser> kSettings[] = {
+    FlagSetting<kIgnoreBadAttributePrefixes>("IgnoreBadAttributePrefixes"),
+    FlagSetting<kIgnoreBadElementPrefixes>("IgnoreBadElementPrefixes"),
+    FlagSetting<kAllowMoreThanOneRoot>("AllowMoreThanOneRoot"),
+    FlagSetting<kAllowTextOutsideRoot>("AllowTextOutsideRoot"),
+    CoreSwitch<&XmlParserSettings::keep_original_text, true>("KeepOriginalText"),
+    CoreSwitch<&XmlParserSettings::keep_original_text, true>("CacheContent"),
+    {"XSubTree", SubTreeSetting},
+    {"XContents", ContentsSetting},
+    {"AddSGMLTag", SgmlTagSetting},
+    CoreSwitch<&XmlParserSettings::html_comments, true>("HTMLComments"),
+    {"UseEncoding", EncodingSetting},
+    CoreSwitch<&XmlParserSettings::preserve_whitespace, false>("PreserveWhitespace"),
+};
 
 }  // namespace
 
-std::optional<int> XmlParser::ConfigSetting(std::string_view name, std::string_view value,
-                                            bool query, std::string& answer) {
-  XmlParserSettings& settings = core_.Settings();
-  auto is = [&](std::string_view setting) { return AsciiEqualsIgnoringCase(name, setting); };
-  for (const FlagSetting& flag : kFlagSettings) {
-    if (!is(flag.name)) continue;
-    if (query) {
-      AnswerBool((settings.flags & flag.bit) != 0, false, answer);
-    } else if (ValueIsTrue(value)) {
-      settings.flags |= flag.bit;
-    } else {
-      settings.flags &= ~flag.bit;
-    }
-    return 0;
-  }
-  auto boolean = [&](bool& field, bool as_number) {
-    if (query) {
-      AnswerBool(field, as_number, answer);
-    } else {
-      field = ValueIsTrue(value);
-    }
-    return 0;
-  };
-  if (is("KeepOriginalText") || is("CacheContent")) return boolean(settings.keep_original_text, true);
-  if (is("HTMLComments")) return boolean(settings.html_comments, true);
-  if (is("PreserveWhitespace")) return boolean(settings.preserve_whitespace, false);
-  if (is("XSubTree") || is("XContents")) {
-    if (query) {
-      const std::string* text = is("XSubTree") ? GetSubTree() : GetContents();
-      answer = text != nullptr ? *text : std::string();
-    }
-    return 0;
-  }
-  if (is("AddSGMLTag")) {
-    if (query) {
-      answer = core_.SgmlTags();
-    } else {
-      core_.AddSgmlTag(value);
-    }
-    return 0;
-  }
-  if (is("UseEncoding")) {
-    if (query) {
-      answer = core_.EncodingName();
-    } else {
-      core_.SetEncoding(value);
-    }
-    return 0;
-  }
-  return std::nullopt;
+int XmlParser::Config(ConfigRequest& request, ConfigAnswer& answer) {
+  return RunSettings(*this, kSettings, request, answer,
+                     [&] { return EngineBase::Config(request, answer); });
 }
 
 }  // namespace zentrik::xml

@@ -1,7 +1,8 @@
 // Parsing a file and reading and writing DOM files.
-#include <cstdio>
-#include <memory>
+#include <string>
 
+#include "framework/file_handle.h"
+#include "platform/file.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_dom_file.h"
 #include "xml/xml_parser.h"
@@ -10,55 +11,68 @@ namespace zentrik::xml {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr uint32_t kReadPiece = 4096;
 
-constexpr size_t kReadPiece = 4096;
+// Reads the whole file; false on a failed read.
+bool ReadAll(platform::File& file, std::string& bytes) {
+  char piece[kReadPiece];
+  uint32_t got = 0;
+  do {
+    if (!file.Read(piece, kReadPiece, &got)) return false;
+    bytes.append(piece, got);
+  } while (got > 0);
+  return true;
+}
 
 }  // namespace
 
 int XmlParser::ParseFile(const std::string& file_name) {
-  core_.Settings().charset_mode = charset_mode_;
+  core_.Settings().charset_mode = charset_mode();
   core_.Reset();
-  File file(std::fopen(file_name.c_str(), "rb"));
-  if (!file) return Fail(kXmlCantOpenFile, "Can't open file for reading.");
+  platform::File file;
+  if (!file.Open(file_name, platform::FileOpen::kReadExisting)) {
+    return Fail(kXmlCantOpenFile, "Can't open file for reading.");
+  }
+  uint64_t size = 0;
+  if (!file.Size(&size)) return Fail(kFileReadFailed, "Can't read from file.");
   unsigned char piece[kReadPiece];
-  for (;;) {
-    size_t got = std::fread(piece, 1, kReadPiece, file.get());
-    for (size_t i = 0; i < got; ++i) {
+  while (size > 0) {
+    uint32_t want = size < kReadPiece ? static_cast<uint32_t>(size) : kReadPiece;
+    uint32_t got = 0;
+    if (!file.Read(piece, want, &got)) return Fail(kFileReadFailed, "Can't read from file.");
+    if (got == 0) break;  // the file shrank while it was read
+    size -= got;
+    for (uint32_t i = 0; i < got; ++i) {
       if (piece[i] == 0 && core_.Settings().skip_nul_bytes) continue;
       if (int rc = core_.PutByte(piece[i])) return FromCore(rc);
     }
-    if (got < kReadPiece) break;
   }
-  if (std::ferror(file.get())) return Fail(kXmlReadFailed, "Can't read from file.");
-  file.reset();
+  file.Close();
   return Flush(true);
 }
 
 int XmlParser::SaveDOM(const std::string& file_name) {
-  File file(std::fopen(file_name.c_str(), "wb"));
-  if (!file) return Fail(kXmlOpenForWriteFailed, "Can't open DOM file.");
+  platform::File file;
+  if (!file.Open(file_name, platform::FileOpen::kCreateTruncate)) {
+    return Fail(kFileCannotWrite, "Can't open DOM file.");
+  }
   std::string bytes = EncodeDomFile(core_.Dom());
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-      std::fclose(file.release()) != 0) {
-    return Fail(kXmlWriteFailed, "Error writing to DOM file.");
+  if (!file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    return Fail(kFileWriteFailed, "Error writing to DOM file.");
   }
   return kXmlOk;
 }
 
 int XmlParser::LoadDOM(const std::string& file_name) {
-  core_.Settings().charset_mode = charset_mode_;
+  core_.Settings().charset_mode = charset_mode();
   core_.Reset();
-  File file(std::fopen(file_name.c_str(), "rb"));
-  if (!file) return Fail(kXmlOpenForReadFailed, "Can't open DOM file.");
+  platform::File file;
+  if (!file.Open(file_name, platform::FileOpen::kReadExisting)) {
+    return Fail(kFileCannotRead, "Can't open DOM file.");
+  }
   std::string bytes;
-  char piece[kReadPiece];
-  size_t got;
-  while ((got = std::fread(piece, 1, kReadPiece, file.get())) > 0) bytes.append(piece, got);
-  if (std::ferror(file.get())) return Fail(kXmlReadFailed, "Can't read from DOM file.");
+  if (!ReadAll(file, bytes)) return Fail(kFileReadFailed, "Can't read from DOM file.");
+  // A damaged file leaves an empty DOM rather than records that walks could not trust.
   if (int rc = DecodeDomFile(bytes, core_.Dom())) return Fail(rc, "Can't read from DOM file.");
   return kXmlOk;
 }

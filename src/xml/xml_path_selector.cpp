@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 bool AllDigits(std::string_view text) {
   for (char c : text) {
-    if (!IsAsciiDigit(c)) return false;
+    if (!(c >= '0' && c <= '9')) return false;
   }
   return true;
 }

@@ -1,6 +1,6 @@
 #include "xml/xml_push_parser.h"
 
-#include "xml/ascii_text.h"
+#include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 
 namespace zentrik::xml {
@@ -64,11 +64,11 @@ int XmlPushParser::Finish(bool check_markup) {
 }
 
 void XmlPushParser::SetEncoding(std::string_view name) {
-  if (AsciiEqualsIgnoringCase(name, "UTF-8")) {
+  if (EqualsNoCase(name, "UTF-8")) {
     encoding_ = XmlEncoding::kUtf8;
-  } else if (AsciiEqualsIgnoringCase(name, "UTF-16LE")) {
+  } else if (EqualsNoCase(name, "UTF-16LE")) {
     encoding_ = XmlEncoding::kUtf16Le;
-  } else if (AsciiEqualsIgnoringCase(name, "UTF-16BE")) {
+  } else if (EqualsNoCase(name, "UTF-16BE")) {
     encoding_ = XmlEncoding::kUtf16Be;
   } else {
     encoding_ = XmlEncoding::kEightBit;

@@ -70,7 +70,7 @@ TEST(JsonParser, AcceptsAndRefuses) {
   }
   JsonParser parser;
   EXPECT_EQ(parser.Input("{\"a\" 1}"), kJsonInvalidMarkup);
-  EXPECT_EQ(parser.ErrorText(), "Invalid JSON markup.");
+  EXPECT_EQ(parser.last_error_text(), "Invalid JSON markup.");
 }
 
 TEST(JsonParser, TellsWhenInputIsCutOff) {
@@ -169,7 +169,7 @@ TEST(JsonParser, WithoutTree) {
   ASSERT_EQ(parser.Input("{\"a\":1}"), 0);
   bool found;
   EXPECT_EQ(parser.SelectPath("/json/a", found), kJsonNoTree);
-  EXPECT_EQ(parser.ErrorText(), "DOM tree unavailable (set BuildDOM to TRUE and reparse).");
+  EXPECT_EQ(parser.last_error_text(), "DOM tree unavailable (set BuildDOM to TRUE and reparse).");
   EXPECT_EQ(parser.FindPath("/json"), 0u);
   EXPECT_EQ(parser.CheckChildIndex(0), kJsonNoElements);
 }
@@ -182,7 +182,7 @@ TEST(JsonParser, ChildIndexChecks) {
   ASSERT_EQ(parser.SelectPath("/json", found), 0);
   EXPECT_EQ(parser.CheckChildIndex(1), 0);
   EXPECT_EQ(parser.CheckChildIndex(2), kJsonBadElementIndex);
-  EXPECT_EQ(parser.ErrorText(), "Invalid element index.");
+  EXPECT_EQ(parser.last_error_text(), "Invalid element index.");
 }
 
 TEST(JsonParser, MillionNestedBrackets) {

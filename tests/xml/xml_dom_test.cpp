@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/file_handle.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_dom_file.h"
 #include "xml/xml_parser.h"
@@ -149,7 +150,7 @@ TEST(XmlDom, FileRoundTripAndDamagedFiles) {
     XmlParser p;
     int rc = p.LoadDOM(path);
     if (rc != 0) {
-      EXPECT_EQ(p.LastErrorText(), "Can't read from DOM file.");
+      EXPECT_EQ(p.last_error_text(), "Can't read from DOM file.");
       EXPECT_EQ(p.Core().Dom().Root(), 0u);
       EXPECT_EQ(p.SetXPath("/r"), kXmlNoDom);
     }
@@ -175,8 +176,8 @@ TEST(XmlDom, FileRoundTripAndDamagedFiles) {
     }
   }
   XmlParser missing;
-  EXPECT_EQ(missing.LoadDOM(path + ".none"), kXmlOpenForReadFailed);
-  EXPECT_EQ(missing.LastErrorText(), "Can't open DOM file.");
+  EXPECT_EQ(missing.LoadDOM(path + ".none"), kFileCannotRead);
+  EXPECT_EQ(missing.last_error_text(), "Can't open DOM file.");
   std::remove(path.c_str());
 }
 

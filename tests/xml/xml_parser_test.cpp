@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "recording_sink.h"
+#include <functional>
+
+#include "framework/event_sink.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_parser.h"
 
 namespace zentrik::xml {
 namespace {
-
-using testing::RecordingSink;
 
 std::string WriteTemp(const char* name, std::string_view bytes) {
   auto path = std::filesystem::temp_directory_path() /
@@ -20,16 +20,43 @@ std::string WriteTemp(const char* name, std::string_view bytes) {
   return path.string();
 }
 
-std::string Config(XmlParser& parser, std::string_view name, std::string_view value = {},
-                   bool query = false) {
-  std::string answer;
-  EXPECT_EQ(parser.ConfigSetting(name, value, query, answer), 0) << name;
-  return answer;
+void Config(XmlParser& parser, std::string_view name, std::string_view value) {
+  ConfigAnswer answer;
+  std::string text = std::string(name) + "=" + std::string(value);
+  EXPECT_EQ(parser.ConfigCommand(text.c_str(), answer), 0) << text;
 }
 
 std::string Query(XmlParser& parser, std::string_view name) {
-  return Config(parser, name, {}, true);
+  ConfigAnswer answer;
+  EXPECT_EQ(parser.ConfigCommand(std::string(name).c_str(), answer), 0) << name;
+  return answer.text;
 }
+
+// Records the events that the wrapper raises; answers what `answer` says.
+class RecordingEvents : public EventSink {
+ public:
+  std::vector<std::string> events;
+  std::function<void(int meaning)> on_event;
+  int Deliver(int meaning, const EventArg* args, int count) override {
+    std::string line = std::to_string(meaning);
+    for (int i = 0; i < count; ++i) {
+      const EventArg& a = args[i];
+      line += "|";
+      if (a.kind == EventArg::Kind::kInt) line += std::to_string(a.number);
+      if (a.kind == EventArg::Kind::kText) line += std::string(a.text);
+      if (a.kind == EventArg::Kind::kTextRef) {
+        line += *a.text_ref;
+        *a.text_ref = "[R]";
+      }
+    }
+    events.push_back(line);
+    if (on_event) on_event(meaning);
+    return 5;
+  }
+  void EnterCall() override {}
+  void LeaveCall() override {}
+  bool Destroying() const override { return false; }
+};
 
 TEST(XmlParser, ConfigSettings) {
   XmlParser parser;
@@ -53,12 +80,13 @@ TEST(XmlParser, ConfigSettings) {
   Config(parser, "UseEncoding", "utf-16le");
   EXPECT_EQ(Query(parser, "UseEncoding"), "UTF-16LE");
   EXPECT_EQ(parser.Input("<a/>"), kXmlUtf16Unsupported);
-  EXPECT_EQ(parser.LastErrorText(), "UTF-16 support not currently available.");
+  EXPECT_EQ(parser.last_error_text(), "UTF-16 support not currently available.");
   Config(parser, "UseEncoding", "koi8-r");
   EXPECT_EQ(Query(parser, "UseEncoding"), "ASCII");
   EXPECT_TRUE(parser.Core().Settings().skip_nul_bytes);
-  std::string answer;
-  EXPECT_EQ(parser.ConfigSetting("CodePage", "", true, answer), std::nullopt);
+  EXPECT_EQ(Query(parser, "CodePage"), "0");  // names it does not know go to the base
+  ConfigAnswer answer;
+  EXPECT_EQ(parser.ConfigCommand("NoSuchSetting", answer), -1);
 }
 
 TEST(XmlParser, SubTreeAndContentsSettings) {
@@ -81,7 +109,7 @@ TEST(XmlParser, ParseFileSkipsNulBytes) {
   EXPECT_EQ(parser.Core().Dom().ElementText(parser.Core().Dom().Current()), "hi");
   std::remove(path.c_str());
   EXPECT_EQ(parser.ParseFile(path), kXmlCantOpenFile);
-  EXPECT_EQ(parser.LastErrorText(), "Can't open file for reading.");
+  EXPECT_EQ(parser.last_error_text(), "Can't open file for reading.");
 }
 
 TEST(XmlParser, TryXPathLeavesTheSelection) {
@@ -98,7 +126,7 @@ TEST(XmlParser, TryXPathLeavesTheSelection) {
     EXPECT_EQ(parser.Core().CurrentPath(), "/r/a") << path;
   }
   EXPECT_EQ(parser.TryXPath("/r/c"), 0);
-  EXPECT_EQ(parser.LastErrorCode(), 0);
+  EXPECT_EQ(parser.last_error_code(), 0);
 }
 
 TEST(XmlParser, IndexChecksAndAccessors) {
@@ -109,7 +137,7 @@ TEST(XmlParser, IndexChecksAndAccessors) {
   EXPECT_EQ(parser.CheckAttrIndex(0), kXmlNoAttributes);
   ASSERT_EQ(parser.SetXPath("/"), 0);
   EXPECT_EQ(parser.CheckChildIndex(2), kXmlBadElementIndex);
-  EXPECT_EQ(parser.LastErrorText(), "Invalid element index.");
+  EXPECT_EQ(parser.last_error_text(), "Invalid element index.");
   EXPECT_EQ(parser.GetChildName(1), "q:c");
   EXPECT_EQ(parser.GetChildName(-1), std::nullopt);
   EXPECT_EQ(parser.CheckNamespaceIndex(1), kXmlBadNamespaceIndex);
@@ -120,26 +148,28 @@ TEST(XmlParser, IndexChecksAndAccessors) {
   EXPECT_EQ(value, "1");
   EXPECT_EQ(parser.Attr("z", value), kXmlNoSuchAttribute);
   EXPECT_EQ(value, "");
-  EXPECT_EQ(parser.LastErrorText(), "Attribute does not exist.");
+  EXPECT_EQ(parser.last_error_text(), "Attribute does not exist.");
   EXPECT_EQ(parser.CheckAttrIndex(2), kXmlBadAttrIndex);
-  EXPECT_EQ(parser.LastErrorText(), "Invalid attribute index.");
+  EXPECT_EQ(parser.last_error_text(), "Invalid attribute index.");
   EXPECT_EQ(parser.Core().GetAttrPrefix(0), "q");
   EXPECT_EQ(parser.Core().GetAttrNamespace(0), "n");
 }
 
-TEST(XmlParser, ForwardsEventsAndIgnoresTheirResults) {
+TEST(XmlParser, RaisesEventsAndIgnoresTheirAnswers) {
   XmlParser parser;
-  RecordingSink owner;
-  owner.on_event = [](const std::string&) { return 5; };
-  parser.SetOwner(&owner);
+  parser.Core().Settings().build_dom = true;
+  RecordingEvents owner;
+  parser.set_sink(&owner);
   int checked = -1;
-  owner.on_event = [&](const std::string& e) {
-    if (e.starts_with("B:")) checked = parser.CheckAttrIndex(1);
-    return 5;
+  owner.on_event = [&](int meaning) {
+    if (meaning == kXmlEventStartElement) checked = parser.CheckAttrIndex(1);
   };
-  ASSERT_EQ(parser.Input("<a x='1' y='2'>t</a>"), 0);
-  EXPECT_EQ(checked, 0);  // the live tag's attributes count without a DOM
-  EXPECT_EQ(owner.events.size(), 3u);
+  ASSERT_EQ(parser.Input("<a x='1' y='2'>t&e;</a>"), 0);
+  EXPECT_EQ(checked, 0);  // the live tag's attributes count
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"11||a|a|0", "1|t|1", "6|e|&e;", "1|[R]|3",
+                                                    "3||a|a|0"}));
+  ASSERT_EQ(parser.SetXPath("/a"), 0);
+  EXPECT_EQ(parser.Core().Dom().ElementText(parser.Core().Dom().Current()), "t[R]");
 }
 
 TEST(XmlParser, HandlersMayReparseOrLoad) {
@@ -147,15 +177,14 @@ TEST(XmlParser, HandlersMayReparseOrLoad) {
   for (int action = 0; action < 3; ++action) {
     XmlParser parser;
     parser.Core().Settings().build_dom = true;
-    RecordingSink owner;
-    parser.SetOwner(&owner);
+    RecordingEvents owner;
+    parser.set_sink(&owner);
     int calls = 0;
-    owner.on_event = [&](const std::string& e) {
-      if (!e.starts_with("C:") || calls++ > 0) return 0;
+    owner.on_event = [&](int meaning) {
+      if (meaning != kXmlEventCharacters || calls++ > 0) return;
       if (action == 0) parser.ParseFile(file);
       if (action == 1) parser.LoadDOM(file);
       if (action == 2) parser.Core().Reset();
-      return 0;
     };
     parser.Input("<r>one\ntwo &amp; three<a/></r>");
     parser.Input("<z/>");

@@ -62,7 +62,9 @@ TEST_F(XmlPath, Steps) {
     EXPECT_EQ(rc, c.rc) << c.path;
     EXPECT_EQ(text, c.text) << c.path;
     EXPECT_EQ(parser_.CurrentPath(), c.current_path) << c.path;
-    if (rc != 0) EXPECT_EQ(parser_.ErrorText(), XmlCodeText(rc)) << c.path;
+    if (rc != 0) {
+      EXPECT_EQ(parser_.ErrorText(), XmlCodeText(rc)) << c.path;
+    }
   }
 }
 
