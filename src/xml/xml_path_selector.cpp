@@ -58,7 +58,7 @@ int XmlPushParser::SelectPath(std::string_view path, bool top_level) {
 }
 
 int XmlPushParser::SelectAbsolute(std::string_view& rest) {
-  current_path_ = "/";
+  current_path_.assign(1, '/');
   dom_.SetCurrent(dom_.Root());
   rest.remove_prefix(1);
   uint32_t root = dom_.Root();

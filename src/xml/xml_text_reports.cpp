@@ -129,7 +129,7 @@ int XmlPushParser::EndEntity(unsigned char terminator) {
   entity_value_.clear();
   if (settings_.build_dom) ExpandEntity();
   if (entity_value_.empty()) {
-    entity_value_ = "&";
+    entity_value_.assign(1, '&');
     entity_value_ += entity_name_;
     if (terminator == ';') entity_value_ += ';';
   }
