@@ -26,8 +26,8 @@ ZK_DECLARE_COMPONENT(XMLp)
  * empty text with the error code ZK_ERR_INDEX_RANGE and the check's text. "Live" means inside
  * the StartElement event, where the tag being started is described. */
 enum {
-  ZK_XMLP_PROP_BUILD_DOM = 1,              /* boolean: record the document; true also sets Validate */
-  ZK_XMLP_PROP_EXTRA_NAME_CHARS = 2,       /* text: further bytes accepted in names */
+  ZK_XMLP_PROP_BUILD_DOM = 1,        /* boolean: record the document; true also sets Validate */
+  ZK_XMLP_PROP_EXTRA_NAME_CHARS = 2, /* text: further bytes accepted in names */
   ZK_XMLP_PROP_EXTRA_WHITESPACE_CHARS = 3, /* text: further bytes taken as whitespace */
   ZK_XMLP_PROP_FLUSH_TEXT_AT_LINE_END = 4, /* boolean: report text at every line feed */
   ZK_XMLP_PROP_NAMESPACE_COUNT = 5,        /* read-only int: declarations in scope */
@@ -70,46 +70,46 @@ enum {
 
 /* Events. Their answers do not affect the parse. */
 enum {
-  ZK_XMLP_EVENT_CHARACTERS = 1,            /* text, length (int) */
-  ZK_XMLP_EVENT_COMMENT = 2,               /* text */
-  ZK_XMLP_EVENT_END_ELEMENT = 3,           /* namespace URI, local name, qualified name,
-                                              empty-element flag (int) */
-  ZK_XMLP_EVENT_END_PREFIX_MAPPING = 4,    /* prefix */
-  ZK_XMLP_EVENT_ERROR = 5,                 /* code (int), text: an ignored bad prefix */
-  ZK_XMLP_EVENT_EVALUATE_ENTITY = 6,       /* entity name, value (text by reference: the text
-                                              left there replaces the entity) */
-  ZK_XMLP_EVENT_IGNORABLE_WHITESPACE = 7,  /* text */
-  ZK_XMLP_EVENT_META = 8,                  /* text of a '<!...>' declaration */
+  ZK_XMLP_EVENT_CHARACTERS = 1,             /* text, length (int) */
+  ZK_XMLP_EVENT_COMMENT = 2,                /* text */
+  ZK_XMLP_EVENT_END_ELEMENT = 3,            /* namespace URI, local name, qualified name,
+                                               empty-element flag (int) */
+  ZK_XMLP_EVENT_END_PREFIX_MAPPING = 4,     /* prefix */
+  ZK_XMLP_EVENT_ERROR = 5,                  /* code (int), text: an ignored bad prefix */
+  ZK_XMLP_EVENT_EVALUATE_ENTITY = 6,        /* entity name, value (text by reference: the text
+                                               left there replaces the entity) */
+  ZK_XMLP_EVENT_IGNORABLE_WHITESPACE = 7,   /* text */
+  ZK_XMLP_EVENT_META = 8,                   /* text of a '<!...>' declaration */
   ZK_XMLP_EVENT_PROCESSING_INSTRUCTION = 9, /* text */
-  ZK_XMLP_EVENT_SPECIAL_SECTION = 10,      /* keyword (such as "CDATA"), content */
-  ZK_XMLP_EVENT_START_ELEMENT = 11,        /* namespace URI, local name, qualified name,
-                                              empty-element flag (int) */
-  ZK_XMLP_EVENT_START_PREFIX_MAPPING = 12, /* prefix, namespace URI */
+  ZK_XMLP_EVENT_SPECIAL_SECTION = 10,       /* keyword (such as "CDATA"), content */
+  ZK_XMLP_EVENT_START_ELEMENT = 11,         /* namespace URI, local name, qualified name,
+                                               empty-element flag (int) */
+  ZK_XMLP_EVENT_START_PREFIX_MAPPING = 12,  /* prefix, namespace URI */
 };
 
 /* Codes of the parser (besides those of zentrik.h). */
-#define ZK_XMLP_ERR_BAD_ATTR_INDEX 101       /* "Invalid attribute index." */
-#define ZK_XMLP_ERR_NO_ATTRIBUTES 102        /* "No attributes available." */
-#define ZK_XMLP_ERR_BAD_NAMESPACE_INDEX 103  /* "Invalid namespace index." */
-#define ZK_XMLP_ERR_NO_NAMESPACES 104        /* "No namespaces available." */
-#define ZK_XMLP_ERR_BAD_ELEMENT_INDEX 105    /* "Invalid element index." */
-#define ZK_XMLP_ERR_NO_ELEMENTS 106          /* "No elements available." */
-#define ZK_XMLP_ERR_NO_SUCH_ATTRIBUTE 107    /* "Attribute does not exist." */
-#define ZK_XMLP_ERR_UNBALANCED_TAG 201       /* an end tag that does not close the open element */
+#define ZK_XMLP_ERR_BAD_ATTR_INDEX 101      /* "Invalid attribute index." */
+#define ZK_XMLP_ERR_NO_ATTRIBUTES 102       /* "No attributes available." */
+#define ZK_XMLP_ERR_BAD_NAMESPACE_INDEX 103 /* "Invalid namespace index." */
+#define ZK_XMLP_ERR_NO_NAMESPACES 104       /* "No namespaces available." */
+#define ZK_XMLP_ERR_BAD_ELEMENT_INDEX 105   /* "Invalid element index." */
+#define ZK_XMLP_ERR_NO_ELEMENTS 106         /* "No elements available." */
+#define ZK_XMLP_ERR_NO_SUCH_ATTRIBUTE 107   /* "Attribute does not exist." */
+#define ZK_XMLP_ERR_UNBALANCED_TAG 201      /* an end tag that does not close the open element */
 #define ZK_XMLP_ERR_UNKNOWN_ELEMENT_PREFIX 202
 #define ZK_XMLP_ERR_UNKNOWN_ATTR_PREFIX 203
 #define ZK_XMLP_ERR_INVALID_MARKUP 204
-#define ZK_XMLP_ERR_BAD_END_STATE 205        /* the input ended inside markup */
-#define ZK_XMLP_ERR_UNBALANCED_DOCUMENT 206  /* elements still open at the end */
+#define ZK_XMLP_ERR_BAD_END_STATE 205       /* the input ended inside markup */
+#define ZK_XMLP_ERR_UNBALANCED_DOCUMENT 206 /* elements still open at the end */
 #define ZK_XMLP_ERR_INVALID_XPATH 207
 #define ZK_XMLP_ERR_NO_SUCH_CHILD 208
-#define ZK_XMLP_ERR_TOP_MISMATCH 209         /* the path's first step is not the root */
-#define ZK_XMLP_ERR_NO_DOM 210               /* nothing recorded: set BuildDOM and parse again */
+#define ZK_XMLP_ERR_TOP_MISMATCH 209 /* the path's first step is not the root */
+#define ZK_XMLP_ERR_NO_DOM 210       /* nothing recorded: set BuildDOM and parse again */
 #define ZK_XMLP_ERR_SEVERAL_ROOTS 211
 #define ZK_XMLP_ERR_TEXT_OUTSIDE_ROOT 212
-#define ZK_XMLP_ERR_NO_SUBTREE 214           /* KeepOriginalText is off */
-#define ZK_XMLP_ERR_UTF16_INPUT 306          /* Input with a UTF-16 encoding */
-#define ZK_XMLP_ERR_DOM_FILE_SHORT (-1)      /* a DOM file shorter than its header */
-#define ZK_XMLP_ERR_DOM_FILE_DAMAGED (-2)    /* a DOM file of the wrong kind or damaged */
+#define ZK_XMLP_ERR_NO_SUBTREE 214        /* KeepOriginalText is off */
+#define ZK_XMLP_ERR_UTF16_INPUT 306       /* Input with a UTF-16 encoding */
+#define ZK_XMLP_ERR_DOM_FILE_SHORT (-1)   /* a DOM file shorter than its header */
+#define ZK_XMLP_ERR_DOM_FILE_DAMAGED (-2) /* a DOM file of the wrong kind or damaged */
 
 #endif /* ZENTRIK_XMLP_H_ */

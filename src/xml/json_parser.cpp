@@ -27,9 +27,7 @@ void JsonParser::SetExtraWhitespaceChars(std::string_view chars) {
   for (char c : extra_whitespace_chars_) whitespace_[static_cast<unsigned char>(c)] = true;
 }
 
-int JsonParser::FailMarkup() {
-  return Fail(kJsonInvalidMarkup, "Invalid JSON markup.");
-}
+int JsonParser::FailMarkup() { return Fail(kJsonInvalidMarkup, "Invalid JSON markup."); }
 
 int JsonParser::Input(std::string_view text) {
   for (char c : text) {
@@ -75,16 +73,19 @@ int JsonParser::Step(unsigned char byte, bool& again) {
       }
       return kJsonOk;
     case kKey:
-    case kStringValue: return StepString(byte);
+    case kStringValue:
+      return StepString(byte);
     case kNumber:
-    case kLiteral: return StepScalar(byte, again);
+    case kLiteral:
+      return StepScalar(byte, again);
     case kEnd:
       if (byte == ')' && parenthesized_) {
         parenthesized_ = 0;
         return kJsonOk;
       }
       return IsWhitespace(byte) ? kJsonOk : FailMarkup();
-    default: break;
+    default:
+      break;
   }
   if (state_ == kMemberStart || state_ == kValueStart) escape_count_ = 0;
   if (IsWhitespace(byte)) {
@@ -190,8 +191,8 @@ int JsonParser::StepString(unsigned char byte) {
 
 int JsonParser::StepScalar(unsigned char byte, bool& again) {
   if (IsWhitespace(byte) || EndsScalar(byte)) {
-    if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") &&
-        !EqualsNoCase(token_, "FALSE") && !EqualsNoCase(token_, "null")) {
+    if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") && !EqualsNoCase(token_, "FALSE") &&
+        !EqualsNoCase(token_, "null")) {
       return FailMarkup();
     }
     state_ = kAfterValue;

@@ -157,7 +157,8 @@ const std::string& JsonParser::GetSubTree() {
   if (selected_ == 0 || !keep_text) return sub_tree_text_;
   const JsonNode& node = nodes_[selected_];
   if (node.start < kept_text_.size() && node.end > node.start) {
-    sub_tree_text_ = kept_text_.substr(node.start, std::min<size_t>(node.end, kept_text_.size()) - node.start);
+    sub_tree_text_ =
+        kept_text_.substr(node.start, std::min<size_t>(node.end, kept_text_.size()) - node.start);
   }
   return sub_tree_text_;
 }

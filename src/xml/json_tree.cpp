@@ -125,7 +125,8 @@ bool JsonParser::FlushValue() {
   if (WasReset(generation)) return false;
   if (build_tree && current_ != 0) {
     JsonNode& node = nodes_[current_];
-    node.value = node.value == 0 ? StoreText(value) : StoreText(std::string(TextAt(node.value)) + value);
+    node.value =
+        node.value == 0 ? StoreText(value) : StoreText(std::string(TextAt(node.value)) + value);
   }
   value.clear();
   token_.swap(value);
@@ -177,7 +178,8 @@ const std::vector<uint32_t>& JsonParser::ChildrenOf(uint32_t node) const {
   if (children_parent_ != node || node == 0) {
     children_.clear();
     if (node != 0 && node < nodes_.size()) {
-      for (uint32_t c = nodes_[node].first_child; c != 0; c = nodes_[c].next) children_.push_back(c);
+      for (uint32_t c = nodes_[node].first_child; c != 0; c = nodes_[c].next)
+        children_.push_back(c);
     }
     children_parent_ = node;
   }

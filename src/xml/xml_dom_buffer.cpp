@@ -137,11 +137,20 @@ uint32_t XmlDomBuffer::Field(uint32_t offset, uint32_t field) const {
 bool XmlDomBuffer::IsRecord(uint32_t offset, DomTag tag) const {
   uint32_t minimum = 0;
   switch (tag) {
-    case DomTag::kNamespace: minimum = kNamespaceFixed + 2; break;
-    case DomTag::kElement: minimum = kElemName + 1; break;
-    case DomTag::kAttribute: minimum = kAttributeFixed + 2; break;
-    case DomTag::kText: minimum = kTextFixed + 1; break;
-    case DomTag::kNone: return false;
+    case DomTag::kNamespace:
+      minimum = kNamespaceFixed + 2;
+      break;
+    case DomTag::kElement:
+      minimum = kElemName + 1;
+      break;
+    case DomTag::kAttribute:
+      minimum = kAttributeFixed + 2;
+      break;
+    case DomTag::kText:
+      minimum = kTextFixed + 1;
+      break;
+    case DomTag::kNone:
+      return false;
   }
   if (offset % 4 != 0 || static_cast<uint64_t>(offset) + 8 > records_.size()) return false;
   if (Field(offset, 0) != static_cast<uint32_t>(tag)) return false;

@@ -9,11 +9,16 @@ namespace {
 
 DomTag TagOf(uint32_t value) {
   switch (value) {
-    case 0x41: return DomTag::kAttribute;
-    case 0x45: return DomTag::kElement;
-    case 0x50: return DomTag::kNamespace;
-    case 0x54: return DomTag::kText;
-    default: return DomTag::kNone;
+    case 0x41:
+      return DomTag::kAttribute;
+    case 0x45:
+      return DomTag::kElement;
+    case 0x50:
+      return DomTag::kNamespace;
+    case 0x54:
+      return DomTag::kText;
+    default:
+      return DomTag::kNone;
   }
 }
 
@@ -23,9 +28,12 @@ int NulsNeeded(DomTag tag) {
 
 uint32_t FixedSize(DomTag tag) {
   switch (tag) {
-    case DomTag::kElement: return kElemName;
-    case DomTag::kText: return 8;
-    default: return 12;
+    case DomTag::kElement:
+      return kElemName;
+    case DomTag::kText:
+      return 8;
+    default:
+      return 12;
   }
 }
 
@@ -70,15 +78,20 @@ bool XmlDomBuffer::CheckRecordLinks(uint32_t offset, const std::string& starts) 
   auto starts_record = [&](uint32_t at) {
     return at == Size() || (at % 4 == 0 && at < Size() && starts[at / 4] != 0);
   };
-  auto forwards = [&](uint32_t link) { return link == 0 || (link > offset && starts_record(link)); };
+  auto forwards = [&](uint32_t link) {
+    return link == 0 || (link > offset && starts_record(link));
+  };
   switch (TagOf(Field(offset, 0))) {
-    case DomTag::kNamespace: return forwards(Field(offset, 8));
+    case DomTag::kNamespace:
+      return forwards(Field(offset, 8));
     case DomTag::kAttribute: {
       uint32_t ns = Field(offset, 8);
       return ns == 0 || (ns < offset && is(ns, DomTag::kNamespace));
     }
-    case DomTag::kElement: break;
-    default: return true;
+    case DomTag::kElement:
+      break;
+    default:
+      return true;
   }
   uint32_t parent = Field(offset, kElemParent);
   uint32_t ns = Field(offset, kElemNamespace);

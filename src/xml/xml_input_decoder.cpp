@@ -20,10 +20,13 @@ int XmlPushParser::Input(std::string_view text) {
 
 int XmlPushParser::PutByte(unsigned char byte) {
   switch (encoding_) {
-    case XmlEncoding::kUtf8: return DecodeUtf8(byte);
+    case XmlEncoding::kUtf8:
+      return DecodeUtf8(byte);
     case XmlEncoding::kUtf16Le:
-    case XmlEncoding::kUtf16Be: return DecodeUtf16(byte);
-    default: return PutChar(byte);
+    case XmlEncoding::kUtf16Be:
+      return DecodeUtf16(byte);
+    default:
+      return PutChar(byte);
   }
 }
 

@@ -65,8 +65,8 @@ class XmlParser : public EngineBase, public XmlEventSink {
   // Forwarding sink.
   int Characters(std::string_view text) override;
   int Comment(std::string_view text) override;
-  int EndElement(std::string_view uri, std::string_view local_name,
-                 std::string_view qualified_name, int empty) override;
+  int EndElement(std::string_view uri, std::string_view local_name, std::string_view qualified_name,
+                 int empty) override;
   int EndPrefixMapping(std::string_view prefix) override;
   int Error(int code, std::string_view text) override;
   int EvaluateEntity(std::string_view name, std::string& value) override;

@@ -78,10 +78,14 @@ void XmlPushParser::SetEncoding(std::string_view name) {
 
 const char* XmlPushParser::EncodingName() const {
   switch (encoding_) {
-    case XmlEncoding::kUtf8: return "UTF-8";
-    case XmlEncoding::kUtf16Le: return "UTF-16LE";
-    case XmlEncoding::kUtf16Be: return "UTF-16BE";
-    default: return "ASCII";
+    case XmlEncoding::kUtf8:
+      return "UTF-8";
+    case XmlEncoding::kUtf16Le:
+      return "UTF-16LE";
+    case XmlEncoding::kUtf16Be:
+      return "UTF-16BE";
+    default:
+      return "ASCII";
   }
 }
 
@@ -119,7 +123,8 @@ int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_vi
   uint32_t from = dom_.Field(element, from_field);
   uint32_t to = dom_.Field(element, to_field);
   // A span that ends before it starts (an empty tag's contents) is empty.
-  if (to > from && to <= kept_text_.size()) span = std::string_view(kept_text_).substr(from, to - from);
+  if (to > from && to <= kept_text_.size())
+    span = std::string_view(kept_text_).substr(from, to - from);
   return kXmlOk;
 }
 

@@ -36,7 +36,7 @@ int ParseNumber(std::string_view digits, int base) {
   long long value = 0;
   for (; i < digits.size(); ++i) {
     char c = digits[i];
-    int d = c >= '0' && c <= '9'                ? c - '0'
+    int d = c >= '0' && c <= '9'                 ? c - '0'
             : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
             : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;

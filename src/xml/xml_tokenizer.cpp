@@ -6,7 +6,9 @@ namespace zentrik::xml {
 
 namespace {
 
-bool IsShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+bool IsShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
 
 }  // namespace
 
@@ -20,23 +22,35 @@ int XmlPushParser::Tokenize(unsigned char byte) {
       case kText:
       case kAfterLt:
       case kAfterTag:
-      case kDoubleByteTrail: rc = TokenizeText(byte, again); break;
+      case kDoubleByteTrail:
+        rc = TokenizeText(byte, again);
+        break;
       case kTagName:
       case kInStartTag:
       case kAttrName:
-      case kAfterAttrName: rc = TokenizeTag(byte, again); break;
+      case kAfterAttrName:
+        rc = TokenizeTag(byte, again);
+        break;
       case kAfterEquals:
       case kUnquotedValue:
       case kSingleQuotedValue:
-      case kDoubleQuotedValue: rc = TokenizeAttribute(byte, again); break;
+      case kDoubleQuotedValue:
+        rc = TokenizeAttribute(byte, again);
+        break;
       case kEntityInText:
       case kEntityInUnquoted:
       case kEntityInSingle:
-      case kEntityInDouble: rc = TokenizeEntity(byte, again); break;
+      case kEntityInDouble:
+        rc = TokenizeEntity(byte, again);
+        break;
       case kEndTagName:
       case kAfterEndTagName:
-      case kEndTagRest: rc = TokenizeEndTag(byte, again); break;
-      default: rc = TokenizeMarkup(byte, again); break;
+      case kEndTagRest:
+        rc = TokenizeEndTag(byte, again);
+        break;
+      default:
+        rc = TokenizeMarkup(byte, again);
+        break;
     }
     if (rc != 0) return rc;
     if (WasReset(generation)) return kXmlOk;  // a handler reset the parser: drop the rest

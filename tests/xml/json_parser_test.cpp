@@ -46,11 +46,12 @@ TEST(JsonParser, Events) {
       {"[]", {"B:json", "B:", "E:", "E:json"}},
       {"{\"a\":{}}", {"B:json", "B:a", "E:", "E:a", "E:json"}},
       {"{\"a\":[],\"b\":1}", {"B:json", "B:a", "B:", "E:", "E:a", "B:b", "C:1", "E:b", "E:json"}},
-      {"{ \"k\\\"q\" : \"v\\\"w\" }", {"B:json", "W: ", "B:k\"q", "W: ", "W: ", "C:\"v\\\"w\"",
-                                       "E:k\"q", "W: ", "E:json"}},
+      {"{ \"k\\\"q\" : \"v\\\"w\" }",
+       {"B:json", "W: ", "B:k\"q", "W: ", "W: ", "C:\"v\\\"w\"", "E:k\"q", "W: ", "E:json"}},
       {"[\"\\u005c\"]", {"B:json", "B:", "C:\"\\u005c\"", "E:", "E:json"}},
-      {"[true, NULL, False]", {"B:json", "B:", "C:true", "E:", "B:", "W: ", "C:NULL", "E:",
-                               "B:", "W: ", "C:False", "E:", "E:json"}},
+      {"[true, NULL, False]",
+       {"B:json", "B:", "C:true", "E:", "B:", "W: ", "C:NULL", "E:", "B:", "W: ", "C:False",
+        "E:", "E:json"}},
       {"[1e5-]", {"B:json", "B:", "C:1e5-", "E:", "E:json"}},
   };
   for (const Case& c : cases) {
@@ -113,11 +114,16 @@ TEST(JsonParser, Paths) {
     const char* path_text;
   };
   const Case cases[] = {
-      {"/json/a", "1", "/json/a"},     {"/JSON/A", "1", "/json/a"},
-      {"/json/*", "1", "/json/a"},     {"/json/b/[2]", "3", "/json/b/[2]"},
-      {"/json/b/[last()]", "", "/json/b/[3]"}, {"/json/b/[last()-2]", "2", "/json/b/[1]"},
-      {"/json/a[2]", "7", "/json/A"},  {"/json/b/[3]/x", "true", "/json/b/[3]/x"},
-      {"/json/b/..", "", "/json"},     {"/json/b/./[1]", "2", "/json/b/[1]"},
+      {"/json/a", "1", "/json/a"},
+      {"/JSON/A", "1", "/json/a"},
+      {"/json/*", "1", "/json/a"},
+      {"/json/b/[2]", "3", "/json/b/[2]"},
+      {"/json/b/[last()]", "", "/json/b/[3]"},
+      {"/json/b/[last()-2]", "2", "/json/b/[1]"},
+      {"/json/a[2]", "7", "/json/A"},
+      {"/json/b/[3]/x", "true", "/json/b/[3]/x"},
+      {"/json/b/..", "", "/json"},
+      {"/json/b/./[1]", "2", "/json/b/[1]"},
   };
   for (const Case& c : cases) {
     bool found = false;
@@ -150,12 +156,13 @@ TEST(JsonParser, SubTrees) {
     const char* path;
     const char* text;
   };
-  for (const Case& c : std::initializer_list<Case>{{"/json", "{\"a\":1,\"b\": [2, true ] ,\"c\":\"s\"}"},
-                                                  {"/json/a", "\"a\":1"},
-                                                  {"/json/b", "\"b\": [2, true ]"},
-                                                  {"/json/b/[1]", "2"},
-                                                  {"/json/b/[2]", " true"},
-                                                  {"/json/c", "\"c\":\"s\""}}) {
+  for (const Case& c :
+       std::initializer_list<Case>{{"/json", "{\"a\":1,\"b\": [2, true ] ,\"c\":\"s\"}"},
+                                   {"/json/a", "\"a\":1"},
+                                   {"/json/b", "\"b\": [2, true ]"},
+                                   {"/json/b/[1]", "2"},
+                                   {"/json/b/[2]", " true"},
+                                   {"/json/c", "\"c\":\"s\""}}) {
     ASSERT_EQ(parser.SelectPath(c.path, found), 0);
     ASSERT_TRUE(found) << c.path;
     EXPECT_EQ(parser.GetSubTree(), c.text) << c.path;

@@ -27,8 +27,8 @@ TEST(XmlElements, PrefixMappingsAndUris) {
 
   Fixture d;
   ASSERT_EQ(d.Parse("<a xmlns=\"u\" k=\"v\"><b/></a>"), 0);
-  EXPECT_EQ(d.sink.events, (Events{"BP:|u", "B:u|a|a|0", "B:u|b|b|1", "E:u|b|b|1", "E:u|a|a|0",
-                                   "EP:"}));
+  EXPECT_EQ(d.sink.events,
+            (Events{"BP:|u", "B:u|a|a|0", "B:u|b|b|1", "E:u|b|b|1", "E:u|a|a|0", "EP:"}));
 }
 
 TEST(XmlElements, UnknownPrefixes) {
@@ -81,8 +81,8 @@ TEST(XmlElements, SgmlTagsCloseUnlistedElements) {
   f.parser.AddSgmlTag("P");
   EXPECT_EQ(f.parser.SgmlTags(), " P ");
   ASSERT_EQ(f.Parse("<P>x<BR>y</P>"), 0);
-  EXPECT_EQ(f.sink.events, (Events{"B:|P|P|0", "C:x", "B:|BR|BR|0", "C:y", "E:|BR|BR|0",
-                                   "E:|P|P|0"}));
+  EXPECT_EQ(f.sink.events,
+            (Events{"B:|P|P|0", "C:x", "B:|BR|BR|0", "C:y", "E:|BR|BR|0", "E:|P|P|0"}));
   EXPECT_EQ(f.parser.KeptText(), "<P>x<BR>y</BR></P>");
 
   Fixture g;
@@ -96,9 +96,8 @@ TEST(XmlElements, ScriptContentIsText) {
   Fixture f;
   f.parser.Settings().validate = false;
   ASSERT_EQ(f.Parse("<SCRIPT>if (a<b) x();</SCRIPT><i/>"), 0);
-  EXPECT_EQ(f.sink.events,
-            (Events{"B:|SCRIPT|SCRIPT|0", "C:if (a", "C:<b) x();", "E:|SCRIPT|SCRIPT|0",
-                    "B:|i|i|1", "E:|i|i|1"}));
+  EXPECT_EQ(f.sink.events, (Events{"B:|SCRIPT|SCRIPT|0", "C:if (a", "C:<b) x();",
+                                   "E:|SCRIPT|SCRIPT|0", "B:|i|i|1", "E:|i|i|1"}));
 }
 
 TEST(XmlElements, ListLimits) {

@@ -14,8 +14,9 @@ namespace zentrik::xml {
 namespace {
 
 std::string WriteTemp(const char* name, std::string_view bytes) {
-  auto path = std::filesystem::temp_directory_path() /
-              (std::string(name) + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto path =
+      std::filesystem::temp_directory_path() /
+      (std::string(name) + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
 }
@@ -166,8 +167,8 @@ TEST(XmlParser, RaisesEventsAndIgnoresTheirAnswers) {
   };
   ASSERT_EQ(parser.Input("<a x='1' y='2'>t&e;</a>"), 0);
   EXPECT_EQ(checked, 0);  // the live tag's attributes count
-  EXPECT_EQ(owner.events, (std::vector<std::string>{"11||a|a|0", "1|t|1", "6|e|&e;", "1|[R]|3",
-                                                    "3||a|a|0"}));
+  EXPECT_EQ(owner.events,
+            (std::vector<std::string>{"11||a|a|0", "1|t|1", "6|e|&e;", "1|[R]|3", "3||a|a|0"}));
   ASSERT_EQ(parser.SetXPath("/a"), 0);
   EXPECT_EQ(parser.Core().Dom().ElementText(parser.Core().Dom().Current()), "t[R]");
 }

@@ -16,8 +16,7 @@ struct Parsed {
 };
 
 // Parses `input` byte by byte through PutByte and then finishes it.
-Parsed Parse(std::string_view input, void (*setup)(XmlPushParser&) = nullptr,
-             bool finish = true) {
+Parsed Parse(std::string_view input, void (*setup)(XmlPushParser&) = nullptr, bool finish = true) {
   XmlPushParser parser;
   RecordingSink sink;
   parser.SetSink(&sink);
@@ -102,15 +101,13 @@ TEST(XmlTokenizer, AttributesWithoutAndWithValues) {
 
 TEST(XmlTokenizer, EntitiesExpandOnlyWithDom) {
   Parsed plain = Parse("<r>a &amp; b</r>");
-  EXPECT_EQ(plain.events,
-            (Events{"B:|r|r|0", "C:a ", "&:amp=&amp;", "C:&amp; b", "E:|r|r|0"}));
+  EXPECT_EQ(plain.events, (Events{"B:|r|r|0", "C:a ", "&:amp=&amp;", "C:&amp; b", "E:|r|r|0"}));
 
   XmlPushParser parser;
   parser.Settings().build_dom = true;
   ASSERT_EQ(parser.Input("<r>a &amp; b &#xE9;&#xe9;&#233;&#8364;&#065;&bogus;&</r>"), 0);
   ASSERT_EQ(parser.Finish(), 0);
-  EXPECT_EQ(parser.Dom().ElementText(parser.Dom().Root()),
-            "a & b \xE9\xE9\xE9&#8364;A&bogus;&");
+  EXPECT_EQ(parser.Dom().ElementText(parser.Dom().Root()), "a & b \xE9\xE9\xE9&#8364;A&bogus;&");
 }
 
 TEST(XmlTokenizer, SinkMayReplaceEntityValue) {
@@ -140,10 +137,16 @@ TEST(XmlTokenizer, Utf8Decoding) {
       {"\xF0\x9F\x98\x80", "&#128512;"},
       {"\xC4\x80", "&#256;"},
       {"\xEF\xBB\xBFx", "&#65279;x"},
-      {"a\xFF" "b", "ab"},
+      {"a\xFF"
+       "b",
+       "ab"},
       // Overlong forms are dropped, so they cannot become markup.
-      {"a\xC0\xBC" "b", "ab"},
-      {"a\xE0\x80\xBC" "b", "ab"},
+      {"a\xC0\xBC"
+       "b",
+       "ab"},
+      {"a\xE0\x80\xBC"
+       "b",
+       "ab"},
   };
   for (const Case& c : cases) {
     XmlPushParser parser;
@@ -201,8 +204,7 @@ TEST(XmlTokenizer, ShiftJisLeadBytesProtectOnlyEightBitInput) {
   RecordingSink sink;
   parser.SetSink(&sink);
   ASSERT_EQ(parser.Input("<r>\xC3\xA9<b/></r>"), 0);
-  EXPECT_EQ(sink.events,
-            (Events{"B:|r|r|0", "C:\xE9", "B:|b|b|1", "E:|b|b|1", "E:|r|r|0"}));
+  EXPECT_EQ(sink.events, (Events{"B:|r|r|0", "C:\xE9", "B:|b|b|1", "E:|b|b|1", "E:|r|r|0"}));
 }
 
 TEST(XmlTokenizer, XmlModeRefusesAndHtmlModeAccepts) {
