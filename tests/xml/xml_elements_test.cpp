@@ -158,6 +158,32 @@ TEST(XmlElements, HandlerResetStopsTheStep) {
   }
 }
 
+TEST(XmlElements, ResetFromCharactersDoesNotReportTheTextAgain) {
+  Fixture f;
+  int resets = 0;
+  f.sink.on_event = [&](const std::string& e) {
+    if (e.starts_with("C:") && resets++ == 0) f.parser.Reset();
+    return 0;
+  };
+  f.parser.Input("<r>pending text<a/>");
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(f.sink.events, (Events{"B:|r|r|0", "C:pending text"}));
+}
+
+TEST(XmlElements, SgmlClosingKeepsNamespaceRecordsWithTheirTag) {
+  Fixture f;
+  f.parser.Settings().build_dom = true;
+  f.parser.AddSgmlTag("r");
+  ASSERT_EQ(f.parser.Input("<r><a>t<b xmlns:p='u' p:k='1'/></r>"), 0);
+  ASSERT_EQ(f.parser.SelectPath("/r/[2]"), 0);
+  EXPECT_EQ(f.parser.Dom().GetQualifiedName(), "b");
+  EXPECT_EQ(f.parser.GetNamespacePrefix(0), "p");
+  EXPECT_EQ(f.parser.GetNamespaceUri(0), "u");
+  EXPECT_EQ(f.parser.GetAttrNamespace(0), "u");
+  ASSERT_EQ(f.parser.SelectPath("/r/a"), 0);
+  EXPECT_EQ(f.parser.Dom().ElementText(f.parser.Dom().Current()), "t");
+}
+
 TEST(XmlElements, NonzeroSinkResultStopsParse) {
   Fixture f;
   f.sink.on_event = [](const std::string& e) { return e.starts_with("B:|b") ? 77 : 0; };
