@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,7 +124,7 @@ class JsonParser : public EngineBase {
   bool path_from_node_ = true;
   std::string sub_tree_text_;
   // Node 0 is a placeholder so that 0 can mean "none".
-  std::vector<JsonNode> nodes_;
+  std::deque<JsonNode> nodes_;  // grows in blocks, without the doubling slack of a vector
   // Texts of names and values: a variable-length size, then the bytes.
   std::string texts_;
   // Last child of every open node, innermost last; the tree is only ever appended at the top.
