@@ -27,6 +27,8 @@ class XmlEventSink {
   virtual int StartPrefixMapping(std::string_view prefix, std::string_view uri) = 0;
   // Every decoded byte before it is tokenized.
   virtual int CharacterHook(unsigned char byte) = 0;
+  // False lets the parser copy runs of plain text in bulk without calling CharacterHook.
+  virtual bool WantsCharacterHook() const { return true; }
 };
 
 }  // namespace zentrik::xml

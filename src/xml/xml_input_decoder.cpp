@@ -11,9 +11,41 @@ int XmlPushParser::Input(std::string_view text) {
     error_text_ = "UTF-16 support not currently available.";
     return kXmlUtf16Unsupported;
   }
-  for (char c : text) {
-    if (c == '\0') break;  // the text ends at its first NUL, as a C text does
-    if (int rc = PutByte(static_cast<unsigned char>(c))) return rc;
+  return PutBytes(text.substr(0, text.find('\0')));  // a C text ends at its first NUL
+}
+
+size_t XmlPushParser::PlainTextRun(std::string_view bytes) const {
+  if (state_ != kText || (sink_ != nullptr && sink_->WantsCharacterHook())) return 0;
+  bool utf8 = encoding_ == XmlEncoding::kUtf8;
+  if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
+  bool lead_bytes = !utf8 && settings_.charset_mode == 1;
+  size_t n = 0;
+  for (; n < bytes.size(); ++n) {
+    unsigned char c = static_cast<unsigned char>(bytes[n]);
+    if (c == '<' || c == '&' || c == '\n' || (utf8 && c >= 0x80)) break;
+    if (lead_bytes && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF))) break;
+  }
+  return n;
+}
+
+int XmlPushParser::PutBytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Plain text bytes only join Text, so a run of them is taken in one step.
+    size_t run = PlainTextRun(bytes);
+    if (run >= 2) {
+      std::string_view text = bytes.substr(0, run);
+      text_.append(text);
+      if (settings_.keep_original_text) kept_text_.append(text);
+      position_ += static_cast<uint32_t>(run);
+      prev_char2_ = static_cast<unsigned char>(text[run - 2]);
+      prev_char_ = static_cast<unsigned char>(text[run - 1]);
+      decode_count_ = 0;
+      decode_value_ = 0;
+      bytes.remove_prefix(run);
+      continue;
+    }
+    if (int rc = PutByte(static_cast<unsigned char>(bytes[0]))) return rc;
+    bytes.remove_prefix(1);
   }
   return kXmlOk;
 }

@@ -78,6 +78,7 @@ class XmlParser : public EngineBase, public XmlEventSink {
                    std::string_view qualified_name, int empty) override;
   int StartPrefixMapping(std::string_view prefix, std::string_view uri) override;
   int CharacterHook(unsigned char byte) override;
+  bool WantsCharacterHook() const override { return false; }
 
  private:
   // Copies the core's error text when `code` is a failure.

@@ -35,16 +35,18 @@ int XmlParser::ParseFile(const std::string& file_name) {
   }
   uint64_t size = 0;
   if (!file.Size(&size)) return Fail(kFileReadFailed, "Can't read from file.");
-  unsigned char piece[kReadPiece];
+  char piece[kReadPiece];
   while (size > 0) {
     uint32_t want = size < kReadPiece ? static_cast<uint32_t>(size) : kReadPiece;
     uint32_t got = 0;
     if (!file.Read(piece, want, &got)) return Fail(kFileReadFailed, "Can't read from file.");
     if (got == 0) break;  // the file shrank while it was read
     size -= got;
-    for (uint32_t i = 0; i < got; ++i) {
-      if (piece[i] == 0 && core_.Settings().skip_nul_bytes) continue;
-      if (int rc = core_.PutByte(piece[i])) return FromCore(rc);
+    std::string_view bytes(piece, got);
+    while (!bytes.empty()) {
+      size_t nul = core_.Settings().skip_nul_bytes ? bytes.find('\0') : std::string_view::npos;
+      if (int rc = core_.PutBytes(bytes.substr(0, nul))) return FromCore(rc);
+      bytes.remove_prefix(nul == std::string_view::npos ? bytes.size() : nul + 1);
     }
   }
   file.Close();

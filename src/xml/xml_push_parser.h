@@ -56,6 +56,8 @@ class XmlPushParser {
   // Feeding. Each returns 0 or the first error code; after an error the caller stops feeding.
   int PutByte(unsigned char byte);
   int Input(std::string_view text);
+  // Feeds every byte of `bytes`, NULs included; the same as PutByte for each, only faster.
+  int PutBytes(std::string_view bytes);
   int Finish(bool check_markup = true);
   void Reset();
 
@@ -142,6 +144,8 @@ class XmlPushParser {
   };
 
   int PutChar(uint32_t code_point);
+  // Length of the run of plain text at the start of `bytes` that can be copied in one step.
+  size_t PlainTextRun(std::string_view bytes) const;
   int PutDecodedByte(unsigned char byte);
   int DecodeUtf8(unsigned char byte);
   int DecodeUtf16(unsigned char byte);

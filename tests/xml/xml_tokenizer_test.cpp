@@ -56,6 +56,35 @@ TEST(XmlTokenizer, EventsDoNotDependOnWhereInputIsCut) {
   }
 }
 
+TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
+  // A sink that ignores CharacterHook lets plain text be copied in runs.
+  struct Quiet : RecordingSink {
+    bool WantsCharacterHook() const override { return false; }
+  };
+  const std::string doc =
+      "<r a='1'>plain text run\n  next line &amp; more\x82<x/>tail]]> text</r>\n";
+  for (const char* encoding : {"ASCII", "UTF-8"}) {
+    for (int mode : {0, 1}) {
+      XmlPushParser slow, fast;
+      RecordingSink slow_sink;
+      Quiet fast_sink;
+      slow.SetSink(&slow_sink);
+      fast.SetSink(&fast_sink);
+      for (XmlPushParser* p : {&slow, &fast}) {
+        p->SetEncoding(encoding);
+        p->Settings().charset_mode = mode;
+        p->Settings().build_dom = true;
+      }
+      for (char c : doc) ASSERT_EQ(slow.PutByte(static_cast<unsigned char>(c)), 0);
+      ASSERT_EQ(fast.Input(doc), 0);
+      EXPECT_EQ(fast_sink.events, slow_sink.events) << encoding << mode;
+      EXPECT_EQ(fast.Position(), slow.Position());
+      EXPECT_EQ(fast.KeptText(), slow.KeptText());
+      EXPECT_EQ(fast.Dom().Records(), slow.Dom().Records());
+    }
+  }
+}
+
 TEST(XmlTokenizer, MarkupReports) {
   struct Case {
     const char* input;
