@@ -13,8 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parser.SetEncoding(kEncodings[data[0] & 3]);
   parser.Settings().build_dom = (data[0] & 4) != 0;
   parser.Settings().flags = data[0] >> 4;
-  for (size_t i = 1; i < size; ++i) {
-    if (parser.PutByte(data[i]) != 0) break;
+  // Input after an error has no fixed result but must stay memory-safe, so feeding goes on.
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] & 8) {
+    parser.PutBytes(rest);
+  } else {
+    for (char c : rest) parser.PutByte(static_cast<unsigned char>(c));
   }
   parser.Finish();
   parser.SelectPath("/");
