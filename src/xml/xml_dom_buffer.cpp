@@ -34,6 +34,7 @@ void XmlDomBuffer::Reset() {
   walk_parent_ = 0;
   walk_index_ = 0;
   walk_child_ = 0;
+  attr_walk_element_ = 0;
   uint32_t start = BeginRecord(DomTag::kNamespace, kNamespaceFixed);
   records_.append(2, '\0');
   EndRecord(start);
@@ -200,11 +201,20 @@ std::string_view XmlDomBuffer::NamespaceUri(uint32_t ns_record) const {
 uint32_t XmlDomBuffer::AttributeRecord(uint32_t element, uint32_t i) const {
   if (!IsRecord(element, DomTag::kElement) || i >= Field(element, kElemAttrCount)) return 0;
   uint32_t offset = element + RecordSize(element);
-  for (uint32_t k = 0; k < i; ++k) {
+  uint32_t k = 0;
+  if (attr_walk_element_ == element && attr_walk_index_ <= i) {
+    k = attr_walk_index_;
+    offset = attr_walk_offset_;
+  }
+  for (; k < i; ++k) {
     if (!IsRecord(offset, DomTag::kAttribute)) return 0;
     offset += RecordSize(offset);
   }
-  return IsRecord(offset, DomTag::kAttribute) ? offset : 0;
+  if (!IsRecord(offset, DomTag::kAttribute)) return 0;
+  attr_walk_element_ = element;
+  attr_walk_index_ = i;
+  attr_walk_offset_ = offset;
+  return offset;
 }
 
 std::string_view XmlDomBuffer::AttributeName(uint32_t attr) const {

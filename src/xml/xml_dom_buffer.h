@@ -124,6 +124,9 @@ class XmlDomBuffer {
   mutable uint32_t walk_parent_ = 0;
   mutable int walk_index_ = 0;
   mutable uint32_t walk_child_ = 0;
+  mutable uint32_t attr_walk_element_ = 0;
+  mutable uint32_t attr_walk_index_ = 0;
+  mutable uint32_t attr_walk_offset_ = 0;
 };
 
 }  // namespace zentrik::xml
