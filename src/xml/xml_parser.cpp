@@ -21,7 +21,7 @@ int XmlParser::Input(std::string_view text) { return FromCore(core_.Input(text))
 
 int XmlParser::Flush(bool final) { return final ? FromCore(core_.Finish(true)) : kXmlOk; }
 
-int XmlParser::Reset() {
+int XmlParser::ResetCore() {
   core_.Settings().charset_mode = charset_mode();
   core_.Reset();
   return kXmlOk;

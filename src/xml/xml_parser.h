@@ -44,7 +44,8 @@ class XmlParser : public EngineBase, public XmlEventSink {
   int Input(std::string_view text);
   int ParseFile(const std::string& file_name);
   int Flush(bool final = true);
-  int Reset();
+  // Starts a new document: the core takes the engine's charset mode and is reset.
+  int ResetCore();
   int SetXPath(std::string_view path);
   // 1 when the path selects an element; the selection and the error text are left as they were.
   int TryXPath(std::string_view path);

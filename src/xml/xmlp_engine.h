@@ -55,7 +55,7 @@ class XmlpEngine : public XmlParser {
   int InputMethod(std::string_view text) { return Input(text); }
   int LoadDomMethod(std::string_view file) { return LoadDOM(std::string(file)); }
   int ParseFileMethod(std::string_view file) { return ParseFile(std::string(file)); }
-  int ResetMethod() { return Reset(); }
+  int ResetMethod() { return ResetCore(); }
   int SaveDomMethod(std::string_view file) { return SaveDOM(std::string(file)); }
 
  private:
