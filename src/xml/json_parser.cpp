@@ -1,6 +1,8 @@
 // The JSON state machine: one call per byte, no lookahead.
 #include "xml/json_parser.h"
 
+#include <algorithm>
+
 #include "framework/text/string_helpers.h"
 
 namespace zentrik::xml {
@@ -30,8 +32,22 @@ void JsonParser::SetExtraWhitespaceChars(std::string_view chars) {
 int JsonParser::FailMarkup() { return Fail(kJsonInvalidMarkup, "Invalid JSON markup."); }
 
 int JsonParser::Input(std::string_view text) {
-  for (char c : text) {
-    if (int rc = PutByte(static_cast<unsigned char>(c))) return rc;
+  while (!text.empty()) {
+    // Inside a string only a quote or a backslash matters, so the bytes before one are taken
+    // in one step.
+    if ((state_ == kKey || state_ == kStringValue) && escape_count_ == 0) {
+      size_t run = std::min(text.find_first_of("\"\\"), text.size());
+      if (run > 1) {
+        std::string_view part = text.substr(0, run);
+        if (keep_text) kept_text_.append(part);
+        token_.append(part);
+        position_ += static_cast<uint32_t>(run);
+        text.remove_prefix(run);
+        continue;
+      }
+    }
+    if (int rc = PutByte(static_cast<unsigned char>(text[0]))) return rc;
+    text.remove_prefix(1);
   }
   return kJsonOk;
 }

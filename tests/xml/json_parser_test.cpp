@@ -61,6 +61,23 @@ TEST(JsonParser, Events) {
   }
 }
 
+TEST(JsonParser, WholeTextAndSingleBytesAgree) {
+  const std::string doc =
+      "{\"key \\\"q\\\" long\":\"value with \\\" and \\u0041 inside\", \"n\":[1,\"\",\"x\"]}";
+  RecordingJson whole, bytes;
+  for (RecordingJson* p : {&whole, &bytes}) {
+    p->build_tree = true;
+    p->keep_text = true;
+  }
+  ASSERT_EQ(whole.Input(doc), 0);
+  for (char c : doc) ASSERT_EQ(bytes.PutByte(static_cast<unsigned char>(c)), 0);
+  EXPECT_EQ(whole.events, bytes.events);
+  EXPECT_EQ(whole.Position(), bytes.Position());
+  EXPECT_EQ(whole.KeptText(), bytes.KeptText());
+  EXPECT_EQ(whole.NameOf(whole.Child(whole.Root(), 0)), "key \"q\" long");
+  EXPECT_TRUE(whole.IsComplete());
+}
+
 TEST(JsonParser, AcceptsAndRefuses) {
   for (const char* ok : {"({\"a\":1})", "{\"a\":1,}", "[1,]", " [ ] ", "[TRUE]"}) {
     EXPECT_EQ(Parse(ok).rc, 0) << ok;
