@@ -51,19 +51,18 @@ std::string MakeDocument(size_t bytes, uint64_t& records) {
   records = 0;
   while (doc.size() < bytes) {
     ++records;
-    std::snprintf(buf, sizeof buf,
-                  "  <record id=\"%llu\" kind=\"%s\">\n"
-                  "    <title>Record number %llu</title>\n"
-                  "    <author>Author %llu &amp; friends</author>\n"
-                  "    <x:price currency=\"EUR\">%llu.50</x:price>\n"
-                  "    <x:tags><tag>alpha</tag><tag>beta</tag></x:tags>\n"
-                  "    <note>An ordinary line of text about record %llu.</note>\n"
-                  "  </record>\n",
-                  static_cast<unsigned long long>(records), records % 3 ? "book" : "disc",
-                  static_cast<unsigned long long>(records),
-                  static_cast<unsigned long long>(records % 977),
-                  static_cast<unsigned long long>(records % 100),
-                  static_cast<unsigned long long>(records));
+    std::snprintf(
+        buf, sizeof buf,
+        "  <record id=\"%llu\" kind=\"%s\">\n"
+        "    <title>Record number %llu</title>\n"
+        "    <author>Author %llu &amp; friends</author>\n"
+        "    <x:price currency=\"EUR\">%llu.50</x:price>\n"
+        "    <x:tags><tag>alpha</tag><tag>beta</tag></x:tags>\n"
+        "    <note>An ordinary line of text about record %llu.</note>\n"
+        "  </record>\n",
+        static_cast<unsigned long long>(records), records % 3 ? "book" : "disc",
+        static_cast<unsigned long long>(records), static_cast<unsigned long long>(records % 977),
+        static_cast<unsigned long long>(records % 100), static_cast<unsigned long long>(records));
     doc += buf;
   }
   doc += "</catalog>\n";
@@ -143,6 +142,46 @@ Counts RunXmlp(zk_object* object, XmlpRun& run, const std::string& doc) {
   return run.counts;
 }
 
+// The core alone with a sink of its own: what the parse costs without the component's delivery.
+class CountingSink : public zentrik::xml::XmlEventSink {
+ public:
+  Counts counts;
+  zentrik::xml::XmlPushParser* core = nullptr;
+  int Characters(std::string_view text) override {
+    for (char c : text)
+      if (c != ' ' && c != '\n') ++counts.text_bytes;
+    return 0;
+  }
+  int Comment(std::string_view) override { return 0; }
+  int EndElement(std::string_view, std::string_view, std::string_view, int) override { return 0; }
+  int EndPrefixMapping(std::string_view) override { return 0; }
+  int Error(int, std::string_view) override { return 0; }
+  int EvaluateEntity(std::string_view, std::string&) override { return 0; }
+  int IgnorableWhitespace(std::string_view) override { return 0; }
+  int Meta(std::string_view) override { return 0; }
+  int ProcessingInstruction(std::string_view) override { return 0; }
+  int SpecialSection(std::string_view, std::string_view) override { return 0; }
+  int StartElement(std::string_view, std::string_view local, std::string_view, int) override {
+    ++counts.elements;
+    if (local == "record") ++counts.records;
+    counts.attributes += core->AttrCount();
+    return 0;
+  }
+  int StartPrefixMapping(std::string_view, std::string_view) override { return 0; }
+  int CharacterHook(unsigned char) override { return 0; }
+  bool WantsCharacterHook() const override { return false; }
+};
+
+Counts RunCore(zentrik::xml::XmlPushParser& core, CountingSink& sink, const std::string& doc) {
+  sink.counts = {};
+  core.Reset();
+  if (int rc = core.Input(doc); rc != 0 || (rc = core.Finish(true)) != 0) {
+    std::fprintf(stderr, "core: %d %s\n", rc, core.ErrorText().c_str());
+    std::exit(1);
+  }
+  return sink.counts;
+}
+
 // Bytes that the recorded document takes: the records and the kept input text.
 size_t DomBytes(const std::string& doc) {
   zentrik::xml::XmlParser parser;
@@ -173,6 +212,13 @@ int main(int argc, char** argv) {
   double xmlp = Best([&] { ours = RunXmlp(run.object, run, doc); });
   XMLp_Destroy(run.object);
 
+  zentrik::xml::XmlPushParser core;
+  CountingSink sink;
+  sink.core = &core;
+  core.SetSink(&sink);
+  Counts core_counts;
+  double core_time = Best([&] { core_counts = RunCore(core, sink, doc); });
+
   const double mb = static_cast<double>(doc.size()) / (1 << 20);
   std::printf("document: %.1f MiB, %llu records, %llu elements, %llu attributes\n", mb,
               static_cast<unsigned long long>(records),
@@ -180,24 +226,27 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(reference.attributes));
   std::printf("expat with namespaces: %.1f MiB/s\n", mb / expat);
   std::printf("XMLp events, BuildDOM off: %.1f MiB/s\n", mb / xmlp);
+  std::printf("the core alone, with a sink of its own: %.1f MiB/s (ratio %.2f)\n", mb / core_time,
+              expat / core_time);
   const double ratio = expat / xmlp;
   std::printf("rate ratio XMLp/expat: %.2f (goal 0.75 or more)\n", ratio);
 
   const double tree = static_cast<double>(DomBytes(doc)) / static_cast<double>(doc.size());
   std::printf("DOM with kept text: %.2f times the document (goal at most 5)\n", tree);
 
-  bool same = ours == reference && ours.records == records;
+  bool same = ours == reference && core_counts == reference && ours.records == records;
   if (!same) {
-    std::printf("MISMATCH: XMLp saw %llu elements, %llu records, %llu attributes, %llu text bytes;"
-                " expat %llu, %llu, %llu, %llu\n",
-                static_cast<unsigned long long>(ours.elements),
-                static_cast<unsigned long long>(ours.records),
-                static_cast<unsigned long long>(ours.attributes),
-                static_cast<unsigned long long>(ours.text_bytes),
-                static_cast<unsigned long long>(reference.elements),
-                static_cast<unsigned long long>(reference.records),
-                static_cast<unsigned long long>(reference.attributes),
-                static_cast<unsigned long long>(reference.text_bytes));
+    std::printf(
+        "MISMATCH: XMLp saw %llu elements, %llu records, %llu attributes, %llu text bytes;"
+        " expat %llu, %llu, %llu, %llu\n",
+        static_cast<unsigned long long>(ours.elements),
+        static_cast<unsigned long long>(ours.records),
+        static_cast<unsigned long long>(ours.attributes),
+        static_cast<unsigned long long>(ours.text_bytes),
+        static_cast<unsigned long long>(reference.elements),
+        static_cast<unsigned long long>(reference.records),
+        static_cast<unsigned long long>(reference.attributes),
+        static_cast<unsigned long long>(reference.text_bytes));
   }
   return same && ratio >= 0.75 && tree <= 5.0 ? 0 : 1;
 }
