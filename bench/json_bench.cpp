@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,21 +19,27 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 // Bytes held through operator new: what our tree takes (RapidJSON allocates with malloc).
 std::atomic<size_t> live_bytes{0};
 
-template <typename F>
-double Best(F run) {
-  double best = 1e30;
+double Seconds(const std::function<void()>& run) {
+  auto start = std::chrono::steady_clock::now();
+  run();
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count();
+}
+
+// Best times of the reference and of ours, run in turns so that a busy machine slows both alike.
+std::pair<double, double> BestOfBoth(const std::function<void()>& reference,
+                                     const std::function<void()>& ours) {
+  double best_reference = 1e30, best_ours = 1e30;
   for (int i = 0; i < kRounds; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    best_reference = std::min(best_reference, Seconds(reference));
+    best_ours = std::min(best_ours, Seconds(ours));
   }
-  return best;
+  return {best_reference, best_ours};
 }
 
 std::string MakeDocument(size_t bytes, uint64_t& records) {
@@ -114,13 +121,11 @@ int main(int argc, char** argv) {
   uint64_t records = 0;
   const std::string doc = MakeDocument(mib << 20, records);
 
-  uint64_t reference = 0;
-  double rapid = Best([&] { reference = RapidRecords(doc); });
-
+  uint64_t reference = 0, ours = 0;
   zentrik::xml::JsonParser parser;
   parser.build_tree = true;
-  uint64_t ours = 0;
-  double tree = Best([&] { ours = OurRecords(parser, doc); });
+  auto [rapid, tree] =
+      BestOfBoth([&] { reference = RapidRecords(doc); }, [&] { ours = OurRecords(parser, doc); });
   parser.Reset();
 
   const double mb = static_cast<double>(doc.size()) / (1 << 20);

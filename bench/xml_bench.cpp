@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "xml/xml_parser.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 struct Counts {
   uint64_t elements = 0, records = 0, attributes = 0;
@@ -29,16 +30,22 @@ struct Counts {
   }
 };
 
-template <typename F>
-double Best(F run) {
-  double best = 1e30;
+double Seconds(const std::function<void()>& run) {
+  auto start = std::chrono::steady_clock::now();
+  run();
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count();
+}
+
+// Best times of the reference and of ours, run in turns so that a busy machine slows both alike.
+std::pair<double, double> BestOfBoth(const std::function<void()>& reference,
+                                     const std::function<void()>& ours) {
+  double best_reference = 1e30, best_ours = 1e30;
   for (int i = 0; i < kRounds; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
+    best_reference = std::min(best_reference, Seconds(reference));
+    best_ours = std::min(best_ours, Seconds(ours));
   }
-  return best;
+  return {best_reference, best_ours};
 }
 
 // Records as a catalogue or a feed would hold them: a few attributes, short texts, an
@@ -201,23 +208,21 @@ int main(int argc, char** argv) {
   uint64_t records = 0;
   const std::string doc = MakeDocument(mib << 20, records);
 
-  Counts reference;
-  double expat = Best([&] { reference = RunExpat(doc); });
-
+  Counts reference, ours, core_counts;
   XmlpRun run;
   run.object = XMLp_Create(&OnXmlpEvent, &run);
   int64_t off = 0;
   XMLp_Set(run.object, ZK_XMLP_PROP_BUILD_DOM, 0, off, 0);
-  Counts ours;
-  double xmlp = Best([&] { ours = RunXmlp(run.object, run, doc); });
+  auto [expat, xmlp] =
+      BestOfBoth([&] { reference = RunExpat(doc); }, [&] { ours = RunXmlp(run.object, run, doc); });
   XMLp_Destroy(run.object);
 
   zentrik::xml::XmlPushParser core;
   CountingSink sink;
   sink.core = &core;
   core.SetSink(&sink);
-  Counts core_counts;
-  double core_time = Best([&] { core_counts = RunCore(core, sink, doc); });
+  auto [expat_again, core_time] =
+      BestOfBoth([&] { RunExpat(doc); }, [&] { core_counts = RunCore(core, sink, doc); });
 
   const double mb = static_cast<double>(doc.size()) / (1 << 20);
   std::printf("document: %.1f MiB, %llu records, %llu elements, %llu attributes\n", mb,

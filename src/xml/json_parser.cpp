@@ -41,7 +41,7 @@ int JsonParser::FailMarkup() { return Fail(kJsonInvalidMarkup, "Invalid JSON mar
 int JsonParser::Input(std::string_view text) {
   while (!text.empty()) {
     size_t run = BulkRun(text);
-    if (run > 1) {
+    if (run > 0) {
       std::string_view part = text.substr(0, run);
       if (keep_text) kept_text_.append(part);
       token_.append(part);
@@ -99,8 +99,7 @@ int JsonParser::PutByte(unsigned char byte) {
 }
 
 // Reports pending whitespace; false when a handler reset the parser.
-bool JsonParser::FlushPending() {
-  if (token_.empty()) return true;
+bool JsonParser::ReportPending() {
   uint32_t generation = generation_;
   std::string pending;
   pending.swap(token_);

@@ -92,7 +92,8 @@ class JsonParser : public EngineBase {
   bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceByte) != 0; }
   size_t BulkRun(std::string_view text);
   bool TakeEscape(unsigned char byte);
-  bool FlushPending();
+  bool FlushPending() { return token_.empty() || ReportPending(); }
+  bool ReportPending();
   bool PushContainer(bool push, Container type);
   int CloseContainer(unsigned char byte);
   bool CloseEmptyContainer(unsigned char byte);
