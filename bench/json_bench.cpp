@@ -15,32 +15,15 @@
 #include <new>
 #include <string>
 
+#include "bench_timing.h"
 #include "xml/json_parser.h"
 
 namespace {
 
-constexpr int kRounds = 7;
+using zentrik::bench::BestOfBoth;
 
 // Bytes held through operator new: what our tree takes (RapidJSON allocates with malloc).
 std::atomic<size_t> live_bytes{0};
-
-double Seconds(const std::function<void()>& run) {
-  auto start = std::chrono::steady_clock::now();
-  run();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
-}
-
-// Best times of the reference and of ours, run in turns so that a busy machine slows both alike.
-std::pair<double, double> BestOfBoth(const std::function<void()>& reference,
-                                     const std::function<void()>& ours) {
-  double best_reference = 1e30, best_ours = 1e30;
-  for (int i = 0; i < kRounds; ++i) {
-    best_reference = std::min(best_reference, Seconds(reference));
-    best_ours = std::min(best_ours, Seconds(ours));
-  }
-  return {best_reference, best_ours};
-}
 
 std::string MakeDocument(size_t bytes, uint64_t& records) {
   std::string doc = "{\"source\": \"generated\", \"records\": [\n";

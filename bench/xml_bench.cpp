@@ -14,12 +14,13 @@
 #include <functional>
 #include <string>
 
+#include "bench_timing.h"
 #include "xml/xml_parser.h"
 #include "zentrik/xmlp.h"
 
 namespace {
 
-constexpr int kRounds = 7;
+using zentrik::bench::BestOfBoth;
 
 struct Counts {
   uint64_t elements = 0, records = 0, attributes = 0;
@@ -29,24 +30,6 @@ struct Counts {
     return elements == o.elements && records == o.records && attributes == o.attributes;
   }
 };
-
-double Seconds(const std::function<void()>& run) {
-  auto start = std::chrono::steady_clock::now();
-  run();
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
-}
-
-// Best times of the reference and of ours, run in turns so that a busy machine slows both alike.
-std::pair<double, double> BestOfBoth(const std::function<void()>& reference,
-                                     const std::function<void()>& ours) {
-  double best_reference = 1e30, best_ours = 1e30;
-  for (int i = 0; i < kRounds; ++i) {
-    best_reference = std::min(best_reference, Seconds(reference));
-    best_ours = std::min(best_ours, Seconds(ours));
-  }
-  return {best_reference, best_ours};
-}
 
 // Records as a catalogue or a feed would hold them: a few attributes, short texts, an
 // entity now and then, a prefixed element, one record per few lines.
