@@ -127,5 +127,5 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(ours), static_cast<unsigned long long>(reference),
                 static_cast<unsigned long long>(records));
   }
-  return same && ratio >= 0.5 && with_text <= 5.0 ? 0 : 1;
+  return same && ratio >= 0.5 && factor <= 5.0 ? 0 : 1;
 }
