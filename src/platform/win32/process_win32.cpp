@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/library.h"
+#include "platform/optional_libraries.h"
 #include "platform/process.h"
 #include "platform/socket_window.h"
 
@@ -18,6 +19,7 @@ int g_socket_users = 0;
 int g_wsa_startup_result = 0;
 WORD g_wsa_version = 0;
 bool g_class_registered = false;
+int g_icmp_users = 0;
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* client = reinterpret_cast<SocketWindowClient*>(GetWindowLongPtrA(window, 0));
@@ -66,10 +68,12 @@ void StartSocketServices(void* module) {
   wc.hInstance = g_module;
   wc.lpszClassName = kSocketWindowClass;
   g_class_registered = RegisterClassA(&wc) != 0;
+  LoadQosFunctions();
 }
 
 void StopSocketServices() {
   if (g_socket_users == 0 || --g_socket_users > 0) return;
+  FreeQosFunctions();
   if (g_wsa_startup_result == 0) WSACleanup();
   if (g_class_registered) UnregisterClassA(kSocketWindowClass, g_module);
   g_class_registered = false;
@@ -77,8 +81,14 @@ void StopSocketServices() {
 
 void LoadIpHelper() { StartSocketServices(nullptr); }
 void FreeIpHelper() { StopSocketServices(); }
-void LoadIcmpLibrary() { StartSocketServices(nullptr); }
-void FreeIcmpLibrary() { StopSocketServices(); }
+void LoadIcmpLibrary() {
+  StartSocketServices(nullptr);
+  if (g_icmp_users++ == 0) LoadIcmpFunctions();
+}
+void FreeIcmpLibrary() {
+  if (g_icmp_users > 0 && --g_icmp_users == 0) FreeIcmpFunctions();
+  StopSocketServices();
+}
 
 }  // namespace zentrik::platform
 
