@@ -24,10 +24,11 @@ ZK_DECLARE_COMPONENT(ICMPPort)
 #define ZK_ICMPPORT_PROP_DONT_ROUTE 4    /* boolean: bypass routing (IPv4) */
 #define ZK_ICMPPORT_PROP_LOCAL_HOST 5    /* text: the local address to bind */
 #define ZK_ICMPPORT_PROP_MESSAGE_CODE 6  /* integer (a byte): the code of messages sent */
-#define ZK_ICMPPORT_PROP_MESSAGE_TYPE 7  /* integer (a byte): the type of messages sent (8: echo) \
-                                          */
-#define ZK_ICMPPORT_PROP_REMOTE_HOST 8   /* text: where messages go; reads back as the address */
-#define ZK_ICMPPORT_PROP_TIME_TO_LIVE 9  /* integer: time-to-live or hop limit (0: the system's) */
+#define ZK_ICMPPORT_PROP_MESSAGE_TYPE                                                            \
+  7                                     /* integer (a byte): the type of messages sent (8: echo) \
+                                         */
+#define ZK_ICMPPORT_PROP_REMOTE_HOST 8  /* text: where messages go; reads back as the address */
+#define ZK_ICMPPORT_PROP_TIME_TO_LIVE 9 /* integer: time-to-live or hop limit (0: the system's) */
 
 /* Methods. */
 #define ZK_ICMPPORT_METHOD_CONFIG \

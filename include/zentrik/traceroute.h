@@ -39,11 +39,13 @@ ZK_DECLARE_COMPONENT(TraceRoute)
 
 /* Events. */
 #define ZK_TRACEROUTE_EVENT_ERROR \
-  1                               /* ErrorCode (int), Description (text); 17302 for a silent hop */
-#define ZK_TRACEROUTE_EVENT_HOP 2 /* HopNumber (int, from 0), HostAddress (text), Duration (int) \
-                                   */
-#define ZK_TRACEROUTE_EVENT_HOP_RESOLVED 3 /* HopNumber (int), StatusCode (int), HostName (text) \
-                                            */
+  1 /* ErrorCode (int), Description (text); 17302 for a silent hop */
+#define ZK_TRACEROUTE_EVENT_HOP                                    \
+  2 /* HopNumber (int, from 0), HostAddress (text), Duration (int) \
+     */
+#define ZK_TRACEROUTE_EVENT_HOP_RESOLVED                  \
+  3 /* HopNumber (int), StatusCode (int), HostName (text) \
+     */
 
 /* Codes of TraceRoute. */
 #define ZK_TRACEROUTE_ERR_BUSY 312        /* "Busy performing current trace." */

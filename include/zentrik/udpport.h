@@ -31,11 +31,13 @@ ZK_DECLARE_COMPONENT(UDPPort)
 #define ZK_UDPPORT_PROP_TIME_TO_LIVE 9 /* integer: unicast time-to-live (0: the system's) */
 
 /* Methods. */
-#define ZK_UDPPORT_METHOD_CONFIG 2 /* argument 0 "Name=value" or "Name"; the answer in argument 1 \
-                                    */
-#define ZK_UDPPORT_METHOD_DO_EVENTS 3 /* dispatches the thread's waiting messages once; returns 0 \
-                                       */
-#define ZK_UDPPORT_METHOD_SEND 4      /* argument 0: the datagram's bytes with their length */
+#define ZK_UDPPORT_METHOD_CONFIG                                   \
+  2 /* argument 0 "Name=value" or "Name"; the answer in argument 1 \
+     */
+#define ZK_UDPPORT_METHOD_DO_EVENTS                                                          \
+  3                              /* dispatches the thread's waiting messages once; returns 0 \
+                                  */
+#define ZK_UDPPORT_METHOD_SEND 4 /* argument 0: the datagram's bytes with their length */
 
 /* Events. */
 #define ZK_UDPPORT_EVENT_DATA_IN 1 /* Datagram (bytes), SourceAddress (text), SourcePort (int) */

@@ -10,14 +10,14 @@
 namespace zentrik::platform {
 
 enum class DatagramOption {
-  kDontRoute,         // SOL_SOCKET SO_DONTROUTE
-  kUnicastHops,       // IPPROTO_IPV6 IPV6_UNICAST_HOPS
-  kMulticastTtl,      // IPPROTO_IP IP_MULTICAST_TTL
-  kMulticastHops,     // IPPROTO_IPV6 IPV6_MULTICAST_HOPS
-  kMulticastLoop,     // IPPROTO_IP IP_MULTICAST_LOOP
-  kMulticastLoopV6,   // IPPROTO_IPV6 IPV6_MULTICAST_LOOP
-  kMulticastIf,       // IPPROTO_IP IP_MULTICAST_IF, the address in network order
-  kDontFragment,      // IPPROTO_IP IP_DONTFRAGMENT, one byte
+  kDontRoute,        // SOL_SOCKET SO_DONTROUTE
+  kUnicastHops,      // IPPROTO_IPV6 IPV6_UNICAST_HOPS
+  kMulticastTtl,     // IPPROTO_IP IP_MULTICAST_TTL
+  kMulticastHops,    // IPPROTO_IPV6 IPV6_MULTICAST_HOPS
+  kMulticastLoop,    // IPPROTO_IP IP_MULTICAST_LOOP
+  kMulticastLoopV6,  // IPPROTO_IPV6 IPV6_MULTICAST_LOOP
+  kMulticastIf,      // IPPROTO_IP IP_MULTICAST_IF, the address in network order
+  kDontFragment,     // IPPROTO_IP IP_DONTFRAGMENT, one byte
 };
 
 int SetDatagramOption(SocketHandle socket, DatagramOption option, int value);

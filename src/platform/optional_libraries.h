@@ -32,9 +32,8 @@ struct IcmpLibrary {
   // Sends one echo request and waits up to timeout_ms. Returns the number of replies (filled
   // into `replies`); 0 with the system's error code in *error when none came.
   int (*send_echo)(LibraryHandle handle, uint32_t destination, std::span<const uint8_t> data,
-                   const IcmpRequestOptions& options, uint32_t reply_capacity,
-                   uint32_t timeout_ms, std::vector<IcmpEchoReply>* replies,
-                   unsigned* error) = nullptr;
+                   const IcmpRequestOptions& options, uint32_t reply_capacity, uint32_t timeout_ms,
+                   std::vector<IcmpEchoReply>* replies, unsigned* error) = nullptr;
 };
 IcmpLibrary& IcmpFunctions();
 
@@ -44,8 +43,8 @@ struct QosLibrary {
   bool (*create_handle)(LibraryHandle* handle, unsigned* error) = nullptr;
   void (*close_handle)(LibraryHandle handle) = nullptr;
   bool (*add_socket_to_flow)(LibraryHandle handle, SocketHandle socket,
-                             const SocketAddress& destination, int traffic_type,
-                             uint32_t* flow_id, unsigned* error) = nullptr;
+                             const SocketAddress& destination, int traffic_type, uint32_t* flow_id,
+                             unsigned* error) = nullptr;
   bool (*remove_socket_from_flow)(LibraryHandle handle, SocketHandle socket,
                                   uint32_t flow_id) = nullptr;
 };

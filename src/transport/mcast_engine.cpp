@@ -99,8 +99,8 @@ int McastEngine::SetMaxPacketSize(int size) {
   ClearError();
   if (IsActive())
     return Fail(kMaxLineLengthBusy, "Cannot change MaxPacketSize while MCast is Active.");
-  const size_t wanted = static_cast<uint32_t>(size) < kLargestPacket ? static_cast<uint32_t>(size)
-                                                                     : kLargestPacket;
+  const size_t wanted =
+      static_cast<uint32_t>(size) < kLargestPacket ? static_cast<uint32_t>(size) : kLargestPacket;
   return SetCapacity(wanted) ? 0 : kOutOfMemory;
 }
 
@@ -202,8 +202,7 @@ struct McastSettings {
     return r.is_query ? e.AnswerInt(a, e.in_buffer_size()) : e.SetInBufferSize(ParseInt(r.value));
   }
   static int OutBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.out_buffer_size())
-                      : e.SetOutBufferSize(ParseInt(r.value));
+    return r.is_query ? e.AnswerInt(a, e.out_buffer_size()) : e.SetOutBufferSize(ParseInt(r.value));
   }
   static inline const Setting<E> kTable[] = {
       BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),

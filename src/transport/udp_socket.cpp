@@ -99,7 +99,8 @@ int UdpSocket::ApplyQosFlow(platform::SocketHandle old_socket, platform::SocketH
     has_qos_handle_ = true;
   }
   if (old_socket != platform::kNoSocket && qos_flow_id_ != 0) {
-    if (qos.remove_socket_from_flow) qos.remove_socket_from_flow(qos_handle_, old_socket, qos_flow_id_);
+    if (qos.remove_socket_from_flow)
+      qos.remove_socket_from_flow(qos_handle_, old_socket, qos_flow_id_);
     qos_flow_id_ = 0;
   }
   if (new_socket == platform::kNoSocket) return 0;
@@ -118,19 +119,19 @@ int UdpSocket::Send(std::string_view bytes) {
   if (bytes.empty()) return 0;
   if (remote_port_ == 0)
     return Fail(kPortZero, "RemotePort can't be zero. Please specify a valid service port number.");
-  const int sent =
-      use_connection_
-          ? platform::Send(socket_, bytes.data(), bytes.size(), 0)
-          : platform::SendTo(socket_, bytes.data(), bytes.size(), 0,
-                             RemoteAddress(static_cast<uint16_t>(remote_port_)));
+  const int sent = use_connection_
+                       ? platform::Send(socket_, bytes.data(), bytes.size(), 0)
+                       : platform::SendTo(socket_, bytes.data(), bytes.size(), 0,
+                                          RemoteAddress(static_cast<uint16_t>(remote_port_)));
   if (sent < 0) return platform::LastSocketError();
   RearmDeadlineAfterActivity();
   return 0;
 }
 
 int UdpSocket::ReadOne(SocketAddress* from, int* error) {
-  const int n = use_connection_ ? platform::Receive(socket_, buffer_.data(), capacity_, 0)
-                                : platform::ReceiveFrom(socket_, buffer_.data(), capacity_, 0, from);
+  const int n = use_connection_
+                    ? platform::Receive(socket_, buffer_.data(), capacity_, 0)
+                    : platform::ReceiveFrom(socket_, buffer_.data(), capacity_, 0, from);
   if (n < 0) *error = platform::LastSocketError();
   if (use_connection_) *from = RemoteAddress(static_cast<uint16_t>(remote_port_));
   return n;
@@ -240,8 +241,8 @@ int UdpSocket::SetMaxPacketSize(int size) {
   ClearError();
   if (IsActive())
     return Fail(kMaxLineLengthBusy, "Cannot change the MaxPacketSize while control is Active.");
-  const size_t wanted = static_cast<uint32_t>(size) < kLargestPacket ? static_cast<uint32_t>(size)
-                                                                     : kLargestPacket;
+  const size_t wanted =
+      static_cast<uint32_t>(size) < kLargestPacket ? static_cast<uint32_t>(size) : kLargestPacket;
   return SetCapacity(wanted) ? 0 : kOutOfMemory;
 }
 
@@ -262,21 +263,16 @@ struct UdpSocketSettings {
     return r.is_query ? e.AnswerInt(a, e.in_buffer_size()) : e.SetInBufferSize(ParseInt(r.value));
   }
   static int OutBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.out_buffer_size())
-                      : e.SetOutBufferSize(ParseInt(r.value));
+    return r.is_query ? e.AnswerInt(a, e.out_buffer_size()) : e.SetOutBufferSize(ParseInt(r.value));
   }
   static int TimeToLive(E& e, ConfigRequest& r, ConfigAnswer& a) {
     return r.is_query ? e.AnswerInt(a, e.time_to_live()) : e.SetTimeToLive(ParseInt(r.value));
   }
   static inline const Setting<E> kTable[] = {
-      {"UseConnection", &UseConnection},
-      BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),
-      {"MaxPacketSize", &MaxPacketSize},
-      {"QOSFlags", &QosFlags},
-      {"InBufferSize", &InBufferSize},
-      {"OutBufferSize", &OutBufferSize},
-      {"TimeToLive", &TimeToLive},
-      {"TTL", &TimeToLive},
+      {"UseConnection", &UseConnection}, BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),
+      {"MaxPacketSize", &MaxPacketSize}, {"QOSFlags", &QosFlags},
+      {"InBufferSize", &InBufferSize},   {"OutBufferSize", &OutBufferSize},
+      {"TimeToLive", &TimeToLive},       {"TTL", &TimeToLive},
   };
 };
 

@@ -20,15 +20,23 @@ struct Name {
 
 Name NameOf(DatagramOption option) {
   switch (option) {
-    case DatagramOption::kDontRoute: return {SOL_SOCKET, SO_DONTROUTE, false};
-    case DatagramOption::kUnicastHops: return {IPPROTO_IPV6, IPV6_UNICAST_HOPS, false};
-    case DatagramOption::kMulticastTtl: return {IPPROTO_IP, IP_MULTICAST_TTL, false};
-    case DatagramOption::kMulticastHops: return {IPPROTO_IPV6, IPV6_MULTICAST_HOPS, false};
-    case DatagramOption::kMulticastLoop: return {IPPROTO_IP, IP_MULTICAST_LOOP, false};
-    case DatagramOption::kMulticastLoopV6: return {IPPROTO_IPV6, IPV6_MULTICAST_LOOP, false};
-    case DatagramOption::kMulticastIf: return {IPPROTO_IP, IP_MULTICAST_IF, false};
+    case DatagramOption::kDontRoute:
+      return {SOL_SOCKET, SO_DONTROUTE, false};
+    case DatagramOption::kUnicastHops:
+      return {IPPROTO_IPV6, IPV6_UNICAST_HOPS, false};
+    case DatagramOption::kMulticastTtl:
+      return {IPPROTO_IP, IP_MULTICAST_TTL, false};
+    case DatagramOption::kMulticastHops:
+      return {IPPROTO_IPV6, IPV6_MULTICAST_HOPS, false};
+    case DatagramOption::kMulticastLoop:
+      return {IPPROTO_IP, IP_MULTICAST_LOOP, false};
+    case DatagramOption::kMulticastLoopV6:
+      return {IPPROTO_IPV6, IPV6_MULTICAST_LOOP, false};
+    case DatagramOption::kMulticastIf:
+      return {IPPROTO_IP, IP_MULTICAST_IF, false};
     // The host's nearest equivalent: path MTU discovery on, which sets DF.
-    case DatagramOption::kDontFragment: return {IPPROTO_IP, IP_MTU_DISCOVER, false};
+    case DatagramOption::kDontFragment:
+      return {IPPROTO_IP, IP_MTU_DISCOVER, false};
   }
   return {SOL_SOCKET, 0, false};
 }
@@ -50,7 +58,7 @@ int SetDatagramOption(SocketHandle socket, DatagramOption option, int value) {
     return setsockopt(static_cast<int>(socket), n.level, n.name, &a, sizeof(a)) < 0 ? Fail() : 0;
   }
   return setsockopt(static_cast<int>(socket), n.level, n.name, &value, sizeof(value)) < 0 ? Fail()
-                                                                                         : 0;
+                                                                                          : 0;
 }
 
 int GetDatagramOption(SocketHandle socket, DatagramOption option, int* value) {

@@ -1,6 +1,6 @@
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
 
 #include <cstring>
 
@@ -19,14 +19,22 @@ struct Name {
 
 Name NameOf(DatagramOption option) {
   switch (option) {
-    case DatagramOption::kDontRoute: return {SOL_SOCKET, SO_DONTROUTE};
-    case DatagramOption::kUnicastHops: return {IPPROTO_IPV6, IPV6_UNICAST_HOPS};
-    case DatagramOption::kMulticastTtl: return {IPPROTO_IP, IP_MULTICAST_TTL};
-    case DatagramOption::kMulticastHops: return {IPPROTO_IPV6, IPV6_MULTICAST_HOPS};
-    case DatagramOption::kMulticastLoop: return {IPPROTO_IP, IP_MULTICAST_LOOP};
-    case DatagramOption::kMulticastLoopV6: return {IPPROTO_IPV6, IPV6_MULTICAST_LOOP};
-    case DatagramOption::kMulticastIf: return {IPPROTO_IP, IP_MULTICAST_IF};
-    case DatagramOption::kDontFragment: return {IPPROTO_IP, kIpDontFragment};
+    case DatagramOption::kDontRoute:
+      return {SOL_SOCKET, SO_DONTROUTE};
+    case DatagramOption::kUnicastHops:
+      return {IPPROTO_IPV6, IPV6_UNICAST_HOPS};
+    case DatagramOption::kMulticastTtl:
+      return {IPPROTO_IP, IP_MULTICAST_TTL};
+    case DatagramOption::kMulticastHops:
+      return {IPPROTO_IPV6, IPV6_MULTICAST_HOPS};
+    case DatagramOption::kMulticastLoop:
+      return {IPPROTO_IP, IP_MULTICAST_LOOP};
+    case DatagramOption::kMulticastLoopV6:
+      return {IPPROTO_IPV6, IPV6_MULTICAST_LOOP};
+    case DatagramOption::kMulticastIf:
+      return {IPPROTO_IP, IP_MULTICAST_IF};
+    case DatagramOption::kDontFragment:
+      return {IPPROTO_IP, kIpDontFragment};
   }
   return {SOL_SOCKET, 0};
 }
@@ -58,8 +66,8 @@ int ChangeMembership(SocketHandle socket, bool join, uint32_t group, uint32_t in
   m.imr_multiaddr.s_addr = group;
   m.imr_interface.s_addr = interface_address;
   const int name = join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP;
-  return Result(setsockopt(Raw(socket), IPPROTO_IP, name, reinterpret_cast<const char*>(&m),
-                           sizeof(m)));
+  return Result(
+      setsockopt(Raw(socket), IPPROTO_IP, name, reinterpret_cast<const char*>(&m), sizeof(m)));
 }
 
 int ChangeMembershipV6(SocketHandle socket, bool join, const std::array<uint8_t, 16>& group,
@@ -68,8 +76,8 @@ int ChangeMembershipV6(SocketHandle socket, bool join, const std::array<uint8_t,
   std::memcpy(&m.ipv6mr_multiaddr, group.data(), 16);
   m.ipv6mr_interface = interface_index;
   const int name = join ? IPV6_ADD_MEMBERSHIP : IPV6_DROP_MEMBERSHIP;
-  return Result(setsockopt(Raw(socket), IPPROTO_IPV6, name, reinterpret_cast<const char*>(&m),
-                           sizeof(m)));
+  return Result(
+      setsockopt(Raw(socket), IPPROTO_IPV6, name, reinterpret_cast<const char*>(&m), sizeof(m)));
 }
 
 }  // namespace zentrik::platform

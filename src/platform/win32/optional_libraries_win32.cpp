@@ -1,10 +1,10 @@
 // The system ICMP and QOS libraries, looked up at run time and only in the system folder, so
 // that a file of the same name beside the application is never loaded in their place.
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#include <windows.h>
 #include <ipexport.h>
 #include <qos2.h>
+#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +17,8 @@ namespace {
 
 using IcmpCreateFileFn = HANDLE(WINAPI*)();
 using IcmpCloseHandleFn = BOOL(WINAPI*)(HANDLE);
-using IcmpSendEchoFn = DWORD(WINAPI*)(HANDLE, IPAddr, LPVOID, WORD, PIP_OPTION_INFORMATION,
-                                      LPVOID, DWORD, DWORD);
+using IcmpSendEchoFn = DWORD(WINAPI*)(HANDLE, IPAddr, LPVOID, WORD, PIP_OPTION_INFORMATION, LPVOID,
+                                      DWORD, DWORD);
 using QosCreateHandleFn = BOOL(WINAPI*)(PQOS_VERSION, PHANDLE);
 using QosCloseHandleFn = BOOL(WINAPI*)(HANDLE);
 using QosAddSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, PSOCKADDR, QOS_TRAFFIC_TYPE, DWORD,
@@ -70,10 +70,9 @@ int IcmpSend(LibraryHandle h, uint32_t destination, std::span<const uint8_t> dat
   const size_t needed = sizeof(ICMP_ECHO_REPLY) + data.size() + 8;
   std::vector<unsigned char> area(std::max<size_t>(reply_capacity, needed));
   std::vector<unsigned char> payload(data.begin(), data.end());
-  const DWORD count =
-      g_icmp_send(reinterpret_cast<HANDLE>(h), destination, payload.data(),
-                  static_cast<WORD>(payload.size()), &request, area.data(),
-                  static_cast<DWORD>(area.size()), timeout_ms);
+  const DWORD count = g_icmp_send(reinterpret_cast<HANDLE>(h), destination, payload.data(),
+                                  static_cast<WORD>(payload.size()), &request, area.data(),
+                                  static_cast<DWORD>(area.size()), timeout_ms);
   if (count == 0) {
     *error = GetLastError();
     return 0;
