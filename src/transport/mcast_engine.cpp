@@ -195,27 +195,18 @@ struct McastSettings {
     return r.is_query ? e.AnswerInt(a, static_cast<int64_t>(e.capacity()))
                       : e.SetMaxPacketSize(ParseInt(r.value));
   }
-  static int QosFlags(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.GetQosFlags()) : e.SetQosFlags(ParseInt(r.value));
-  }
-  static int InBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.in_buffer_size()) : e.SetInBufferSize(ParseInt(r.value));
-  }
-  static int OutBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.out_buffer_size()) : e.SetOutBufferSize(ParseInt(r.value));
-  }
   static inline const Setting<E> kTable[] = {
       BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),
       {"MaxPacketSize", &MaxPacketSize},
-      {"QOSFlags", &QosFlags},
-      {"InBufferSize", &InBufferSize},
-      {"OutBufferSize", &OutBufferSize},
+      {"QOSFlags", &DatagramSettings<E>::QosFlags},
+      {"InBufferSize", &DatagramSettings<E>::InBufferSize},
+      {"OutBufferSize", &DatagramSettings<E>::OutBufferSize},
   };
 };
 
 int McastEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
-  if (request.is_query && request.Is("SocketHandle"))
-    return AnswerInt(answer, IsActive() ? static_cast<int64_t>(socket_) : -1);
+  if (int code = 0; DatagramSettings<McastEngine>::AnswerSocketHandle(*this, request, answer, &code))
+    return code;
   return RunSettings(*this, McastSettings::kTable, request, answer,
                      [&] { return SocketEngine::Config(request, answer); });
 }

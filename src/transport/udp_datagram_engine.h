@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/text/string_helpers.h"
 #include "platform/socket.h"
 #include "transport/socket_engine.h"
 
@@ -95,6 +96,27 @@ class DatagramEngine : public SocketEngine {
   bool draining_ = false;
   bool close_pending_ = false;
   bool dont_route_ = false;
+};
+
+// Config rows that every datagram engine answers alike.
+template <class E>
+struct DatagramSettings {
+  static int QosFlags(E& e, ConfigRequest& r, ConfigAnswer& a) {
+    return r.is_query ? e.AnswerInt(a, e.GetQosFlags()) : e.SetQosFlags(ParseInt(r.value));
+  }
+  static int InBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
+    return r.is_query ? e.AnswerInt(a, e.in_buffer_size()) : e.SetInBufferSize(ParseInt(r.value));
+  }
+  static int OutBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
+    return r.is_query ? e.AnswerInt(a, e.out_buffer_size())
+                      : e.SetOutBufferSize(ParseInt(r.value));
+  }
+  // SocketHandle is only answered: a set goes on down the chain, where nothing knows it.
+  static bool AnswerSocketHandle(E& e, ConfigRequest& r, ConfigAnswer& a, int* code) {
+    if (!r.is_query || !r.Is("SocketHandle")) return false;
+    *code = e.AnswerInt(a, e.IsActive() ? static_cast<int64_t>(e.socket()) : -1);
+    return true;
+  }
 };
 
 }  // namespace zentrik

@@ -1,10 +1,12 @@
 // The system ICMP and QOS libraries, looked up at run time and only in the system folder, so
 // that a file of the same name beside the application is never loaded in their place.
-#include <ipexport.h>
-#include <qos2.h>
-#include <windows.h>
 #include <winsock2.h>
+
 #include <ws2tcpip.h>
+
+#include <windows.h>
+
+#include <ipexport.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,11 +21,16 @@ using IcmpCreateFileFn = HANDLE(WINAPI*)();
 using IcmpCloseHandleFn = BOOL(WINAPI*)(HANDLE);
 using IcmpSendEchoFn = DWORD(WINAPI*)(HANDLE, IPAddr, LPVOID, WORD, PIP_OPTION_INFORMATION, LPVOID,
                                       DWORD, DWORD);
-using QosCreateHandleFn = BOOL(WINAPI*)(PQOS_VERSION, PHANDLE);
+// The QOS library's calls, declared by their documented signatures.
+struct QosVersion {
+  USHORT major;
+  USHORT minor;
+};
+constexpr DWORD kQosNonAdaptiveFlow = 2;
+using QosCreateHandleFn = BOOL(WINAPI*)(QosVersion*, PHANDLE);
 using QosCloseHandleFn = BOOL(WINAPI*)(HANDLE);
-using QosAddSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, PSOCKADDR, QOS_TRAFFIC_TYPE, DWORD,
-                                     PQOS_FLOWID);
-using QosRemoveSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, QOS_FLOWID, DWORD);
+using QosAddSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, sockaddr*, int, DWORD, UINT32*);
+using QosRemoveSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, UINT32, DWORD);
 
 HMODULE g_icmp_module = nullptr;
 IcmpCreateFileFn g_icmp_create = nullptr;
@@ -94,7 +101,7 @@ int IcmpSend(LibraryHandle h, uint32_t destination, std::span<const uint8_t> dat
 }
 
 bool QosCreate(LibraryHandle* handle, unsigned* error) {
-  QOS_VERSION version{1, 0};
+  QosVersion version{1, 0};
   HANDLE h = nullptr;
   if (!g_qos_create(&version, &h)) {
     *error = GetLastError();
@@ -121,10 +128,9 @@ bool QosAdd(LibraryHandle h, SocketHandle s, const SocketAddress& to, int traffi
     v4->sin_port = htons(to.port);
     std::memcpy(&v4->sin_addr, to.bytes.data(), 4);
   }
-  QOS_FLOWID id = 0;
+  UINT32 id = 0;
   if (!g_qos_add(reinterpret_cast<HANDLE>(h), static_cast<SOCKET>(s),
-                 reinterpret_cast<PSOCKADDR>(&sa), static_cast<QOS_TRAFFIC_TYPE>(traffic_type),
-                 QOS_NON_ADAPTIVE_FLOW, &id)) {
+                 reinterpret_cast<sockaddr*>(&sa), traffic_type, kQosNonAdaptiveFlow, &id)) {
     *error = GetLastError();
     return false;
   }
