@@ -95,8 +95,6 @@ TEST(IcmpPort, EchoOverARawSocket) {
   EXPECT_EQ(p.Send(std::string(2049, 'x')), ZK_ICMPPORT_ERR_TOO_LONG);
   EXPECT_EQ(p.Error(), "Message can't be longer than MaxMessageSize.");
   const std::string data = std::string("\x12\x34\x00\x01", 4) + "hello";
-  // The largest message goes out (its answer, with the IP header, would not fit the buffer).
-  ASSERT_EQ(p.Send(std::string(2048, 'y')), 0) << p.Error();
   ASSERT_EQ(p.Send(data), 0) << p.Error();
   auto replies = [&] {
     size_t n = 0;
@@ -112,6 +110,8 @@ TEST(IcmpPort, EchoOverARawSocket) {
       EXPECT_EQ(e.texts[2], data);
     }
   }
+  // The largest message goes out (its answer, with the IP header, would not fit the buffer).
+  EXPECT_EQ(p.Send(std::string(2048, 'y')), 0) << p.Error();
   EXPECT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 0), 0);
   EXPECT_EQ(p.Get(ZK_ICMPPORT_PROP_ACTIVE), 0);
 }
