@@ -177,6 +177,20 @@ TEST(Ping, SynchronousPingOfLoopback) {
   EXPECT_EQ(p.PingHost("127.0.0.1"), 0) << p.Error();
 }
 
+TEST(Ping, Ipv6SwitchesToIcmpv6EchoForGood) {
+  PingObject p;
+  p.Config("UseIPv6=True");
+  const int code = p.PingHost("::1");
+  EXPECT_EQ(p.Get(ZK_PING_PROP_MESSAGE_TYPE), 128);
+  // Some systems open no raw ICMPv6 socket; the switch happens all the same.
+  if (code != 0) GTEST_SKIP() << "no raw ICMPv6 socket here: " << code;
+  EXPECT_EQ(p.Text(ZK_PING_PROP_RESPONSE_SOURCE), "::1");
+  ASSERT_EQ(p.Count(ZK_PING_EVENT_RESPONSE), 1);
+  EXPECT_EQ(p.Of(ZK_PING_EVENT_RESPONSE)[0].texts[2], "OK");
+  EXPECT_EQ(p.PingHost("::1"), 0);
+  EXPECT_EQ(p.Get(ZK_PING_PROP_MESSAGE_TYPE), 128);
+}
+
 TEST(Ping, AsynchronousAnswersArriveAsEvents) {
   REQUIRE_RAW_SOCKETS();
   PingObject p;

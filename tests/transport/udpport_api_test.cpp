@@ -157,6 +157,25 @@ TEST(UdpPort, DestroyInsideDataInRaisesNothingMore) {
   EXPECT_EQ(a.events_after_destroy(), 0);
 }
 
+TEST(UdpPort, Ipv6Loopback) {
+  Udp a, b;
+  for (Udp* u : {&a, &b}) {
+    u->Config("UseIPv6=True");
+    u->SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "::1");
+    if (u->Set(ZK_UDPPORT_PROP_ACTIVE, 1) != 0) GTEST_SKIP() << "no IPv6 loopback here";
+  }
+  EXPECT_EQ(a.Text(ZK_UDPPORT_PROP_LOCAL_HOST), "::1");
+  b.SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "::1");
+  b.Set(ZK_UDPPORT_PROP_REMOTE_PORT, static_cast<int>(a.Get(ZK_UDPPORT_PROP_LOCAL_PORT)));
+  EXPECT_EQ(b.Text(ZK_UDPPORT_PROP_REMOTE_HOST), "::1");
+  ASSERT_EQ(b.Send("six"), 0) << b.Error();
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 1; }));
+  const auto in = a.Of(ZK_UDPPORT_EVENT_DATA_IN)[0];
+  EXPECT_EQ(in.texts[0], "six");
+  EXPECT_EQ(in.texts[1], "::1");
+  EXPECT_EQ(in.numbers[2], b.Get(ZK_UDPPORT_PROP_LOCAL_PORT));
+}
+
 TEST(UdpPort, RemoteHostReadsBackAsAnAddress) {
   Udp u;
   EXPECT_EQ(u.SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "255.255.255.255"), 0);
