@@ -55,8 +55,6 @@ struct FakeLibrary {
 class LibraryMode : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The first object attaches the library, which loads the real table: do that first.
-    ICMPPort_Destroy(ICMPPort_Create(nullptr, nullptr));
     saved_ = IcmpFunctions();
     IcmpFunctions() =
         IcmpLibrary{&FakeLibrary::Create, &FakeLibrary::Close, &FakeLibrary::SendEcho};
