@@ -119,7 +119,8 @@ bool ScriptedPeer::RunStep(const Step& step, TestSocket& connection) {
       for (;;) {
         const long n = connection.Receive(buffer, sizeof(buffer));
         if (n == 0) return true;
-        if (n < 0) return false;
+        // An echo has nothing to expect: a client that resets the connection ends it too.
+        if (n < 0) return step.kind == Step::Kind::kEcho;
         {
           std::lock_guard<std::mutex> lock(mutex_);
           received_.append(buffer, static_cast<size_t>(n));

@@ -41,7 +41,7 @@ class ScriptedPeer {
   ScriptedPeer& Abort();
   // Reads until the client closes; what arrived meanwhile is kept in received().
   ScriptedPeer& ExpectClose();
-  // Sends back everything that arrives until the client closes.
+  // Sends back everything that arrives until the client closes or resets the connection.
   ScriptedPeer& Echo();
   // Accepts the next connection (the first one is accepted when the script starts).
   ScriptedPeer& Accept();
