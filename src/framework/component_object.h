@@ -63,6 +63,10 @@ inline IdForm SplitPropertyId(int id) {
   return {id, false, false};
 }
 
+// An allocation failed inside Set or Do: the code is 200 and the text says so, whatever text an
+// earlier failure left (the short text fits any string's own storage, so setting it cannot fail).
+inline int OutOfMemory(EngineBase& engine) { return engine.CheckOutOfMemory(kOutOfMemory); }
+
 template <class E>
 ComponentObject<E>* AsObject(zk_object* object) {
   return reinterpret_cast<ComponentObject<E>*>(object);
@@ -123,7 +127,7 @@ int SetProperty(zk_object* handle, int id, int index, int64_t value, int length)
     object->PrepareSet(row->kind, form.wide, value, length, arg, holder);
     code = row->set(object->typed_engine(), index, arg);
   } catch (...) {
-    code = kOutOfMemory;
+    code = OutOfMemory(object->typed_engine());
   }
   return object->Epilogue(code);
 }
@@ -143,7 +147,7 @@ int CallMethod(zk_object* handle, int id, int count, int64_t* values, int* lengt
       code = row->call(object->typed_engine(), args);
       if (!object->Destroying()) object->WriteAnswers(id, args, code);
     } catch (...) {
-      code = kOutOfMemory;
+      code = OutOfMemory(object->typed_engine());
     }
   }
   return object->Epilogue(code);
