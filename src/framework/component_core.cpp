@@ -82,6 +82,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
     }
   }
   const std::vector<int64_t> sent = values;
+  std::vector<const std::u16string*> sent_wide(static_cast<size_t>(count), nullptr);
 
   auto read_back = [&](bool wide) {
     for (int i = 0; i < count; ++i) {
@@ -92,7 +93,12 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         if (values[i] == 0) {
           a.text_ref->clear();
         } else if (wide) {
-          *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
+          // A text the application left as it was keeps its bytes: the trip through UTF-16
+          // loses bytes that the code page cannot map.
+          const std::u16string* w = sent_wide[i];
+          const bool untouched =
+              w && values[i] == AddressOf(w->c_str()) && WideArg(values[i]) == *w;
+          if (!untouched) *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
         } else if (values[i] != sent[i]) {
           *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
         } else {
@@ -122,6 +128,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       if (a.kind == EventArg::Kind::kBytes && w.size() < copies[i].size())
         w.resize(copies[i].size(), u'\0');
       values[i] = AddressOf(w.c_str());
+      sent_wide[i] = &w;
     } else {
       values[i] = sent[i];
     }

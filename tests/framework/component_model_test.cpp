@@ -261,6 +261,21 @@ TEST(ProbeEvents, Utf16RetryOnceWithNarrowByteCount) {
   Probe_Destroy(object);
 }
 
+TEST(ProbeEvents, Utf16RetryKeepsAnUntouchedReferenceAsItWas) {
+  // Bytes that the code page cannot map do not survive a trip through UTF-16.
+  Recorder r;
+  r.retry = true;
+  zk_object* object = Probe_Create(Record, &r);
+  int64_t config[2] = {Addr("CodePage=65001"), 0};
+  ASSERT_EQ(Probe_Do(object, PROBE_METHOD_CONFIG, 2, config, nullptr), 0);
+  ASSERT_EQ(Probe_Set(object, PROBE_PROP_TEXT, 0, Addr("a\xFF"), 0), 0);
+  int64_t args[1] = {0};
+  ASSERT_EQ(Probe_Do(object, PROBE_METHOD_FIRE, 1, args, nullptr), 0);
+  EXPECT_EQ(r.ids, (std::vector<int>{1, 10001, 2, 10002}));
+  EXPECT_STREQ(Str(args[0]), "a\xFF/0/0");
+  Probe_Destroy(object);
+}
+
 TEST(ProbeEvents, DestroyFromInsideAnEventIsDeferred) {
   Recorder r;
   zk_object* object = Probe_Create(Record, &r);

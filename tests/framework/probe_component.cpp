@@ -65,7 +65,7 @@ class ProbeEngine : public EngineBase {
   int Fire(std::string* out) {
     int64_t count = static_cast<int64_t>(data.size());
     Raise(kData, {EventArg::Bytes(data), EventArg::Int64Ref(&count)});
-    std::string value = "default";
+    std::string value = text.empty() ? "default" : text;
     int accept = 0;
     Raise(kEntity, {EventArg::Text("amp"), EventArg::TextRef(&value), EventArg::IntRef(&accept)});
     if (destroying()) return 0;

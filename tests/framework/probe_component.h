@@ -26,7 +26,8 @@ enum {
 enum {
   PROBE_METHOD_CONFIG = 2,
   PROBE_METHOD_ECHO = 3,  /* text in, answer in argument 1 */
-  PROBE_METHOD_FIRE = 4,  /* raises Data(bytes) and Entity(text ref); answer in argument 0 */
+  PROBE_METHOD_FIRE = 4,  /* raises Data(bytes) and Entity(text ref, Text or "default");
+                             answer in argument 0 */
   PROBE_METHOD_FAIL = 5,  /* fails with code argument 0 and no text */
   PROBE_METHOD_ADD64 = 6, /* adds argument 1 to the 64-bit value at argument 0 */
   PROBE_METHOD_GROW = 7,  /* appends argument 0 bytes to Text */
