@@ -74,6 +74,9 @@ struct Property {
   PropValue (*get)(E&, int index);           // null: reading answers 0
   int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
   int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
+  // A list's own answer to CheckIndex, in place of count: true for a valid index. It may set
+  // the engine's error text; CheckIndex keeps the last error code as it was.
+  bool (*valid_index)(E&, int index) = nullptr;
 };
 
 template <class E>
@@ -235,6 +238,14 @@ constexpr Property<E> FileNameProp(int id) {
 template <class E, auto Count>
 constexpr Property<E> List(Property<E> row) {
   row.count = [](E& e) { return static_cast<int>(std::invoke(Count, e)); };
+  return row;
+}
+
+// Marks a row as a list that checks its indexes itself: an index that names an entry rather
+// than counting from 0, or a bad index that the component also explains in its error text.
+template <class E, auto Check>
+constexpr Property<E> CheckedList(Property<E> row) {
+  row.valid_index = [](E& e, int index) { return static_cast<bool>(std::invoke(Check, e, index)); };
   return row;
 }
 

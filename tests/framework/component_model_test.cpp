@@ -125,6 +125,19 @@ TEST_F(ProbeTest, ListsAndCheckIndex) {
   EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_NUMBER, -50), 0);  // not a list
 }
 
+TEST_F(ProbeTest, ListThatChecksItsOwnIndexes) {
+  int64_t args[1] = {10061};
+  Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr);
+  EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_KEYED, 1), 0);
+  EXPECT_STREQ(Probe_GetLastError(object_), "[10061] Connection refused");
+  for (int index : {-1, 3}) {
+    EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_KEYED, index), 280);
+    EXPECT_STREQ(Probe_GetLastError(object_), "Invalid item index.");
+    EXPECT_EQ(Probe_GetLastErrorCode(object_), 10061);  // the code is never changed
+  }
+  EXPECT_EQ(Probe_CheckIndex(object_, -1, 3), 0);
+}
+
 TEST_F(ProbeTest, ConfigChainAndAnswers) {
   struct Case {
     const char* request;

@@ -35,6 +35,11 @@ class ProbeEngine : public EngineBase {
     items[static_cast<size_t>(index)] = value;
     return 0;
   }
+  bool ValidItem(int index) {
+    if (index >= 0 && index < ItemCount()) return true;
+    Fail(kIndexOutOfRange, "Invalid item index.");
+    return false;
+  }
   int SetItemCount(int n) {
     if (n < 0) return kInvalidArgument;
     items.resize(static_cast<size_t>(n));
@@ -106,6 +111,7 @@ const Property<E> kProperties[] = {
     IntProp<E, &E::ItemCount, &E::SetItemCount>(PROBE_PROP_ITEM_COUNT),
     FileNameProp<E, &E::File, &E::SetFile>(PROBE_PROP_FILE),
     TextProp<E, &E::Status>(PROBE_PROP_STATUS),
+    CheckedList<E, &E::ValidItem>(TextProp<E, &E::Item>(PROBE_PROP_KEYED)),
 };
 const Method<E> kMethods[] = {
     ConfigMethod<E>(PROBE_METHOD_CONFIG),   Call<E, &E::Echo>(PROBE_METHOD_ECHO),

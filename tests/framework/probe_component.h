@@ -21,6 +21,7 @@ enum {
   PROBE_PROP_ITEM_COUNT = 7,
   PROBE_PROP_FILE = 8,   /* file name kept as given */
   PROBE_PROP_STATUS = 9, /* read-only */
+  PROBE_PROP_KEYED = 10, /* list of texts checked by the engine, which explains a bad index */
 };
 
 enum {
