@@ -246,9 +246,8 @@ void ComponentCore::WriteAnswers(int method_id, MethodArgs& args, int code) {
 
 int ComponentCore::Epilogue(int code) {
   EngineBase& e = engine();
-  if (code != 0 && e.last_error_text().empty()) e.SetError(code);
-  e.set_last_error_code(code);
-  return code;
+  if (e.TakeSkipEpilogue()) return code;
+  return e.FinishResult(code);
 }
 
 }  // namespace zentrik

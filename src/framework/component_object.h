@@ -65,7 +65,10 @@ inline IdForm SplitPropertyId(int id) {
 
 // An allocation failed inside Set or Do: the code is 200 and the text says so, whatever text an
 // earlier failure left (the short text fits any string's own storage, so setting it cannot fail).
-inline int OutOfMemory(EngineBase& engine) { return engine.CheckOutOfMemory(kOutOfMemory); }
+inline int OutOfMemory(EngineBase& engine) {
+  engine.TakeSkipEpilogue();  // a code the failed call meant to return at once is lost with it
+  return engine.CheckOutOfMemory(kOutOfMemory);
+}
 
 template <class E>
 ComponentObject<E>* AsObject(zk_object* object) {

@@ -138,6 +138,24 @@ TEST_F(ProbeTest, ListThatChecksItsOwnIndexes) {
   EXPECT_EQ(Probe_CheckIndex(object_, -1, 3), 0);
 }
 
+TEST_F(ProbeTest, ComponentsMayReplaceOrSkipTheEpilogue) {
+  int64_t args[1] = {10061};
+  Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr);
+  // Refused at once: the last error code and text stay as they were.
+  EXPECT_EQ(Probe_Set(object_, PROBE_PROP_KEYED, 3, Addr("x"), 0), 432);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 10061);
+  EXPECT_STREQ(Probe_GetLastError(object_), "[10061] Connection refused");
+  EXPECT_EQ(Probe_Set(object_, PROBE_PROP_KEYED, 0, Addr("x"), 0), 0);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 0);
+  // The component's own epilogue decides which codes get a derived text.
+  Probe_Destroy(object_);
+  object_ = Probe_Create(nullptr, nullptr);
+  args[0] = 777;
+  EXPECT_EQ(Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr), 777);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 777);
+  EXPECT_STREQ(Probe_GetLastError(object_), "");
+}
+
 TEST_F(ProbeTest, ConfigChainAndAnswers) {
   struct Case {
     const char* request;

@@ -40,6 +40,19 @@ class ProbeEngine : public EngineBase {
     Fail(kIndexOutOfRange, "Invalid item index.");
     return false;
   }
+  // A keyed entry outside the list is refused at once: the last error stays as it was.
+  int SetKeyed(int index, std::string_view value) {
+    if (index < 0 || index >= ItemCount()) return ReturnWithoutEpilogue(kIndexOutOfRange);
+    items[static_cast<size_t>(index)] = value;
+    return 0;
+  }
+  // The probe's own epilogue: its quiet code gets no derived text.
+  int FinishResult(int code) override {
+    if (code != kQuietCode) return EngineBase::FinishResult(code);
+    set_last_error_code(code);
+    return code;
+  }
+  static constexpr int kQuietCode = 777;
   int SetItemCount(int n) {
     if (n < 0) return kInvalidArgument;
     items.resize(static_cast<size_t>(n));
@@ -111,7 +124,7 @@ const Property<E> kProperties[] = {
     IntProp<E, &E::ItemCount, &E::SetItemCount>(PROBE_PROP_ITEM_COUNT),
     FileNameProp<E, &E::File, &E::SetFile>(PROBE_PROP_FILE),
     TextProp<E, &E::Status>(PROBE_PROP_STATUS),
-    CheckedList<E, &E::ValidItem>(TextProp<E, &E::Item>(PROBE_PROP_KEYED)),
+    CheckedList<E, &E::ValidItem>(TextProp<E, &E::Item, &E::SetKeyed>(PROBE_PROP_KEYED)),
 };
 const Method<E> kMethods[] = {
     ConfigMethod<E>(PROBE_METHOD_CONFIG),   Call<E, &E::Echo>(PROBE_METHOD_ECHO),
