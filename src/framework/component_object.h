@@ -165,14 +165,12 @@ int CheckPropertyIndex(zk_object* handle, int id, int index) {
   if (!row) return 0;
   E& engine = object->typed_engine();
   if (row->valid_index) {
-    const int code = engine.last_error_code();
     bool valid = false;
     try {
       valid = row->valid_index(engine, index);
     } catch (...) {
       // Out of memory while explaining the index: it is still not a valid one.
     }
-    engine.set_last_error_code(code);
     return valid ? 0 : kBadListIndex;
   }
   if (!row->count) return 0;

@@ -75,7 +75,8 @@ struct Property {
   int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
   int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
   // A list's own answer to CheckIndex, in place of count: true for a valid index. It may set
-  // the engine's error text; CheckIndex keeps the last error code as it was.
+  // the engine's error text; it leaves the last error code alone unless the component's rules
+  // say otherwise.
   bool (*valid_index)(E&, int index) = nullptr;
 };
 

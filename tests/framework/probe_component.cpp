@@ -37,7 +37,7 @@ class ProbeEngine : public EngineBase {
   }
   bool ValidItem(int index) {
     if (index >= 0 && index < ItemCount()) return true;
-    Fail(kIndexOutOfRange, "Invalid item index.");
+    mutable_error_text() = "Invalid item index.";
     return false;
   }
   // A keyed entry outside the list is refused at once: the last error stays as it was.
