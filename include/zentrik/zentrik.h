@@ -166,8 +166,9 @@ typedef int(ZK_CALL* zk_event_callback)(void* context, int event_id, int arg_cou
  *   The property's value: a number sign-extended, a boolean 0 or 1, the address of an int64_t,
  *   or the address of a NUL-terminated text or byte string (an absent text is ""). index
  *   selects the entry of a list property. length, when not NULL, receives the byte count of a
- *   byte-string property, or in the UTF-16 form its number of UTF-16 units; it is not written
- *   for texts and numbers. Sets the last error code to 0 and leaves its text. An id the
+ *   byte-string property, or in the UTF-16 form its number of UTF-16 units (a few byte-string
+ *   properties report a failed read there as an error code, their headers say which); it is
+ *   not written for texts and numbers. Sets the last error code to 0 and leaves its text. An id the
  *   component does not define answers 0, as does a UTF-16 form whose copy cannot be made.
  * X_Set(object, property_id, index, value, length)
  *   Stores value (a number, the address of an int64_t, or the address of a text or of

@@ -11,6 +11,10 @@ namespace {
 
 int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
+int BytesLength(const PropValue& value, size_t size) {
+  return value.failure_length >= 0 ? value.failure_length : static_cast<int>(size);
+}
+
 bool IsTextKind(EventArg::Kind k) {
   return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
 }
@@ -170,10 +174,10 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
   }
   if (wide) {
     c.wide = WideFromNarrow(text, engine().code_page());
-    if (kind == PropKind::kBytes && length) *length = static_cast<int>(c.wide.size());
+    if (kind == PropKind::kBytes && length) *length = BytesLength(value, c.wide.size());
     return AddressOf(c.wide.c_str());
   }
-  if (kind == PropKind::kBytes && length) *length = static_cast<int>(text.size());
+  if (kind == PropKind::kBytes && length) *length = BytesLength(value, text.size());
   if (!value.has_owned && text.data() == nullptr) return AddressOf("");
   return AddressOf(text.data());
 }

@@ -40,6 +40,9 @@ struct PropValue {
   bool has_owned = false;
   std::u16string_view wide;  // a value the application gave in UTF-16 (file names)
   bool is_wide = false;
+  // Bytes whose reading failed: the value is empty and the length output receives this code,
+  // where a component's rules report the failure that way. -1: the length is the size.
+  int failure_length = -1;
 
   static PropValue Number(int64_t v) {
     PropValue p;
@@ -55,6 +58,11 @@ struct PropValue {
     PropValue p;
     p.owned = std::move(s);
     p.has_owned = true;
+    return p;
+  }
+  static PropValue FailedBytes(int code) {
+    PropValue p = Own(std::string());
+    p.failure_length = code;
     return p;
   }
 };
@@ -144,7 +152,9 @@ template <auto G, class E>
 PropValue ReadText(E& e, int index) {
   decltype(auto) v = Read<G>(e, index);
   using V = decltype(v);
-  if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<V>, PropValue>) {
+    return v;  // a getter that reports its own failure
+  } else if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
     return PropValue::Borrow(v);
   } else if constexpr (std::is_convertible_v<V, const char*>) {
     const char* p = v;

@@ -70,6 +70,20 @@ TEST_F(ProbeTest, ByteStringsKeepTheirLength) {
   EXPECT_EQ(wide[2], u'b');
 }
 
+TEST_F(ProbeTest, ByteStringReadsMayReportAFailureInTheLength) {
+  for (int form : {0, 10000, 20000}) {
+    int length = -1;
+    const int64_t value = Probe_Get(object_, PROBE_PROP_DECODED + form, 0, &length);
+    EXPECT_EQ(length, 223) << form;
+    ASSERT_NE(value, 0);
+    EXPECT_EQ(form == 0 ? Str(value)[0] : WStr(value)[0], 0) << form;
+  }
+  ASSERT_EQ(Probe_Set(object_, PROBE_PROP_DATA, 0, Addr("ab"), 2), 0);
+  int length = -1;
+  Probe_Get(object_, PROBE_PROP_DECODED + 10000, 0, &length);
+  EXPECT_EQ(length, 2);
+}
+
 TEST_F(ProbeTest, FileNamesAreAnsweredInTheFormGiven) {
   const char16_t name[] = u"\u65e5\u672c.txt";  // not representable in code page 1252
   EXPECT_EQ(Probe_Set(object_, PROBE_PROP_FILE + 10000, 0, Addr(name), 0), 0);

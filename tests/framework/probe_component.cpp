@@ -75,6 +75,9 @@ class ProbeEngine : public EngineBase {
     return 0;
   }
   std::string Status() const { return "n=" + std::to_string(number); }
+  PropValue Decoded() const {
+    return data.empty() ? PropValue::FailedBytes(223) : PropValue::Borrow(data);
+  }
 
   int Echo(std::string_view in, std::string* out) {
     *out = "echo:" + std::string(in);
@@ -125,6 +128,7 @@ const Property<E> kProperties[] = {
     FileNameProp<E, &E::File, &E::SetFile>(PROBE_PROP_FILE),
     TextProp<E, &E::Status>(PROBE_PROP_STATUS),
     CheckedList<E, &E::ValidItem>(TextProp<E, &E::Item, &E::SetKeyed>(PROBE_PROP_KEYED)),
+    BytesProp<E, &E::Decoded>(PROBE_PROP_DECODED),
 };
 const Method<E> kMethods[] = {
     ConfigMethod<E>(PROBE_METHOD_CONFIG),   Call<E, &E::Echo>(PROBE_METHOD_ECHO),

@@ -19,10 +19,11 @@ enum {
   PROBE_PROP_DATA = 5,  /* bytes */
   PROBE_PROP_ITEMS = 6, /* list of texts */
   PROBE_PROP_ITEM_COUNT = 7,
-  PROBE_PROP_FILE = 8,   /* file name kept as given */
-  PROBE_PROP_STATUS = 9, /* read-only */
-  PROBE_PROP_KEYED = 10, /* list of texts checked by the engine, which explains a bad index;
-                            a Set outside it returns 432 without the epilogue */
+  PROBE_PROP_FILE = 8,     /* file name kept as given */
+  PROBE_PROP_STATUS = 9,   /* read-only */
+  PROBE_PROP_KEYED = 10,   /* list of texts checked by the engine, which explains a bad index;
+                              a Set outside it returns 432 without the epilogue */
+  PROBE_PROP_DECODED = 11, /* read-only bytes: Data, or nothing with length 223 when it is empty */
 };
 
 enum {
