@@ -82,6 +82,11 @@ class EngineBase {
   int Raise(int meaning, std::initializer_list<EventArg> args = {}) {
     return sink_ ? sink_->Deliver(meaning, args.begin(), static_cast<int>(args.size())) : 0;
   }
+  // Raises a component's Error event with the code and the text; the answer is not used.
+  int FireErrorEvent(int meaning, int code, std::string_view text) {
+    Raise(meaning, {EventArg::Int(code), EventArg::Text(text)});
+    return 0;
+  }
   // True once the application asked to destroy the object from inside an event.
   bool destroying() const { return sink_ && sink_->Destroying(); }
 
