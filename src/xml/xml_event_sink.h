@@ -28,7 +28,7 @@ class XmlEventSink {
   // Every decoded byte before it is tokenized.
   virtual int CharacterHook(unsigned char byte) = 0;
   // False means CharacterHook is never called, which lets the parser take runs of bytes in bulk.
-  // The parser asks once, when the sink is set.
+  // The parser asks when the sink is set and at each feeding call.
   virtual bool WantsCharacterHook() const { return true; }
 };
 

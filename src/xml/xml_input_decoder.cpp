@@ -57,7 +57,14 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
   return n;
 }
 
+// The sink is asked at every feeding call, so that an engine derived from its sink's class,
+// whose answer is not yet known while the base is constructed, still gets the hook.
+void XmlPushParser::AskSinkForHook() {
+  hook_wanted_ = sink_ != nullptr && sink_->WantsCharacterHook();
+}
+
 int XmlPushParser::PutBytes(std::string_view bytes) {
+  AskSinkForHook();
   while (!bytes.empty()) {
     // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
     std::string* target = nullptr;
@@ -74,13 +81,18 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
       bytes.remove_prefix(run);
       continue;
     }
-    if (int rc = PutByte(static_cast<unsigned char>(bytes[0]))) return rc;
+    if (int rc = DecodeByte(static_cast<unsigned char>(bytes[0]))) return rc;
     bytes.remove_prefix(1);
   }
   return kXmlOk;
 }
 
 int XmlPushParser::PutByte(unsigned char byte) {
+  AskSinkForHook();
+  return DecodeByte(byte);
+}
+
+int XmlPushParser::DecodeByte(unsigned char byte) {
   switch (encoding_) {
     case XmlEncoding::kUtf8:
       return DecodeUtf8(byte);

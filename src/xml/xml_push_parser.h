@@ -50,10 +50,9 @@ class XmlPushParser {
 
   XmlParserSettings& Settings() { return settings_; }
   const XmlParserSettings& Settings() const { return settings_; }
-  // The sink's WantsCharacterHook is asked here, once.
   void SetSink(XmlEventSink* sink) {
     sink_ = sink;
-    hook_wanted_ = sink != nullptr && sink->WantsCharacterHook();
+    AskSinkForHook();
   }
   XmlEventSink* Sink() const { return sink_; }
 
@@ -147,6 +146,8 @@ class XmlPushParser {
     kHtmlCommentDash = 31,
   };
 
+  void AskSinkForHook();
+  int DecodeByte(unsigned char byte);
   int PutChar(uint32_t code_point);
   // Length of the run at the start of `bytes` whose every byte the current state would only
   // append to `target` (null: skip) without changing state, so the run can be taken in one step.
