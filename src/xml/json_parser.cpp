@@ -229,6 +229,7 @@ int JsonParser::StepString(unsigned char byte) {
       uint32_t generation = generation_;
       OnStartElement(key);
       if (WasReset(generation)) return kJsonOk;
+      if (token_.empty()) token_.swap(key);  // keeps Token's buffer for the value that follows
     }
     token_.clear();
   } else {
