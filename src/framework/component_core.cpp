@@ -132,6 +132,10 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 }
 
 int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide, int* length) {
+  if (value.failed) {
+    if (length) *length = static_cast<int>(value.number);
+    return 0;
+  }
   switch (kind) {
     case PropKind::kInt:
     case PropKind::kBool:

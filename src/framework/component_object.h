@@ -68,6 +68,15 @@ ComponentObject<E>* AsObject(zk_object* object) {
   return reinterpret_cast<ComponentObject<E>*>(object);
 }
 
+// The error epilogue of X_Set and X_Do: the engine's own (E::FinishResult) when it has one.
+template <class E>
+int FinishCall(ComponentObject<E>* object, int code) {
+  if constexpr (requires(E & e) { e.FinishResult(code); })
+    return object->typed_engine().FinishResult(code);
+  else
+    return object->Epilogue(code);
+}
+
 template <class E>
 zk_object* CreateObject(const ComponentTables<E>& tables, zk_event_callback callback,
                         void* context) {
@@ -125,7 +134,7 @@ int SetProperty(zk_object* handle, int id, int index, int64_t value, int length)
   } catch (...) {
     code = kOutOfMemory;
   }
-  return object->Epilogue(code);
+  return FinishCall(object, code);
 }
 
 template <class E>
@@ -146,7 +155,7 @@ int CallMethod(zk_object* handle, int id, int count, int64_t* values, int* lengt
       code = kOutOfMemory;
     }
   }
-  return object->Epilogue(code);
+  return FinishCall(object, code);
 }
 
 template <class E>
@@ -154,9 +163,14 @@ int CheckPropertyIndex(zk_object* handle, int id, int index) {
   if (!handle || id == -1) return 0;
   auto* object = AsObject<E>(handle);
   EntryScope scope(object);
-  const Property<E>* row = object->FindProperty(SplitPropertyId(id).id);
+  const int plain = SplitPropertyId(id).id;
+  const Property<E>* row = object->FindProperty(plain);
   if (!row || !row->count) return 0;
-  return (index < 0 || index >= row->count(object->typed_engine())) ? kBadListIndex : 0;
+  E& engine = object->typed_engine();
+  if (index >= 0 && index < row->count(engine)) return 0;
+  // Some components also describe a bad index in the error text (E::OnBadIndex).
+  if constexpr (requires { engine.OnBadIndex(plain); }) engine.OnBadIndex(plain);
+  return kBadListIndex;
 }
 
 template <class E>

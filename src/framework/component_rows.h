@@ -40,6 +40,8 @@ struct PropValue {
   bool has_owned = false;
   std::u16string_view wide;  // a value the application gave in UTF-16 (file names)
   bool is_wide = false;
+  // A read that failed: X_Get answers null and writes `number` (the code) into the length.
+  bool failed = false;
 
   static PropValue Number(int64_t v) {
     PropValue p;
@@ -49,6 +51,12 @@ struct PropValue {
   static PropValue Borrow(const std::string& s) {
     PropValue p;
     p.text = std::string_view(s.c_str(), s.size());
+    return p;
+  }
+  static PropValue Failure(int code) {
+    PropValue p;
+    p.number = code;
+    p.failed = true;
     return p;
   }
   static PropValue Own(std::string s) {
@@ -140,7 +148,9 @@ template <auto G, class E>
 PropValue ReadText(E& e, int index) {
   decltype(auto) v = Read<G>(e, index);
   using V = decltype(v);
-  if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<V>, PropValue>) {
+    return v;  // the getter chose borrowed, owned or failed itself
+  } else if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
     return PropValue::Borrow(v);
   } else if constexpr (std::is_convertible_v<V, const char*>) {
     const char* p = v;
