@@ -65,7 +65,8 @@ enum {
                                             write: make the part a file part, choosing type and
                                             encoding from the extension unless set before */
   ZK_MIME_PROP_PART_DECODED_STRING = 16, /* bytes, part index: read: the part's content (on
-                                            failure null, with the code in the length);
+                                            failure an empty text, with the code in the
+                                            length);
                                             write: make the part a data part */
   ZK_MIME_PROP_PART_ENCODING = 17,       /* int, part index: one of ZK_MIME_ENCODING_... */
   ZK_MIME_PROP_PART_FILENAME = 18,       /* text, part index: the "filename" parameter */

@@ -63,18 +63,16 @@ inline IdForm SplitPropertyId(int id) {
   return {id, false, false};
 }
 
+// An allocation failed inside Set or Do: the code is 200 and the text says so, whatever text an
+// earlier failure left (the short text fits any string's own storage, so setting it cannot fail).
+inline int OutOfMemory(EngineBase& engine) {
+  engine.TakeSkipEpilogue();  // a code the failed call meant to return at once is lost with it
+  return engine.CheckOutOfMemory(kOutOfMemory);
+}
+
 template <class E>
 ComponentObject<E>* AsObject(zk_object* object) {
   return reinterpret_cast<ComponentObject<E>*>(object);
-}
-
-// The error epilogue of X_Set and X_Do: the engine's own (E::FinishResult) when it has one.
-template <class E>
-int FinishCall(ComponentObject<E>* object, int code) {
-  if constexpr (requires(E & e) { e.FinishResult(code); })
-    return object->typed_engine().FinishResult(code);
-  else
-    return object->Epilogue(code);
 }
 
 template <class E>
@@ -132,9 +130,9 @@ int SetProperty(zk_object* handle, int id, int index, int64_t value, int length)
     object->PrepareSet(row->kind, form.wide, value, length, arg, holder);
     code = row->set(object->typed_engine(), index, arg);
   } catch (...) {
-    code = kOutOfMemory;
+    code = OutOfMemory(object->typed_engine());
   }
-  return FinishCall(object, code);
+  return object->Epilogue(code);
 }
 
 template <class E>
@@ -152,10 +150,10 @@ int CallMethod(zk_object* handle, int id, int count, int64_t* values, int* lengt
       code = row->call(object->typed_engine(), args);
       if (!object->Destroying()) object->WriteAnswers(id, args, code);
     } catch (...) {
-      code = kOutOfMemory;
+      code = OutOfMemory(object->typed_engine());
     }
   }
-  return FinishCall(object, code);
+  return object->Epilogue(code);
 }
 
 template <class E>
@@ -163,14 +161,20 @@ int CheckPropertyIndex(zk_object* handle, int id, int index) {
   if (!handle || id == -1) return 0;
   auto* object = AsObject<E>(handle);
   EntryScope scope(object);
-  const int plain = SplitPropertyId(id).id;
-  const Property<E>* row = object->FindProperty(plain);
-  if (!row || !row->count) return 0;
+  const Property<E>* row = object->FindProperty(SplitPropertyId(id).id);
+  if (!row) return 0;
   E& engine = object->typed_engine();
-  if (index >= 0 && index < row->count(engine)) return 0;
-  // Some components also describe a bad index in the error text (E::OnBadIndex).
-  if constexpr (requires { engine.OnBadIndex(plain); }) engine.OnBadIndex(plain);
-  return kBadListIndex;
+  if (row->valid_index) {
+    bool valid = false;
+    try {
+      valid = row->valid_index(engine, index);
+    } catch (...) {
+      // Out of memory while explaining the index: it is still not a valid one.
+    }
+    return valid ? 0 : kBadListIndex;
+  }
+  if (!row->count) return 0;
+  return (index < 0 || index >= row->count(engine)) ? kBadListIndex : 0;
 }
 
 template <class E>

@@ -21,9 +21,9 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::content_type_attr, &E::content_type_attr>(ZK_MIME_PROP_CONTENT_TYPE_ATTR),
     BytesProp<E, &E::message, &E::SetMessage>(ZK_MIME_PROP_MESSAGE),
     IntProp<E, &E::HeaderCount, &E::SetHeaderCount>(ZK_MIME_PROP_MESSAGE_HEADER_COUNT),
-    List<E, &E::HeaderCount>(
+    CheckedList<E, &E::CheckHeaderListIndex>(
         TextProp<E, &E::HeaderField, &E::SetHeaderFieldAt>(ZK_MIME_PROP_MESSAGE_HEADER_FIELD)),
-    List<E, &E::HeaderCount>(
+    CheckedList<E, &E::CheckHeaderListIndex>(
         TextProp<E, &E::HeaderValue, &E::SetHeaderValueAt>(ZK_MIME_PROP_MESSAGE_HEADER_VALUE)),
     TextProp<E, &E::message_headers, &E::message_headers>(ZK_MIME_PROP_MESSAGE_HEADERS),
     IntProp<E, &E::PartCount, &E::SetPartCount>(ZK_MIME_PROP_PART_COUNT),

@@ -1,26 +1,19 @@
 #include "mime/mime_component_engine.h"
 
 #include "mime/header_field_list.h"
-#include "zentrik/mime.h"
 
 namespace zentrik::mime {
 namespace {
 
 constexpr std::string_view kOutOfMemoryText = "Out of memory.";
 
-bool IsHeaderProperty(int id) {
-  return id == ZK_MIME_PROP_MESSAGE_HEADER_FIELD || id == ZK_MIME_PROP_MESSAGE_HEADER_VALUE;
-}
-
 }  // namespace
 
 MimeComponentEngine::MimeComponentEngine() { EngineBase::Reset(); }
 
+// No text is derived from a code; a part read that failed inside Get, and so could not return
+// its code, is reported by the next call that succeeds without a text of its own.
 int MimeComponentEngine::FinishResult(int code) {
-  if (keep_last_error_) {
-    keep_last_error_ = false;
-    return code;
-  }
   if (last_error_text().empty()) {
     if (code == 0) {
       code = pending_error;
@@ -32,14 +25,13 @@ int MimeComponentEngine::FinishResult(int code) {
   return code;
 }
 
-void MimeComponentEngine::OnBadIndex(int id) {
-  if (IsHeaderProperty(id)) mutable_error_text() = kInvalidHeaderIndexText;
+bool MimeComponentEngine::CheckHeaderListIndex(int index) {
+  if (index >= 0 && index < GetHeaderCount()) return true;
+  mutable_error_text() = kInvalidHeaderIndexText;
+  return false;
 }
 
-int MimeComponentEngine::RefuseIndex() {
-  keep_last_error_ = true;
-  return kIndexOutOfRange;
-}
+int MimeComponentEngine::RefuseIndex() { return ReturnWithoutEpilogue(kIndexOutOfRange); }
 
 // Replacing the message or the parts while an event of a parse, a build or a part read runs
 // would pull the data from under that operation.
@@ -139,7 +131,7 @@ PropValue MimeComponentEngine::PartDecodedString(int index) {
     return PropValue::Own({});
   }
   std::string_view bytes;
-  if (int rc = GetPartDecodedString(index, &bytes); rc != 0) return PropValue::Failure(rc);
+  if (int rc = GetPartDecodedString(index, &bytes); rc != 0) return PropValue::FailedBytes(rc);
   PropValue v;
   v.text = bytes;
   return v;

@@ -16,9 +16,9 @@ class MimeComponentEngine : public MimeMessage {
   MimeComponentEngine();
 
   // The epilogue of every set and method.
-  int FinishResult(int code);
-  // CheckIndex found a bad index for property `id`.
-  void OnBadIndex(int id);
+  int FinishResult(int code) override;
+  // CheckIndex of the header properties: a bad index is also described in the error text.
+  bool CheckHeaderListIndex(int index);
 
   int SetMessage(std::string_view bytes);
   int SetPartCount(int count);
@@ -62,8 +62,6 @@ class MimeComponentEngine : public MimeMessage {
   int RefuseIndex();
 
   const std::string empty_;
-  // Set by a write that returns at once; the epilogue then leaves the last error alone.
-  bool keep_last_error_ = false;
 };
 
 }  // namespace zentrik::mime

@@ -228,11 +228,12 @@ TEST_F(MimeApi, FailedPartReadIsReportedByTheNextCall) {
   EXPECT_EQ(m.LastCode(), ZK_MIME_ERR_NO_TEMP_FILE);
   EXPECT_EQ(m.SetText(ZK_MIME_PROP_PART_CONTENT_TYPE, "text/plain", 0), 0);
 
-  // A replaced message no longer holds the part: the in-memory read fails with null.
+  // A replaced message no longer holds the part: the in-memory read fails, answering an
+  // empty text with the code in the length.
   m.Config("TempFilePath=" + dir_.string());
   m.SetBytes(ZK_MIME_PROP_MESSAGE, "YW");
   int length = 0;
-  EXPECT_EQ(MIME_Get(m.object_, ZK_MIME_PROP_PART_DECODED_STRING, 0, &length), 0);
+  EXPECT_STREQ(Text(MIME_Get(m.object_, ZK_MIME_PROP_PART_DECODED_STRING, 0, &length)), "");
   EXPECT_EQ(length, ZK_MIME_ERR_CANNOT_READ_MESSAGE);
   EXPECT_EQ(m.LastError(), "Can't read from Message file");
   EXPECT_EQ(m.Do(99), 0);  // the error text is still there: the code keeps waiting
