@@ -1,5 +1,5 @@
-# MIME and ZudIzav against Python's email package and the uuencode tools (packages python3,
-# sharutils). Peers exchange files, so "starting" them runs both sides in turn: the peers
+# MIME and ZudIzav against Python's email package, the uuencode tools and the yEnc tools
+# (packages python3, sharutils, uudeview). Peers exchange files, so "starting" them runs both sides in turn: the peers
 # make their files, the library writes its own, the peers read those and leave a verdict
 # for each build, and the tests then read the peers' files and the verdicts.
 INTEROP_FILTER='MimeInterop*:ZudIzavInterop*'
@@ -20,7 +20,8 @@ m.add_attachment(data, maintype="application", subtype="octet-stream",
                  filename="attachment.bin")
 open(d + "/peer.eml", "wb").write(m.as_bytes())
 PY
-  (cd "$dir" && chmod 640 attachment.bin && uuencode attachment.bin attachment.bin >peer.uue)
+  (cd "$dir" && chmod 640 attachment.bin && uuencode attachment.bin attachment.bin >peer.uue &&
+    uuenview -y attachment.bin >peer.yenc)
   wine "$ROOT/build/windows/interop_tests.exe" --gtest_filter='MimeWrite*:ZudIzavWrite*'
   "$ROOT/build/sanitize/interop_tests" --gtest_filter='MimeWrite*:ZudIzavWrite*'
   for build in windows sanitize; do
@@ -42,6 +43,13 @@ PY
       echo ok >"$dir/verdict-$build-uudecode.txt"
     else
       echo "uudecode did not give the data back" >"$dir/verdict-$build-uudecode.txt"
+    fi
+    mkdir -p "$dir/yenc-$build"
+    if uudeview -i -q -p "$dir/yenc-$build/" "$dir/ours-$build.yenc" >/dev/null 2>&1 &&
+      cmp -s "$dir/yenc-$build"/* "$dir/attachment.bin"; then
+      echo ok >"$dir/verdict-$build-uudeview.txt"
+    else
+      echo "uudeview did not give the data back" >"$dir/verdict-$build-uudeview.txt"
     fi
   done
 }

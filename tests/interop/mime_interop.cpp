@@ -1,4 +1,4 @@
-// MIME and ZudIzav against real peers: Python's email package and the uuencode tools. The
+// MIME and ZudIzav against real peers: Python's email package, the uuencode and yEnc tools. The
 // peers' files and their verdicts on ours lie in ZENTRIK_INTEROP_MIME_DIR (scripts/interop).
 #include <gtest/gtest.h>
 
@@ -100,6 +100,18 @@ TEST_F(ZudIzavWrite, Uuencoded) {
   ZudIzav_Destroy(z);
 }
 
+TEST_F(ZudIzavWrite, Yencoded) {
+  zk_object* z = ZudIzav_Create(nullptr, nullptr);
+  const std::string in = dir_ + "attachment.bin", out = dir_ + Ours(".yenc");
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_FORMAT, 0, ZK_ZUDIZAV_FORMAT_YENC, 0);
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_DECODED_FILE, 0, Arg(in.c_str()), 0);
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_ENCODED_FILE, 0, Arg(out.c_str()), 0);
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_OVERWRITE, 0, 1, 0);
+  EXPECT_EQ(ZudIzav_Do(z, ZK_ZUDIZAV_METHOD_ENCODE, 0, nullptr, nullptr), 0)
+      << ZudIzav_GetLastError(z);
+  ZudIzav_Destroy(z);
+}
+
 // ---- The exchange.
 
 using MimeInterop = Peer;
@@ -141,5 +153,21 @@ TEST_F(ZudIzavInterop, DecodesWhatUuencodeWrote) {
 }
 
 TEST_F(ZudIzavInterop, UudecodeReadsWhatWeWrote) { EXPECT_EQ(Verdict("uudecode"), "ok\n"); }
+
+TEST_F(ZudIzavInterop, DecodesWhatUuenviewWroteInYenc) {
+  zk_object* z = ZudIzav_Create(nullptr, nullptr);
+  const std::string in = dir_ + "peer.yenc";
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_FORMAT, 0, ZK_ZUDIZAV_FORMAT_YENC, 0);
+  ZudIzav_Set(z, ZK_ZUDIZAV_PROP_ENCODED_FILE, 0, Arg(in.c_str()), 0);
+  ASSERT_EQ(ZudIzav_Do(z, ZK_ZUDIZAV_METHOD_DECODE, 0, nullptr, nullptr), 0)
+      << ZudIzav_GetLastError(z);
+  int length = 0;
+  const char* data = Text(ZudIzav_Get(z, ZK_ZUDIZAV_PROP_DECODED_DATA, 0, &length));
+  EXPECT_TRUE(std::string(data, static_cast<size_t>(length)) == attachment_);
+  EXPECT_STREQ(Text(ZudIzav_Get(z, ZK_ZUDIZAV_PROP_DECODED_FILE, 0, nullptr)), "attachment.bin");
+  ZudIzav_Destroy(z);
+}
+
+TEST_F(ZudIzavInterop, UudeviewReadsWhatWeWroteInYenc) { EXPECT_EQ(Verdict("uudeview"), "ok\n"); }
 
 }  // namespace
