@@ -1,10 +1,15 @@
-#include <windows.h>
+// The Winsock 2 headers come first: the option numbers must be theirs.
 #include <winsock2.h>
+
+#include <windows.h>
+#include <ws2tcpip.h>
 
 #include <new>
 
 #include "framework/library.h"
+#include "platform/optional_libraries.h"
 #include "platform/process.h"
+#include "platform/socket.h"
 #include "platform/socket_window.h"
 
 namespace zentrik::platform {
@@ -18,6 +23,7 @@ int g_socket_users = 0;
 int g_wsa_startup_result = 0;
 WORD g_wsa_version = 0;
 bool g_class_registered = false;
+int g_icmp_users = 0;
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* client = reinterpret_cast<SocketWindowClient*>(GetWindowLongPtrA(window, 0));
@@ -62,23 +68,35 @@ void StartSocketServices(void* module) {
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = SocketWindowProc;
-  wc.cbWndExtra = 12;
+  wc.cbWndExtra = sizeof(LONG_PTR);
   wc.hInstance = g_module;
   wc.lpszClassName = kSocketWindowClass;
   g_class_registered = RegisterClassA(&wc) != 0;
+  LoadQosFunctions();
 }
 
 void StopSocketServices() {
   if (g_socket_users == 0 || --g_socket_users > 0) return;
+  FreeQosFunctions();
   if (g_wsa_startup_result == 0) WSACleanup();
   if (g_class_registered) UnregisterClassA(kSocketWindowClass, g_module);
   g_class_registered = false;
 }
 
+void* ModuleHandle() { return g_module; }
+int SocketStartupResult() { return g_wsa_startup_result; }
+uint16_t SocketVersion() { return g_wsa_version; }
+
 void LoadIpHelper() { StartSocketServices(nullptr); }
 void FreeIpHelper() { StopSocketServices(); }
-void LoadIcmpLibrary() { StartSocketServices(nullptr); }
-void FreeIcmpLibrary() { StopSocketServices(); }
+void LoadIcmpLibrary() {
+  StartSocketServices(nullptr);
+  if (g_icmp_users++ == 0) LoadIcmpFunctions();
+}
+void FreeIcmpLibrary() {
+  if (g_icmp_users > 0 && --g_icmp_users == 0) FreeIcmpFunctions();
+  StopSocketServices();
+}
 
 }  // namespace zentrik::platform
 
