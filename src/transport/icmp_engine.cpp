@@ -69,8 +69,7 @@ int IcmpEngine::SetActive(bool on) {
 }
 
 int IcmpEngine::SetLibraryActive(bool on) {
-  if (use_ipv6())
-    return Fail(kIcmpLibraryFailed, "IPv6 is not supported when UseICMPDLL is True.");
+  if (use_ipv6()) return Fail(kIcmpLibraryFailed, "IPv6 is not supported when UseICMPDLL is True.");
   const platform::IcmpLibrary& icmp = platform::IcmpFunctions();
   if (!on) {
     if (library_handle_ != platform::kNoLibraryHandle && icmp.close_handle)
@@ -154,12 +153,11 @@ int IcmpEngine::SendThroughLibrary(std::string_view data) {
   // host cannot change those still to come.
   std::vector<platform::IcmpEchoReply> replies;
   unsigned error = 0;
-  const int count =
-      icmp.send_echo
-          ? icmp.send_echo(library_handle_, remote_ipv4(), AsBytes(data), options,
-                           static_cast<uint32_t>(capacity()), static_cast<uint32_t>(timeout_ms()),
-                           &replies, &error)
-          : 0;
+  const int count = icmp.send_echo
+                        ? icmp.send_echo(library_handle_, remote_ipv4(), AsBytes(data), options,
+                                         static_cast<uint32_t>(capacity()),
+                                         static_cast<uint32_t>(timeout_ms()), &replies, &error)
+                        : 0;
   if (!icmp.send_echo) error = kIcmpLibraryFailed;
   if (count == 0) return error == kStatusTimedOut ? 0 : static_cast<int>(error);
   for (const auto& reply : replies) {
@@ -200,9 +198,9 @@ int IcmpEngine::Receive(int mode) {
       return Close();
     }
     SocketAddress from;
-    const int n = use_connection_ ? platform::Receive(socket_, buffer_.data(), capacity(), 0)
-                                  : platform::ReceiveFrom(socket_, buffer_.data(), capacity(), 0,
-                                                          &from);
+    const int n = use_connection_
+                      ? platform::Receive(socket_, buffer_.data(), capacity(), 0)
+                      : platform::ReceiveFrom(socket_, buffer_.data(), capacity(), 0, &from);
     if (n == 0) return 0;
     if (n < 0) {
       const int error = platform::LastSocketError();
@@ -283,7 +281,8 @@ int IcmpEngine::SetLocalHost(std::string_view text) {
 
 int IcmpEngine::SetUseConnection(bool on) {
   if (IsActive())
-    return Fail(kUseConnectionFixed, "Cannot change UseConnection option while ICMPPort is Active.");
+    return Fail(kUseConnectionFixed,
+                "Cannot change UseConnection option while ICMPPort is Active.");
   use_connection_ = on;
   return 0;
 }
@@ -292,9 +291,8 @@ int IcmpEngine::SetMaxPacketSize(int size) {
   ClearError();
   if (socket_ != platform::kNoSocket)
     return Fail(kMaxLineLengthBusy, "Cannot change MaxPacketSize while ICMPPort is Active.");
-  const size_t wanted = static_cast<uint32_t>(size) < kLargestMessage
-                            ? static_cast<uint32_t>(size)
-                            : kLargestMessage;
+  const size_t wanted =
+      static_cast<uint32_t>(size) < kLargestMessage ? static_cast<uint32_t>(size) : kLargestMessage;
   return SetCapacity(wanted + kHeaderSize) ? 0 : kOutOfMemory;
 }
 

@@ -44,5 +44,5 @@ const EventBinding kEvents[] = {
 }  // namespace
 }  // namespace zentrik
 
-ZENTRIK_EXPORT_COMPONENT(ICMPPort, zentrik::IcmpPortEngine, zentrik::kProperties,
-                         zentrik::kMethods, zentrik::kEvents, zentrik::StaticKind::kIcmp)
+ZENTRIK_EXPORT_COMPONENT(ICMPPort, zentrik::IcmpPortEngine, zentrik::kProperties, zentrik::kMethods,
+                         zentrik::kEvents, zentrik::StaticKind::kIcmp)

@@ -205,7 +205,8 @@ struct McastSettings {
 };
 
 int McastEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
-  if (int code = 0; DatagramSettings<McastEngine>::AnswerSocketHandle(*this, request, answer, &code))
+  if (int code = 0;
+      DatagramSettings<McastEngine>::AnswerSocketHandle(*this, request, answer, &code))
     return code;
   return RunSettings(*this, McastSettings::kTable, request, answer,
                      [&] { return SocketEngine::Config(request, answer); });

@@ -81,9 +81,9 @@ int PingEngine::PingHost(std::string_view host) {
   reply_status_ = -1;
   send_time_ = Now();
   response_time_ = 0;
-  request_id_ = (request_id_ + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)) +
-                 send_time_) &
-                kIdMask;
+  request_id_ =
+      (request_id_ + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)) + send_time_) &
+      kIdMask;
   payload = BuildEchoPayload(packet_size_, request_id_, send_time_);
   if (const int code = Send(payload)) return EndPing(code);
   if (!synchronous || IsBroadcast()) return 0;
@@ -124,9 +124,9 @@ int PingEngine::FireDataIn(int type, int code, std::string_view data, bool,
   }
   response_time_ = now - send_time_;
   const std::string from(source);
-  Raise(kPingResponse, {EventArg::Int(static_cast<int32_t>(answer->identifier)),
-                        EventArg::Text(from), EventArg::Text(status),
-                        EventArg::Int(static_cast<int32_t>(time))});
+  Raise(kPingResponse,
+        {EventArg::Int(static_cast<int32_t>(answer->identifier)), EventArg::Text(from),
+         EventArg::Text(status), EventArg::Int(static_cast<int32_t>(time))});
   if (destroying()) return 1;
   response_source_ = from.substr(0, kMaxSourceLength);
   // A broadcast ping goes on collecting answers.

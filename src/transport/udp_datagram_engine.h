@@ -108,8 +108,7 @@ struct DatagramSettings {
     return r.is_query ? e.AnswerInt(a, e.in_buffer_size()) : e.SetInBufferSize(ParseInt(r.value));
   }
   static int OutBufferSize(E& e, ConfigRequest& r, ConfigAnswer& a) {
-    return r.is_query ? e.AnswerInt(a, e.out_buffer_size())
-                      : e.SetOutBufferSize(ParseInt(r.value));
+    return r.is_query ? e.AnswerInt(a, e.out_buffer_size()) : e.SetOutBufferSize(ParseInt(r.value));
   }
   // SocketHandle is only answered: a set goes on down the chain, where nothing knows it.
   static bool AnswerSocketHandle(E& e, ConfigRequest& r, ConfigAnswer& a, int* code) {

@@ -260,10 +260,14 @@ struct UdpSocketSettings {
     return r.is_query ? e.AnswerInt(a, e.time_to_live()) : e.SetTimeToLive(ParseInt(r.value));
   }
   static inline const Setting<E> kTable[] = {
-      {"UseConnection", &UseConnection}, BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),
-      {"MaxPacketSize", &MaxPacketSize}, {"QOSFlags", &DatagramSettings<E>::QosFlags},
-      {"InBufferSize", &DatagramSettings<E>::InBufferSize},   {"OutBufferSize", &DatagramSettings<E>::OutBufferSize},
-      {"TimeToLive", &TimeToLive},       {"TTL", &TimeToLive},
+      {"UseConnection", &UseConnection},
+      BoolSetting<E, &E::share_local_port_>("ShareLocalPort"),
+      {"MaxPacketSize", &MaxPacketSize},
+      {"QOSFlags", &DatagramSettings<E>::QosFlags},
+      {"InBufferSize", &DatagramSettings<E>::InBufferSize},
+      {"OutBufferSize", &DatagramSettings<E>::OutBufferSize},
+      {"TimeToLive", &TimeToLive},
+      {"TTL", &TimeToLive},
   };
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zentrik/zentrik.h"
@@ -60,6 +61,79 @@ class EventLog {
 
  private:
   std::map<int, std::string> kinds_;
+};
+
+// The entry points of one component, so that one wrapper serves them all.
+struct Api {
+  zk_object*(ZK_CALL* create)(zk_event_callback, void*);
+  int(ZK_CALL* destroy)(zk_object*);
+  int64_t(ZK_CALL* get)(zk_object*, int, int, int*);
+  int(ZK_CALL* set)(zk_object*, int, int, int64_t, int);
+  int(ZK_CALL* call)(zk_object*, int, int, int64_t*, int*);
+  const char*(ZK_CALL* last_error)(zk_object*);
+  int(ZK_CALL* last_error_code)(zk_object*);
+};
+#define DGRAM_API(X)                                                                          \
+  dgram_test::Api {                                                                           \
+    X##_Create, X##_Destroy, X##_Get, X##_Set, X##_Do, X##_GetLastError, X##_GetLastErrorCode \
+  }
+
+class Object {
+ public:
+  Object(const Api& api, int config_id, int do_events_id, EventLog* log = nullptr)
+      : api_(api),
+        config_id_(config_id),
+        do_events_id_(do_events_id),
+        object_(api.create(log ? &EventLog::Callback : nullptr, log)) {}
+  ~Object() {
+    if (object_) api_.destroy(object_);
+  }
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  zk_object* get() const { return object_; }
+  // Forgets the object without destroying it (a test destroyed it itself).
+  void Release() { object_ = nullptr; }
+  int64_t Get(int id, int index = 0) { return api_.get(object_, id, index, nullptr); }
+  std::string Text(int id, int index = 0) {
+    const char* p = reinterpret_cast<const char*>(api_.get(object_, id, index, nullptr));
+    return p ? p : "";
+  }
+  int Set(int id, int64_t v) { return api_.set(object_, id, 0, v, 0); }
+  int SetText(int id, const char* t) {
+    return api_.set(object_, id, 0, reinterpret_cast<intptr_t>(t), 0);
+  }
+  int SetBytes(int id, const std::string& b) {
+    return api_.set(object_, id, 0, reinterpret_cast<intptr_t>(b.data()),
+                    static_cast<int>(b.size()));
+  }
+  // A method with byte-string or text arguments.
+  int Do(int id, std::vector<std::string> args = {}) {
+    std::vector<int64_t> values;
+    std::vector<int> lengths;
+    for (const auto& a : args) {
+      values.push_back(reinterpret_cast<intptr_t>(a.c_str()));
+      lengths.push_back(static_cast<int>(a.size()));
+    }
+    lengths.push_back(0);
+    return api_.call(object_, id, static_cast<int>(values.size()), values.data(), lengths.data());
+  }
+  std::string Config(const char* setting) {
+    int64_t values[2] = {reinterpret_cast<intptr_t>(setting), 0};
+    int lengths[3] = {0, 0, 0};
+    api_.call(object_, config_id_, 2, values, lengths);
+    const char* answer = reinterpret_cast<const char*>(static_cast<intptr_t>(values[1]));
+    return answer ? answer : "";
+  }
+  void DoEvents() { api_.call(object_, do_events_id_, 0, nullptr, nullptr); }
+  std::string Error() { return api_.last_error(object_); }
+  int ErrorCode() { return api_.last_error_code(object_); }
+
+ private:
+  Api api_;
+  int config_id_;
+  int do_events_id_;
+  zk_object* object_;
 };
 
 // Pumps with `do_events` until `done` holds or the bound is reached (each step waits at most

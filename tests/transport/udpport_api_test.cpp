@@ -15,38 +15,11 @@ EventLog NewLog() {
   return EventLog({{ZK_UDPPORT_EVENT_DATA_IN, "bti"}, {ZK_UDPPORT_EVENT_ERROR, "it"}});
 }
 
-class Udp {
+class Udp : public dgram_test::Object {
  public:
   explicit Udp(EventLog* log = nullptr)
-      : object_(UDPPort_Create(log ? &EventLog::Callback : nullptr, log)) {}
-  ~Udp() {
-    if (object_) UDPPort_Destroy(object_);
-  }
-  zk_object* get() const { return object_; }
-  int64_t Get(int id) { return UDPPort_Get(object_, id, 0, nullptr); }
-  std::string Text(int id) {
-    const char* p = reinterpret_cast<const char*>(UDPPort_Get(object_, id, 0, nullptr));
-    return p ? p : "";
-  }
-  int Set(int id, int64_t v) { return UDPPort_Set(object_, id, 0, v, 0); }
-  int SetText(int id, const char* t) {
-    return UDPPort_Set(object_, id, 0, reinterpret_cast<intptr_t>(t), 0);
-  }
-  int Send(const std::string& bytes) {
-    int64_t values[1] = {reinterpret_cast<intptr_t>(bytes.data())};
-    int lengths[2] = {static_cast<int>(bytes.size()), 0};
-    return UDPPort_Do(object_, ZK_UDPPORT_METHOD_SEND, 1, values, lengths);
-  }
-  std::string Config(const char* setting) {
-    char* answer = nullptr;
-    int64_t values[2] = {reinterpret_cast<intptr_t>(setting), 0};
-    int lengths[3] = {0, 0, 0};
-    UDPPort_Do(object_, ZK_UDPPORT_METHOD_CONFIG, 2, values, lengths);
-    answer = reinterpret_cast<char*>(static_cast<intptr_t>(values[1]));
-    return answer ? answer : "";
-  }
-  void DoEvents() { UDPPort_Do(object_, ZK_UDPPORT_METHOD_DO_EVENTS, 0, nullptr, nullptr); }
-  std::string Error() { return UDPPort_GetLastError(object_); }
+      : Object(DGRAM_API(UDPPort), ZK_UDPPORT_METHOD_CONFIG, ZK_UDPPORT_METHOD_DO_EVENTS, log) {}
+  int Send(const std::string& bytes) { return Do(ZK_UDPPORT_METHOD_SEND, {bytes}); }
   // Active on 127.0.0.1 with a port chosen by the system; returns it.
   int Open() {
     SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "127.0.0.1");
@@ -57,9 +30,6 @@ class Udp {
     SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "127.0.0.1");
     Set(ZK_UDPPORT_PROP_REMOTE_PORT, port);
   }
-
- private:
-  zk_object* object_;
 };
 
 TEST(UdpPort, NewObjectDefaults) {
@@ -114,9 +84,7 @@ TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   EXPECT_EQ(b.Text(ZK_UDPPORT_PROP_REMOTE_HOST), "127.0.0.1");
   const std::string binary("one\0two", 7);
   ASSERT_EQ(b.Send(binary), 0) << b.Error();
-  ASSERT_EQ(UDPPort_Set(b.get(), ZK_UDPPORT_PROP_OUTGOING_DATA, 0,
-                        reinterpret_cast<intptr_t>("second"), 6),
-            0);
+  ASSERT_EQ(b.SetBytes(ZK_UDPPORT_PROP_OUTGOING_DATA, "second"), 0);
   ASSERT_TRUE(
       PumpUntil([&] { a.DoEvents(); }, [&] { return log_a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 2; }));
   const auto in = log_a.Of(ZK_UDPPORT_EVENT_DATA_IN);
@@ -135,7 +103,7 @@ TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   EXPECT_EQ(a.SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "127.0.0.2"), ZK_UDPPORT_ERR_CHANGE_REMOTE_HOST);
   EXPECT_EQ(a.Set(ZK_UDPPORT_PROP_REMOTE_PORT, 1), ZK_UDPPORT_ERR_CHANGE_REMOTE_PORT);
   EXPECT_EQ(a.Config("UseConnection=False"), "");
-  EXPECT_EQ(UDPPort_GetLastErrorCode(a.get()), ZK_UDPPORT_ERR_CHANGE_USE_CONNECTION);
+  EXPECT_EQ(a.ErrorCode(), ZK_UDPPORT_ERR_CHANGE_USE_CONNECTION);
   b.Target(static_cast<int>(a.Get(ZK_UDPPORT_PROP_LOCAL_PORT)));
   ASSERT_EQ(b.Send("reply"), 0);
   ASSERT_TRUE(
