@@ -14,9 +14,9 @@ class DnsComponentEngine : public DnsEngine {
   DnsComponentEngine() {
     set_recursive(true);
     ResetRecords();
+    Init();
     // Connected to the server, so that only its datagrams arrive.
     SetUseConnection(true);
-    Init();
     SetTimeout(kDefaultTimeout);
   }
 };
