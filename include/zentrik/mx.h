@@ -23,8 +23,9 @@ ZK_DECLARE_COMPONENT(MX)
 #define ZK_MX_PROP_LOCAL_HOST 4  /* text: the local address to bind */
 #define ZK_MX_PROP_MAIL_SERVER 5 /* text, read-only: the exchange with the lowest preference */
 #define ZK_MX_PROP_QUERY_ID 6    /* integer: id of the next query; 15 bits are kept */
-#define ZK_MX_PROP_STATUS_TEXT 7 /* text, read-only: "OK" or the reply's status; empty while waiting */
-#define ZK_MX_PROP_TIMEOUT 8     /* integer: seconds Resolve waits (60); 0 returns at once */
+#define ZK_MX_PROP_STATUS_TEXT \
+  7                          /* text, read-only: "OK" or the reply's status; empty while waiting */
+#define ZK_MX_PROP_TIMEOUT 8 /* integer: seconds Resolve waits (60); 0 returns at once */
 
 /* Methods. */
 #define ZK_MX_METHOD_CONFIG 2    /* argument 0 "Name=value" or "Name"; the answer in argument 1 */

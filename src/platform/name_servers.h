@@ -14,8 +14,8 @@ struct NameServerCalls {
   bool (*network_params_server)(std::string* out);
   // A value under HKEY_LOCAL_MACHINE\<key> of at most max_bytes bytes, ended at its first NUL;
   // *size receives the size the system reported. False when the key or value cannot be read.
-  bool (*read_machine_value)(const char* key, const char* value, size_t max_bytes,
-                             std::string* out, size_t* size);
+  bool (*read_machine_value)(const char* key, const char* value, size_t max_bytes, std::string* out,
+                             size_t* size);
 };
 
 NameServerCalls& NameServers();

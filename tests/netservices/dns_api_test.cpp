@@ -26,8 +26,8 @@ class DnsTest : public ::testing::Test {
   int Query(const std::string& name) { return dns.CallText(ZK_DNS_METHOD_QUERY, name); }
   std::string Indexed(int id, int index, int* length = nullptr) {
     int n = 0;
-    const auto p = reinterpret_cast<const char*>(
-        static_cast<intptr_t>(DNS_Get(dns.object(), id, index, &n)));
+    const auto p =
+        reinterpret_cast<const char*>(static_cast<intptr_t>(DNS_Get(dns.object(), id, index, &n)));
     if (length) *length = n;
     if (!p) return {};
     return n > 0 ? std::string(p, static_cast<size_t>(n)) : std::string(p);
@@ -172,7 +172,8 @@ TEST_F(DnsTest, StrayDatagramsAreIgnored) {
     ReplyHeader h{QueryId(q) ^ 1, false, 0, 1, 0, 0};
     const std::string wrong = Reply(h, "wrong.example", 1, Record("x", 1, 1, kA));
     h.id = QueryId(q);
-    return std::vector<std::string>{"short", wrong, Reply(h, "example.com", 1, Record("y", 1, 1, kA))};
+    return std::vector<std::string>{"short", wrong,
+                                    Reply(h, "example.com", 1, Record("y", 1, 1, kA))};
   });
   ASSERT_EQ(Query("example.com"), 0);
   EXPECT_EQ(dns.Count(ZK_DNS_EVENT_RESPONSE), 1);
@@ -211,6 +212,35 @@ TEST_F(DnsTest, WithoutTimeoutTheReplyArrivesThroughEvents) {
   ASSERT_TRUE(dns.PumpUntil([&] { return dns.Count(ZK_DNS_EVENT_RESPONSE) == 1; },
                             [&] { dns.Call(ZK_DNS_METHOD_DO_EVENTS); }));
   EXPECT_EQ(dns.GetText(ZK_DNS_PROP_STATUS_TEXT), "OK");
+}
+
+TEST_F(DnsTest, AQueryFromAResponseHandlerKeepsTheSocketAndItsOwnStatus) {
+  peer.Respond([](const std::string& q) {
+    const bool first = q.find("first") != std::string::npos;
+    ReplyHeader h{QueryId(q), false, first ? 0 : 3, 1, 0, 0};
+    return std::vector<std::string>{
+        Reply(h, first ? "first" : "second", 1, first ? Record("first", 1, 1, kA) : "")};
+  });
+  dns.SetInt(ZK_DNS_PROP_TIMEOUT, 0);
+  dns.OnEvent([&](const Event& e) {
+    if (e.id == ZK_DNS_EVENT_RESPONSE && e.Text(1) == "first") {
+      EXPECT_EQ(Query("second"), 0);
+    }
+  });
+  ASSERT_EQ(Query("first"), 0);
+  ASSERT_TRUE(dns.PumpUntil([&] { return dns.Count(ZK_DNS_EVENT_RESPONSE) == 2; },
+                            [&] { dns.Call(ZK_DNS_METHOD_DO_EVENTS); }));
+  EXPECT_EQ(dns.GetText(ZK_DNS_PROP_STATUS_TEXT), "Name error");
+  EXPECT_EQ(dns.GetInt(ZK_DNS_PROP_IDLE), 0);
+}
+
+TEST(DnsWithoutServer, QueryNeedsOne) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(DNS), DnsTextArg);
+  // A machine with a configured server answers for itself; the stand-in has none.
+  if (!fresh.GetText(ZK_DNS_PROP_DNS_SERVER).empty()) GTEST_SKIP() << "a DNS server is configured";
+  EXPECT_EQ(fresh.CallText(ZK_DNS_METHOD_QUERY, "example.com"), ZK_DNS_ERR_NO_SERVER);
+  EXPECT_EQ(fresh.LastError(),
+            "Could not determine DNS Server address. Please supply in DNSServer property.");
 }
 
 TEST_F(DnsTest, AnInterruptedQueryTimesOut) {

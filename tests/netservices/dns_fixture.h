@@ -50,9 +50,9 @@ inline std::string Record(const std::string& owner, unsigned type, uint32_t ttl,
 
 // The id of a query message.
 inline unsigned QueryId(const std::string& query) {
-  return query.size() < 2 ? 0
-                          : (static_cast<unsigned char>(query[0]) << 8) |
-                                static_cast<unsigned char>(query[1]);
+  return query.size() < 2
+             ? 0
+             : (static_cast<unsigned char>(query[0]) << 8) | static_cast<unsigned char>(query[1]);
 }
 
 }  // namespace zentrik::test

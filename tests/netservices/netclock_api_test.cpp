@@ -116,8 +116,7 @@ TEST_F(NetClockTest, AnInterruptEndsTheWait) {
   Use(0, "");
   peer.Respond([&](const std::string&) {
     EXPECT_EQ(clock.GetInt(ZK_NETCLOCK_PROP_IDLE), 0);
-    EXPECT_EQ(clock.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "x"),
-              ZK_NETCLOCK_ERR_TIME_SERVER_FIXED);
+    EXPECT_EQ(clock.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "x"), ZK_NETCLOCK_ERR_TIME_SERVER_FIXED);
     clock.Call(ZK_NETCLOCK_METHOD_INTERRUPT);
     return std::vector<std::string>{};
   });

@@ -29,8 +29,9 @@ struct ClockStandIn {
 
 class NetClockSetTest : public ::testing::Test {
  protected:
-  NetClockSetTest() : saved(platform::SystemTime()), clock(ZK_TEST_ENTRY_POINTS(NetClock),
-                                                           [](int, int i) { return i == 1; }) {
+  NetClockSetTest()
+      : saved(platform::SystemTime()),
+        clock(ZK_TEST_ENTRY_POINTS(NetClock), [](int, int i) { return i == 1; }) {
     platform::SystemTime().set_utc = &ClockStandIn::SetUtc;
     ClockStandIn::calls = 0;
     clock.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "127.0.0.1");
@@ -79,7 +80,8 @@ TEST(TimeReply, DatesAndFractions) {
   const Case dates[] = {
       {0xD43C3A00, "11/01/2012 00:00:00"}, {0xBC66DBFE, "02/29/2000 23:59:58"},
       {126144000, "01/01/1904 00:00:00"},  {0xBC17C200, "01/01/2000 00:00:00"},
-      {0xBC66DC00, "03/01/2000 00:00:00"}, {0xE75B4B7F, "12/31/2022 23:59:59"}, {0xFFFFFFFF, "02/07/2036 06:28:15"},
+      {0xBC66DC00, "03/01/2000 00:00:00"}, {0xE75B4B7F, "12/31/2022 23:59:59"},
+      {0xFFFFFFFF, "02/07/2036 06:28:15"},
   };
   for (const Case& c : dates) {
     EXPECT_EQ(netclock::FormatLocalTime(netclock::SecondsToCalendar(c.seconds)), c.text)

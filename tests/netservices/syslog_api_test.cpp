@@ -37,8 +37,9 @@ class SysLogTest : public ::testing::Test {
     return SysLog_Do(sender.object(), ZK_SYSLOG_METHOD_SEND_PACKET, 3, args, lengths);
   }
   const Event* Receive(int count) {
-    EXPECT_TRUE(receiver.PumpUntil([&] { return receiver.Count(ZK_SYSLOG_EVENT_PACKET_IN) == count; },
-                                   [&] { receiver.Call(ZK_SYSLOG_METHOD_DO_EVENTS); }));
+    EXPECT_TRUE(
+        receiver.PumpUntil([&] { return receiver.Count(ZK_SYSLOG_EVENT_PACKET_IN) == count; },
+                           [&] { receiver.Call(ZK_SYSLOG_METHOD_DO_EVENTS); }));
     return receiver.Last(ZK_SYSLOG_EVENT_PACKET_IN);
   }
 
@@ -70,7 +71,8 @@ TEST_F(SysLogTest, SentMessagesArriveSplitIntoTheirParts) {
   EXPECT_EQ(e->Text(1), "Security/authorization");
   EXPECT_EQ(e->Int(2), 2);
   EXPECT_EQ(e->Text(3), "Critical Condition");
-  EXPECT_TRUE(std::regex_match(e->Text(4), std::regex("[A-Z][a-z]{2} [ 1-3][0-9] \\d\\d:\\d\\d:\\d\\d")))
+  EXPECT_TRUE(
+      std::regex_match(e->Text(4), std::regex("[A-Z][a-z]{2} [ 1-3][0-9] \\d\\d:\\d\\d:\\d\\d")))
       << e->Text(4);
   EXPECT_EQ(e->Text(5), host_name);
   EXPECT_EQ(e->Text(6), "disk on fire");

@@ -16,9 +16,10 @@ class UdpPeer {
   // Returns the datagrams to send back to the request's source, in order.
   using Responder = std::function<std::vector<std::string>(const std::string& request)>;
 
-  UdpPeer() : port_(ZK_TEST_ENTRY_POINTS(UDPPort), [](int id, int index) {
-    return id % ZK_WIDE == ZK_UDPPORT_EVENT_DATA_IN && index < 2;
-  }) {
+  UdpPeer()
+      : port_(ZK_TEST_ENTRY_POINTS(UDPPort), [](int id, int index) {
+          return id % ZK_WIDE == ZK_UDPPORT_EVENT_DATA_IN && index < 2;
+        }) {
     port_.SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "127.0.0.1");
     port_.SetInt(ZK_UDPPORT_PROP_ACTIVE, 1);
     port_.OnEvent([this](const Event& e) {
@@ -27,7 +28,8 @@ class UdpPeer {
       if (!responder_) return;
       port_.SetText(ZK_UDPPORT_PROP_REMOTE_HOST, e.Text(1));
       port_.SetInt(ZK_UDPPORT_PROP_REMOTE_PORT, e.Int(2));
-      for (const std::string& reply : responder_(e.Text(0))) port_.CallBytes(ZK_UDPPORT_METHOD_SEND, reply);
+      for (const std::string& reply : responder_(e.Text(0)))
+        port_.CallBytes(ZK_UDPPORT_METHOD_SEND, reply);
     });
   }
 

@@ -45,8 +45,7 @@ TEST_F(WhoisTest, ANamedServerIsAskedOnce) {
   whois.SetText(ZK_WHOIS_PROP_SERVER, "127.0.0.1");
   ASSERT_EQ(Query("example.com"), 0) << whois.LastError();
   EXPECT_EQ(peer.Finish(), "");
-  EXPECT_EQ(whois.GetText(ZK_WHOIS_PROP_DOMAIN_INFO),
-            "Domain: EXAMPLE.COM\r\nStatus: ok\r\nlast");
+  EXPECT_EQ(whois.GetText(ZK_WHOIS_PROP_DOMAIN_INFO), "Domain: EXAMPLE.COM\r\nStatus: ok\r\nlast");
   EXPECT_EQ(whois.GetInt(ZK_WHOIS_PROP_IDLE), 1);
   EXPECT_EQ(whois.Count(ZK_WHOIS_EVENT_CONNECTED), 1);
 }

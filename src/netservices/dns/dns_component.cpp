@@ -23,7 +23,6 @@ class DnsComponentEngine : public DnsEngine {
 
 using E = DnsComponentEngine;
 
-
 const Property<E> kProperties[] = {
     IntProp<E, &E::GetRemotePort, &E::SetRemotePort>(ZK_DNS_PROP_DNS_PORT),
     TextProp<E, &E::dns_server, &E::SetDnsServer>(ZK_DNS_PROP_DNS_SERVER),

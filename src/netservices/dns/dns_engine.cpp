@@ -29,8 +29,8 @@ int DnsEngine::Query(std::string_view name) {
     return 0;
   }
   std::string message;
-  if (const int code = BuildDnsQuery(message, static_cast<uint16_t>(query_id()), query_type_,
-                                     recursive_, name);
+  if (const int code =
+          BuildDnsQuery(message, static_cast<uint16_t>(query_id()), query_type_, recursive_, name);
       code != 0)
     return code;
   if (const int code = SendQuery(message); code != 0) return code;
@@ -56,10 +56,10 @@ int DnsEngine::OnReply(std::string_view datagram) {
     status_text_ = kTextOk;
     SetActive(false);
   }
-  const int r = Raise(kDnsEventResponse,
-                      {EventArg::Int(reply_.header.id), EventArg::Text(reply_.domain),
-                       EventArg::Int(status_code_), EventArg::Text(reply_.status_text),
-                       EventArg::Int(reply_.header.authoritative)});
+  const int r =
+      Raise(kDnsEventResponse, {EventArg::Int(reply_.header.id), EventArg::Text(reply_.domain),
+                                EventArg::Int(status_code_), EventArg::Text(reply_.status_text),
+                                EventArg::Int(reply_.header.authoritative)});
   // The handler may have started another query, whose reply sets its own status.
   if (status_code_ != 0 && IsCurrent(query)) status_text_ = reply_.status_text;
   return r;
@@ -154,7 +154,8 @@ int DnsEngine::RecordTtl(int index) {
 
 int DnsEngine::SetFieldIndex(int record, int field) {
   field_index_ = field;
-  if (reply_.RecordPosition(source_, record) < 0) return Fail(kIndexOutOfRange, kTextBadRecordIndex);
+  if (reply_.RecordPosition(source_, record) < 0)
+    return Fail(kIndexOutOfRange, kTextBadRecordIndex);
   return 0;
 }
 

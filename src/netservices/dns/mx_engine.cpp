@@ -83,11 +83,11 @@ int MxEngine::OnReply(std::string_view datagram) {
   const uint64_t query = generation();
   auto report = [&](std::string_view exchange, int preference, uint32_t ttl, int status,
                     std::string_view text) {
-    return Raise(kDnsEventResponse,
-                 {EventArg::Int(header.id), EventArg::Text(walker.domain()),
-                  EventArg::Text(exchange), EventArg::Int(preference),
-                  EventArg::Int(static_cast<int32_t>(ttl)), EventArg::Int(status),
-                  EventArg::Text(text), EventArg::Int(header.authoritative)});
+    return Raise(
+        kDnsEventResponse,
+        {EventArg::Int(header.id), EventArg::Text(walker.domain()), EventArg::Text(exchange),
+         EventArg::Int(preference), EventArg::Int(static_cast<int32_t>(ttl)), EventArg::Int(status),
+         EventArg::Text(text), EventArg::Int(header.authoritative)});
   };
   // The status is set after the event, unless its handler has started another query.
   auto finish = [&](std::string_view status) {
@@ -105,8 +105,8 @@ int MxEngine::OnReply(std::string_view datagram) {
   }
   MxRecord record;
   int r = 0;
-  while (r == 0 && walker.Next(record)) r = report(record.exchange, record.preference, record.ttl,
-                                                   0, kTextOk);
+  while (r == 0 && walker.Next(record))
+    r = report(record.exchange, record.preference, record.ttl, 0, kTextOk);
   if (IsCurrent(query)) mail_server_ = walker.best_exchange();
   finish(kTextOk);
   return r;

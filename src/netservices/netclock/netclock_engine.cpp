@@ -25,8 +25,7 @@ int NetClockEngine::Init() {
 
 int NetClockEngine::SetProtocol(int protocol) {
   if (protocol != 0 && protocol != 1) return Fail(kInvalidProtocol, "Invalid protocol.");
-  if (const int code = SetRemotePort(protocol == 0 ? kTimePort : kSntpPort); code != 0)
-    return code;
+  if (const int code = SetRemotePort(protocol == 0 ? kTimePort : kSntpPort); code != 0) return code;
   protocol_ = static_cast<TimeProtocol>(protocol);
   return 0;
 }

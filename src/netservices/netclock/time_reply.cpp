@@ -8,7 +8,7 @@
 namespace zentrik::netclock {
 namespace {
 
-constexpr uint32_t kSecondsTo1904 = 126144000;  // 1460 days: 1900 was no leap year
+constexpr uint32_t kSecondsTo1904 = 126144000;    // 1460 days: 1900 was no leap year
 constexpr uint32_t kSecondsPerCycle = 126230400;  // 1461 days
 constexpr uint32_t kSecondsPerDay = 86400;
 constexpr uint32_t kDaysPerCycle = 1461;
@@ -43,8 +43,8 @@ uint32_t ReadU32At(std::string_view data, size_t offset) {
 
 std::string FormatDate(const platform::CalendarTime& t) {
   char text[40];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year,
-                t.hour, t.minute, t.second);
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                t.minute, t.second);
   return text;
 }
 

@@ -8,27 +8,40 @@
 namespace zentrik::syslog {
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonths = {"Jan ", "Feb ", "Mar ", "Apr ",
-                                                      "May ", "Jun ", "Jul ", "Aug ",
-                                                      "Sep ", "Oct ", "Nov ", "Dec "};
-constexpr std::array<std::string_view, 24> kFacilities = {
-    "Kernel",         "User-level",         "Mail System",
-    "System Daemons", "Security/authorization", "Internal",
-    "Line Printer Subsystem", "Network News Subsystem", "UUCP Subsystem",
-    "Clock Daemon",   "Security/Authorization", "FTP",
-    "NTP Subsystem",  "Log Audit",          "Log Alert",
-    "Clock Daemon",   "Local Use 0",        "Local Use 1",
-    "Local Use 2",    "Local Use 3",        "Local Use 4",
-    "Local Use 5",    "Local Use 6",        "Local Use 7"};
-constexpr std::array<std::string_view, 8> kSeverities = {
-    "Emergency: System Is Unusable",
-    "Alert: Action Must Be Taken Immediately",
-    "Critical Condition",
-    "Error Condition",
-    "Warning Condition",
-    "Notice: Normal But Significant Condition",
-    "Informational Message",
-    "Debug-level Messages"};
+constexpr std::array<std::string_view, 12> kMonths = {
+    "Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+constexpr std::array<std::string_view, 24> kFacilities = {"Kernel",
+                                                          "User-level",
+                                                          "Mail System",
+                                                          "System Daemons",
+                                                          "Security/authorization",
+                                                          "Internal",
+                                                          "Line Printer Subsystem",
+                                                          "Network News Subsystem",
+                                                          "UUCP Subsystem",
+                                                          "Clock Daemon",
+                                                          "Security/Authorization",
+                                                          "FTP",
+                                                          "NTP Subsystem",
+                                                          "Log Audit",
+                                                          "Log Alert",
+                                                          "Clock Daemon",
+                                                          "Local Use 0",
+                                                          "Local Use 1",
+                                                          "Local Use 2",
+                                                          "Local Use 3",
+                                                          "Local Use 4",
+                                                          "Local Use 5",
+                                                          "Local Use 6",
+                                                          "Local Use 7"};
+constexpr std::array<std::string_view, 8> kSeverities = {"Emergency: System Is Unusable",
+                                                         "Alert: Action Must Be Taken Immediately",
+                                                         "Critical Condition",
+                                                         "Error Condition",
+                                                         "Warning Condition",
+                                                         "Notice: Normal But Significant Condition",
+                                                         "Informational Message",
+                                                         "Debug-level Messages"};
 constexpr std::size_t kMaxPriDigits = 4;
 constexpr std::size_t kShortestHeader = 16;
 
@@ -84,7 +97,8 @@ bool TimeConforms(std::string_view time) {
 void ParseHeader(std::string_view rest, SyslogPacket& packet) {
   packet.timestamp.assign(rest.substr(0, 4));
   bool conforming = false;
-  for (std::string_view month : kMonths) conforming = conforming || EqualsNoCase(month, rest.substr(0, 4));
+  for (std::string_view month : kMonths)
+    conforming = conforming || EqualsNoCase(month, rest.substr(0, 4));
   Words words(rest);
   words.Next();  // the month, already taken
   const std::string_view day = words.Next();
@@ -114,8 +128,8 @@ void ParseHeader(std::string_view rest, SyslogPacket& packet) {
 
 std::string ComposeSyslogMessage(int facility, int severity, const platform::CalendarTime& time,
                                  std::string_view host, std::string_view message) {
-  const unsigned pri = ((static_cast<unsigned>(facility) * 8) & 255) |
-                       (static_cast<unsigned>(severity) & 7);
+  const unsigned pri =
+      ((static_cast<unsigned>(facility) * 8) & 255) | (static_cast<unsigned>(severity) & 7);
   char head[48];
   std::snprintf(head, sizeof head, "<%u>%s%2d %02d:%02d:%02d ", pri,
                 kMonths[static_cast<std::size_t>(time.month - 1)].data(), time.day, time.hour,

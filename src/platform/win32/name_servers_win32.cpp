@@ -1,5 +1,8 @@
+// The IP helper's header needs the socket header, and then the system header, before it.
 #include <winsock2.h>
+
 #include <windows.h>
+
 #include <iphlpapi.h>
 
 #include <vector>
@@ -30,8 +33,8 @@ bool NetworkParamsServer(std::string* out) {
   ULONG size = kParamsBufferSize;
   auto* info = reinterpret_cast<PFIXED_INFO>(buffer.data());
   if (fn(info, &size) != ERROR_SUCCESS) return false;
-  const IP_ADDR_STRING* entry = info->CurrentDnsServer ? info->CurrentDnsServer
-                                                       : &info->DnsServerList;
+  const IP_ADDR_STRING* entry =
+      info->CurrentDnsServer ? info->CurrentDnsServer : &info->DnsServerList;
   out->assign(entry->IpAddress.String, strnlen(entry->IpAddress.String, 16));
   return true;
 }
@@ -39,8 +42,7 @@ bool NetworkParamsServer(std::string* out) {
 bool ReadMachineValue(const char* key, const char* value, size_t max_bytes, std::string* out,
                       size_t* size) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
   std::vector<char> data(max_bytes + 1, '\0');
   DWORD length = static_cast<DWORD>(max_bytes), type = 0;
   const LONG rc =
