@@ -89,10 +89,10 @@ int DnsEngine::ValidRecordCount() const {
   return n;
 }
 
-const DnsRecordRef* DnsEngine::RecordOrFail(int index) {
+const DnsRecordRef* DnsEngine::RecordOrFail(int index, bool report) {
   const int position = reply_.RecordPosition(source_, index);
   if (position < 0) {
-    Fail(kIndexOutOfRange, kTextBadRecordIndex);
+    if (report) Fail(kIndexOutOfRange, kTextBadRecordIndex);
     return nullptr;
   }
   return &reply_.records[static_cast<size_t>(position)];
@@ -112,7 +112,7 @@ std::string DnsEngine::RecordDomain(int index) {
 }
 
 int DnsEngine::FieldCount(int index) {
-  const DnsRecordRef* r = RecordOrFail(index);
+  const DnsRecordRef* r = RecordOrFail(index, false);
   const DnsRecordType* type = r ? FindDnsRecordType(r->type) : nullptr;
   return type ? type->field_count : 0;
 }
@@ -137,7 +137,7 @@ std::string DnsEngine::RecordData(int index) {
 }
 
 int DnsEngine::RecordType(int index) {
-  const DnsRecordRef* r = RecordOrFail(index);
+  const DnsRecordRef* r = RecordOrFail(index, false);
   return r ? r->type : 0;
 }
 
@@ -148,7 +148,7 @@ std::string DnsEngine::RecordTypeName(int index) {
 }
 
 int DnsEngine::RecordTtl(int index) {
-  const DnsRecordRef* r = RecordOrFail(index);
+  const DnsRecordRef* r = RecordOrFail(index, false);
   return r ? static_cast<int>(r->ttl) : 0;
 }
 

@@ -39,7 +39,8 @@ class DnsEngine : public MxEngine {
   /// How many indexes of the selected section name stored records.
   int ValidRecordCount() const;
 
-  // Indexed readers. A bad index reads empty (or 0) and leaves 432 as the last error.
+  // Indexed readers. A bad index reads empty and leaves 432 as the last error; the numbers
+  // read 0.
   std::string RecordDomain(int index);
   int FieldCount(int index);
   std::string FieldName(int index);
@@ -60,8 +61,8 @@ class DnsEngine : public MxEngine {
   int OnReply(std::string_view datagram) override;
 
  private:
-  // The stored record of index `index`, or nullptr with 432 set.
-  const DnsRecordRef* RecordOrFail(int index);
+  // The stored record of index `index`, or nullptr (with 432 set when `report`).
+  const DnsRecordRef* RecordOrFail(int index, bool report = true);
   int FormatField(const DnsRecordRef& record, int field, std::string& value);
 
   std::string query_name_;
