@@ -27,9 +27,11 @@ ZK_DECLARE_COMPONENT(DNS)
 #define ZK_DNS_PROP_FIELD_COUNT 8   /* integer, indexed: fields of the record's type */
 #define ZK_DNS_PROP_FIELD_INDEX 9   /* integer: field read by FieldName and FieldValue, -1 raw */
 #define ZK_DNS_PROP_FIELD_NAME 10   /* text, indexed: name of the field at FieldIndex */
-#define ZK_DNS_PROP_FIELD_VALUE 11  /* bytes, indexed: value of the field at FieldIndex */
-#define ZK_DNS_PROP_RECORD_DATA 12  /* bytes, indexed: the record's raw data */
-#define ZK_DNS_PROP_RECORD_TYPE 13  /* integer, indexed: the record's type number */
+/* bytes, indexed: value of the field at FieldIndex; a field that cannot be read gives an empty
+ * value of length 0 and leaves its code (220, 221 or 223) as the last error */
+#define ZK_DNS_PROP_FIELD_VALUE 11
+#define ZK_DNS_PROP_RECORD_DATA 12      /* bytes, indexed: the record's raw data */
+#define ZK_DNS_PROP_RECORD_TYPE 13      /* integer, indexed: the record's type number */
 #define ZK_DNS_PROP_RECORD_TYPE_NAME 14 /* text, indexed: the record's type name */
 #define ZK_DNS_PROP_RECORD_TTL 15       /* integer, indexed: the record's TTL */
 #define ZK_DNS_PROP_RECORD_SOURCE 16    /* integer: 0 answer, 1 authority, 2 additional section */

@@ -28,6 +28,7 @@ TEST(SyslogMessage, Parse) {
       {"<13>Jan  5 09:03:07 h hello world", 1, 5, "Jan  5 09:03:07", "h", "hello world", true},
       {"<34>dec 25 14:30:00 host  two  blanks", 4, 2, "dec 25 14:30:00", "host", " two  blanks",
        true},
+      {"<156>Dec 28 21:46:10 vm tag: hello", 19, 4, "Dec 28 21:46:10", "vm", "tag: hello", true},
       {"no pri part at all", 1, 5, "", "", "no pri part at all", false},
       {"<0>Jan 15 2012 10:20:30 h x", 0, 0, "Jan 15 2012 10:20:30", "h", "x", false},
       {"<191>Feb 28 23:59:59 h x", 23, 7, "Feb 28 23:59:59", "h", "x", true},
