@@ -19,35 +19,40 @@ ZK_DECLARE_COMPONENT(NetClock)
 /* Properties. */
 #define ZK_NETCLOCK_PROP_IDLE 1       /* boolean, read-only: no exchange is running */
 #define ZK_NETCLOCK_PROP_LOCAL_HOST 2 /* text: the local address to bind */
-#define ZK_NETCLOCK_PROP_LOCAL_TIME \
-  3 /* text, read-only: the server's time as "MM/DD/YYYY hh:mm:ss" local time */
-#define ZK_NETCLOCK_PROP_PROTOCOL 4 /* integer: 0 TIME, 1 SNTP; also sets ServerPort to 37 or 123 \
-                                     */
-#define ZK_NETCLOCK_PROP_SERVER_TIME \
-  5 /* text, read-only: the server's time, "MM/DD/YYYY hh:mm:ss GMT" */
+/* text, read-only: the server's time as "MM/DD/YYYY hh:mm:ss" local time */
+#define ZK_NETCLOCK_PROP_LOCAL_TIME 3
+/* integer: 0 TIME, 1 SNTP; also sets ServerPort to 37 or 123 */
+#define ZK_NETCLOCK_PROP_PROTOCOL 4
+/* text, read-only: the server's time, "MM/DD/YYYY hh:mm:ss GMT" */
+#define ZK_NETCLOCK_PROP_SERVER_TIME 5
 #define ZK_NETCLOCK_PROP_TIMEOUT 6     /* integer: seconds an exchange waits (60) */
 #define ZK_NETCLOCK_PROP_SERVER_PORT 7 /* integer: the time server's port (37) */
-#define ZK_NETCLOCK_PROP_TIME_SERVER \
-  8 /* text: the server to ask (time.nist.gov); resolved when used */
+/* text: the server to ask (time.nist.gov); resolved when used */
+#define ZK_NETCLOCK_PROP_TIME_SERVER 8
 
 /* Methods. */
-#define ZK_NETCLOCK_METHOD_CONFIG \
-  2 /* argument 0 "Name=value" or "Name"; the answer in argument 1 */
-#define ZK_NETCLOCK_METHOD_DO_EVENTS 3 /* dispatches the thread's waiting messages once; 0 */
-#define ZK_NETCLOCK_METHOD_SET_CLIENT_TIME \
-  4                                    /* asks for the time and sets the machine's clock to it */
-#define ZK_NETCLOCK_METHOD_GET_TIME 5  /* asks for the time: ServerTime and LocalTime */
-#define ZK_NETCLOCK_METHOD_INTERRUPT 6 /* ends a waiting exchange with "Interrupted." */
+/* argument 0 "Name=value" or "Name"; the answer in argument 1 */
+#define ZK_NETCLOCK_METHOD_CONFIG 2
+/* dispatches the thread's waiting messages once; 0 */
+#define ZK_NETCLOCK_METHOD_DO_EVENTS 3
+/* asks for the time and sets the machine's clock to it */
+#define ZK_NETCLOCK_METHOD_SET_CLIENT_TIME 4
+/* asks for the time: ServerTime and LocalTime */
+#define ZK_NETCLOCK_METHOD_GET_TIME 5
+/* ends a waiting exchange with "Interrupted." */
+#define ZK_NETCLOCK_METHOD_INTERRUPT 6
 
 /* Events. */
-#define ZK_NETCLOCK_EVENT_ERROR 1 /* ErrorCode (int), Description (text): a receive error */
+/* ErrorCode (int), Description (text): a receive error */
+#define ZK_NETCLOCK_EVENT_ERROR 1
 
 /* Protocols. */
 #define ZK_NETCLOCK_PROTOCOL_TIME 0
 #define ZK_NETCLOCK_PROTOCOL_SNTP 1
 
 /* Codes of NetClock. */
-#define ZK_NETCLOCK_ERR_TIME_SERVER_FIXED 114 /* TimeServer changed while an exchange runs */
+/* TimeServer changed while an exchange runs */
+#define ZK_NETCLOCK_ERR_TIME_SERVER_FIXED 114
 /* 119: a Protocol other than 0 or 1, a reply without a time, or the system refused the new
  * time ("Error setting system time [0x...]."). */
 #define ZK_NETCLOCK_ERR_PROTOCOL 119

@@ -17,22 +17,27 @@ ZK_DECLARE_COMPONENT(SysLog)
 #endif
 
 /* Properties. */
-#define ZK_SYSLOG_PROP_ACTIVE \
-  1 /* boolean: the socket is open on LocalPort; setting opens or closes it */
-#define ZK_SYSLOG_PROP_LOCAL_HOST 2  /* text: the local address to bind */
-#define ZK_SYSLOG_PROP_LOCAL_PORT 3  /* integer: the port messages are received on (514) */
-#define ZK_SYSLOG_PROP_REMOTE_HOST 4 /* text: where messages are sent (255.255.255.255) */
-#define ZK_SYSLOG_PROP_REMOTE_PORT 5 /* integer: the port messages are sent to (514) */
+/* boolean: the socket is open on LocalPort; setting opens or closes it */
+#define ZK_SYSLOG_PROP_ACTIVE 1
+#define ZK_SYSLOG_PROP_LOCAL_HOST 2 /* text: the local address to bind */
+/* integer: the port messages are received on (514) */
+#define ZK_SYSLOG_PROP_LOCAL_PORT 3
+/* text: where messages are sent (255.255.255.255) */
+#define ZK_SYSLOG_PROP_REMOTE_HOST 4
+/* integer: the port messages are sent to (514) */
+#define ZK_SYSLOG_PROP_REMOTE_PORT 5
 
 /* Methods. */
-#define ZK_SYSLOG_METHOD_CONFIG 2 /* argument 0 "Name=value" or "Name"; the answer in argument 1 \
-                                   */
-#define ZK_SYSLOG_METHOD_DO_EVENTS 3 /* dispatches the thread's waiting messages once; 0 */
-#define ZK_SYSLOG_METHOD_SEND_PACKET \
-  4 /* facility (int), severity (int), message (text); needs Active */
+/* argument 0 "Name=value" or "Name"; the answer in argument 1 */
+#define ZK_SYSLOG_METHOD_CONFIG 2
+/* dispatches the thread's waiting messages once; 0 */
+#define ZK_SYSLOG_METHOD_DO_EVENTS 3
+/* facility (int), severity (int), message (text); needs Active */
+#define ZK_SYSLOG_METHOD_SEND_PACKET 4
 
 /* Events. */
-#define ZK_SYSLOG_EVENT_ERROR 1 /* ErrorCode (int), Description (text): a receive error */
+/* ErrorCode (int), Description (text): a receive error */
+#define ZK_SYSLOG_EVENT_ERROR 1
 /* Facility (int), FacilityName (text), Severity (int), SeverityName (text), Timestamp (text),
  * HostName (text), Message (text), Conforming (bool: the header follows the BSD format),
  * Packet (bytes: the whole datagram), SourceAddress (text), SourcePort (int) */
