@@ -85,7 +85,6 @@ class MxEngine : public UdpSocket {
   std::string mail_server_;
   uint32_t query_id_ = 0;
   uint16_t sent_id_ = 0;
-  bool awaiting_ = false;
   uint64_t generation_ = 0;
   std::string dns_server_;
   std::string mx_status_;
