@@ -38,7 +38,9 @@ int SysLogEngine::SendPacket(int facility, int severity, std::string_view messag
 
 std::string SysLogEngine::GetLocalAddressText() {
   if (use_ipv6()) return platform::FormatNumeric(local_ipv6());
-  const std::string host = SocketEngine::GetLocalHost();
+  // The setting or the machine's name, never the bound socket's address: a socket bound to
+  // any address would name 0.0.0.0.
+  std::string host = SocketEngine::GetLocalHost();  // NOLINT(bugprone-parent-virtual-call)
   uint32_t address = 0;
   if (platform::ResolveIPv4(host, &address) != 0) return host;
   return platform::FormatIPv4(address);
