@@ -1,7 +1,8 @@
 #pragma once
 // The optional system libraries of the datagram and ICMP engines, as tables of functions. An
-// entry is null when the system lacks the library or the function; tests replace entries to
-// play the system.
+// entry is null when the system lacks the library or the function (the stand-in has none);
+// tests replace entries to play the system. The real libraries are loaded from the system
+// folder on first use, never under the loader lock, and stay for the life of the process.
 
 #include <cstdint>
 #include <span>
@@ -49,11 +50,5 @@ struct QosLibrary {
                                   uint32_t flow_id) = nullptr;
 };
 QosLibrary& QosFunctions();
-
-// Load and release the real libraries (Windows only; the stand-in has none).
-void LoadIcmpFunctions();
-void FreeIcmpFunctions();
-void LoadQosFunctions();
-void FreeQosFunctions();
 
 }  // namespace zentrik::platform

@@ -92,7 +92,8 @@ int McastEngine::SetLocalPort(int port) {
 int McastEngine::SetLocalHost(std::string_view text) {
   ClearError();
   if (IsActive()) return Fail(kLocalHostBusy, "Cannot change the LocalHost while MCast is Active.");
-  return SocketEngine::SetLocalHost(text);
+  // The datagram engine's rule would answer with its own text.
+  return SocketEngine::SetLocalHost(text);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 int McastEngine::SetMaxPacketSize(int size) {
@@ -208,8 +209,10 @@ int McastEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
   if (int code = 0;
       DatagramSettings<McastEngine>::AnswerSocketHandle(*this, request, answer, &code))
     return code;
-  return RunSettings(*this, McastSettings::kTable, request, answer,
-                     [&] { return SocketEngine::Config(request, answer); });
+  // UseConnection and TimeToLive are no settings of MCast: the datagram table is skipped.
+  return RunSettings(*this, McastSettings::kTable, request, answer, [&] {
+    return SocketEngine::Config(request, answer);  // NOLINT(bugprone-parent-virtual-call)
+  });
 }
 
 }  // namespace zentrik

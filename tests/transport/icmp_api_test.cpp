@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "dgram_events.h"
+#include "datagram_harness.h"
 #include "zentrik/icmpport.h"
 #include "zentrik/ping.h"
 
 namespace {
 
-using dgram_test::Event;
-using dgram_test::EventLog;
-using dgram_test::PumpUntil;
+using datagram_test::Event;
 
-class Icmp : public dgram_test::Object {
+class Icmp : public datagram_test::Object {
  public:
-  explicit Icmp(EventLog* log = nullptr)
-      : Object(DGRAM_API(ICMPPort), ZK_ICMPPORT_METHOD_CONFIG, ZK_ICMPPORT_METHOD_DO_EVENTS, log) {}
+  Icmp()
+      : Object(ZK_TEST_ENTRY_POINTS(ICMPPort),
+               {{ZK_ICMPPORT_EVENT_DATA_IN, "iibit"}, {ZK_ICMPPORT_EVENT_ERROR, "it"}},
+               ZK_ICMPPORT_METHOD_DO_EVENTS) {}
   // Active towards 127.0.0.1; false when no raw socket may be opened here.
   bool OpenRaw() {
     SetText(ZK_ICMPPORT_PROP_REMOTE_HOST, "127.0.0.1");
@@ -27,19 +27,14 @@ class Icmp : public dgram_test::Object {
   int Send(const std::string& data) { return Do(ZK_ICMPPORT_METHOD_SEND, {data}); }
 };
 
-class PingObject : public dgram_test::Object {
+class PingObject : public datagram_test::Object {
  public:
-  explicit PingObject(EventLog* log = nullptr)
-      : Object(DGRAM_API(Ping), ZK_PING_METHOD_CONFIG, ZK_PING_METHOD_DO_EVENTS, log) {}
+  PingObject()
+      : Object(ZK_TEST_ENTRY_POINTS(Ping),
+               {{ZK_PING_EVENT_ERROR, "it"}, {ZK_PING_EVENT_RESPONSE, "itti"}},
+               ZK_PING_METHOD_DO_EVENTS) {}
   int PingHost(const std::string& host) { return Do(ZK_PING_METHOD_PING_HOST, {host}); }
 };
-
-EventLog IcmpLog() {
-  return EventLog({{ZK_ICMPPORT_EVENT_DATA_IN, "iibit"}, {ZK_ICMPPORT_EVENT_ERROR, "it"}});
-}
-EventLog PingLog() {
-  return EventLog({{ZK_PING_EVENT_ERROR, "it"}, {ZK_PING_EVENT_RESPONSE, "itti"}});
-}
 
 bool RawSocketsAllowed() {
   Icmp probe;
@@ -84,8 +79,7 @@ TEST(IcmpPort, NewObjectAndRefusals) {
 
 TEST(IcmpPort, EchoOverARawSocket) {
   REQUIRE_RAW_SOCKETS();
-  EventLog log = IcmpLog();
-  Icmp p(&log);
+  Icmp p;
   ASSERT_TRUE(p.OpenRaw());
   EXPECT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1), ZK_ERR_ALREADY_CONNECTED);
   EXPECT_EQ(p.Error(), "ICMPPort is already Active.");
@@ -98,11 +92,11 @@ TEST(IcmpPort, EchoOverARawSocket) {
   ASSERT_EQ(p.Send(data), 0) << p.Error();
   auto replies = [&] {
     size_t n = 0;
-    for (const auto& e : log.Of(ZK_ICMPPORT_EVENT_DATA_IN)) n += e.numbers[0] == 0;
+    for (const auto& e : p.Of(ZK_ICMPPORT_EVENT_DATA_IN)) n += e.numbers[0] == 0;
     return n;
   };
-  ASSERT_TRUE(PumpUntil([&] { p.DoEvents(); }, [&] { return replies() >= 1; }));
-  for (const Event& e : log.Of(ZK_ICMPPORT_EVENT_DATA_IN)) {
+  ASSERT_TRUE(p.PumpUntil([&] { return replies() >= 1; }));
+  for (const Event& e : p.Of(ZK_ICMPPORT_EVENT_DATA_IN)) {
     EXPECT_EQ(e.numbers[1], 0);  // code
     EXPECT_EQ(e.numbers[3], 1);  // checksum valid
     EXPECT_EQ(e.texts[4], "127.0.0.1");
@@ -117,8 +111,7 @@ TEST(IcmpPort, EchoOverARawSocket) {
 }
 
 TEST(IcmpPort, SystemLibraryDeliversRepliesInsideSend) {
-  EventLog log = IcmpLog();
-  Icmp p(&log);
+  Icmp p;
   p.Config("UseICMPDLL=True");
   p.SetText(ZK_ICMPPORT_PROP_REMOTE_HOST, "127.0.0.1");
   const int code = p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1);
@@ -127,7 +120,7 @@ TEST(IcmpPort, SystemLibraryDeliversRepliesInsideSend) {
   EXPECT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1), 0);  // already open: nothing changes
   const int sent = p.Send("ping data");
   if (sent != 0) GTEST_SKIP() << "the system library cannot send here: " << sent;
-  const auto in = log.Of(ZK_ICMPPORT_EVENT_DATA_IN);
+  const auto in = p.Of(ZK_ICMPPORT_EVENT_DATA_IN);
   ASSERT_GE(in.size(), 1u);
   EXPECT_EQ(in[0].numbers[0], 0);
   EXPECT_EQ(in[0].texts[2], "ping data");
@@ -155,13 +148,12 @@ TEST(Ping, PropertiesAndEmptyHost) {
 
 TEST(Ping, SynchronousPingOfLoopback) {
   REQUIRE_RAW_SOCKETS();
-  EventLog log = PingLog();
-  PingObject p(&log);
+  PingObject p;
   ASSERT_EQ(p.PingHost("127.0.0.1"), 0) << p.Error();
   EXPECT_EQ(p.Text(ZK_PING_PROP_RESPONSE_SOURCE), "127.0.0.1");
   EXPECT_EQ(p.Get(ZK_PING_PROP_ACTIVE), 0);
   EXPECT_GE(p.Get(ZK_PING_PROP_RESPONSE_TIME), 0);
-  const auto responses = log.Of(ZK_PING_EVENT_RESPONSE);
+  const auto responses = p.Of(ZK_PING_EVENT_RESPONSE);
   ASSERT_EQ(responses.size(), 1u);
   EXPECT_EQ(responses[0].numbers[0], p.Get(ZK_PING_PROP_REQUEST_ID));
   EXPECT_EQ(responses[0].texts[1], "127.0.0.1");
@@ -185,17 +177,29 @@ TEST(Ping, SynchronousPingOfLoopback) {
   EXPECT_EQ(p.PingHost("127.0.0.1"), 0) << p.Error();
 }
 
+TEST(Ping, Ipv6SwitchesToIcmpv6EchoForGood) {
+  PingObject p;
+  p.Config("UseIPv6=True");
+  const int code = p.PingHost("::1");
+  EXPECT_EQ(p.Get(ZK_PING_PROP_MESSAGE_TYPE), 128);
+  // Some systems open no raw ICMPv6 socket; the switch happens all the same.
+  if (code != 0) GTEST_SKIP() << "no raw ICMPv6 socket here: " << code;
+  EXPECT_EQ(p.Text(ZK_PING_PROP_RESPONSE_SOURCE), "::1");
+  ASSERT_EQ(p.Count(ZK_PING_EVENT_RESPONSE), 1);
+  EXPECT_EQ(p.Of(ZK_PING_EVENT_RESPONSE)[0].texts[2], "OK");
+  EXPECT_EQ(p.PingHost("::1"), 0);
+  EXPECT_EQ(p.Get(ZK_PING_PROP_MESSAGE_TYPE), 128);
+}
+
 TEST(Ping, AsynchronousAnswersArriveAsEvents) {
   REQUIRE_RAW_SOCKETS();
-  EventLog log = PingLog();
-  PingObject p(&log);
+  PingObject p;
   p.Set(ZK_PING_PROP_TIMEOUT, 0);
   ASSERT_EQ(p.PingHost("127.0.0.1"), 0) << p.Error();
   EXPECT_EQ(p.Get(ZK_PING_PROP_ACTIVE), 1);
   EXPECT_EQ(p.Get(ZK_PING_PROP_IDLE), 1);
-  ASSERT_TRUE(
-      PumpUntil([&] { p.DoEvents(); }, [&] { return log.Count(ZK_PING_EVENT_RESPONSE) >= 1; }));
-  EXPECT_EQ(log.Of(ZK_PING_EVENT_RESPONSE)[0].texts[2], "OK");
+  ASSERT_TRUE(p.PumpUntil([&] { return p.Count(ZK_PING_EVENT_RESPONSE) >= 1; }));
+  EXPECT_EQ(p.Of(ZK_PING_EVENT_RESPONSE)[0].texts[2], "OK");
   EXPECT_EQ(p.Get(ZK_PING_PROP_ACTIVE), 1);
   p.Set(ZK_PING_PROP_TIMEOUT, 0);
   EXPECT_EQ(p.Get(ZK_PING_PROP_ACTIVE), 0);
@@ -203,8 +207,7 @@ TEST(Ping, AsynchronousAnswersArriveAsEvents) {
 
 TEST(Ping, WakeOnLanSendsTheSamePacketForEveryNotation) {
   REQUIRE_RAW_SOCKETS();
-  EventLog log = IcmpLog();
-  Icmp watcher(&log);
+  Icmp watcher;
   ASSERT_TRUE(watcher.OpenRaw());
   PingObject p;
   for (const char* mac : {"00-1A-2B-3C-4D-5E", "00:1a:2b:3c:4d:5e", "001A2B3C4D5E"})
@@ -212,11 +215,11 @@ TEST(Ping, WakeOnLanSendsTheSamePacketForEveryNotation) {
   EXPECT_EQ(p.Get(ZK_PING_PROP_ACTIVE), 0);
   auto requests = [&] {
     std::vector<std::string> out;
-    for (const auto& e : log.Of(ZK_ICMPPORT_EVENT_DATA_IN))
+    for (const auto& e : watcher.Of(ZK_ICMPPORT_EVENT_DATA_IN))
       if (e.numbers[0] == 8 && e.texts[2].size() == 102) out.push_back(e.texts[2]);
     return out;
   };
-  ASSERT_TRUE(PumpUntil([&] { watcher.DoEvents(); }, [&] { return requests().size() == 3; }));
+  ASSERT_TRUE(watcher.PumpUntil([&] { return requests().size() == 3; }));
   const auto packets = requests();
   std::string expected(6, '\xFF');
   for (int i = 0; i < 16; ++i) expected += std::string("\x00\x1A\x2B\x3C\x4D\x5E", 6);

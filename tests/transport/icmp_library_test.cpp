@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "dgram_events.h"
+#include "datagram_harness.h"
 #include "platform/optional_libraries.h"
 #include "zentrik/icmpport.h"
 #include "zentrik/traceroute.h"
 
 namespace {
 
-using dgram_test::EventLog;
 using zentrik::platform::IcmpEchoReply;
 using zentrik::platform::IcmpFunctions;
 using zentrik::platform::IcmpLibrary;
@@ -56,8 +55,6 @@ struct FakeLibrary {
 class LibraryMode : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The first object attaches the library, which loads the real table: do that first.
-    ICMPPort_Destroy(ICMPPort_Create(nullptr, nullptr));
     saved_ = IcmpFunctions();
     IcmpFunctions() =
         IcmpLibrary{&FakeLibrary::Create, &FakeLibrary::Close, &FakeLibrary::SendEcho};
@@ -79,10 +76,11 @@ IcmpEchoReply Reply(uint32_t address, uint32_t status, std::string data = {}) {
   return r;
 }
 
-class Icmp : public dgram_test::Object {
+class Icmp : public datagram_test::Object {
  public:
-  explicit Icmp(EventLog* log)
-      : Object(DGRAM_API(ICMPPort), ZK_ICMPPORT_METHOD_CONFIG, ZK_ICMPPORT_METHOD_DO_EVENTS, log) {
+  Icmp()
+      : Object(ZK_TEST_ENTRY_POINTS(ICMPPort), {{ZK_ICMPPORT_EVENT_DATA_IN, "iibit"}},
+               ZK_ICMPPORT_METHOD_DO_EVENTS) {
     Config("UseICMPDLL=True");
     SetText(ZK_ICMPPORT_PROP_REMOTE_HOST, "192.0.2.1");
   }
@@ -90,8 +88,7 @@ class Icmp : public dgram_test::Object {
 };
 
 TEST_F(LibraryMode, StatusesBecomeTypesAndFailuresNeverLookLikeArrivals) {
-  EventLog log({{ZK_ICMPPORT_EVENT_DATA_IN, "iibit"}});
-  Icmp p(&log);
+  Icmp p;
   ASSERT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1), 0);
   EXPECT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1), 0);
   EXPECT_EQ(FakeLibrary::open_handles, 1);
@@ -106,53 +103,52 @@ TEST_F(LibraryMode, StatusesBecomeTypesAndFailuresNeverLookLikeArrivals) {
       {11014, 0, 11}, {11010, 0, -1}, {11001, 11001, -1}, {11050, 11050, -1},
   };
   for (const Case& c : cases) {
-    log.events.clear();
+    p.events().clear();
     FakeLibrary::otherwise = {Reply(from, c.status, "data")};
     EXPECT_EQ(p.Send("x"), c.result) << c.status;
     if (c.type < 0) {
-      EXPECT_TRUE(log.events.empty()) << c.status;
+      EXPECT_TRUE(p.events().empty()) << c.status;
       continue;
     }
-    ASSERT_EQ(log.events.size(), 1u) << c.status;
-    EXPECT_EQ(log.events[0].numbers[0], c.type);
-    EXPECT_EQ(log.events[0].texts[2], "data");
-    EXPECT_EQ(log.events[0].texts[4], "192.0.2.1");
+    ASSERT_EQ(p.events().size(), 1u) << c.status;
+    EXPECT_EQ(p.events()[0].numbers[0], c.type);
+    EXPECT_EQ(p.events()[0].texts[2], "data");
+    EXPECT_EQ(p.events()[0].texts[4], "192.0.2.1");
   }
   // No reply at all: the time-out is success with no event.
-  log.events.clear();
+  p.events().clear();
   FakeLibrary::otherwise.clear();
   EXPECT_EQ(p.Send("x"), 0);
-  EXPECT_TRUE(log.events.empty());
+  EXPECT_TRUE(p.events().empty());
   EXPECT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 0), 0);
   EXPECT_EQ(FakeLibrary::open_handles, 0);
 }
 
 TEST_F(LibraryMode, HandlerThatSendsAgainKeepsTheRepliesStillToCome) {
-  EventLog log({{ZK_ICMPPORT_EVENT_DATA_IN, "iibit"}});
-  Icmp p(&log);
+  Icmp p;
   ASSERT_EQ(p.Set(ZK_ICMPPORT_PROP_ACTIVE, 1), 0);
   FakeLibrary::otherwise = {Reply(Address(10, 0, 0, 1), 0, "first"),
                             Reply(Address(10, 0, 0, 2), 0, "second")};
   int depth = 0;
-  log.on_event = [&](const dgram_test::Event&) {
+  p.OnEvent([&](const datagram_test::Event&) {
     if (depth++ == 0) {
       FakeLibrary::otherwise = {Reply(Address(10, 0, 0, 9), 0, "inner")};
       p.Send("again");
       p.Text(ZK_ICMPPORT_PROP_REMOTE_HOST);
     }
-  };
+  });
   ASSERT_EQ(p.Send("x"), 0);
-  ASSERT_EQ(log.events.size(), 3u);
-  EXPECT_EQ(log.events[0].texts[2], "first");
-  EXPECT_EQ(log.events[1].texts[2], "inner");
-  EXPECT_EQ(log.events[2].texts[2], "second");
-  EXPECT_EQ(log.events[2].texts[4], "10.0.0.2");
+  ASSERT_EQ(p.events().size(), 3u);
+  EXPECT_EQ(p.events()[0].texts[2], "first");
+  EXPECT_EQ(p.events()[1].texts[2], "inner");
+  EXPECT_EQ(p.events()[2].texts[2], "second");
+  EXPECT_EQ(p.events()[2].texts[4], "10.0.0.2");
 }
 
 TEST_F(LibraryMode, TraceWithRoutersASilentHopAndTheDestination) {
-  EventLog log({{ZK_TRACEROUTE_EVENT_ERROR, "it"}, {ZK_TRACEROUTE_EVENT_HOP, "iti"}});
-  dgram_test::Object t(DGRAM_API(TraceRoute), ZK_TRACEROUTE_METHOD_CONFIG,
-                       ZK_TRACEROUTE_METHOD_DO_EVENTS, &log);
+  datagram_test::Object t(ZK_TEST_ENTRY_POINTS(TraceRoute),
+                          {{ZK_TRACEROUTE_EVENT_ERROR, "it"}, {ZK_TRACEROUTE_EVENT_HOP, "iti"}},
+                          ZK_TRACEROUTE_METHOD_DO_EVENTS);
   t.Config("UseICMPDLL=True");
   t.Config("HopTimeoutInMilliseconds=True");
   t.Set(ZK_TRACEROUTE_PROP_HOP_TIMEOUT, 50);
@@ -164,7 +160,7 @@ TEST_F(LibraryMode, TraceWithRoutersASilentHopAndTheDestination) {
   EXPECT_EQ(t.Get(ZK_TRACEROUTE_PROP_HOP_COUNT), 4);
   EXPECT_EQ(FakeLibrary::sends, 4);
   const char* expected[] = {"10.0.0.1", "", "10.0.0.3", "192.0.2.1"};
-  const auto hops = log.Of(ZK_TRACEROUTE_EVENT_HOP);
+  const auto hops = t.Of(ZK_TRACEROUTE_EVENT_HOP);
   ASSERT_EQ(hops.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(hops[static_cast<size_t>(i)].numbers[0], i);
@@ -174,15 +170,15 @@ TEST_F(LibraryMode, TraceWithRoutersASilentHopAndTheDestination) {
   EXPECT_EQ(hops[1].numbers[2], -1);
   EXPECT_EQ(t.Get(ZK_TRACEROUTE_PROP_HOP_TIME, 1), -1);
   // The silent hop's Error comes before its Hop event.
-  const auto errors = log.Of(ZK_TRACEROUTE_EVENT_ERROR);
+  const auto errors = t.Of(ZK_TRACEROUTE_EVENT_ERROR);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].numbers[0], ZK_TRACEROUTE_HOP_TIMED_OUT);
   EXPECT_EQ(errors[0].texts[1], "Hop 1 timed out.");
-  EXPECT_EQ(log.events[1].id, ZK_TRACEROUTE_EVENT_ERROR);
+  EXPECT_EQ(t.events()[1].id, ZK_TRACEROUTE_EVENT_ERROR);
   EXPECT_EQ(t.Get(ZK_TRACEROUTE_PROP_IDLE), 1);
 
   // The hop limit ends a trace that never arrives.
-  log.events.clear();
+  t.events().clear();
   FakeLibrary::by_ttl.clear();
   FakeLibrary::otherwise = {Reply(Address(10, 0, 0, 1), 11013)};
   t.Set(ZK_TRACEROUTE_PROP_MAX_HOPS, 3);

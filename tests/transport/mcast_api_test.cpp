@@ -4,26 +4,21 @@
 
 #include <string>
 
-#include "dgram_events.h"
+#include "datagram_harness.h"
 #include "zentrik/mcast.h"
 
 namespace {
 
-using dgram_test::EventLog;
-using dgram_test::PumpUntil;
-
 constexpr const char* kGroup = "239.255.42.99";
 
-class Mcast : public dgram_test::Object {
+class Mcast : public datagram_test::Object {
  public:
-  explicit Mcast(EventLog* log = nullptr)
-      : Object(DGRAM_API(MCast), ZK_MCAST_METHOD_CONFIG, ZK_MCAST_METHOD_DO_EVENTS, log) {}
+  Mcast()
+      : Object(ZK_TEST_ENTRY_POINTS(MCast),
+               {{ZK_MCAST_EVENT_DATA_IN, "bti"}, {ZK_MCAST_EVENT_ERROR, "it"}},
+               ZK_MCAST_METHOD_DO_EVENTS) {}
   int Send(const std::string& bytes) { return Do(ZK_MCAST_METHOD_SEND, {bytes}); }
 };
-
-EventLog NewLog() {
-  return EventLog({{ZK_MCAST_EVENT_DATA_IN, "bti"}, {ZK_MCAST_EVENT_ERROR, "it"}});
-}
 
 TEST(Mcast, DefaultsAndRefusals) {
   Mcast m;
@@ -44,8 +39,7 @@ TEST(Mcast, DefaultsAndRefusals) {
 }
 
 TEST(Mcast, GroupDatagramsReachBothSharersAndComeBackWithLoopback) {
-  EventLog log_a = NewLog(), log_b = NewLog();
-  Mcast a(&log_a), b(&log_b);
+  Mcast a, b;
   for (Mcast* m : {&a, &b}) {
     m->SetText(ZK_MCAST_PROP_RECEIVE_INTERFACE, "127.0.0.1");
     m->SetText(ZK_MCAST_PROP_MULTICAST_GROUP, kGroup);  // joined at activation
@@ -62,12 +56,12 @@ TEST(Mcast, GroupDatagramsReachBothSharersAndComeBackWithLoopback) {
   a.Set(ZK_MCAST_PROP_REMOTE_PORT, port);
   ASSERT_EQ(a.Send("to the group"), 0) << a.Error();
   auto both = [&] {
-    return log_a.Count(ZK_MCAST_EVENT_DATA_IN) >= 1 && log_b.Count(ZK_MCAST_EVENT_DATA_IN) >= 1;
+    return a.Count(ZK_MCAST_EVENT_DATA_IN) >= 1 && b.Count(ZK_MCAST_EVENT_DATA_IN) >= 1;
   };
-  ASSERT_TRUE(PumpUntil([&] { a.DoEvents(); }, both));
-  EXPECT_EQ(log_a.Of(ZK_MCAST_EVENT_DATA_IN)[0].texts[0], "to the group");
-  EXPECT_EQ(log_b.Of(ZK_MCAST_EVENT_DATA_IN)[0].texts[0], "to the group");
-  EXPECT_EQ(log_b.Of(ZK_MCAST_EVENT_DATA_IN)[0].numbers[2], port);
+  ASSERT_TRUE(a.PumpUntil(both));
+  EXPECT_EQ(a.Of(ZK_MCAST_EVENT_DATA_IN)[0].texts[0], "to the group");
+  EXPECT_EQ(b.Of(ZK_MCAST_EVENT_DATA_IN)[0].texts[0], "to the group");
+  EXPECT_EQ(b.Of(ZK_MCAST_EVENT_DATA_IN)[0].numbers[2], port);
 
   // A signed join or leave acts once and is not remembered.
   EXPECT_EQ(b.SetText(ZK_MCAST_PROP_MULTICAST_GROUP, "+239.255.42.100"), 0) << b.Error();

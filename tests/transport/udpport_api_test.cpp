@@ -3,22 +3,17 @@
 
 #include <string>
 
-#include "dgram_events.h"
+#include "datagram_harness.h"
 #include "zentrik/udpport.h"
 
 namespace {
 
-using dgram_test::EventLog;
-using dgram_test::PumpUntil;
-
-EventLog NewLog() {
-  return EventLog({{ZK_UDPPORT_EVENT_DATA_IN, "bti"}, {ZK_UDPPORT_EVENT_ERROR, "it"}});
-}
-
-class Udp : public dgram_test::Object {
+class Udp : public datagram_test::Object {
  public:
-  explicit Udp(EventLog* log = nullptr)
-      : Object(DGRAM_API(UDPPort), ZK_UDPPORT_METHOD_CONFIG, ZK_UDPPORT_METHOD_DO_EVENTS, log) {}
+  Udp()
+      : Object(ZK_TEST_ENTRY_POINTS(UDPPort),
+               {{ZK_UDPPORT_EVENT_DATA_IN, "bti"}, {ZK_UDPPORT_EVENT_ERROR, "it"}},
+               ZK_UDPPORT_METHOD_DO_EVENTS) {}
   int Send(const std::string& bytes) { return Do(ZK_UDPPORT_METHOD_SEND, {bytes}); }
   // Active on 127.0.0.1 with a port chosen by the system; returns it.
   int Open() {
@@ -74,8 +69,7 @@ TEST(UdpPort, RefusalsWithTheirTexts) {
 }
 
 TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
-  EventLog log_a = NewLog(), log_b = NewLog();
-  Udp a(&log_a), b(&log_b);
+  Udp a, b;
   const int port_a = a.Open();
   const int port_b = b.Open();
   ASSERT_NE(port_a, 0);
@@ -85,15 +79,13 @@ TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   const std::string binary("one\0two", 7);
   ASSERT_EQ(b.Send(binary), 0) << b.Error();
   ASSERT_EQ(b.SetBytes(ZK_UDPPORT_PROP_OUTGOING_DATA, "second"), 0);
-  ASSERT_TRUE(
-      PumpUntil([&] { a.DoEvents(); }, [&] { return log_a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 2; }));
-  const auto in = log_a.Of(ZK_UDPPORT_EVENT_DATA_IN);
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 2; }));
+  const auto in = a.Of(ZK_UDPPORT_EVENT_DATA_IN);
   EXPECT_EQ(in[0].texts[0], binary);
   EXPECT_EQ(in[0].texts[1], "127.0.0.1");
   EXPECT_EQ(in[0].numbers[2], port_b);
   EXPECT_EQ(in[1].texts[0], "second");
-  ASSERT_TRUE(PumpUntil([&] { b.DoEvents(); },
-                        [&] { return log_b.Count(ZK_UDPPORT_EVENT_READY_TO_SEND) > 0; }));
+  ASSERT_TRUE(b.PumpUntil([&] { return b.Count(ZK_UDPPORT_EVENT_READY_TO_SEND) > 0; }));
 
   // A connected socket reports RemoteHost:RemotePort as the source.
   a.Set(ZK_UDPPORT_PROP_ACTIVE, 0);
@@ -106,73 +98,82 @@ TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   EXPECT_EQ(a.ErrorCode(), ZK_UDPPORT_ERR_CHANGE_USE_CONNECTION);
   b.Target(static_cast<int>(a.Get(ZK_UDPPORT_PROP_LOCAL_PORT)));
   ASSERT_EQ(b.Send("reply"), 0);
-  ASSERT_TRUE(
-      PumpUntil([&] { a.DoEvents(); }, [&] { return log_a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 3; }));
-  const auto last = log_a.Of(ZK_UDPPORT_EVENT_DATA_IN).back();
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 3; }));
+  const auto last = a.Of(ZK_UDPPORT_EVENT_DATA_IN).back();
   EXPECT_EQ(last.texts[0], "reply");
   EXPECT_EQ(last.texts[1], "127.0.0.1");
   EXPECT_EQ(last.numbers[2], port_b);
 }
 
 TEST(UdpPort, AcceptDataOffHoldsDatagramsUntilSwitchedOn) {
-  EventLog log = NewLog();
-  Udp a(&log), b;
+  Udp a, b;
   const int port = a.Open();
   b.Open();
   b.Target(port);
   a.Set(ZK_UDPPORT_PROP_ACCEPT_DATA, 0);
   for (const char* text : {"1", "2", "3"}) ASSERT_EQ(b.Send(text), 0);
   for (int i = 0; i < 20; ++i) a.DoEvents();
-  EXPECT_EQ(log.Count(ZK_UDPPORT_EVENT_DATA_IN), 0u);
+  EXPECT_EQ(a.Count(ZK_UDPPORT_EVENT_DATA_IN), 0);
   a.Set(ZK_UDPPORT_PROP_ACCEPT_DATA, 1);
-  ASSERT_TRUE(
-      PumpUntil([&] { a.DoEvents(); }, [&] { return log.Count(ZK_UDPPORT_EVENT_DATA_IN) == 3; }));
-  const auto in = log.Of(ZK_UDPPORT_EVENT_DATA_IN);
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 3; }));
+  const auto in = a.Of(ZK_UDPPORT_EVENT_DATA_IN);
   EXPECT_EQ(in[0].texts[0] + in[1].texts[0] + in[2].texts[0], "123");
 }
 
 TEST(UdpPort, DeactivatingInsideDataInDeliversWhatWaitedThenCloses) {
-  EventLog log = NewLog();
-  Udp a(&log), b;
+  Udp a, b;
   const int port = a.Open();
   b.Open();
   b.Target(port);
-  log.on_event = [&](const dgram_test::Event& e) {
+  a.OnEvent([&](const datagram_test::Event& e) {
     if (e.id != ZK_UDPPORT_EVENT_DATA_IN) return;
     a.Set(ZK_UDPPORT_PROP_ACCEPT_DATA, 1);
     EXPECT_EQ(a.Set(ZK_UDPPORT_PROP_ACTIVE, 0), 0);  // asked again from each event
-  };
+  });
   for (const char* text : {"a", "b", "c", "d"}) ASSERT_EQ(b.Send(text), 0);
-  ASSERT_TRUE(PumpUntil([&] { a.DoEvents(); }, [&] { return a.Get(ZK_UDPPORT_PROP_ACTIVE) == 0; }));
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Get(ZK_UDPPORT_PROP_ACTIVE) == 0; }));
   // Every datagram that had arrived by the close was delivered, each once, although every
   // event asked to close again.
   std::string seen;
-  for (const auto& e : log.Of(ZK_UDPPORT_EVENT_DATA_IN)) seen += e.texts[0];
+  for (const auto& e : a.Of(ZK_UDPPORT_EVENT_DATA_IN)) seen += e.texts[0];
   EXPECT_EQ(seen, "abcd");
   EXPECT_EQ(a.Get(ZK_UDPPORT_PROP_ACCEPT_DATA), 1);
 }
 
 TEST(UdpPort, DestroyInsideDataInRaisesNothingMore) {
-  EventLog log = NewLog();
-  zk_object* a = UDPPort_Create(&EventLog::Callback, &log);
-  UDPPort_Set(a, ZK_UDPPORT_PROP_LOCAL_HOST, 0, reinterpret_cast<intptr_t>("127.0.0.1"), 0);
-  ASSERT_EQ(UDPPort_Set(a, ZK_UDPPORT_PROP_ACTIVE, 0, 1, 0), 0);
-  const int port = static_cast<int>(UDPPort_Get(a, ZK_UDPPORT_PROP_LOCAL_PORT, 0, nullptr));
-  Udp b;
+  Udp a, b;
+  const int port = a.Open();
   b.Open();
   b.Target(port);
-  bool destroyed = false;
-  log.on_event = [&](const dgram_test::Event& e) {
-    if (e.id == ZK_UDPPORT_EVENT_DATA_IN && !destroyed) {
-      destroyed = true;
-      UDPPort_Destroy(a);
-    }
-  };
+  a.OnEvent([&](const datagram_test::Event& e) {
+    if (e.id == ZK_UDPPORT_EVENT_DATA_IN) a.Destroy();
+  });
   for (const char* text : {"a", "b", "c"}) ASSERT_EQ(b.Send(text), 0);
   // The object's messages are dispatched by another object's DoEvents on the same thread.
-  ASSERT_TRUE(PumpUntil([&] { b.DoEvents(); }, [&] { return destroyed; }));
+  for (int i = 0; i < 50 && a.alive(); ++i) b.DoEvents();
+  ASSERT_FALSE(a.alive());
   for (int i = 0; i < 10; ++i) b.DoEvents();
-  EXPECT_EQ(log.Count(ZK_UDPPORT_EVENT_DATA_IN), 1u);
+  EXPECT_EQ(a.Count(ZK_UDPPORT_EVENT_DATA_IN), 1);
+  EXPECT_EQ(a.events_after_destroy(), 0);
+}
+
+TEST(UdpPort, Ipv6Loopback) {
+  Udp a, b;
+  for (Udp* u : {&a, &b}) {
+    u->Config("UseIPv6=True");
+    u->SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "::1");
+    if (u->Set(ZK_UDPPORT_PROP_ACTIVE, 1) != 0) GTEST_SKIP() << "no IPv6 loopback here";
+  }
+  EXPECT_EQ(a.Text(ZK_UDPPORT_PROP_LOCAL_HOST), "::1");
+  b.SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "::1");
+  b.Set(ZK_UDPPORT_PROP_REMOTE_PORT, static_cast<int>(a.Get(ZK_UDPPORT_PROP_LOCAL_PORT)));
+  EXPECT_EQ(b.Text(ZK_UDPPORT_PROP_REMOTE_HOST), "::1");
+  ASSERT_EQ(b.Send("six"), 0) << b.Error();
+  ASSERT_TRUE(a.PumpUntil([&] { return a.Count(ZK_UDPPORT_EVENT_DATA_IN) == 1; }));
+  const auto in = a.Of(ZK_UDPPORT_EVENT_DATA_IN)[0];
+  EXPECT_EQ(in.texts[0], "six");
+  EXPECT_EQ(in.texts[1], "::1");
+  EXPECT_EQ(in.numbers[2], b.Get(ZK_UDPPORT_PROP_LOCAL_PORT));
 }
 
 TEST(UdpPort, RemoteHostReadsBackAsAnAddress) {

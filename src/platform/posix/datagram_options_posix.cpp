@@ -95,9 +95,4 @@ QosLibrary& QosFunctions() {
   return table;
 }
 
-void LoadIcmpFunctions() {}
-void FreeIcmpFunctions() {}
-void LoadQosFunctions() {}
-void FreeQosFunctions() {}
-
 }  // namespace zentrik::platform

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "platform/optional_libraries.h"
 
@@ -32,26 +31,14 @@ using QosCloseHandleFn = BOOL(WINAPI*)(HANDLE);
 using QosAddSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, sockaddr*, int, DWORD, UINT32*);
 using QosRemoveSocketFn = BOOL(WINAPI*)(HANDLE, SOCKET, UINT32, DWORD);
 
-HMODULE g_icmp_module = nullptr;
 IcmpCreateFileFn g_icmp_create = nullptr;
 IcmpCloseHandleFn g_icmp_close = nullptr;
 IcmpSendEchoFn g_icmp_send = nullptr;
 
-HMODULE g_qos_module = nullptr;
 QosCreateHandleFn g_qos_create = nullptr;
 QosCloseHandleFn g_qos_close = nullptr;
 QosAddSocketFn g_qos_add = nullptr;
 QosRemoveSocketFn g_qos_remove = nullptr;
-
-HMODULE LoadSystemLibrary(const char* name) {
-  char folder[MAX_PATH];
-  const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return nullptr;
-  std::string path(folder, n);
-  path += '\\';
-  path += name;
-  return LoadLibraryA(path.c_str());
-}
 
 template <class F>
 F Lookup(HMODULE module, const char* name) {
@@ -142,61 +129,42 @@ bool QosRemove(LibraryHandle h, SocketHandle s, uint32_t flow_id) {
   return g_qos_remove(reinterpret_cast<HANDLE>(h), static_cast<SOCKET>(s), flow_id, 0) != FALSE;
 }
 
+IcmpLibrary LoadIcmp() {
+  IcmpLibrary t;
+  const HMODULE module = LoadLibraryExA("icmp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  g_icmp_create = Lookup<IcmpCreateFileFn>(module, "IcmpCreateFile");
+  g_icmp_close = Lookup<IcmpCloseHandleFn>(module, "IcmpCloseHandle");
+  g_icmp_send = Lookup<IcmpSendEchoFn>(module, "IcmpSendEcho");
+  if (g_icmp_create) t.create_file = IcmpCreate;
+  if (g_icmp_close) t.close_handle = IcmpClose;
+  if (g_icmp_send) t.send_echo = IcmpSend;
+  return t;
+}
+
+QosLibrary LoadQos() {
+  QosLibrary t;
+  const HMODULE module = LoadLibraryExA("qwave.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  g_qos_create = Lookup<QosCreateHandleFn>(module, "QOSCreateHandle");
+  g_qos_close = Lookup<QosCloseHandleFn>(module, "QOSCloseHandle");
+  g_qos_add = Lookup<QosAddSocketFn>(module, "QOSAddSocketToFlow");
+  g_qos_remove = Lookup<QosRemoveSocketFn>(module, "QOSRemoveSocketFromFlow");
+  if (g_qos_create) t.create_handle = QosCreate;
+  if (g_qos_close) t.close_handle = QosClose;
+  if (g_qos_add) t.add_socket_to_flow = QosAdd;
+  if (g_qos_remove) t.remove_socket_from_flow = QosRemove;
+  return t;
+}
+
 }  // namespace
 
 IcmpLibrary& IcmpFunctions() {
-  static IcmpLibrary table;
+  static IcmpLibrary table = LoadIcmp();
   return table;
 }
 
 QosLibrary& QosFunctions() {
-  static QosLibrary table;
+  static QosLibrary table = LoadQos();
   return table;
-}
-
-void LoadIcmpFunctions() {
-  if (g_icmp_module) return;
-  g_icmp_module = LoadSystemLibrary("icmp.dll");
-  g_icmp_create = Lookup<IcmpCreateFileFn>(g_icmp_module, "IcmpCreateFile");
-  g_icmp_close = Lookup<IcmpCloseHandleFn>(g_icmp_module, "IcmpCloseHandle");
-  g_icmp_send = Lookup<IcmpSendEchoFn>(g_icmp_module, "IcmpSendEcho");
-  IcmpLibrary& t = IcmpFunctions();
-  t.create_file = g_icmp_create ? IcmpCreate : nullptr;
-  t.close_handle = g_icmp_close ? IcmpClose : nullptr;
-  t.send_echo = g_icmp_send ? IcmpSend : nullptr;
-}
-
-void FreeIcmpFunctions() {
-  IcmpFunctions() = IcmpLibrary{};
-  g_icmp_create = nullptr;
-  g_icmp_close = nullptr;
-  g_icmp_send = nullptr;
-  if (g_icmp_module) FreeLibrary(g_icmp_module);
-  g_icmp_module = nullptr;
-}
-
-void LoadQosFunctions() {
-  if (g_qos_module) return;
-  g_qos_module = LoadSystemLibrary("qwave.dll");
-  g_qos_create = Lookup<QosCreateHandleFn>(g_qos_module, "QOSCreateHandle");
-  g_qos_close = Lookup<QosCloseHandleFn>(g_qos_module, "QOSCloseHandle");
-  g_qos_add = Lookup<QosAddSocketFn>(g_qos_module, "QOSAddSocketToFlow");
-  g_qos_remove = Lookup<QosRemoveSocketFn>(g_qos_module, "QOSRemoveSocketFromFlow");
-  QosLibrary& t = QosFunctions();
-  t.create_handle = g_qos_create ? QosCreate : nullptr;
-  t.close_handle = g_qos_close ? QosClose : nullptr;
-  t.add_socket_to_flow = g_qos_add ? QosAdd : nullptr;
-  t.remove_socket_from_flow = g_qos_remove ? QosRemove : nullptr;
-}
-
-void FreeQosFunctions() {
-  QosFunctions() = QosLibrary{};
-  g_qos_create = nullptr;
-  g_qos_close = nullptr;
-  g_qos_add = nullptr;
-  g_qos_remove = nullptr;
-  if (g_qos_module) FreeLibrary(g_qos_module);
-  g_qos_module = nullptr;
 }
 
 }  // namespace zentrik::platform

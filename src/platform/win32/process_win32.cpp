@@ -7,7 +7,6 @@
 #include <new>
 
 #include "framework/library.h"
-#include "platform/optional_libraries.h"
 #include "platform/process.h"
 #include "platform/socket.h"
 #include "platform/socket_window.h"
@@ -23,7 +22,6 @@ int g_socket_users = 0;
 int g_wsa_startup_result = 0;
 WORD g_wsa_version = 0;
 bool g_class_registered = false;
-int g_icmp_users = 0;
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* client = reinterpret_cast<SocketWindowClient*>(GetWindowLongPtrA(window, 0));
@@ -64,7 +62,7 @@ void StartSocketServices(void* module) {
   if (g_socket_users++ > 0) return;
   WSADATA data{};
   g_wsa_startup_result = WSAStartup(MAKEWORD(2, 2), &data);
-  g_wsa_version = g_wsa_startup_result == 0 ? data.wVersion : 0;
+  g_wsa_version = data.wVersion;  // kept whatever the result, as the socket settings report it
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = SocketWindowProc;
@@ -72,12 +70,10 @@ void StartSocketServices(void* module) {
   wc.hInstance = g_module;
   wc.lpszClassName = kSocketWindowClass;
   g_class_registered = RegisterClassA(&wc) != 0;
-  LoadQosFunctions();
 }
 
 void StopSocketServices() {
   if (g_socket_users == 0 || --g_socket_users > 0) return;
-  FreeQosFunctions();
   if (g_wsa_startup_result == 0) WSACleanup();
   if (g_class_registered) UnregisterClassA(kSocketWindowClass, g_module);
   g_class_registered = false;
@@ -89,14 +85,8 @@ uint16_t SocketVersion() { return g_wsa_version; }
 
 void LoadIpHelper() { StartSocketServices(nullptr); }
 void FreeIpHelper() { StopSocketServices(); }
-void LoadIcmpLibrary() {
-  StartSocketServices(nullptr);
-  if (g_icmp_users++ == 0) LoadIcmpFunctions();
-}
-void FreeIcmpLibrary() {
-  if (g_icmp_users > 0 && --g_icmp_users == 0) FreeIcmpFunctions();
-  StopSocketServices();
-}
+void LoadIcmpLibrary() { StartSocketServices(nullptr); }
+void FreeIcmpLibrary() { StopSocketServices(); }
 
 }  // namespace zentrik::platform
 
