@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 constexpr std::array<int, 11> kSizes = {103,   1021,  2011,  3677,  6269,  10039,
@@ -37,4 +37,4 @@ int ConnectionMap::Find(uint64_t socket, int* slot) const {
   return kOk;
 }
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace zentrik::transport {
+namespace zentrik {
 
 class ConnectionMap {
  public:
@@ -26,4 +26,4 @@ class ConnectionMap {
   std::unordered_map<uint64_t, int> slots_;
 };
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -6,7 +6,7 @@
 #include "transport/proxy_negotiation.h"
 #include "transport/proxy_requests.h"
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -37,94 +37,95 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
 void ProxyNegotiation::StartHttpBasic() {
   if (RefuseUnsafeHost()) return;
   const std::string request =
-      HttpConnectBasicRequest(link_->ProxyTargetHost(), link_->ProxyTargetPort(), user_, password_);
-  if (link_->SendToProxy(request) != 0) Fail({});
+      HttpConnectBasicRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), user_, password_);
+  if (link_.SendToProxy(request) != 0) Fail({});
 }
 
 void ProxyNegotiation::OnHttpBasicData() {
-  if (reply_.size() < 10) return;
-  std::size_t at = std::min(reply_.find(' '), reply_.size());
-  while (at < reply_.size() && reply_[at] == ' ') ++at;
-  if (at >= reply_.size() || reply_[at] != '2') {
+  const std::string& reply = pending();
+  if (reply.size() < 10) return;
+  std::size_t at = std::min(reply.find(' '), reply.size());
+  while (at < reply.size() && reply[at] == ' ') ++at;
+  if (at >= reply.size() || reply[at] != '2') {
     std::string text = "Firewall error. ";
-    text += std::string_view(reply_).substr(0, reply_.find('\r'));
+    text += std::string_view(reply).substr(0, reply.find('\r'));
     if (text.back() != '.') text += '.';
-    return Refuse(std::string(reply_), text);
+    return Refuse(std::string(reply), text);
   }
   // Go back far enough to find a terminator that the last read cut in two.
-  const std::size_t from = scanned_ > 3 ? scanned_ - 3 : 0;
-  const std::size_t crlf = reply_.find("\r\n\r\n", from);
-  const std::size_t lf = reply_.find("\n\n", from);
-  scanned_ = reply_.size();
+  const std::size_t from = s_.scanned > 3 ? s_.scanned - 3 : 0;
+  const std::size_t crlf = reply.find("\r\n\r\n", from);
+  const std::size_t lf = reply.find("\n\n", from);
+  s_.scanned = reply.size();
   if (crlf == std::string::npos && lf == std::string::npos) return;
   Succeed(crlf < lf ? crlf + 4 : lf + 2);
 }
 
 void ProxyNegotiation::StartHttpToken() {
   if (RefuseUnsafeHost()) return;
-  saved_eol_ = link_->ProxyEol();
-  eol_saved_ = true;
-  link_->SetProxyEol(kCrLf);
+  s_.saved_eol = link_.ProxyEol();
+  s_.eol_saved = true;
+  link_.SetProxyEol(kCrLf);
   std::string token;
-  if (link_->ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return Fail({});
   const std::string request =
-      HttpConnectTokenRequest(link_->ProxyTargetHost(), link_->ProxyTargetPort(), Package(), token);
-  if (link_->SendToProxy(request) != 0) return Fail({});
-  step_ = static_cast<uint8_t>(HttpStep::kFirstStatus);
+      HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
+  if (link_.SendToProxy(request) != 0) return Fail({});
+  set_step(HttpStep::kFirstStatus);
 }
 
 void ProxyNegotiation::OnHttpTokenData() {
   std::size_t at = 0;
-  while (negotiating_ && at < reply_.size()) {
-    if (static_cast<HttpStep>(step_) == HttpStep::kBody) {
+  while (link_.ProxyNegotiating() && at < pending().size()) {
+    if (http_step() == HttpStep::kBody) {
       // The body is counted in bytes: it need not end with a line break.
-      const int64_t want = content_length_ - body_count_;
+      const int64_t want = static_cast<int64_t>(s_.content_length) - s_.body_count;
       const auto take = static_cast<std::size_t>(
-          std::min<int64_t>(want, static_cast<int64_t>(reply_.size() - at)));
-      body_count_ += static_cast<int64_t>(take);
+          std::min<int64_t>(want, static_cast<int64_t>(pending().size() - at)));
+      s_.body_count += static_cast<int>(take);
       at += take;
-      if (body_count_ >= content_length_) SendSecondTokenRequest();
+      if (s_.body_count >= s_.content_length) SendSecondTokenRequest();
       continue;
     }
-    const std::size_t end = reply_.find(kCrLf, at);
+    const std::size_t end = pending().find(kCrLf, at);
     if (end == std::string::npos) break;
     const std::size_t next = end + kCrLf.size();
-    if (!OnHttpTokenLine(std::string_view(reply_).substr(at, end - at), next)) return;
+    if (!OnHttpTokenLine(std::string_view(pending()).substr(at, end - at), next)) return;
     at = next;
   }
-  if (negotiating_) reply_.erase(0, at);
+  if (link_.ProxyNegotiating()) pending().erase(0, at);
 }
 
 // One line of the proxy's answers; false when the negotiation has ended and the reply is gone.
 bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_end) {
-  switch (static_cast<HttpStep>(step_)) {
+  switch (http_step()) {
     case HttpStep::kFirstStatus: {
       const std::string_view code = ParseStatusLine(line).code;
       if (code != "401" && code != "407") {
         RefuseHttp(line);
         return false;
       }
-      content_length_ = 0;
-      body_count_ = 0;
-      step_ = static_cast<uint8_t>(HttpStep::kHeaders);
+      s_.content_length = 0;
+      s_.body_count = 0;
+      set_step(HttpStep::kHeaders);
       return true;
     }
     case HttpStep::kHeaders: {
       if (line.empty()) {
-        step_ = static_cast<uint8_t>(HttpStep::kBody);
-        if (content_length_ <= 0) SendSecondTokenRequest();
-        return negotiating_;
+        set_step(HttpStep::kBody);
+        if (s_.content_length <= 0) SendSecondTokenRequest();
+        return link_.ProxyNegotiating();
       }
       const std::size_t colon = line.find(':');
       if (colon == std::string_view::npos) return true;
       const std::string_view name = line.substr(0, colon);
       const std::string_view value = TrimLeadingBlanks(line.substr(colon + 1));
       if (EqualsIgnoreCase(name, "Content-Length")) {
-        content_length_ = ParseDecimal(value);
-        body_count_ = 0;
+        s_.content_length = ParseDecimal(value);
+        s_.body_count = 0;
       } else if (EqualsIgnoreCase(name, "Proxy-Authenticate")) {
         const std::size_t blank = value.find(' ');
-        challenge_ = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
+        challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
       }
       return true;
     }
@@ -133,7 +134,7 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
         RefuseHttp(line);
         return false;
       }
-      step_ = static_cast<uint8_t>(HttpStep::kSuccessHeaders);
+      set_step(HttpStep::kSuccessHeaders);
       return true;
     case HttpStep::kSuccessHeaders:
       if (!line.empty()) return true;
@@ -146,13 +147,13 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
 
 void ProxyNegotiation::SendSecondTokenRequest() {
   std::string token;
-  if (link_->ProxyAuthToken(Package(), user_, password_, challenge_, &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0) return Fail({});
   const std::string request =
-      HttpConnectTokenRequest(link_->ProxyTargetHost(), link_->ProxyTargetPort(), Package(), token);
-  if (link_->SendToProxy(request) != 0) return Fail({});
-  content_length_ = 0;
-  body_count_ = 0;
-  step_ = static_cast<uint8_t>(HttpStep::kSecondStatus);
+      HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
+  if (link_.SendToProxy(request) != 0) return Fail({});
+  s_.content_length = 0;
+  s_.body_count = 0;
+  set_step(HttpStep::kSecondStatus);
 }
 
 void ProxyNegotiation::RefuseHttp(std::string_view status_line) {
@@ -161,7 +162,7 @@ void ProxyNegotiation::RefuseHttp(std::string_view status_line) {
   text += status.code;
   text += ' ';
   text += status.rest;
-  Refuse(static_cast<HttpStep>(step_) == HttpStep::kFirstStatus ? std::string() : challenge_, text);
+  Refuse(http_step() == HttpStep::kFirstStatus ? std::string() : challenge(), text);
 }
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

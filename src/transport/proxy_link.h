@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace zentrik::transport {
+namespace zentrik {
 
 class ProxyLink {
  public:
   virtual ~ProxyLink() = default;
+
+  // Whether the negotiation runs; the connection reads it to route received data.
+  virtual bool ProxyNegotiating() const = 0;
+  virtual void SetProxyNegotiating(bool on) = 0;
 
   // The tunnel's far end as the application set it.
   virtual std::string_view ProxyTargetHost() const = 0;
@@ -43,4 +47,4 @@ class ProxyLink {
                              std::string* token) = 0;
 };
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -2,30 +2,20 @@
 
 #include "transport/proxy_requests.h"
 
-namespace zentrik::transport {
+namespace zentrik {
 
-void ProxyNegotiation::Start(ProxyLink& link, uint8_t type, std::string_view user,
-                             std::string_view password) {
-  link_ = &link;
-  type_ = type;
-  step_ = 0;
-  negotiating_ = true;
-  content_length_ = 0;
-  body_count_ = 0;
-  scanned_ = 0;
-  user_ = user;
-  password_ = password;
-  reply_.clear();
-  challenge_.clear();
-  switch (static_cast<ProxyType>(type)) {
-    case ProxyType::kHttpConnect:
+void ProxyNegotiation::Start() {
+  s_ = State{};
+  link_.SetProxyNegotiating(true);
+  switch (type_) {
+    case FirewallType::kHttpConnect:
       return StartHttpBasic();
-    case ProxyType::kSocks4:
+    case FirewallType::kSocks4:
       return StartSocks4();
-    case ProxyType::kSocks5:
+    case FirewallType::kSocks5:
       return StartSocks5();
-    case ProxyType::kHttpNtlm:
-    case ProxyType::kHttpNegotiate:
+    case FirewallType::kHttpConnectNtlm:
+    case FirewallType::kHttpConnectNegotiate:
       return StartHttpToken();
     default:
       return Fail("Unknown firewall type.");
@@ -33,19 +23,18 @@ void ProxyNegotiation::Start(ProxyLink& link, uint8_t type, std::string_view use
 }
 
 void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
-  if (!negotiating_ || !link_) return;
-  reply_.append(bytes);
-  // The connection cut its end-of-line sequence off; it belongs to the proxy's stream.
-  if (line_complete) reply_ += link_->ProxyEol();
-  switch (static_cast<ProxyType>(type_)) {
-    case ProxyType::kHttpConnect:
+  if (!link_.ProxyNegotiating()) return;
+  pending().append(bytes);
+  if (line_complete) pending() += link_.ProxyEol();
+  switch (type_) {
+    case FirewallType::kHttpConnect:
       return OnHttpBasicData();
-    case ProxyType::kSocks4:
+    case FirewallType::kSocks4:
       return OnSocks4Data();
-    case ProxyType::kSocks5:
+    case FirewallType::kSocks5:
       return OnSocks5Data();
-    case ProxyType::kHttpNtlm:
-    case ProxyType::kHttpNegotiate:
+    case FirewallType::kHttpConnectNtlm:
+    case FirewallType::kHttpConnectNegotiate:
       return OnHttpTokenData();
     default:
       return;  // an unknown type has already failed
@@ -53,64 +42,69 @@ void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
 }
 
 void ProxyNegotiation::OnClosed() {
-  negotiating_ = false;
-  RestoreEol();
-  ResetReply();
+  link_.SetProxyNegotiating(false);
+  Finish();
 }
 
-void ProxyNegotiation::ResetReply() {
-  reply_.clear();
-  scanned_ = 0;
+// Ends the negotiation's use of the connection: its end of line back, the state emptied.
+void ProxyNegotiation::Finish() {
+  RestoreEol();
+  s_.line.clear();
+  s_.reply.clear();
+  s_.scanned = 0;
 }
 
 void ProxyNegotiation::Fail(std::string_view text, int code) {
-  ProxyLink& link = *link_;
-  link.ProxyError(code, text);
-  negotiating_ = false;
-  RestoreEol();
-  ResetReply();
-  if (!text.empty()) link.SetProxyErrorText(text);
-  link.ProxyConnected(code);
-  link.DropProxyConnection();
+  const std::string kept(text);  // the text may live in the state that is emptied below
+  link_.ProxyError(code, kept);
+  link_.SetProxyNegotiating(false);
+  Finish();
+  if (!kept.empty()) link_.SetProxyErrorText(kept);
+  link_.ProxyConnected(code);
+  link_.DropProxyConnection();
 }
 
 void ProxyNegotiation::Refuse(const std::string& reported, const std::string& text) {
-  ProxyLink& link = *link_;
-  negotiating_ = false;
-  RestoreEol();
-  ResetReply();
-  link.ProxyError(kFirewallFailed, reported);
-  link.SetProxyErrorText(text);
-  link.ProxyConnected(kFirewallFailed);
+  link_.SetProxyNegotiating(false);
+  Finish();
+  link_.ProxyError(kFailed, reported);
+  link_.SetProxyErrorText(text);
+  link_.ProxyConnected(kFailed);
   // A refusing proxy must not stay connected, or later logins would go to it.
-  link.DropProxyConnection();
+  link_.DropProxyConnection();
 }
 
 void ProxyNegotiation::Succeed(std::size_t consumed) {
-  negotiating_ = false;
-  RestoreEol();
-  const std::string rest = consumed < reply_.size() ? reply_.substr(consumed) : std::string();
-  ResetReply();
+  const std::string& bytes = pending();
+  const std::string rest = consumed < bytes.size() ? bytes.substr(consumed) : std::string();
+  link_.SetProxyNegotiating(false);
+  Finish();
   // What came behind the answer (a server's greeting) is the protocol's first data.
-  if (!rest.empty()) link_->ReturnToReceiveBuffer(rest);
-  link_->ProxyConnected(0);
+  if (!rest.empty()) link_.ReturnToReceiveBuffer(rest);
+  link_.ProxyConnected(0);
 }
 
 void ProxyNegotiation::RestoreEol() {
-  if (!eol_saved_) return;
-  eol_saved_ = false;
-  link_->SetProxyEol(saved_eol_);
+  if (!s_.eol_saved) return;
+  s_.eol_saved = false;
+  link_.SetProxyEol(s_.saved_eol);
 }
 
 std::string_view ProxyNegotiation::Package() const {
-  return static_cast<ProxyType>(type_) == ProxyType::kHttpNtlm ? "NTLM" : "Negotiate";
+  return type_ == FirewallType::kHttpConnectNtlm ? "NTLM" : "Negotiate";
 }
 
 bool ProxyNegotiation::RefuseUnsafeHost() {
-  if (IsSafeConnectHost(link_->ProxyTargetHost())) return false;
+  if (IsSafeConnectHost(link_.ProxyTargetHost())) return false;
   constexpr int kInvalidArgument = 10022;
   Fail("The RemoteHost must not contain blanks or control characters.", kInvalidArgument);
   return true;
 }
 
-}  // namespace zentrik::transport
+bool ProxyNegotiation::ResolveRemote(uint32_t* address) {
+  if (link_.ResolveProxyTarget(address)) return true;
+  Fail({});
+  return false;
+}
+
+}  // namespace zentrik

@@ -2,7 +2,7 @@
 
 #include "framework/text/encoders.h"
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 void AppendPort(std::string& out, int port) {
@@ -114,4 +114,4 @@ std::size_t Socks5AnswerLength(std::string_view reply) {
   }
 }
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zentrik::transport {
+namespace zentrik {
 
 // True when the host text may stand in an HTTP request line: no blank and no control byte,
 // so that it cannot add headers or a second request.
@@ -33,4 +33,4 @@ std::string Socks5ConnectName(std::string_view name, int port);
 // bytes have arrived to tell.
 std::size_t Socks5AnswerLength(std::string_view reply);
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -4,7 +4,7 @@
 #include "transport/proxy_negotiation.h"
 #include "transport/proxy_requests.h"
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 constexpr std::size_t kSocks4AnswerLength = 8;
@@ -42,14 +42,14 @@ std::string Socks5AnswerText(unsigned answer) {
 
 void ProxyNegotiation::StartSocks4() {
   uint32_t address = 0;
-  if (!link_->ResolveProxyTarget(&address)) return Fail({});
-  const std::string request = Socks4Request(link_->ProxyTargetPort(), address, user_);
-  if (link_->SendToProxy(request) != 0) Fail({});
+  if (!ResolveRemote(&address)) return;
+  const std::string request = Socks4Request(link_.ProxyTargetPort(), address, user_);
+  if (link_.SendToProxy(request) != 0) Fail({});
 }
 
 void ProxyNegotiation::OnSocks4Data() {
-  if (reply_.size() < kSocks4AnswerLength) return;
-  switch (const unsigned answer = Byte(reply_, 1)) {
+  if (pending().size() < kSocks4AnswerLength) return;
+  switch (const unsigned answer = Byte(pending(), 1)) {
     case kGranted:
       return Succeed(kSocks4AnswerLength);
     case kRejected:
@@ -64,40 +64,41 @@ void ProxyNegotiation::OnSocks4Data() {
 }
 
 void ProxyNegotiation::StartSocks5() {
-  if (link_->SendToProxy(Socks5Greeting(user_, password_)) != 0) return Fail({});
-  step_ = static_cast<uint8_t>(SocksStep::kGreeting);
+  if (link_.SendToProxy(Socks5Greeting(user_, password_)) != 0) return Fail({});
+  set_step(SocksStep::kGreeting);
 }
 
 void ProxyNegotiation::SendSocks5Connect() {
-  const std::string_view host = link_->ProxyTargetHost();
+  const std::string_view host = link_.ProxyTargetHost();
   std::string request;
   if (!host.empty() && host.front() == '*') {
     // A leading asterisk hands the name to the proxy to resolve.
     const std::string_view name = host.substr(1);
     if (name.size() > kMaxSocks5Name) return Fail("The RemoteHost name is too long for SOCKS5.");
-    request = Socks5ConnectName(name, link_->ProxyTargetPort());
+    request = Socks5ConnectName(name, link_.ProxyTargetPort());
   } else {
     uint32_t address = 0;
-    if (!link_->ResolveProxyTarget(&address)) return Fail({});
-    request = Socks5ConnectAddress(address, link_->ProxyTargetPort());
+    if (!ResolveRemote(&address)) return;
+    request = Socks5ConnectAddress(address, link_.ProxyTargetPort());
   }
-  link_->SendToProxy(request);
-  step_ = static_cast<uint8_t>(SocksStep::kConnect);
+  link_.SendToProxy(request);
+  set_step(SocksStep::kConnect);
 }
 
 void ProxyNegotiation::OnSocks5Data() {
-  while (negotiating_ && reply_.size() >= 2) {
-    switch (static_cast<SocksStep>(step_)) {
+  std::string& reply = pending();
+  while (link_.ProxyNegotiating() && reply.size() >= 2) {
+    switch (socks_step()) {
       case SocksStep::kGreeting:
-        switch (Byte(reply_, 1)) {
+        switch (Byte(reply, 1)) {
           case kNoLogin:
-            reply_.erase(0, 2);
+            reply.erase(0, 2);
             SendSocks5Connect();
             break;
           case kLogin:
-            link_->SendToProxy(Socks5Login(user_, password_));
-            step_ = static_cast<uint8_t>(SocksStep::kLogin);
-            reply_.erase(0, 2);
+            link_.SendToProxy(Socks5Login(user_, password_));
+            set_step(SocksStep::kLogin);
+            reply.erase(0, 2);
             break;
           case kNoMethod:
             return Fail("no acceptable firewall authentication methods");
@@ -106,21 +107,21 @@ void ProxyNegotiation::OnSocks5Data() {
         }
         break;
       case SocksStep::kLogin:
-        if (reply_[1] != 0)
+        if (reply[1] != 0)
           return Fail("firewall authentication failed: " +
-                      std::to_string(static_cast<signed char>(reply_[1])));
-        reply_.clear();
+                      std::to_string(static_cast<signed char>(reply[1])));
+        reply.clear();
         SendSocks5Connect();
         return;
       case SocksStep::kConnect: {
-        const unsigned answer = Byte(reply_, 1);
+        const unsigned answer = Byte(reply, 1);
         if (answer != 0) {
-          if (reply_.size() < kSocks5ShortAnswer) return;
+          if (reply.size() < kSocks5ShortAnswer) return;
           return Fail(Socks5AnswerText(answer));
         }
         // The whole answer is consumed, whatever the length of its address.
-        const std::size_t length = Socks5AnswerLength(reply_);
-        if (length == 0 || reply_.size() < length) return;
+        const std::size_t length = Socks5AnswerLength(reply);
+        if (length == 0 || reply.size() < length) return;
         return Succeed(length);
       }
       default:
@@ -129,4 +130,4 @@ void ProxyNegotiation::OnSocks5Data() {
   }
 }
 
-}  // namespace zentrik::transport
+}  // namespace zentrik

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 TEST(ConnectionMapTest, SizeIsTheFirstPrimeAboveTheCount) {
@@ -43,4 +43,4 @@ TEST(ConnectionMapTest, RemovedEntriesAreReclaimed) {
 }
 
 }  // namespace
-}  // namespace zentrik::transport
+}  // namespace zentrik
