@@ -75,8 +75,8 @@ typedef struct zk_object zk_object;
  *                more entry set to 0.
  * Returns an answer; ZK_EVENT_RETRY_WIDE asks for the UTF-16 retry.
  */
-typedef int(ZK_CALL *zk_event_callback)(void *context, int event_id, int arg_count,
-                                         int64_t *arg_values, int *arg_lengths);
+typedef int(ZK_CALL* zk_event_callback)(void* context, int event_id, int arg_count,
+                                        int64_t* arg_values, int* arg_lengths);
 
 /* Id offsets and ids shared by every component. */
 #define ZK_WIDE 10000        /* UTF-16 form of a property or method id */
@@ -99,34 +99,34 @@ typedef int(ZK_CALL *zk_event_callback)(void *context, int event_id, int arg_cou
 #define ZK_ERR_MALFORMED 508        /* malformed message data */
 
 /* Socket-layer codes shared by the network components. */
-#define ZK_ERR_CHANGE_REMOTE_PORT 100   /* RemotePort changed while connecting or connected */
-#define ZK_ERR_CHANGE_REMOTE_HOST 101   /* RemoteHost changed while connecting or connected */
-#define ZK_ERR_INVALID_ADDRESS 102      /* invalid address */
-#define ZK_ERR_ALREADY_CONNECTED 104    /* already connected or listening */
-#define ZK_ERR_CHANGE_LOCAL_PORT 106    /* LocalPort changed while active */
-#define ZK_ERR_CHANGE_LOCAL_HOST 107    /* LocalHost changed while active or listening */
-#define ZK_ERR_CHANGE_LINE_LENGTH 112   /* MaxLineLength changed while connected */
-#define ZK_ERR_PORT_ZERO 116            /* port 0 */
-#define ZK_ERR_FIREWALL 118             /* firewall (proxy) negotiation failed */
-#define ZK_ERR_BAD_CONNECTION_ID 126    /* no such connection */
-#define ZK_ERR_LOCAL_FILE 302           /* the local file cannot be opened */
-#define ZK_ERR_NEEDS_TIMEOUT 702        /* the operation needs a nonzero Timeout */
-#define ZK_ERR_BUSY 703                 /* the object is busy with another operation */
-#define ZK_ERR_INVALID_ARGUMENT 10022   /* e.g. a line break in a single-line argument */
+#define ZK_ERR_CHANGE_REMOTE_PORT 100 /* RemotePort changed while connecting or connected */
+#define ZK_ERR_CHANGE_REMOTE_HOST 101 /* RemoteHost changed while connecting or connected */
+#define ZK_ERR_INVALID_ADDRESS 102    /* invalid address */
+#define ZK_ERR_ALREADY_CONNECTED 104  /* already connected or listening */
+#define ZK_ERR_CHANGE_LOCAL_PORT 106  /* LocalPort changed while active */
+#define ZK_ERR_CHANGE_LOCAL_HOST 107  /* LocalHost changed while active or listening */
+#define ZK_ERR_CHANGE_LINE_LENGTH 112 /* MaxLineLength changed while connected */
+#define ZK_ERR_PORT_ZERO 116          /* port 0 */
+#define ZK_ERR_FIREWALL 118           /* firewall (proxy) negotiation failed */
+#define ZK_ERR_BAD_CONNECTION_ID 126  /* no such connection */
+#define ZK_ERR_LOCAL_FILE 302         /* the local file cannot be opened */
+#define ZK_ERR_NEEDS_TIMEOUT 702      /* the operation needs a nonzero Timeout */
+#define ZK_ERR_BUSY 703               /* the object is busy with another operation */
+#define ZK_ERR_INVALID_ARGUMENT 10022 /* e.g. a line break in a single-line argument */
 
 /* Declares the ten entry points of component X. */
-#define ZK_DECLARE_COMPONENT(X)                                                               \
-  ZK_API zk_object *ZK_CALL X##_Create(zk_event_callback callback, void *context);           \
-  ZK_API int ZK_CALL X##_Destroy(zk_object *object);                                          \
-  ZK_API int64_t ZK_CALL X##_Get(zk_object *object, int property_id, int index, int *length); \
-  ZK_API int ZK_CALL X##_Set(zk_object *object, int property_id, int index, int64_t value,    \
-                             int length);                                                     \
-  ZK_API int ZK_CALL X##_Do(zk_object *object, int method_id, int arg_count,                  \
-                            int64_t *arg_values, int *arg_lengths);                           \
-  ZK_API int ZK_CALL X##_CheckIndex(zk_object *object, int property_id, int index);           \
-  ZK_API const char *ZK_CALL X##_GetLastError(zk_object *object);                             \
-  ZK_API int ZK_CALL X##_GetLastErrorCode(zk_object *object);                                 \
-  ZK_API int ZK_CALL X##_StaticInit(void *module);                                            \
+#define ZK_DECLARE_COMPONENT(X)                                                                   \
+  ZK_API zk_object* ZK_CALL X##_Create(zk_event_callback callback, void* context);                \
+  ZK_API int ZK_CALL X##_Destroy(zk_object* object);                                              \
+  ZK_API int64_t ZK_CALL X##_Get(zk_object* object, int property_id, int index, int* length);     \
+  ZK_API int ZK_CALL X##_Set(zk_object* object, int property_id, int index, int64_t value,        \
+                             int length);                                                         \
+  ZK_API int ZK_CALL X##_Do(zk_object* object, int method_id, int arg_count, int64_t* arg_values, \
+                            int* arg_lengths);                                                    \
+  ZK_API int ZK_CALL X##_CheckIndex(zk_object* object, int property_id, int index);               \
+  ZK_API const char* ZK_CALL X##_GetLastError(zk_object* object);                                 \
+  ZK_API int ZK_CALL X##_GetLastErrorCode(zk_object* object);                                     \
+  ZK_API int ZK_CALL X##_StaticInit(void* module);                                                \
   ZK_API int ZK_CALL X##_StaticDestroy(void);
 
 #ifdef __cplusplus

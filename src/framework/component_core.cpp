@@ -12,8 +12,7 @@ namespace {
 int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
 bool IsTextKind(EventArg::Kind k) {
-  return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes ||
-         k == EventArg::Kind::kTextRef;
+  return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
 }
 
 }  // namespace
@@ -54,14 +53,23 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   for (int i = 0; i < count; ++i) {
     const EventArg& a = args[i];
     switch (a.kind) {
-      case EventArg::Kind::kInt: values[i] = a.number; break;
-      case EventArg::Kind::kIntRef: values[i] = *a.int_ref; break;
+      case EventArg::Kind::kInt:
+        values[i] = a.number;
+        break;
+      case EventArg::Kind::kIntRef:
+        values[i] = *a.int_ref;
+        break;
       case EventArg::Kind::kInt64:
         numbers[i] = a.number64;
         values[i] = AddressOf(&numbers[i]);
         break;
-      case EventArg::Kind::kInt64Ref: values[i] = AddressOf(a.int64_ref); break;
-      case EventArg::Kind::kText: copies[i].assign(a.text); values[i] = AddressOf(copies[i].c_str()); break;
+      case EventArg::Kind::kInt64Ref:
+        values[i] = AddressOf(a.int64_ref);
+        break;
+      case EventArg::Kind::kText:
+        copies[i].assign(a.text);
+        values[i] = AddressOf(copies[i].c_str());
+        break;
       case EventArg::Kind::kBytes:
         copies[i].assign(a.text);
         values[i] = AddressOf(copies[i].c_str());
@@ -126,7 +134,8 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide, int* length) {
   switch (kind) {
     case PropKind::kInt:
-    case PropKind::kBool: return value.number;
+    case PropKind::kBool:
+      return value.number;
     case PropKind::kInt64: {
       Cache& c = property_caches_[id];
       c.number = value.number;
@@ -134,7 +143,8 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
     }
     case PropKind::kText:
     case PropKind::kBytes:
-    case PropKind::kFileName: break;
+    case PropKind::kFileName:
+      break;
   }
   Cache& c = property_caches_[id];
   std::string_view text = value.text;
@@ -165,7 +175,9 @@ bool ComponentCore::PrepareSet(PropKind kind, bool wide, int64_t value, int leng
                                std::string& holder) {
   switch (kind) {
     case PropKind::kInt:
-    case PropKind::kBool: arg.number = value; return true;
+    case PropKind::kBool:
+      arg.number = value;
+      return true;
     case PropKind::kInt64: {
       const auto* p = reinterpret_cast<const int64_t*>(static_cast<intptr_t>(value));
       arg.number = p ? *p : 0;
@@ -173,7 +185,8 @@ bool ComponentCore::PrepareSet(PropKind kind, bool wide, int64_t value, int leng
     }
     case PropKind::kText:
     case PropKind::kBytes:
-    case PropKind::kFileName: break;
+    case PropKind::kFileName:
+      break;
   }
   const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(value));
   if (wide) {

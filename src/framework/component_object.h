@@ -2,7 +2,8 @@
 // The ten entry points, written once and driven by a component's tables.
 //
 // A component file ends with
-//   ZENTRIK_EXPORT_COMPONENT(Whois, WhoisEngine, kProperties, kMethods, kEvents, StaticKind::kSockets)
+//   ZENTRIK_EXPORT_COMPONENT(Whois, WhoisEngine, kProperties, kMethods, kEvents,
+//   StaticKind::kSockets)
 // which defines Whois_Create ... Whois_StaticDestroy.
 
 #include <cstdint>
@@ -171,40 +172,39 @@ int LastErrorCode(zk_object* handle) {
 
 }  // namespace zentrik
 
-#define ZENTRIK_EXPORT_COMPONENT(Name, EngineT, props, methods, events, static_kind)           \
-  namespace {                                                                                  \
-  const ::zentrik::ComponentTables<EngineT> k##Name##Tables{props, methods, events};           \
-  const ::zentrik::ComponentRegistration k##Name##Registration{#Name, static_kind};            \
-  }                                                                                            \
-  extern "C" {                                                                                 \
-  ZK_API zk_object* ZK_CALL Name##_Create(zk_event_callback callback, void* context) {         \
-    return ::zentrik::CreateObject<EngineT>(k##Name##Tables, callback, context);              \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_Destroy(zk_object* object) {                                       \
-    return ::zentrik::DestroyObject<EngineT>(object);                                          \
-  }                                                                                            \
-  ZK_API int64_t ZK_CALL Name##_Get(zk_object* object, int id, int index, int* length) {       \
-    return ::zentrik::GetProperty<EngineT>(object, id, index, length);                         \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_Set(zk_object* object, int id, int index, int64_t value,           \
-                                int length) {                                                  \
-    return ::zentrik::SetProperty<EngineT>(object, id, index, value, length);                  \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_Do(zk_object* object, int id, int count, int64_t* values,          \
-                               int* lengths) {                                                 \
-    return ::zentrik::CallMethod<EngineT>(object, id, count, values, lengths);                 \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_CheckIndex(zk_object* object, int id, int index) {                 \
-    return ::zentrik::CheckPropertyIndex<EngineT>(object, id, index);                          \
-  }                                                                                            \
-  ZK_API const char* ZK_CALL Name##_GetLastError(zk_object* object) {                          \
-    return ::zentrik::LastErrorText<EngineT>(object);                                          \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_GetLastErrorCode(zk_object* object) {                              \
-    return ::zentrik::LastErrorCode<EngineT>(object);                                          \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_StaticInit(void* module) {                                         \
-    return ::zentrik::StaticInit(static_kind, module);                                         \
-  }                                                                                            \
-  ZK_API int ZK_CALL Name##_StaticDestroy(void) { return ::zentrik::StaticDestroy(static_kind); } \
+#define ZENTRIK_EXPORT_COMPONENT(Name, EngineT, props, methods, events, static_kind)               \
+  namespace {                                                                                      \
+  const ::zentrik::ComponentTables<EngineT> k##Name##Tables{props, methods, events};               \
+  const ::zentrik::ComponentRegistration k##Name##Registration{#Name, static_kind};                \
+  }                                                                                                \
+  extern "C" {                                                                                     \
+  ZK_API zk_object* ZK_CALL Name##_Create(zk_event_callback callback, void* context) {             \
+    return ::zentrik::CreateObject<EngineT>(k##Name##Tables, callback, context);                   \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_Destroy(zk_object* object) {                                           \
+    return ::zentrik::DestroyObject<EngineT>(object);                                              \
+  }                                                                                                \
+  ZK_API int64_t ZK_CALL Name##_Get(zk_object* object, int id, int index, int* length) {           \
+    return ::zentrik::GetProperty<EngineT>(object, id, index, length);                             \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_Set(zk_object* object, int id, int index, int64_t value, int length) { \
+    return ::zentrik::SetProperty<EngineT>(object, id, index, value, length);                      \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_Do(zk_object* object, int id, int count, int64_t* values,              \
+                               int* lengths) {                                                     \
+    return ::zentrik::CallMethod<EngineT>(object, id, count, values, lengths);                     \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_CheckIndex(zk_object* object, int id, int index) {                     \
+    return ::zentrik::CheckPropertyIndex<EngineT>(object, id, index);                              \
+  }                                                                                                \
+  ZK_API const char* ZK_CALL Name##_GetLastError(zk_object* object) {                              \
+    return ::zentrik::LastErrorText<EngineT>(object);                                              \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_GetLastErrorCode(zk_object* object) {                                  \
+    return ::zentrik::LastErrorCode<EngineT>(object);                                              \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_StaticInit(void* module) {                                             \
+    return ::zentrik::StaticInit(static_kind, module);                                             \
+  }                                                                                                \
+  ZK_API int ZK_CALL Name##_StaticDestroy(void) { return ::zentrik::StaticDestroy(static_kind); }  \
   }

@@ -5,7 +5,8 @@
 //   constexpr Property<WhoisEngine> kProperties[] = {
 //       TextProp<WhoisEngine, &WhoisEngine::server_>(ZK_WHOIS_PROP_SERVER),
 //       TextProp<WhoisEngine, &WhoisEngine::DomainInfo>(ZK_WHOIS_PROP_DOMAIN_INFO),  // read-only
-//       IntProp<WhoisEngine, &WhoisEngine::timeout, &WhoisEngine::SetTimeout>(ZK_WHOIS_PROP_TIMEOUT),
+//       IntProp<WhoisEngine, &WhoisEngine::timeout,
+//       &WhoisEngine::SetTimeout>(ZK_WHOIS_PROP_TIMEOUT),
 //   };
 //   constexpr Method<WhoisEngine> kMethods[] = {
 //       ConfigMethod<WhoisEngine>(ZK_WHOIS_METHOD_CONFIG),
@@ -60,9 +61,9 @@ struct PropValue {
 
 // What a setter receives.
 struct SetArg {
-  int64_t number = 0;                  // plain numbers and booleans
-  std::string_view text;               // texts and bytes, narrow (converted from UTF-16)
-  std::u16string_view wide;            // the application's UTF-16 text, for file names
+  int64_t number = 0;        // plain numbers and booleans
+  std::string_view text;     // texts and bytes, narrow (converted from UTF-16)
+  std::u16string_view wide;  // the application's UTF-16 text, for file names
   bool is_wide = false;
 };
 
@@ -70,10 +71,10 @@ template <class E>
 struct Property {
   int id;
   PropKind kind;
-  PropValue (*get)(E&, int index);   // null: reading answers 0
+  PropValue (*get)(E&, int index);           // null: reading answers 0
   int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
-  int (*count)(E&) = nullptr;        // a list property's length, for CheckIndex
-  bool (*has_index)(E&, int) = nullptr;  // CheckIndex of a property indexed by key, not position
+  int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
+  bool (*has_index)(E&, int) = nullptr;      // CheckIndex of a property indexed by a key
 };
 
 template <class E>
@@ -118,8 +119,9 @@ int Write(E& e, int index, V&& v) {
     e.*S = static_cast<Field>(std::forward<V>(v));
     return 0;
   } else {
-    using R = std::conditional_t<std::is_invocable_v<S_t, E&, int, V>,
-                                 std::invoke_result<S_t, E&, int, V>, std::invoke_result<S_t, E&, V>>;
+    using R =
+        std::conditional_t<std::is_invocable_v<S_t, E&, int, V>,
+                           std::invoke_result<S_t, E&, int, V>, std::invoke_result<S_t, E&, V>>;
     if constexpr (std::is_void_v<typename R::type>) {
       if constexpr (std::is_invocable_v<S_t, E&, int, V>)
         std::invoke(S, e, index, std::forward<V>(v));
@@ -139,8 +141,7 @@ template <auto G, class E>
 PropValue ReadText(E& e, int index) {
   decltype(auto) v = Read<G>(e, index);
   using V = decltype(v);
-  if constexpr (std::is_lvalue_reference_v<V> &&
-                IsString<std::remove_cvref_t<V>>::value) {
+  if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
     return PropValue::Borrow(v);
   } else if constexpr (std::is_convertible_v<V, const char*>) {
     const char* p = v;
@@ -324,7 +325,8 @@ template <class E, auto F>
 constexpr Method<E> Call(int id) {
   return {id, [](E& e, MethodArgs& a) {
             using Args = typename rows_detail::Signature<decltype(F)>::Args;
-            return rows_detail::Invoke<F>(e, a, std::make_index_sequence<std::tuple_size_v<Args>>{});
+            return rows_detail::Invoke<F>(e, a,
+                                          std::make_index_sequence<std::tuple_size_v<Args>>{});
           }};
 }
 

@@ -1,6 +1,6 @@
 #include "framework/config_request.h"
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 
 namespace zentrik {
 
@@ -33,7 +33,7 @@ ConfigRequest ConfigRequest::Parse(const char* text) {
   }
   size_t begin = i + 1;
   if (begin >= input.size()) return request;  // "Name=": a set with an empty value
-  size_t end = input.size();  // one past the last byte
+  size_t end = input.size();                  // one past the last byte
   while (begin < input.size() && input[begin] == ' ') ++begin;
   if (begin < input.size() && input[begin] == '"') ++begin;
   while (end > 0 && input[end - 1] == ' ') --end;
@@ -43,9 +43,9 @@ ConfigRequest ConfigRequest::Parse(const char* text) {
 }
 
 bool ConfigRequest::ValueIsTrue() const {
-  return EqualsIgnoreCase(value, "TRUE") || EqualsIgnoreCase(value, "yes") || value == "1";
+  return EqualsNoCase(value, "TRUE") || EqualsNoCase(value, "yes") || value == "1";
 }
 
-bool ConfigRequest::Is(std::string_view setting) const { return EqualsIgnoreCase(name, setting); }
+bool ConfigRequest::Is(std::string_view setting) const { return EqualsNoCase(name, setting); }
 
 }  // namespace zentrik

@@ -11,13 +11,14 @@
 //   }
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <type_traits>
 
-#include "framework/ascii.h"
 #include "framework/config_request.h"
 #include "framework/engine_base.h"
+#include "framework/text/string_helpers.h"
 
 namespace zentrik {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "platform/codepage.h"
 
 namespace zentrik {
@@ -103,8 +103,7 @@ int EngineBase::SetErrorNumberText(std::string_view prefix, int number, std::str
   return AppendErrorNumber(prefix, number, suffix);
 }
 
-int EngineBase::SetErrorHexText(std::string_view prefix, unsigned number,
-                                std::string_view suffix) {
+int EngineBase::SetErrorHexText(std::string_view prefix, unsigned number, std::string_view suffix) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%x", number);
   std::string text;

@@ -15,9 +15,9 @@ struct EventArg {
   Kind kind = Kind::kInt;
   int32_t number = 0;
   int64_t number64 = 0;
-  std::string_view text;         // kText, kBytes
-  int32_t* int_ref = nullptr;    // kIntRef: read back after the call
-  int64_t* int64_ref = nullptr;  // kInt64Ref
+  std::string_view text;            // kText, kBytes
+  int32_t* int_ref = nullptr;       // kIntRef: read back after the call
+  int64_t* int64_ref = nullptr;     // kInt64Ref
   std::string* text_ref = nullptr;  // kTextRef: the current text goes out, the answer comes back
 
   static EventArg Int(int32_t v) {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "platform/process.h"
 
 namespace zentrik {
@@ -24,7 +24,7 @@ std::vector<Entry>& Registry() {
 bool LessIgnoringCase(const Entry& a, const Entry& b) {
   std::string_view x(a.name), y(b.name);
   for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    const char cx = ToLowerAscii(x[i]), cy = ToLowerAscii(y[i]);
+    const char cx = AsciiLower(x[i]), cy = AsciiLower(y[i]);
     if (cx != cy) return cx < cy;
   }
   return x.size() < y.size();
@@ -44,28 +44,42 @@ ComponentRegistration::ComponentRegistration(const char* name, StaticKind kind) 
 int StaticInit(StaticKind kind, void* module) {
   g_module = module;
   switch (kind) {
-    case StaticKind::kNone: break;
-    case StaticKind::kSockets: platform::StartSocketServices(module); break;
+    case StaticKind::kNone:
+      break;
+    case StaticKind::kSockets:
+      platform::StartSocketServices(module);
+      break;
     case StaticKind::kIpHelperSockets:
       platform::LoadIpHelper();
       platform::StartSocketServices(module);
       break;
-    case StaticKind::kIpHelper: platform::LoadIpHelper(); break;
-    case StaticKind::kIcmp: platform::LoadIcmpLibrary(); break;
+    case StaticKind::kIpHelper:
+      platform::LoadIpHelper();
+      break;
+    case StaticKind::kIcmp:
+      platform::LoadIcmpLibrary();
+      break;
   }
   return 0;
 }
 
 int StaticDestroy(StaticKind kind) {
   switch (kind) {
-    case StaticKind::kNone: break;
-    case StaticKind::kSockets: platform::StopSocketServices(); break;
+    case StaticKind::kNone:
+      break;
+    case StaticKind::kSockets:
+      platform::StopSocketServices();
+      break;
     case StaticKind::kIpHelperSockets:
       platform::FreeIpHelper();
       platform::StopSocketServices();
       break;
-    case StaticKind::kIpHelper: platform::FreeIpHelper(); break;
-    case StaticKind::kIcmp: platform::FreeIcmpLibrary(); break;
+    case StaticKind::kIpHelper:
+      platform::FreeIpHelper();
+      break;
+    case StaticKind::kIcmp:
+      platform::FreeIcmpLibrary();
+      break;
   }
   return 0;
 }

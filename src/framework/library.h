@@ -8,11 +8,11 @@ namespace zentrik {
 
 // What a component's static set-up starts.
 enum class StaticKind {
-  kNone,              // MIME, ZudIzav, XMLp
-  kSockets,           // Windows Sockets, the socket window class, the run-time entry points
-  kIpHelperSockets,   // DNS, MX
-  kIpHelper,          // IPInfo
-  kIcmp,              // ICMPPort, Ping, TraceRoute, IPMonitor
+  kNone,             // MIME, ZudIzav, XMLp
+  kSockets,          // Windows Sockets, the socket window class, the run-time entry points
+  kIpHelperSockets,  // DNS, MX
+  kIpHelper,         // IPInfo
+  kIcmp,             // ICMPPort, Ping, TraceRoute, IPMonitor
 };
 
 int StaticInit(StaticKind kind, void* module);

@@ -19,7 +19,10 @@ struct Bytes {
 class MethodArgs {
  public:
   MethodArgs(int count, int64_t* values, int* lengths, bool wide, unsigned code_page)
-      : count_(count < 0 ? 0 : count), values_(values), lengths_(lengths), wide_(wide),
+      : count_(count < 0 ? 0 : count),
+        values_(values),
+        lengths_(lengths),
+        wide_(wide),
         code_page_(code_page) {}
 
   int count() const { return count_; }

@@ -11,7 +11,9 @@ namespace {
 
 int64_t Addr(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 const char* Str(int64_t v) { return reinterpret_cast<const char*>(static_cast<intptr_t>(v)); }
-const char16_t* WStr(int64_t v) { return reinterpret_cast<const char16_t*>(static_cast<intptr_t>(v)); }
+const char16_t* WStr(int64_t v) {
+  return reinterpret_cast<const char16_t*>(static_cast<intptr_t>(v));
+}
 
 class ProbeTest : public testing::Test {
  protected:
@@ -21,7 +23,8 @@ class ProbeTest : public testing::Test {
 };
 
 TEST_F(ProbeTest, VersionAndCodePageIdsAreShared) {
-  for (int id : {0, 10000, 20000}) EXPECT_STREQ(Str(Probe_Get(object_, id, 0, nullptr)), ZK_VERSION_TEXT);
+  for (int id : {0, 10000, 20000})
+    EXPECT_STREQ(Str(Probe_Get(object_, id, 0, nullptr)), ZK_VERSION_TEXT);
   int64_t args[2] = {Addr("codepage=65001"), 0};
   ASSERT_EQ(Probe_Do(object_, PROBE_METHOD_CONFIG, 2, args, nullptr), 0);
   for (int id : {2010, 12010, 22010}) EXPECT_EQ(Probe_Get(object_, id, 0, nullptr), 65001);
@@ -35,7 +38,8 @@ TEST_F(ProbeTest, NumbersBooleansAnd64BitValues) {
   EXPECT_EQ(Probe_Get(object_, PROBE_PROP_FLAG, 0, nullptr), 1);
   int64_t big = int64_t{1} << 40;
   EXPECT_EQ(Probe_Set(object_, PROBE_PROP_SIZE, 0, Addr(&big), 0), 0);
-  const auto* read = reinterpret_cast<const int64_t*>(Probe_Get(object_, PROBE_PROP_SIZE, 0, nullptr));
+  const auto* read =
+      reinterpret_cast<const int64_t*>(Probe_Get(object_, PROBE_PROP_SIZE, 0, nullptr));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(*read, big);
 }
@@ -96,7 +100,8 @@ TEST_F(ProbeTest, DerivedErrorTexts) {
   struct Case {
     int code;
     const char* text;
-  } cases[] = {{301, "Interrupted."}, {200, "Out of memory."},
+  } cases[] = {{301, "Interrupted."},
+               {200, "Out of memory."},
                {12345, "[12345] (no description available)"},
                {10066, "[10066] Directory not empt"}};
   for (const auto& c : cases) {
@@ -126,13 +131,16 @@ TEST_F(ProbeTest, ConfigChainAndAnswers) {
     int code;
     const char* answer;
   } cases[] = {
-      {"Extra=42", 0, ""},       {"extra", 0, "42"},         {"Extra[3]", 0, "42"},
-      {"Flag=Yes", 0, ""},       {"FLAG", 0, "True"},        {"Flag=on", 0, ""},
-      {"Flag", 0, "False"},      {"CharsetMode=1", 0, ""},   {"CharsetMode", 0, "1"},
-      {"CodePage=", 0, ""},      {"CodePage", 0, "0"},       {"Bogus=1", -1, ""},
-      {"Bogus", -1, ""},         {"", -1, ""},               {"Extra = 5", -1, ""},
-      {"Extra= \"7\" ", 0, ""},  {"Extra", 0, "7"},
-      {"Extra=\" 8\"", 0, ""},   {"Extra", 0, "0"},  // no blanks are skipped inside quotes
+      {"Extra=42", 0, ""},     {"extra", 0, "42"},
+      {"Extra[3]", 0, "42"},   {"Flag=Yes", 0, ""},
+      {"FLAG", 0, "True"},     {"Flag=on", 0, ""},
+      {"Flag", 0, "False"},    {"CharsetMode=1", 0, ""},
+      {"CharsetMode", 0, "1"}, {"CodePage=", 0, ""},
+      {"CodePage", 0, "0"},    {"Bogus=1", -1, ""},
+      {"Bogus", -1, ""},       {"", -1, ""},
+      {"Extra = 5", -1, ""},   {"Extra= \"7\" ", 0, ""},
+      {"Extra", 0, "7"},       {"Extra=\" 8\"", 0, ""},
+      {"Extra", 0, "0"},  // no blanks are skipped inside quotes
   };
   for (const auto& c : cases) {
     int64_t args[2] = {Addr(c.request), 0};

@@ -108,12 +108,9 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::Status>(PROBE_PROP_STATUS),
 };
 const Method<E> kMethods[] = {
-    ConfigMethod<E>(PROBE_METHOD_CONFIG),
-    Call<E, &E::Echo>(PROBE_METHOD_ECHO),
-    Call<E, &E::Fire>(PROBE_METHOD_FIRE),
-    Call<E, &E::FailWith>(PROBE_METHOD_FAIL),
-    Call<E, &E::Add64>(PROBE_METHOD_ADD64),
-    Call<E, &E::Grow>(PROBE_METHOD_GROW),
+    ConfigMethod<E>(PROBE_METHOD_CONFIG),   Call<E, &E::Echo>(PROBE_METHOD_ECHO),
+    Call<E, &E::Fire>(PROBE_METHOD_FIRE),   Call<E, &E::FailWith>(PROBE_METHOD_FAIL),
+    Call<E, &E::Add64>(PROBE_METHOD_ADD64), Call<E, &E::Grow>(PROBE_METHOD_GROW),
 };
 const EventBinding kEvents[] = {{kData, PROBE_EVENT_DATA}, {kEntity, PROBE_EVENT_ENTITY}};
 

@@ -14,22 +14,22 @@ ZK_DECLARE_COMPONENT(Probe)
 enum {
   PROBE_PROP_NUMBER = 1,
   PROBE_PROP_FLAG = 2,
-  PROBE_PROP_SIZE = 3,    /* 64-bit */
+  PROBE_PROP_SIZE = 3, /* 64-bit */
   PROBE_PROP_TEXT = 4,
-  PROBE_PROP_DATA = 5,    /* bytes */
-  PROBE_PROP_ITEMS = 6,   /* list of texts */
+  PROBE_PROP_DATA = 5,  /* bytes */
+  PROBE_PROP_ITEMS = 6, /* list of texts */
   PROBE_PROP_ITEM_COUNT = 7,
-  PROBE_PROP_FILE = 8,    /* file name kept as given */
-  PROBE_PROP_STATUS = 9,  /* read-only */
+  PROBE_PROP_FILE = 8,   /* file name kept as given */
+  PROBE_PROP_STATUS = 9, /* read-only */
 };
 
 enum {
   PROBE_METHOD_CONFIG = 2,
-  PROBE_METHOD_ECHO = 3,      /* text in, answer in argument 1 */
-  PROBE_METHOD_FIRE = 4,      /* raises Data(bytes) and Entity(text ref); answer in argument 0 */
-  PROBE_METHOD_FAIL = 5,      /* fails with code argument 0 and no text */
-  PROBE_METHOD_ADD64 = 6,     /* adds argument 1 to the 64-bit value at argument 0 */
-  PROBE_METHOD_GROW = 7,      /* appends argument 0 bytes to Text */
+  PROBE_METHOD_ECHO = 3,  /* text in, answer in argument 1 */
+  PROBE_METHOD_FIRE = 4,  /* raises Data(bytes) and Entity(text ref); answer in argument 0 */
+  PROBE_METHOD_FAIL = 5,  /* fails with code argument 0 and no text */
+  PROBE_METHOD_ADD64 = 6, /* adds argument 1 to the 64-bit value at argument 0 */
+  PROBE_METHOD_GROW = 7,  /* appends argument 0 bytes to Text */
 };
 
 enum {

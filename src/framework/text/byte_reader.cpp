@@ -68,7 +68,8 @@ int ByteReader::WriteIntLEAt(int offset, uint32_t value, int width) {
     return kErrMalformed;
   }
   for (int i = 0; i < width; ++i) {
-    data_[static_cast<std::size_t>(offset + i)] = static_cast<char>(LittleEndianByte(value, i));
+    data_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] =
+        static_cast<char>(LittleEndianByte(value, i));
   }
   return 0;
 }

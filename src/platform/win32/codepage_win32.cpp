@@ -20,8 +20,8 @@ std::u16string ToUtf16(std::string_view bytes, unsigned code_page, bool* ok) {
     if (ok) *ok = false;
     return out;
   }
-  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   if (n <= 0) {
     if (ok) *ok = false;
     return out;
