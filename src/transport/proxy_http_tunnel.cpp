@@ -2,7 +2,7 @@
 // Negotiate token exchange (types 4 and 5).
 #include <algorithm>
 
-#include "framework/ascii.h"
+#include "framework/text/string_helpers.h"
 #include "transport/proxy_negotiation.h"
 #include "transport/proxy_requests.h"
 
@@ -120,10 +120,10 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
       if (colon == std::string_view::npos) return true;
       const std::string_view name = line.substr(0, colon);
       const std::string_view value = TrimLeadingBlanks(line.substr(colon + 1));
-      if (EqualsIgnoreCase(name, "Content-Length")) {
+      if (EqualsNoCase(name, "Content-Length")) {
         s_.content_length = ParseDecimal(value);
         s_.body_count = 0;
-      } else if (EqualsIgnoreCase(name, "Proxy-Authenticate")) {
+      } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
         const std::size_t blank = value.find(' ');
         challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
       }

@@ -13,7 +13,7 @@ using platform::SocketAddress;
 SocketEngine::SocketEngine() = default;
 
 SocketEngine::~SocketEngine() {
-  platform::DestroySocketWindow(window_);
+  if (!window_shared_) platform::DestroySocketWindow(window_);
   transcript_.Close();
 }
 

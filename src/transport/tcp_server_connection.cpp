@@ -6,7 +6,10 @@
 
 namespace zentrik {
 
-TcpServerConnection::TcpServerConnection(TcpServer& server) : server_(server) {}
+TcpServerConnection::TcpServerConnection(TcpServer& server) : server_(server) {
+  // The application may read with AcceptData off: a client's orderly close waits for it.
+  set_hold_orderly_close(true);
+}
 
 TcpServerConnection::~TcpServerConnection() { file_.Close(); }
 
@@ -16,9 +19,7 @@ int TcpServerConnection::Attach(int id, uint32_t uid, platform::SocketHandle soc
   uid_ = uid;
   peer_ = peer;
   // The server owns the socket: this connection's close stops it, its destruction closes it.
-  AdoptSocket(socket, true);
-  return platform::AsyncSelect(socket, window(), platform::kMsgTcpSocket,
-                               platform::kFdRead | platform::kFdWrite | platform::kFdClose);
+  return AdoptSocket(socket, true);
 }
 
 void TcpServerConnection::HandleMessage(unsigned message, uintptr_t wparam, intptr_t lparam) {

@@ -60,6 +60,7 @@ class TcpServerConnection : public TcpConnection {
 
   // The wait step also ends when the component is being destroyed.
   bool WaitStep(unsigned wait_ms, platform::WindowHandle window) override;
+  using SocketEngine::WaitStep;
 
   void OnConnected(int) override {}
   void OnDisconnected(int code) override;

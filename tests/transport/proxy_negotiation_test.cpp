@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace zentrik::transport {
+namespace zentrik {
 namespace {
 
 using namespace std::string_literals;
 
 class RecordingLink : public ProxyLink {
  public:
+  bool negotiating = false;
   std::string host = "example.org";
   int port = 25;
   std::string eol;
@@ -26,6 +27,8 @@ class RecordingLink : public ProxyLink {
   std::string error_text;
   std::vector<std::string> events;
 
+  bool ProxyNegotiating() const override { return negotiating; }
+  void SetProxyNegotiating(bool on) override { negotiating = on; }
   std::string_view ProxyTargetHost() const override { return host; }
   int ProxyTargetPort() const override { return port; }
   int SendToProxy(std::string_view bytes) override {
@@ -53,37 +56,59 @@ class RecordingLink : public ProxyLink {
   }
 };
 
+// A connection's firewall settings as the negotiation sees them: the link, the shared state
+// and the type and credentials, with a fresh dialogue object for every call.
+struct Tunnel {
+  RecordingLink link;
+  FirewallSettings::Negotiation state;
+  FirewallType type = FirewallType::kNone;
+  std::string user, password;
+
+  ProxyNegotiation Dialogue() {
+    return ProxyNegotiation(link, state, static_cast<int>(type), user, password);
+  }
+  void Start(FirewallType t, std::string u = {}, std::string p = {}) {
+    type = t;
+    user = std::move(u);
+    password = std::move(p);
+    Dialogue().Start();
+  }
+  void Feed(std::string_view bytes, bool line_complete = false) {
+    Dialogue().OnData(bytes, line_complete);
+  }
+};
+
 class ProxyTest : public testing::Test {
  protected:
-  void Start(ProxyType type, std::string user = {}, std::string password = {}) {
-    negotiation_.Start(link_, static_cast<uint8_t>(type), user, password);
+  void Start(FirewallType type, std::string user = {}, std::string password = {}) {
+    tunnel_.Start(type, std::move(user), std::move(password));
   }
-  void Feed(std::string_view bytes) { negotiation_.OnData(bytes, false); }
-  RecordingLink link_;
-  ProxyNegotiation negotiation_;
+  void Feed(std::string_view bytes) { tunnel_.Feed(bytes); }
+  Tunnel tunnel_;
+  RecordingLink& link_ = tunnel_.link;
 };
 
 TEST_F(ProxyTest, HttpConnectRequests) {
-  Start(ProxyType::kHttpConnect);
+  Start(FirewallType::kHttpConnect);
   ASSERT_EQ(link_.sent.size(), 1u);
   EXPECT_EQ(link_.sent[0], "CONNECT example.org:25 HTTP/1.0\r\n\r\n");
-  Start(ProxyType::kHttpConnect, "user", "pass");
+  Start(FirewallType::kHttpConnect, "user", "pass");
   EXPECT_EQ(link_.sent[1],
             "CONNECT example.org:25 HTTP/1.0\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n\r\n");
 }
 
 TEST_F(ProxyTest, HttpConnectSuccessReturnsWhatFollowsTheHeaders) {
-  Start(ProxyType::kHttpConnect);
+  Start(FirewallType::kHttpConnect);
   Feed("HTTP/1.0 200 Connection established\r\nVia: x\r");  // the terminator arrives split
   EXPECT_TRUE(link_.events.empty());
   Feed("\n\r\n220 server ready\r\n");
   EXPECT_EQ(link_.events, (std::vector<std::string>{"connected 0"}));
   EXPECT_EQ(link_.returned, "220 server ready\r\n");
-  EXPECT_FALSE(negotiation_.negotiating());
+  EXPECT_FALSE(link_.negotiating);
 }
 
 TEST_F(ProxyTest, HttpConnectRefusalClosesTheConnection) {
-  Start(ProxyType::kHttpConnect);
+  Start(FirewallType::kHttpConnect);
   const std::string answer = "HTTP/1.0 407 Proxy Authentication Required\r\nX: y\r\n\r\n";
   Feed(answer);
   EXPECT_EQ(link_.events,
@@ -93,13 +118,13 @@ TEST_F(ProxyTest, HttpConnectRefusalClosesTheConnection) {
 }
 
 TEST_F(ProxyTest, HttpTunnelsRefuseAHostThatCouldAddHeaders) {
-  for (ProxyType type :
-       {ProxyType::kHttpConnect, ProxyType::kHttpNtlm, ProxyType::kHttpNegotiate}) {
+  for (FirewallType type :
+       {FirewallType::kHttpConnect, FirewallType::kHttpConnectNtlm, FirewallType::kHttpConnectNegotiate}) {
     for (const char* host : {"a.org\r\nX-Injected: 1", "a b", "a\tb", "a\x7f"}) {
-      RecordingLink link;
-      link.host = host;
-      ProxyNegotiation negotiation;
-      negotiation.Start(link, static_cast<uint8_t>(type), "u", "p");
+      Tunnel t;
+      t.link.host = host;
+      t.Start(type, "u", "p");
+      const RecordingLink& link = t.link;
       EXPECT_TRUE(link.sent.empty()) << host;
       ASSERT_EQ(link.events.size(), 3u);
       EXPECT_EQ(link.events[1], "connected 10022");
@@ -109,7 +134,7 @@ TEST_F(ProxyTest, HttpTunnelsRefuseAHostThatCouldAddHeaders) {
 }
 
 TEST_F(ProxyTest, Socks4RequestAndAnswers) {
-  Start(ProxyType::kSocks4, "bob");
+  Start(FirewallType::kSocks4, "bob");
   ASSERT_EQ(link_.sent.size(), 1u);
   EXPECT_EQ(link_.sent[0],
             "\x04\x01\x00\x19\x7f\x00\x00\x01"
@@ -132,10 +157,10 @@ TEST_F(ProxyTest, Socks4RequestAndAnswers) {
       {'\xC8', "unknown firewall error: 200"},
   };
   for (const auto& r : kRefusals) {
-    RecordingLink link;
-    ProxyNegotiation negotiation;
-    negotiation.Start(link, 2, {}, {});
-    negotiation.OnData("\x00"s + r.answer + "\x00\x00\x00\x00\x00\x00"s, false);
+    Tunnel t;
+    t.Start(FirewallType::kSocks4);
+    t.Feed("\x00"s + r.answer + "\x00\x00\x00\x00\x00\x00"s);
+    const RecordingLink& link = t.link;
     EXPECT_EQ(link.events,
               (std::vector<std::string>{"error 118 "s + r.text, "connected 118", "close"}));
     EXPECT_EQ(link.error_text, r.text);
@@ -144,21 +169,21 @@ TEST_F(ProxyTest, Socks4RequestAndAnswers) {
 
 TEST_F(ProxyTest, Socks4UnresolvableTargetFailsBeforeSending) {
   link_.resolves = false;
-  Start(ProxyType::kSocks4);
+  Start(FirewallType::kSocks4);
   EXPECT_TRUE(link_.sent.empty());
   EXPECT_EQ(link_.events, (std::vector<std::string>{"error 118 ", "connected 118", "close"}));
 }
 
 TEST_F(ProxyTest, Socks5GreetingOffersLoginOnlyWithBothParts) {
-  Start(ProxyType::kSocks5, "user");
+  Start(FirewallType::kSocks5, "user");
   EXPECT_EQ(link_.sent.back(), "\x05\x01\x00"s);
-  Start(ProxyType::kSocks5, "user", "pw");
+  Start(FirewallType::kSocks5, "user", "pw");
   EXPECT_EQ(link_.sent.back(), "\x05\x02\x00\x02"s);
 }
 
 TEST_F(ProxyTest, Socks5WithLoginAndName) {
   link_.host = "*mail.example.org";
-  Start(ProxyType::kSocks5, "user", "pw");
+  Start(FirewallType::kSocks5, "user", "pw");
   Feed("\x05\x02"s);
   EXPECT_EQ(link_.sent.back(), "\x01\x04user\x02pw"s);
   Feed("\x01\x00"s);
@@ -185,12 +210,12 @@ TEST_F(ProxyTest, Socks5AnswersOfEachAddressTypeAreConsumedWhole) {
       {"\x05\x00\x00\x03\x00\x00\x19"s},
   };
   for (const auto& c : kCases) {
-    RecordingLink link;
-    ProxyNegotiation negotiation;
-    negotiation.Start(link, 3, {}, {});
-    negotiation.OnData("\x05\x00"s, false);
+    Tunnel t;
+    t.Start(FirewallType::kSocks5);
+    t.Feed("\x05\x00"s);
+    const RecordingLink& link = t.link;
     EXPECT_EQ(link.sent.back(), "\x05\x01\x00\x01\x7f\x00\x00\x01\x00\x19"s);
-    negotiation.OnData(c.answer + "data", false);
+    t.Feed(c.answer + "data");
     EXPECT_EQ(link.events, (std::vector<std::string>{"connected 0"}));
     EXPECT_EQ(link.returned, "data");
   }
@@ -210,11 +235,11 @@ TEST_F(ProxyTest, Socks5Failures) {
       {"\x05\x00"s, "\x05\x63\x00\x01\x00\x00\x00\x00\x00\x00"s, "unknown firewall error: 99"},
   };
   for (const auto& c : kCases) {
-    RecordingLink link;
-    ProxyNegotiation negotiation;
-    negotiation.Start(link, 3, "u", "p");
-    negotiation.OnData(c.greeting, false);
-    if (!c.after.empty()) negotiation.OnData(c.after, false);
+    Tunnel t;
+    t.Start(FirewallType::kSocks5, "u", "p");
+    t.Feed(c.greeting);
+    if (!c.after.empty()) t.Feed(c.after);
+    const RecordingLink& link = t.link;
     EXPECT_EQ(link.events,
               (std::vector<std::string>{"error 118 "s + c.text, "connected 118", "close"}));
     EXPECT_EQ(link.error_text, c.text);
@@ -223,7 +248,7 @@ TEST_F(ProxyTest, Socks5Failures) {
 
 TEST_F(ProxyTest, Socks5NameTooLongForTheRequestFails) {
   link_.host = "*" + std::string(256, 'a');
-  Start(ProxyType::kSocks5);
+  Start(FirewallType::kSocks5);
   Feed("\x05\x00"s);
   EXPECT_EQ(link_.sent.size(), 1u);  // only the greeting
   ASSERT_EQ(link_.events.size(), 3u);
@@ -231,7 +256,7 @@ TEST_F(ProxyTest, Socks5NameTooLongForTheRequestFails) {
 }
 
 TEST_F(ProxyTest, UnknownTypeFailsWith118) {
-  Start(static_cast<ProxyType>(6));
+  Start(static_cast<FirewallType>(6));
   EXPECT_TRUE(link_.sent.empty());
   EXPECT_EQ(link_.events, (std::vector<std::string>{"error 118 Unknown firewall type.",
                                                     "connected 118", "close"}));
@@ -241,7 +266,7 @@ class TokenTunnelTest : public ProxyTest {
  protected:
   void SetUp() override {
     link_.eol = "\n";
-    Start(ProxyType::kHttpNtlm, "DOM\\user", "pw");
+    Start(FirewallType::kHttpConnectNtlm, "DOM\\user", "pw");
   }
 };
 
@@ -273,9 +298,9 @@ TEST_F(TokenTunnelTest, EmptyBodyIsCompleteWhenTheHeadersEnd) {
 
 TEST_F(TokenTunnelTest, LinesCutByTheConnectionAreJoined) {
   // The connection hands lines without their CR LF; the stream is the same.
-  negotiation_.OnData("HTTP/1.1 407 x", true);
-  negotiation_.OnData("Proxy-Authenticate: NTLM C", true);
-  negotiation_.OnData("", true);
+  tunnel_.Feed("HTTP/1.1 407 x", true);
+  tunnel_.Feed("Proxy-Authenticate: NTLM C", true);
+  tunnel_.Feed("", true);
   EXPECT_EQ(link_.sent.size(), 2u);
   EXPECT_EQ(link_.tokens_asked.back(), "C");
 }
@@ -300,10 +325,10 @@ TEST_F(TokenTunnelTest, FirstAnswerOf2xxIsARefusal) {
 }
 
 TEST_F(TokenTunnelTest, CloseWhileNegotiatingRestoresTheLineEnd) {
-  negotiation_.OnClosed();
+  tunnel_.Dialogue().OnClosed();
   EXPECT_EQ(link_.eol, "\n");
-  EXPECT_FALSE(negotiation_.negotiating());
+  EXPECT_FALSE(link_.negotiating);
 }
 
 }  // namespace
-}  // namespace zentrik::transport
+}  // namespace zentrik

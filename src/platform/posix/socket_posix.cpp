@@ -79,6 +79,7 @@ OptionName NameOf(SocketOption option) {
     case SocketOption::kBroadcast:
       return {SOL_SOCKET, SO_BROADCAST};
     case SocketOption::kReuseAddress:
+    case SocketOption::kExclusiveAddress:  // a listener here is exclusive either way
       return {SOL_SOCKET, SO_REUSEADDR};
     case SocketOption::kNoDelay:
       return {IPPROTO_TCP, TCP_NODELAY};

@@ -72,6 +72,8 @@ OptionName NameOf(SocketOption option) {
       return {SOL_SOCKET, SO_BROADCAST};
     case SocketOption::kReuseAddress:
       return {SOL_SOCKET, SO_REUSEADDR};
+    case SocketOption::kExclusiveAddress:
+      return {SOL_SOCKET, SO_EXCLUSIVEADDRUSE};
     case SocketOption::kNoDelay:
       return {IPPROTO_TCP, TCP_NODELAY};
     case SocketOption::kTimeToLive:
