@@ -19,7 +19,10 @@ class ProxyNegotiation {
 
   ProxyNegotiation(ProxyLink& link, State& state, int type, std::string_view user,
                    std::string_view password)
-      : link_(link), s_(state), type_(static_cast<FirewallType>(type)), user_(user),
+      : link_(link),
+        s_(state),
+        type_(static_cast<FirewallType>(type)),
+        user_(user),
         password_(password) {}
 
   // Sends the first request. The caller has switched negotiating on and reported
@@ -39,7 +42,13 @@ class ProxyNegotiation {
   static constexpr int kFailed = 118;
 
  private:
-  enum class HttpStep : uint8_t { kFirstStatus = 1, kHeaders, kBody, kSecondStatus, kSuccessHeaders };
+  enum class HttpStep : uint8_t {
+    kFirstStatus = 1,
+    kHeaders,
+    kBody,
+    kSecondStatus,
+    kSuccessHeaders
+  };
   enum class SocksStep : uint8_t { kGreeting = 1, kLogin, kConnect };
 
   bool TokenTunnel() const {

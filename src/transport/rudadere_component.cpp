@@ -22,8 +22,7 @@ const Property<E> kProperties[] = {
     ById(BytesProp<E, kNoSetter, &E::SendOutgoingData>(ZK_RUDADERE_PROP_OUTGOING_DATA)),
     ById(BytesProp<E, &E::EolOf, &E::SetEolOf>(ZK_RUDADERE_PROP_EOL)),
     ById(TextProp<E, &E::LocalAddressOf>(ZK_RUDADERE_PROP_LOCAL_ADDRESS)),
-    ById(IntProp<E, &E::MaxLineLengthOf, &E::SetMaxLineLengthOf>(
-        ZK_RUDADERE_PROP_MAX_LINE_LENGTH)),
+    ById(IntProp<E, &E::MaxLineLengthOf, &E::SetMaxLineLengthOf>(ZK_RUDADERE_PROP_MAX_LINE_LENGTH)),
     ById(TextProp<E, &E::RemoteHostOf>(ZK_RUDADERE_PROP_REMOTE_HOST)),
     ById(IntProp<E, &E::RemotePortOf>(ZK_RUDADERE_PROP_REMOTE_PORT)),
     ById(BoolProp<E, &E::LineModeOf, &E::SetLineModeOf>(ZK_RUDADERE_PROP_LINE_MODE)),

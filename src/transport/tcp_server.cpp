@@ -21,14 +21,15 @@ TcpServer::~TcpServer() {
   CloseListener();
   // The connections share this engine's window; they are destroyed first, the window last.
   for (int id = 1; id <= highest_slot_; ++id) {
-    if (TcpServerConnection* c = Find(id)) map_.Remove(c->socket());
+    if (TcpServerConnection* c = Find(id)) map_.Remove(c->accepted_socket());
   }
   slots_.clear();
 }
 
 int TcpServer::SetMaxConnections(int count) {
   if (listening_set_)
-    return Fail(kMaxConnectionsFixed, "Can't change MaxConnections after setting Listening to True.");
+    return Fail(kMaxConnectionsFixed,
+                "Can't change MaxConnections after setting Listening to True.");
   ConnectionMap map;
   if (const int code = map.Resize(count); code != 0) return Fail(code, "Out of memory.");
   // A refused size keeps the old table; a new one starts empty.
@@ -49,19 +50,20 @@ int TcpServer::SetListening(bool on) {
   listening_set_ = true;
   if (listening()) return Fail(kAlreadyConnected, "RUDadere is already listening.");
   const bool v6 = use_ipv6();
-  platform::SocketHandle s = platform::OpenSocket(
-      v6 ? platform::AddressFamily::kIPv6 : platform::AddressFamily::kIPv4,
-      platform::SocketType::kStream, v6 ? 0 : 6 /* IPPROTO_TCP */);
+  platform::SocketHandle s =
+      platform::OpenSocket(v6 ? platform::AddressFamily::kIPv6 : platform::AddressFamily::kIPv4,
+                           platform::SocketType::kStream, v6 ? 0 : 6 /* IPPROTO_TCP */);
   if (s == platform::kNoSocket) return platform::LastSocketError();
   SocketAddress local = v6 ? local_ipv6() : SocketAddress::IPv4(local_ipv4(), 0);
   local.port = static_cast<uint16_t>(local_port_);
-  int code = platform::SetIntOption(
-      s, bind_exclusively_ ? platform::SocketOption::kExclusiveAddress
-                           : platform::SocketOption::kReuseAddress,
-      1);
+  int code = platform::SetIntOption(s,
+                                    bind_exclusively_ ? platform::SocketOption::kExclusiveAddress
+                                                      : platform::SocketOption::kReuseAddress,
+                                    1);
   if (code == 0) code = platform::Bind(s, local);
   if (code == 0) code = platform::Listen(s, backlog_);
-  if (code == 0) code = platform::AsyncSelect(s, window(), platform::kMsgListenSocket, platform::kFdAccept);
+  if (code == 0)
+    code = platform::AsyncSelect(s, window(), platform::kMsgListenSocket, platform::kFdAccept);
   if (code != 0) {
     platform::CloseSocket(s);
     return code;
@@ -80,7 +82,8 @@ void TcpServer::CloseListener() {
 
 int TcpServer::SetLocalPort(int port) {
   ClearError();
-  if (listening()) return Fail(kLocalPortBusy, "Cannot change LocalPort when RUDadere is Listening.");
+  if (listening())
+    return Fail(kLocalPortBusy, "Cannot change LocalPort when RUDadere is Listening.");
   local_port_ = port & 0xFFFF;
   return 0;
 }
@@ -92,7 +95,8 @@ int TcpServer::GetLocalPort() {
 }
 
 int TcpServer::SetLocalHost(std::string_view text) {
-  if (listening()) return Fail(kLocalHostBusy, "Cannot change LocalHost when RUDadere is Listening.");
+  if (listening())
+    return Fail(kLocalHostBusy, "Cannot change LocalHost when RUDadere is Listening.");
   return SocketEngine::SetLocalHost(text);
 }
 
@@ -140,10 +144,11 @@ int TcpServer::FindFreeSlot() {
 void TcpServer::RemoveConnection(int id) {
   TcpServerConnection* c = Find(id);
   if (!c) return;
-  const int code = map_.Remove(c->socket());
+  const int code = map_.Remove(c->accepted_socket());
   if (c->in_use() > 0) {
     // Destroyed by Reap once the call running inside it has returned.
-    if (code == 0) ++reap_count_;
+    if (code == 0)
+      ++reap_count_;
     else if (code != ConnectionMap::kNotFound)
       RaiseError(code, "warning: error unmapping the socket.");
     c->set_closing();

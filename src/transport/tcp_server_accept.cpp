@@ -41,21 +41,20 @@ void TcpServer::Accept() {
     RemoveConnection(id);
     return RaiseError(code, text);
   }
-  if (const int code = map_.Insert(s, id); code != 0) {
-    platform::CloseSocket(s);
-    RemoveConnection(id);
-    return RaiseError(code, "Can't map new socket. Connection killed.");
-  }
   if (const int code = c.SetMaxLineLength(default_line_length_); code != 0) {
     // Without a line buffer the connection could deliver nothing.
     RaiseError(code, "Can't allocate LineBuffer.");
-    map_.Remove(s);
     platform::CloseSocket(s);
     return RemoveConnection(id);
   }
   c.set_use_ipv6(use_ipv6());
   if (++uid_counter_ == 0) uid_counter_ = 1;
-  if (const int code = c.Attach(id, uid_counter_, s, peer); code != 0)
+  const int attached = c.Attach(id, uid_counter_, s, peer);
+  if (const int code = map_.Insert(s, id); code != 0) {
+    RemoveConnection(id);  // closes the socket with the connection
+    return RaiseError(code, "Can't map new socket. Connection killed.");
+  }
+  if (const int code = attached; code != 0)
     RaiseError(code, "Error attaching new connection (WSAAsyncSelect).");
   InUse hold(c);
   if (!ConfigureAccepted(c, id)) return;

@@ -11,13 +11,19 @@ TcpServerConnection::TcpServerConnection(TcpServer& server) : server_(server) {
   set_hold_orderly_close(true);
 }
 
-TcpServerConnection::~TcpServerConnection() { file_.Close(); }
+TcpServerConnection::~TcpServerConnection() {
+  file_.Close();
+  // A close only stops a socket that the server owns; it is closed here, exactly once. One
+  // still attached is closed by the connection's own destructor.
+  if (accepted_ != platform::kNoSocket && socket() != accepted_) platform::CloseSocket(accepted_);
+}
 
 int TcpServerConnection::Attach(int id, uint32_t uid, platform::SocketHandle socket,
                                 const platform::SocketAddress& peer) {
   id_ = id;
   uid_ = uid;
   peer_ = peer;
+  accepted_ = socket;
   // The server owns the socket: this connection's close stops it, its destruction closes it.
   return AdoptSocket(socket, true);
 }
@@ -81,7 +87,7 @@ int TcpServerConnection::SendFileChunk() {
   }
   const int code = server_.SendTo(
       id_, std::string_view(block_.data() + block_offset_, block_size_ - block_offset_));
-  const size_t taken = code == 0 ? block_size_ - block_offset_
+  const size_t taken = code == 0                           ? block_size_ - block_offset_
                        : code == platform::kSockWouldBlock ? static_cast<size_t>(sent())
                                                            : 0;
   block_offset_ += taken;
@@ -101,9 +107,7 @@ void TcpServerConnection::EndFileTransfer(int code, std::string_view text) {
   OnReadyToSend();
 }
 
-void TcpServerConnection::OnDisconnected(int code) {
-  server_.OnConnectionDisconnected(id_, code);
-}
+void TcpServerConnection::OnDisconnected(int code) { server_.OnConnectionDisconnected(id_, code); }
 
 int TcpServerConnection::OnDataIn(std::string_view bytes, bool line_complete) {
   return server_.OnConnectionData(id_, bytes, line_complete);

@@ -29,6 +29,8 @@ class TcpServerConnection : public TcpConnection {
              const platform::SocketAddress& peer);
 
   int id() const { return id_; }
+  // The accepted socket, which stays this connection's to close until it is destroyed.
+  platform::SocketHandle accepted_socket() const { return accepted_; }
   uint32_t uid() const { return uid_; }
   const platform::SocketAddress& peer() const { return peer_; }
 
@@ -77,6 +79,7 @@ class TcpServerConnection : public TcpConnection {
   bool closing_ = false;
   bool reported_ = false;
   platform::SocketAddress peer_;
+  platform::SocketHandle accepted_ = platform::kNoSocket;
   std::array<char, kFileBlock> block_{};
   size_t block_offset_ = 0;
   size_t block_size_ = 0;

@@ -17,7 +17,8 @@ void TcpServer::OnConnectionDisconnected(int id, int code) {
       table.SetErrorFromTable(code);
       description = table.last_error_text();
     }
-    Raise(kEventDisconnected, {EventArg::Int(id), EventArg::Int(code), EventArg::Text(description)});
+    Raise(kEventDisconnected,
+          {EventArg::Int(id), EventArg::Int(code), EventArg::Text(description)});
   }
   RemoveConnection(id);
 }
@@ -27,9 +28,7 @@ int TcpServer::OnConnectionData(int id, std::string_view bytes, bool line_comple
                {EventArg::Int(id), EventArg::Bytes(bytes), EventArg::Bool(line_complete)});
 }
 
-void TcpServer::OnConnectionReadyToSend(int id) {
-  Raise(kEventReadyToSend, {EventArg::Int(id)});
-}
+void TcpServer::OnConnectionReadyToSend(int id) { Raise(kEventReadyToSend, {EventArg::Int(id)}); }
 
 std::string TcpServer::ConnectionList() const {
   std::string list;

@@ -118,8 +118,8 @@ TEST_F(ProxyTest, HttpConnectRefusalClosesTheConnection) {
 }
 
 TEST_F(ProxyTest, HttpTunnelsRefuseAHostThatCouldAddHeaders) {
-  for (FirewallType type :
-       {FirewallType::kHttpConnect, FirewallType::kHttpConnectNtlm, FirewallType::kHttpConnectNegotiate}) {
+  for (FirewallType type : {FirewallType::kHttpConnect, FirewallType::kHttpConnectNtlm,
+                            FirewallType::kHttpConnectNegotiate}) {
     for (const char* host : {"a.org\r\nX-Injected: 1", "a b", "a\tb", "a\x7f"}) {
       Tunnel t;
       t.link.host = host;
