@@ -104,7 +104,7 @@ void FirewallSettings::OnConnect(int error) {
 }
 
 int FirewallSettings::OnData(std::string_view bytes, bool line_complete) {
-  if (type_ == 0 || !negotiating_) return owner_.OnDataIn(bytes, line_complete);
+  if (type_ == 0 || !negotiating_) return owner_.OnData(bytes, line_complete);
   return NegotiationData(bytes, line_complete);
 }
 

@@ -57,7 +57,10 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   uint64_t deadline() const { return deadline_; }
 
   // Interruption: a pending interrupt ends the running (or next) wait step.
-  void Interrupt() { interrupt_pending_ = true; }
+  void Interrupt() {
+    interrupt_pending_ = true;
+    interrupted_ = false;
+  }
   void ClearInterrupt() { interrupt_pending_ = false; }
   bool interrupt_pending() const { return interrupt_pending_; }
   // True once the running action was cut short by an interruption (the "interrupted" flag

@@ -134,6 +134,7 @@ int TcpConnection::SetConnected(bool on) {
                 "Already connected. If you want to reconnect, close the current connection first.");
   close_pending_ = false;
   peer_close_deferred_ = false;
+  closed_by_peer_ = false;
   buffer_.Clear();
   buffer_.ClearPendingPartner();
   return OpenAndConnect();
@@ -284,7 +285,8 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
     NotePendingClose(code, true);
     return;
   }
-  Close(code);
+  closed_by_peer_ = true;
+  Close(static_cast<int>(code));
 }
 
 void TcpConnection::PostReadNotification() {

@@ -61,6 +61,8 @@ class TcpConnection : public SocketEngine {
   int Receive(ReceiveMode mode);
   bool in_receive() const { return in_receive_; }
   bool close_pending() const { return close_pending_; }
+  // Whether the last close was the peer's.
+  bool closed_by_peer() const { return closed_by_peer_; }
 
   // Settings.
   int SetAcceptData(bool on);
@@ -95,7 +97,7 @@ class TcpConnection : public SocketEngine {
   // line_complete: a line without its end of line, or everything when no sequence is set;
   // otherwise a piece with no end of line in it. A nonzero result for the contents of a full
   // buffer is returned by the receive loop.
-  virtual int OnDataIn(std::string_view bytes, bool line_complete) = 0;
+  virtual int OnData(std::string_view bytes, bool line_complete) = 0;
   virtual void OnError(int code, std::string_view text) = 0;
   virtual void OnReadyToSend() = 0;
   virtual void OnStatus(std::string_view text, int code) = 0;
@@ -103,7 +105,8 @@ class TcpConnection : public SocketEngine {
  protected:
   bool WindowProc(unsigned message, uintptr_t wparam, intptr_t lparam) override;
   // Whether received data may be delivered now.
-  bool MayDeliver() const { return accept_data_ || firewall_.NegotiatingRaw(); }
+  // The proxy's replies are read whatever AcceptData says.
+  bool MayDeliver() const { return accept_data_ || firewall_.negotiating(); }
   // Runs the receive loop as the read handler, then carries out a close that was asked for
   // inside it, however the loop ended.
   void RunReceive(ReceiveMode mode);
@@ -151,6 +154,7 @@ class TcpConnection : public SocketEngine {
   int keep_alive_interval_ = 0;
   bool close_pending_ = false;
   bool close_by_peer_ = false;
+  bool closed_by_peer_ = false;
   bool closing_ = false;
   bool no_delay_ = false;
   bool owned_elsewhere_ = false;

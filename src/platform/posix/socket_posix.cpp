@@ -287,13 +287,13 @@ int ResolveIPv6(const std::string& host, int flags, SocketType type, SocketAddre
 }
 
 std::string FormatNumeric(const SocketAddress& address) {
-  sockaddr_storage sa;
-  const socklen_t len = ToSystem(address, &sa);
-  char text[NI_MAXHOST] = {};
-  if (getnameinfo(reinterpret_cast<sockaddr*>(&sa), len, text, sizeof(text), nullptr, 0,
-                  NI_NUMERICHOST) != 0)
-    return {};
-  return text;
+  // As the Windows call writes it: the address, and "%" with the scope number when scoped.
+  char text[INET6_ADDRSTRLEN] = {};
+  const int af = address.family == AddressFamily::kIPv6 ? AF_INET6 : AF_INET;
+  if (!inet_ntop(af, address.bytes.data(), text, sizeof(text))) return {};
+  std::string out(text);
+  if (af == AF_INET6 && address.scope_id) out += "%" + std::to_string(address.scope_id);
+  return out;
 }
 
 int HostName(std::string* out) {
