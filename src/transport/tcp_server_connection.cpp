@@ -109,7 +109,7 @@ void TcpServerConnection::EndFileTransfer(int code, std::string_view text) {
 
 void TcpServerConnection::OnDisconnected(int code) { server_.OnConnectionDisconnected(id_, code); }
 
-int TcpServerConnection::OnDataIn(std::string_view bytes, bool line_complete) {
+int TcpServerConnection::OnData(std::string_view bytes, bool line_complete) {
   return server_.OnConnectionData(id_, bytes, line_complete);
 }
 

@@ -66,7 +66,7 @@ class TcpServerConnection : public TcpConnection {
 
   void OnConnected(int) override {}
   void OnDisconnected(int code) override;
-  int OnDataIn(std::string_view bytes, bool line_complete) override;
+  int OnData(std::string_view bytes, bool line_complete) override;
   void OnError(int code, std::string_view text) override;
   void OnReadyToSend() override;
   void OnStatus(std::string_view, int) override {}
