@@ -26,6 +26,9 @@ void TcpServer::Accept() {
   slot = std::make_unique<TcpServerConnection>(*this);
   TcpServerConnection& c = *slot;
   c.ShareWindowOf(*this);
+  // The component's state reaches the connection: its waits and deliveries end when the
+  // object is being destroyed. The connection raises no event of its own.
+  c.set_sink(sink());
   if (c.Init() != 0) {
     RemoveConnection(id);
     RaiseError(kOutOfMemory, "Can't initialize new connection.");

@@ -33,10 +33,6 @@ void TcpServerConnection::HandleMessage(unsigned message, uintptr_t wparam, intp
   WindowProc(message, wparam, lparam);
 }
 
-bool TcpServerConnection::WaitStep(unsigned wait_ms, platform::WindowHandle window) {
-  return SocketEngine::WaitStep(wait_ms, window) && !server_.destroying();
-}
-
 int TcpServerConnection::SendBlocking(std::string_view bytes) {
   InUse hold(*this);
   ClearInterrupt();

@@ -60,9 +60,6 @@ class TcpServerConnection : public TcpConnection {
   int SendFileChunk();
   void EndFileTransfer(int code, std::string_view text);
 
-  // The wait step also ends when the component is being destroyed.
-  bool WaitStep(unsigned wait_ms, platform::WindowHandle window) override;
-  using SocketEngine::WaitStep;
 
   void OnConnected(int) override {}
   void OnDisconnected(int code) override;
