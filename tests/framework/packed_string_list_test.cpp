@@ -24,8 +24,8 @@ TEST_F(PackedStringListTest, GetAndBadIndexes) {
   EXPECT_EQ(list.Get(3), "");
   EXPECT_EQ(list.Get(-1), "");
   EXPECT_EQ(list.GetLength(9), 0);
-  EXPECT_EQ(list.Set(3, "x"), kErrBadIndex);
-  EXPECT_EQ(list.Set(-1, "x"), kErrBadIndex);
+  EXPECT_EQ(list.Set(3, "x"), kIndexOutOfRange);
+  EXPECT_EQ(list.Set(-1, "x"), kIndexOutOfRange);
 }
 
 TEST_F(PackedStringListTest, SetKeepsOtherEntries) {
@@ -85,13 +85,13 @@ TEST(PackedStringList, EntryLengthCap) {
   PackedStringList list;
   const std::string big(kMaxListEntryLength, 'x');
   EXPECT_EQ(list.Add(big), 0);
-  EXPECT_EQ(list.AppendToLast("y"), kErrOutOfMemory);
+  EXPECT_EQ(list.AppendToLast("y"), kOutOfMemory);
   EXPECT_EQ(list.GetLength(0), static_cast<int>(kMaxListEntryLength));
-  EXPECT_EQ(list.Add(big + "y"), kErrOutOfMemory);
-  EXPECT_EQ(list.Set(0, big + "y"), kErrOutOfMemory);
+  EXPECT_EQ(list.Add(big + "y"), kOutOfMemory);
+  EXPECT_EQ(list.Set(0, big + "y"), kOutOfMemory);
   list.Set(0, "Name");
   list.Add(big);
-  EXPECT_EQ(list.AddFieldValue("", "z"), kErrOutOfMemory);
+  EXPECT_EQ(list.AddFieldValue("", "z"), kOutOfMemory);
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.GetLength(1), static_cast<int>(kMaxListEntryLength));
 }

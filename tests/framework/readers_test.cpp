@@ -59,9 +59,9 @@ TEST(ByteReader, WritesLittleEndian) {
   EXPECT_EQ(writer.WriteIntLEAt(-1, 0xAABB, 2), 0);
   EXPECT_EQ(writer.WriteIntLEAt(0, 0x55, 1), 0);
   EXPECT_EQ(writer.Data(), "\x55\x33\x22\x11\xBB\xAA");
-  EXPECT_EQ(writer.WriteIntLEAt(4, 1, 2), kErrMalformed);  // must end before the data's end
+  EXPECT_EQ(writer.WriteIntLEAt(4, 1, 2), kMalformedData);  // must end before the data's end
   EXPECT_TRUE(writer.ErrorText().empty());
-  EXPECT_EQ(writer.AppendIntLE(1, 101), kErrMalformed);
+  EXPECT_EQ(writer.AppendIntLE(1, 101), kMalformedData);
   EXPECT_EQ(writer.ErrorText(), "Error in WriteInt: Attempt to overflow buffer.");
 }
 

@@ -20,9 +20,9 @@ TEST(TextOps, Slice) {
   EXPECT_EQ(Slice(text, 1, 100), 0);
   EXPECT_EQ(text, "ello");
   text = "hello";
-  EXPECT_EQ(Slice(text, 5, 6), kErrBadIndex);
-  EXPECT_EQ(Slice(text, -1, 2), kErrBadIndex);
-  EXPECT_EQ(Slice(text, 1, -2), kErrBadIndex);
+  EXPECT_EQ(Slice(text, 5, 6), kIndexOutOfRange);
+  EXPECT_EQ(Slice(text, -1, 2), kIndexOutOfRange);
+  EXPECT_EQ(Slice(text, 1, -2), kIndexOutOfRange);
   EXPECT_EQ(text, "hello");
   EXPECT_EQ(Slice(text, 3, 1), 0);
   EXPECT_EQ(text, "");
@@ -85,7 +85,7 @@ TEST(TextOps, Appends) {
   EXPECT_EQ(AppendQuoted(text, "q"), 0);
   EXPECT_EQ(AppendWithNul(text, "NTLMSSP"), 0);
   EXPECT_EQ(text, std::string("x---\"q\"NTLMSSP\0", 15));
-  EXPECT_EQ(AppendRepeated(text, 0x7FFFFFFF, 'y'), kErrOutOfMemory);  // would pass int32
+  EXPECT_EQ(AppendRepeated(text, 0x7FFFFFFF, 'y'), kOutOfMemory);  // would pass int32
   EXPECT_EQ(text.size(), 15u);
   EXPECT_FALSE(CanGrowBy(kMaxTextLength, 1));
   EXPECT_TRUE(CanGrowBy(kMaxTextLength - 1, 1));

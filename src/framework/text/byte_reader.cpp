@@ -51,7 +51,7 @@ void ByteReader::ReadCString(std::string& out) {
 int ByteReader::AppendIntLE(uint32_t value, int width) {
   if (width > kMaxIntWidth) {
     error_text_ = kOverflowText;
-    return kErrMalformed;
+    return kMalformedData;
   }
   zentrik::AppendIntLE(data_, value, width);
   return 0;
@@ -60,12 +60,12 @@ int ByteReader::AppendIntLE(uint32_t value, int width) {
 int ByteReader::WriteIntLEAt(int offset, uint32_t value, int width) {
   if (width > kMaxIntWidth) {
     error_text_ = kOverflowText;
-    return kErrMalformed;
+    return kMalformedData;
   }
   if (offset == -1) return AppendIntLE(value, width);
   if (offset < 0 || width < 0 ||
       static_cast<std::size_t>(offset) + static_cast<std::size_t>(width) >= data_.size()) {
-    return kErrMalformed;
+    return kMalformedData;
   }
   for (int i = 0; i < width; ++i) {
     data_[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] =

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "framework/error_codes.h"
+
 namespace zentrik {
 
-inline constexpr int kErrMalformed = 508;
 inline constexpr int kMaxIntWidth = 100;
 
 // Appends value as width little-endian bytes (bytes beyond the fourth are 0).

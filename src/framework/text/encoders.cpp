@@ -59,7 +59,7 @@ int Base64EncodeAppend(std::string& out, std::string_view bytes, bool line_break
   const std::size_t groups = (bytes.size() + 2) / 3;
   const std::size_t breaks = (line_breaks && !bytes.empty()) ? (bytes.size() - 1) / per_line : 0;
   if (groups > kMaxTextLength / 4 || !CanGrowBy(out.size(), groups * 4 + breaks * 2)) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   out.reserve(out.size() + groups * 4 + breaks * 2);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -105,7 +105,7 @@ int Base64DecodeInPlace(std::string& text) {
 
 int HexEncodeLowerAppend(std::string& out, std::string_view bytes) {
   if (bytes.size() > kMaxTextLength / 2 || !CanGrowBy(out.size(), bytes.size() * 2)) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   out.reserve(out.size() + bytes.size() * 2);
   for (const char c : bytes) {
@@ -116,7 +116,7 @@ int HexEncodeLowerAppend(std::string& out, std::string_view bytes) {
 }
 
 int HexEncodeUpperInPlace(std::string& text) {
-  if (text.size() > kMaxTextLength / 2) return kErrOutOfMemory;
+  if (text.size() > kMaxTextLength / 2) return kOutOfMemory;
   std::string hex;
   hex.reserve(text.size() * 2);
   for (const char c : text) {
@@ -171,7 +171,7 @@ int XmlEscapeAppend(std::string& out, std::string_view text) {
         }
     }
   }
-  if (!CanGrowBy(out.size(), escaped.size())) return kErrOutOfMemory;
+  if (!CanGrowBy(out.size(), escaped.size())) return kOutOfMemory;
   out.append(escaped);
   return kOk;
 }
@@ -183,7 +183,7 @@ int UrlEncodeWithTable(std::string& out, std::string_view text, const UrlKeepTab
     const uint8_t b = Byte(c);
     size += (b >= 32 && b < 128 && (table[b - 32] & 1)) ? 1 : 3;
   }
-  if (!CanGrowBy(out.size(), size)) return kErrOutOfMemory;
+  if (!CanGrowBy(out.size(), size)) return kOutOfMemory;
   out.reserve(out.size() + size);
   for (const char c : text) {
     const uint8_t b = Byte(c);

@@ -20,7 +20,7 @@ int32_t PackedStringList::GetInt(int index) const { return ParseDecimal(Get(inde
 int64_t PackedStringList::GetInt64(int index) const { return ParseInt64(Get(index)); }
 
 int PackedStringList::Add(std::string_view bytes) {
-  if (!FitsEntry(bytes.size())) return kErrOutOfMemory;
+  if (!FitsEntry(bytes.size())) return kOutOfMemory;
   entries_.emplace_back(bytes);
   return kOk;
 }
@@ -30,8 +30,8 @@ int PackedStringList::AddInt(int32_t value) { return Add(std::to_string(value));
 int PackedStringList::AddInt64(int64_t value) { return Add(FormatInt64(value)); }
 
 int PackedStringList::Set(int index, std::string_view bytes) {
-  if (!InRange(index)) return kErrBadIndex;
-  if (!FitsEntry(bytes.size())) return kErrOutOfMemory;
+  if (!InRange(index)) return kIndexOutOfRange;
+  if (!FitsEntry(bytes.size())) return kOutOfMemory;
   entries_[static_cast<std::size_t>(index)].assign(bytes);
   return kOk;
 }
@@ -42,7 +42,7 @@ int PackedStringList::AppendToLast(std::string_view bytes) {
   if (entries_.empty()) return Add(bytes);
   std::string& last = entries_.back();
   if (bytes.size() > kMaxListEntryLength || !FitsEntry(last.size() + bytes.size())) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   last.append(bytes);
   return kOk;
@@ -75,7 +75,7 @@ int PackedStringList::FindValue(std::string_view name, std::string_view* value) 
 
 int PackedStringList::AddFieldValue(std::string_view name, std::string_view value) {
   if (!name.empty()) {
-    if (!FitsEntry(name.size()) || !FitsEntry(value.size())) return kErrOutOfMemory;
+    if (!FitsEntry(name.size()) || !FitsEntry(value.size())) return kOutOfMemory;
     entries_.emplace_back(name);
     entries_.emplace_back(value);
     return kOk;
@@ -84,7 +84,7 @@ int PackedStringList::AddFieldValue(std::string_view name, std::string_view valu
   std::string& last = entries_.back();
   const std::size_t tab = last.empty() ? 0 : 1;
   if (value.size() > kMaxListEntryLength || !FitsEntry(last.size() + tab + value.size())) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   if (tab != 0) last.push_back('\t');
   last.append(value);

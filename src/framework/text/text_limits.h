@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-namespace zentrik {
+#include "framework/error_codes.h"
 
-inline constexpr int kOk = 0;
-inline constexpr int kErrOutOfMemory = 200;
-inline constexpr int kErrBadIndex = 432;
+namespace zentrik {
 
 inline constexpr std::size_t kMaxTextLength = std::numeric_limits<int32_t>::max();
 

@@ -12,21 +12,21 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 }  // namespace
 
 int AppendChecked(std::string& text, std::string_view bytes) {
-  if (!CanGrowBy(text.size(), bytes.size())) return kErrOutOfMemory;
+  if (!CanGrowBy(text.size(), bytes.size())) return kOutOfMemory;
   text.append(bytes);
   return kOk;
 }
 
 int AppendRepeated(std::string& text, int count, char byte) {
   if (count < 1) return kOk;
-  if (!CanGrowBy(text.size(), static_cast<std::size_t>(count))) return kErrOutOfMemory;
+  if (!CanGrowBy(text.size(), static_cast<std::size_t>(count))) return kOutOfMemory;
   text.append(static_cast<std::size_t>(count), byte);
   return kOk;
 }
 
 int AppendQuoted(std::string& text, std::string_view quoted) {
   if (quoted.size() > kMaxTextLength - 2 || !CanGrowBy(text.size(), quoted.size() + 2)) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   text.push_back('"');
   text.append(quoted);
@@ -36,7 +36,7 @@ int AppendQuoted(std::string& text, std::string_view quoted) {
 
 int AppendWithNul(std::string& text, std::string_view bytes) {
   if (bytes.size() >= kMaxTextLength || !CanGrowBy(text.size(), bytes.size() + 1)) {
-    return kErrOutOfMemory;
+    return kOutOfMemory;
   }
   text.append(bytes);
   text.push_back('\0');
@@ -52,7 +52,8 @@ int Find(std::string_view text, std::string_view needle, int start) {
 }
 
 int Slice(std::string& text, int start, int end) {
-  if (start < 0 || end < 0 || static_cast<std::size_t>(start) >= text.size()) return kErrBadIndex;
+  if (start < 0 || end < 0 || static_cast<std::size_t>(start) >= text.size())
+    return kIndexOutOfRange;
   if (end < start) {
     text.clear();
     return kOk;
