@@ -35,7 +35,7 @@ class ConnectionLink final : public ProxyLink {
   }
   int ProxyAuthToken(std::string_view package, std::string_view user, std::string_view password,
                      std::string_view challenge, std::string* token) override {
-    return MakeProxyAuthToken(c_, package, user, password, challenge, token);
+    return MakeProxyAuthToken(c_, package, c_.remote_host_text(), user, password, challenge, token);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/auth/auth_exchange.h"
 #include "framework/engine_base.h"
 #include "platform/message_loop.h"
 #include "platform/socket.h"
@@ -102,6 +103,10 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
     window_shared_ = true;
   }
 
+  // The NTLM, Negotiate and Kerberos token exchange of the protocols above (and of the
+  // firewall tunnels).
+  auth::AuthExchange& auth() { return auth_; }
+
   // Transcript of the connection (RecordToFile).
   Transcript& transcript() { return transcript_; }
 
@@ -157,6 +162,7 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   std::string kerberos_spn_;
   int qos_traffic_type_ = 0;
   Transcript transcript_;
+  auth::AuthExchange auth_;
 
   friend struct SocketEngineSettings;
 };
