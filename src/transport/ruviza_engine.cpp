@@ -65,7 +65,7 @@ int RUVizaEngine::SetConnectedProperty(bool on) {
   if (!blocking() || !on) return SetConnected(on);
   ArmDeadline();
   const int code = ConnectAndWait();
-  if (code == 0) SetAcceptData(true);
+  if (code == 0) ChangeAcceptData(true);
   return code;
 }
 
@@ -77,7 +77,7 @@ int RUVizaEngine::SetLineMode(bool on) {
   receive_buffer().ClearPendingPartner();
   receive_buffer().set_split_any(on);
   receive_buffer().SetEol(on ? "\r\n" : "");
-  if (on) SetAcceptData(false);
+  if (on) ChangeAcceptData(false);
   set_pause_after_reply(on);
   return 0;
 }
@@ -88,7 +88,7 @@ void RUVizaEngine::EnterLineMode() {
   if (!receive_buffer().split_any()) receive_buffer().ClearPendingPartner();
   receive_buffer().set_split_any(true);
   receive_buffer().SetEol("\r\n");
-  SetAcceptData(false);
+  ChangeAcceptData(false);
   set_pause_after_reply(true);
 }
 
@@ -137,7 +137,7 @@ int RUVizaEngine::SendBytes(std::string_view bytes) {
   if (!blocking()) return SendRaw(bytes, 0, true);
   ArmDeadline();
   const int code = SendAll(bytes, true, false);
-  if (!LineMode()) SetAcceptData(true);
+  if (!LineMode()) ChangeAcceptData(true);
   return code;
 }
 
@@ -145,7 +145,7 @@ int RUVizaEngine::SendLine(std::string_view text) {
   ArmDeadline();
   std::string line(text);
   line.append("\r\n");
-  if (LineMode()) SetAcceptData(false);
+  if (LineMode()) ChangeAcceptData(false);
   return SendBytes(line);
 }
 
@@ -164,7 +164,7 @@ int RUVizaEngine::SendFile(std::string_view name) {
   if (code == kFileOk) code = SendFileBlocks(file, size);
   file.Close();
   if (const char* text = FileErrorText(code)) SetErrorText(text);
-  if (!LineMode()) SetAcceptData(true);
+  if (!LineMode()) ChangeAcceptData(true);
   return code;
 }
 

@@ -92,7 +92,7 @@ int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
   }
   if (line_complete) {
     busy_ = false;
-    if (pause_after_reply_) SetAcceptData(false);
+    if (pause_after_reply_) ChangeAcceptData(false);
   }
   return 0;
 }
@@ -104,12 +104,12 @@ int TcpClient::ConnectAndWait() {
   if (IsConnected()) return 0;
   reply_.clear();
   connect_code_ = 0;
-  SetAcceptData(false);
+  ChangeAcceptData(false);
   if (const int code = SetConnected(true); code != 0) return code;
   while (!IsConnected() && connect_code_ == 0) {
     // A proxy that hangs up while negotiating, or a handler that closes, ends the wait.
     if (!socket_open()) {
-      SetAcceptData(true);
+      ChangeAcceptData(true);
       if (firewall().has_type() && closed_by_peer())
         return Fail(kFirewallFailed, "Firewall host disconnected.");
       return kInterrupted;
@@ -119,7 +119,7 @@ int TcpClient::ConnectAndWait() {
       return kInterrupted;
     }
   }
-  SetAcceptData(true);
+  ChangeAcceptData(true);
   if (connect_code_ == 0) return 0;
   mutable_error_text() = connect_text_;
   return connect_code_;
@@ -169,7 +169,7 @@ int TcpClient::WaitForReply() {
   ActionScope action(*this);
   reply_.clear();
   busy_ = true;
-  SetAcceptData(true);
+  ChangeAcceptData(true);
   // Data buffered without a notification is still read now and then.
   constexpr int kStepsBetweenReads = 1000;
   int steps = 0;
@@ -189,10 +189,10 @@ int TcpClient::SendAndWait(std::string_view bytes) {
   ActionScope action(*this);
   busy_ = true;
   reply_.clear();
-  SetAcceptData(false);
+  ChangeAcceptData(false);
   if (const int code = SendAll(bytes, true, false); code != 0) {
     busy_ = false;
-    SetAcceptData(true);
+    ChangeAcceptData(true);
     return code;
   }
   return WaitForReply();
@@ -204,13 +204,13 @@ int TcpClient::SendCommand(std::string_view command, std::string_view argument,
   if (command.empty()) {
     busy_ = true;
     reply_.clear();
-    SetAcceptData(false);
+    ChangeAcceptData(false);
     return WaitForReply();
   }
   if (HasLineBreak(argument)) {
     // Handled as a failed send: nothing goes out.
     busy_ = false;
-    SetAcceptData(true);
+    ChangeAcceptData(true);
     return Fail(line_break_code, "The argument must not contain CR or LF.");
   }
   std::string text(command);

@@ -305,8 +305,12 @@ int TcpConnection::Deliver(std::string_view bytes, bool line_complete) {
 void TcpConnection::RunReceive(ReceiveMode mode) {
   in_receive_ = true;
   peer_close_deferred_ = false;
+  const bool interrupt_was_pending = interrupt_pending();
   Receive(mode);
   in_receive_ = false;
+  // An interrupt raised by a handler stops the delivery; once a wait step has taken it, the
+  // lines still buffered must not wait for data that may never come.
+  if (!interrupt_was_pending && interrupt_pending() && !buffer_.empty()) PostReadNotification();
   if (!close_pending_ || !socket_open()) return;
   close_pending_ = false;
   if (close_by_peer_) {
@@ -357,7 +361,9 @@ int TcpConnection::Receive(ReceiveMode mode) {
       if (stopped()) return 0;
       continue;
     }
-    if (close_pending_ && mode == ReceiveMode::kReadNotification) return 0;
+    // A close the application asked for happens now; after the peer's close the stream
+    // is still read to its end.
+    if (close_pending_ && !close_by_peer_ && mode == ReceiveMode::kReadNotification) return 0;
     if (!socket_open()) return 0;
     const int n = platform::Receive(socket_, space.data(), space.size(), 0);
     if (n > 0) {
@@ -461,15 +467,13 @@ int TcpConnection::SendRaw(std::string_view bytes, int flags, bool strict) {
 
 // --- Settings ----------------------------------------------------------------------------
 
-int TcpConnection::SetAcceptData(bool on) {
-  ClearError();
+void TcpConnection::ChangeAcceptData(bool on) {
   accept_data_ = on;
   if (connected_) {
     if (on) PostReadNotification();
   } else if (socket_open() && GetTimeout() >= 0 && !in_receive_) {
     RunReceive(ReceiveMode::kAcceptDataIdle);
   }
-  return 0;
 }
 
 int TcpConnection::SetEol(std::string_view eol) {

@@ -65,7 +65,13 @@ class TcpConnection : public SocketEngine {
   bool closed_by_peer() const { return closed_by_peer_; }
 
   // Settings.
-  int SetAcceptData(bool on);
+  int SetAcceptData(bool on) {
+    ClearError();
+    ChangeAcceptData(on);
+    return 0;
+  }
+  // The same without touching the error, for the helpers that switch it inside an action.
+  void ChangeAcceptData(bool on);
   bool accept_data() const { return accept_data_; }
   int SetEol(std::string_view eol);
   int SetMaxLineLength(int length);
