@@ -11,11 +11,44 @@
 #include <string>
 #include <vector>
 
-#include "transport/blocking_client.h"
+#include "support/test_socket.h"
 
 namespace {
 
-using zentrik::testing_support::BlockingClient;
+using zentrik::test::TestSocket;
+
+// The test's own client: a plain blocking socket whose reads give up after a few seconds.
+class BlockingClient {
+ public:
+  bool Connect(int port) {
+    s_ = TestSocket::Connect(static_cast<uint16_t>(port));
+    if (s_.valid()) s_.SetReceiveTimeout(5000);
+    return s_.valid();
+  }
+  bool Send(std::string_view bytes) { return s_.SendAll(bytes); }
+  // Exactly n bytes, or fewer when the peer closes or the time runs out.
+  std::string Receive(size_t n) {
+    std::string out(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+      const long r = s_.Receive(out.data() + got, n - got);
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    out.resize(got);
+    return out;
+  }
+  // True when the peer has closed (the end of the stream, or a reset).
+  bool PeerClosed() {
+    char c;
+    return s_.Receive(&c, 1) <= 0;
+  }
+  int LocalPort() const { return s_.port(); }
+  void Close() { s_.Close(); }
+
+ private:
+  TestSocket s_;
+};
 
 int64_t Addr(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 const char* Str(int64_t v) { return reinterpret_cast<const char*>(static_cast<intptr_t>(v)); }
