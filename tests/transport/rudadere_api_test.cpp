@@ -364,6 +364,20 @@ TEST_F(RUDadereTest, FileSendsWithAndWithoutTimeout) {
   std::remove(name.c_str());
 }
 
+TEST_F(RUDadereTest, WaitingSendToAClientThatDoesNotReadTimesOut) {
+  const int port = Listen();
+  BlockingClient client;
+  const int id = Accept(client, port);
+  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
+  const std::string big(32 << 20, 'x');  // more than the sockets can hold
+  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
+            301);
+  EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
+  const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+}
+
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {
   Config("MaxConnections=1");  // 103 slots
   const int port = Listen();
