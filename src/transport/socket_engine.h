@@ -36,6 +36,10 @@ enum TransportCode : int {
   kBusy = 703,
 };
 
+// A dotted IPv4 address, else the first address of a name look-up. 0 or the look-up's code;
+// 10093 (sockets not started) counts as success with no address. `address` is 0 unless found.
+int ResolveHostIPv4(std::string_view host, uint32_t* address);
+
 class SocketEngine : public EngineBase, public platform::SocketWindowClient {
  public:
   SocketEngine();

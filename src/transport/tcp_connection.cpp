@@ -72,14 +72,7 @@ int TcpConnection::SetRemoteHost(std::string_view text) {
   if (text.empty()) return 0;
   if (use_ipv6()) return ResolveIPv6(text, &remote_ipv6_, 0, platform::SocketType::kStream);
   platform::CancelBlockingCall();
-  uint32_t a = 0;
-  if (platform::ParseIPv4(remote_host_, &a)) {
-    remote_ipv4_ = a;
-    return 0;
-  }
-  const int code = platform::ResolveIPv4(remote_host_, &a);
-  if (code == 0) remote_ipv4_ = a;
-  return code == platform::kSockNotInitialised ? 0 : code;
+  return ResolveHostIPv4(remote_host_, &remote_ipv4_);
 }
 
 std::string TcpConnection::GetRemoteHost() {
