@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/ruviza_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/ruviza.h"
 
@@ -12,21 +13,6 @@ namespace zentrik::test {
 namespace {
 
 using namespace std::string_literals;
-
-bool RuvizaTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_RUVIZA_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_RUVIZA_EVENT_DATA_IN:
-      return index == 0;
-    case ZK_RUVIZA_EVENT_CONNECTED:
-    case ZK_RUVIZA_EVENT_DISCONNECTED:
-    case ZK_RUVIZA_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
 
 class ProxyTest : public ::testing::Test {
  protected:
