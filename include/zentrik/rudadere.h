@@ -7,6 +7,16 @@
  * RUDadere_Set. With Timeout 0 (the default) sends start and return; with a nonzero Timeout they
  * wait until the socket has taken everything. Events are raised while the application's message
  * loop, DoEvents or a waiting call of any object on the same thread runs.
+ *
+ * Config settings of the server, besides the socket settings every network component has:
+ *   MaxConnections      the number of connection slots, rounded up to a prime (1021 by
+ *                       default); fixed once Listening has been set
+ *   InBufferSize, OutBufferSize   socket buffer sizes for new connections
+ *   ClientSocketHandle[id], ConnectionUID[id]   read only: a connection's socket handle and
+ *                       its unique number (0 for an id without a connection)
+ *   BindExclusively     the listening port may not be shared (True)
+ *   ConnectionList      read only: the ids of the connections, separated by blanks
+ *   TcpNoDelay          no send delay on new connections (False)
  */
 #ifndef ZENTRIK_RUDADERE_H_
 #define ZENTRIK_RUDADERE_H_
