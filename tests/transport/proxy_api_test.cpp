@@ -112,6 +112,39 @@ TEST_F(ProxyTest, Socks5WithLoginAndAName) {
   ExpectTunnel();
 }
 
+// One request of the client, up to its blank line.
+std::string ReadRequest(TestSocket& s) {
+  std::string request;
+  char c;
+  while (request.size() < 4 || request.compare(request.size() - 4, 4, "\r\n\r\n") != 0) {
+    if (s.Receive(&c, 1) != 1) break;
+    request += c;
+  }
+  return request;
+}
+
+TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  std::string first, second;
+  peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
+      .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
+            "\r\nContent-Length: 4\r\n\r\ndeny")
+      .Do([&](TestSocket& s) { second = ReadRequest(s); })
+      .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(4, "DOMAIN\\user", "password");
+  client.Config("UseSystemSSPI=False");
+  ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+  ExpectTunnel();
+  // A negotiate message, then the authenticate message that answers the challenge.
+  const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
+  EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
+  EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
+  for (const std::string& request : {first, second})
+    EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(ProxyTest, HttpRefusalClosesTheProxyConnection) {
   peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n")
       .Send("HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\n\r\n")
