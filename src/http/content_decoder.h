@@ -1,0 +1,62 @@
+#pragma once
+
+// Decodes a gzip or raw deflate response body piece by piece as it arrives.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zentrik::http {
+
+inline constexpr int kErrGzipHeader = 102;
+inline constexpr int kErrHttpProtocol = 151;
+
+enum class ContentCoding : uint8_t { kNone, kGzip, kDeflate };
+
+class ContentDecoder {
+ public:
+  ContentDecoder();
+  ~ContentDecoder();
+  ContentDecoder(const ContentDecoder&) = delete;
+  ContentDecoder& operator=(const ContentDecoder&) = delete;
+
+  // Back to idle: no coding, no stream.
+  void Reset();
+
+  // A content-encoding value: "gzip" or "deflate" (whole, any case) starts a fresh stream;
+  // other codings are delivered as received. 0, or 151 when the stream cannot start.
+  int Start(std::string_view coding);
+
+  bool Active() const { return coding_ != ContentCoding::kNone; }
+  ContentCoding Coding() const { return coding_; }
+  // The deflate data has ended; bytes after it (a gzip trailer) decode to nothing.
+  bool Ended() const { return ended_; }
+  // Input came but the stream has not ended: a body that stops here was cut short.
+  bool Truncated() const { return Active() && received_ && !ended_; }
+
+  // out := the decoded bytes of piece (possibly none). 0, 102 for a gzip header that is invalid
+  // or not within the first piece, 151 when the data cannot be inflated.
+  int Decode(std::string_view piece, std::string& out);
+
+  // Error text for the last failure.
+  std::string_view ErrorText() const { return error_text_; }
+
+ private:
+  struct Stream;
+  int Fail(int code, std::string_view text);
+  int Inflate(std::string_view input, std::string& out);
+
+  std::unique_ptr<Stream> stream_;
+  ContentCoding coding_ = ContentCoding::kNone;
+  bool gzip_header_read_ = false;
+  bool ended_ = false;
+  bool received_ = false;
+  std::string_view error_text_;
+};
+
+// Length of the gzip member header at the start of data, or -1 when it is invalid or does not
+// lie wholly within data.
+int GzipHeaderLength(std::string_view data);
+
+}  // namespace zentrik::http

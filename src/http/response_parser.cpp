@@ -1,0 +1,384 @@
+#include "http/response_parser.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/text/string_helpers.h"
+
+namespace zentrik::http {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::string_view kInvalidChunk = "HTTP protocol error. Invalid chunk size.";
+constexpr std::string_view kClosedEarly =
+    "HTTP protocol error. Connection closed before the reply was complete.";
+constexpr std::string_view kCutStream = "Could not decompress content.";
+
+constexpr int kNoContent = 204;
+constexpr int kNotModified = 304;
+
+bool IsInterim(int code) { return code >= 100 && code <= 199; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Hexadecimal digits, then optional blanks and a ";" that starts extensions. A size without
+// digits, with a sign, with other bytes after it or too large for 63 bits is invalid: read
+// leniently it could pass for the last chunk and let a cut body succeed.
+bool ParseChunkSize(std::string_view line, int64_t& size) {
+  constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) >> 4;
+  std::size_t i = 0;
+  uint64_t value = 0;
+  for (; i < line.size() && HexValue(line[i]) >= 0; ++i) {
+    if (value > kLimit) return false;
+    value = value * 16 + uint64_t(HexValue(line[i]));
+  }
+  if (i == 0) return false;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i < line.size() && line[i] != ';') return false;
+  size = static_cast<int64_t>(value);
+  return true;
+}
+
+struct Field {
+  std::string_view name;
+  std::string_view value;
+};
+
+// A line starting with a blank or control byte continues the previous value.
+Field SplitField(std::string_view line) {
+  if (static_cast<unsigned char>(line.front()) < 33) return {{}, line.substr(1)};
+  const std::size_t colon = line.find(':');
+  if (colon == kNone) return {line, {}};
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  return {line.substr(0, colon), value};
+}
+
+void AddField(std::vector<std::pair<std::string, std::string>>& fields, Field field) {
+  if (!field.name.empty()) {
+    fields.emplace_back(field.name, field.value);
+  } else if (!fields.empty()) {
+    std::string& last = fields.back().second;
+    if (!last.empty()) last.push_back('\t');
+    last.append(field.value);
+  }
+}
+
+}  // namespace
+
+void ResponseParser::Reset(const ResponseOptions& options) {
+  options_ = options;
+  options_.max_piece = std::max<std::size_t>(options_.max_piece, 1);
+  state_ = ResponseState::kAwaitStatusLine;
+  head_ = ResponseHead{};
+  decoder_.Reset();
+  // line_ and decoded_ are not touched: a callback that resets may still hold views into them.
+  line_stale_ = true;
+  bytes_transferred_ = 0;
+  chunk_remaining_ = 0;
+  error_code_ = 0;
+  error_text_ = {};
+  ++epoch_;
+}
+
+int ResponseParser::Percent() const {
+  const int64_t length = head_.content_length;
+  if (length <= 0) return -1;
+  if (bytes_transferred_ >= length) return 100;
+  return static_cast<int>(bytes_transferred_ * 100 / length);
+}
+
+int ResponseParser::Feed(std::string_view bytes) {
+  const uint64_t epoch = epoch_;
+  bool go = true;
+  while (go && !bytes.empty() && epoch == epoch_) {
+    switch (state_) {
+      case ResponseState::kAwaitStatusLine:
+        go = StepStatusLine(bytes);
+        break;
+      case ResponseState::kInterimHeaders:
+        go = StepInterim(bytes);
+        break;
+      case ResponseState::kHeaders:
+        go = StepHeaders(bytes);
+        break;
+      case ResponseState::kBody:
+        go = StepBody(bytes);
+        break;
+      case ResponseState::kChunkSize:
+        go = StepChunkSize(bytes);
+        break;
+      case ResponseState::kChunkData:
+        go = StepChunkData(bytes);
+        break;
+      case ResponseState::kChunkEnd:
+        go = StepChunkEnd(bytes);
+        break;
+      case ResponseState::kTrailer:
+        go = StepTrailer(bytes);
+        break;
+      // The reply has ended: what follows is not part of it and must not reach the body.
+      case ResponseState::kDone:
+      case ResponseState::kDiscard:
+      case ResponseState::kFailed:
+        go = false;
+        break;
+    }
+  }
+  if (epoch != epoch_) return 0;
+  return state_ == ResponseState::kFailed ? error_code_ : 0;
+}
+
+int ResponseParser::OnClose() {
+  switch (state_) {
+    case ResponseState::kDone:
+    case ResponseState::kDiscard:
+      return 0;
+    case ResponseState::kFailed:
+      return error_code_;
+    case ResponseState::kBody:
+      if (head_.content_length < 0 && !decoder_.Truncated()) {
+        Finish();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  const bool cut_stream = state_ == ResponseState::kBody && head_.content_length < 0;
+  error_text_ = cut_stream ? kCutStream : kClosedEarly;
+  error_code_ = kErrHttpProtocol;
+  Finish();
+  return kErrHttpProtocol;
+}
+
+// Lines may arrive in any number of pieces; they are joined until the LF, however long.
+bool ResponseParser::ReadLine(std::string_view& bytes, std::string_view& line) {
+  if (line_stale_) {
+    line_.clear();
+    line_stale_ = false;
+  }
+  const std::size_t lf = bytes.find('\n');
+  if (lf == kNone) {
+    line_.append(bytes);
+    bytes = {};
+    return false;
+  }
+  if (line_.empty()) {
+    line = bytes.substr(0, lf);
+  } else {
+    line_.append(bytes.substr(0, lf));
+    line = line_;
+    line_stale_ = true;
+  }
+  bytes.remove_prefix(lf + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+bool ResponseParser::Fail(int code, std::string_view text) {
+  state_ = ResponseState::kFailed;
+  error_code_ = code;
+  error_text_ = text;
+  return false;
+}
+
+bool ResponseParser::Check(int result, uint64_t epoch) {
+  if (epoch != epoch_) return false;
+  if (result != 0) return Fail(result, {});
+  return true;
+}
+
+void ResponseParser::Finish() {
+  state_ = ResponseState::kDone;
+  listener_.OnEnd();
+}
+
+void ResponseParser::StartReply() {
+  head_ = ResponseHead{};
+  bytes_transferred_ = 0;
+}
+
+bool ResponseParser::StepStatusLine(std::string_view& bytes) {
+  const bool line_started = !line_stale_ && !line_.empty();
+  if (!line_started && bytes.front() != 'H') {
+    // Not a status line: the whole reply is body, delimited by the close.
+    StartReply();
+    state_ = ResponseState::kBody;
+    return true;
+  }
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  return TakeStatusLine(line);
+}
+
+bool ResponseParser::TakeStatusLine(std::string_view line) {
+  StartReply();
+  head_.status_line = line;
+  const std::size_t blank = line.find(' ');
+  head_.version = line.substr(0, blank);
+  if (blank != kNone) {
+    const std::string_view rest = line.substr(blank + 1);
+    const std::size_t second = rest.find(' ');
+    head_.status_code = ParseInt(rest.substr(0, second));
+    if (second != kNone) head_.description = rest.substr(second + 1);
+  }
+  if (IsInterim(head_.status_code)) {
+    state_ = ResponseState::kInterimHeaders;
+    return true;
+  }
+  state_ = ResponseState::kHeaders;
+  const uint64_t epoch = epoch_;
+  return Check(listener_.OnStatus(head_), epoch);
+}
+
+bool ResponseParser::StepInterim(std::string_view& bytes) {
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  if (line.size() <= 1) {
+    StartReply();
+    state_ = ResponseState::kAwaitStatusLine;
+    return true;
+  }
+  // A server that skips the blank line may start the final reply at once.
+  if (line.front() == 'H') return TakeStatusLine(line);
+  return true;
+}
+
+bool ResponseParser::StepHeaders(std::string_view& bytes) {
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  return line.empty() ? EndOfHead() : TakeHeader(line);
+}
+
+bool ResponseParser::TakeHeader(std::string_view line) {
+  head_.headers.append(line).append("\r\n");
+  const Field field = SplitField(line);
+  if (options_.follow_redirects && EqualsNoCase(field.name, "Location")) {
+    head_.location = field.value;
+  }
+  AddField(head_.fields, field);
+  const uint64_t epoch = epoch_;
+  if (!Check(listener_.OnHeader(field.name, field.value), epoch)) return false;
+  return InterpretHeader(field.name, field.value);
+}
+
+bool ResponseParser::InterpretHeader(std::string_view name, std::string_view value) {
+  if (EqualsNoCase(name, "Content-Type")) {
+    head_.content_type = value;
+  } else if (EqualsNoCase(name, "Content-Length")) {
+    head_.content_length = ParseInt64(value);
+  } else if (EqualsNoCase(name, "Transfer-Encoding")) {
+    if (EqualsNoCase(value, "chunked")) head_.chunked = true;
+  } else if (EqualsNoCase(name, "Content-Encoding") && options_.allow_compression) {
+    const int rc = decoder_.Start(value);
+    if (rc != 0) return Fail(rc, decoder_.ErrorText());
+  }
+  return true;
+}
+
+bool ResponseParser::EndOfHead() {
+  const int code = head_.status_code;
+  if (options_.no_body || code == kNoContent) {
+    Finish();
+    return true;
+  }
+  if (!head_.IsRedirect()) {
+    const uint64_t epoch = epoch_;
+    if (!Check(listener_.OnBodyStart(), epoch)) return false;
+  }
+  // A 304 never carries a body, whatever length or coding it repeats.
+  if (code == kNotModified) {
+    Finish();
+    return true;
+  }
+  if (head_.chunked) {
+    state_ = ResponseState::kChunkSize;
+    return true;
+  }
+  state_ = ResponseState::kBody;
+  if (head_.content_length == 0) Finish();
+  return true;
+}
+
+bool ResponseParser::DropRedirectBody(std::string_view& bytes) {
+  if (!head_.IsRedirect()) return false;
+  bytes = {};
+  state_ = ResponseState::kDiscard;
+  listener_.OnRedirectBody();
+  return true;
+}
+
+bool ResponseParser::StepBody(std::string_view& bytes) {
+  if (DropRedirectBody(bytes)) return false;
+  std::size_t take = std::min(bytes.size(), options_.max_piece);
+  const int64_t length = head_.content_length;
+  if (length >= 0) take = std::min<std::size_t>(take, uint64_t(length - bytes_transferred_));
+  const std::string_view piece = bytes.substr(0, take);
+  bytes.remove_prefix(take);
+  if (!Deliver(piece)) return false;
+  if (length >= 0 && bytes_transferred_ >= length) Finish();
+  return true;
+}
+
+bool ResponseParser::StepChunkSize(std::string_view& bytes) {
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  int64_t size = 0;
+  if (!ParseChunkSize(line, size)) return Fail(kErrHttpProtocol, kInvalidChunk);
+  chunk_remaining_ = size;
+  state_ = size > 0 ? ResponseState::kChunkData : ResponseState::kTrailer;
+  return true;
+}
+
+bool ResponseParser::StepChunkData(std::string_view& bytes) {
+  if (DropRedirectBody(bytes)) return false;
+  std::size_t take = std::min(bytes.size(), options_.max_piece);
+  take = std::min<std::size_t>(take, uint64_t(chunk_remaining_));
+  // Pieces end after every line break inside the data, as they always have.
+  const std::size_t crlf = bytes.substr(0, take).find("\r\n");
+  if (crlf != kNone) take = crlf + 2;
+  const std::string_view piece = bytes.substr(0, take);
+  bytes.remove_prefix(take);
+  chunk_remaining_ -= static_cast<int64_t>(take);
+  if (chunk_remaining_ == 0) state_ = ResponseState::kChunkEnd;
+  return Deliver(piece);
+}
+
+bool ResponseParser::StepChunkEnd(std::string_view& bytes) {
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  // Data longer than its size line said breaks the framing just as a bad size does.
+  if (!line.empty()) return Fail(kErrHttpProtocol, kInvalidChunk);
+  state_ = ResponseState::kChunkSize;
+  return true;
+}
+
+bool ResponseParser::StepTrailer(std::string_view& bytes) {
+  std::string_view line;
+  if (!ReadLine(bytes, line)) return false;
+  Finish();
+  return true;
+}
+
+bool ResponseParser::Deliver(std::string_view raw) {
+  bytes_transferred_ += static_cast<int64_t>(raw.size());
+  const uint64_t epoch = epoch_;
+  if (!decoder_.Active()) return Check(listener_.OnBody(raw), epoch);
+  const int rc = decoder_.Decode(raw, decoded_);
+  if (rc != 0) return Fail(rc, decoder_.ErrorText());
+  // The piece lives here until its callback has returned, even if the callback resets the
+  // parser and with it the decoder.
+  std::string piece;
+  piece.swap(decoded_);
+  const int result = listener_.OnBody(piece);
+  if (epoch == epoch_) decoded_.swap(piece);
+  return Check(result, epoch);
+}
+
+}  // namespace zentrik::http
