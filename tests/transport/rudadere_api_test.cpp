@@ -168,6 +168,9 @@ TEST_F(RUDadereTest, ListeningSettings) {
   EXPECT_EQ(Config("MaxConnections=100"), 0);
   EXPECT_EQ(Config("MaxConnections", &answer), 0);
   EXPECT_EQ(answer, "103");
+  EXPECT_EQ(Config("InBufferSize=32768"), 0);
+  EXPECT_EQ(Config("InBufferSize", &answer), 0);
+  EXPECT_EQ(answer, "32768");
   EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_DEFAULT_MAX_LINE_LENGTH, 0, 0, 0), 10022);
   EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_BACKLOG, 0, nullptr), 0x7FFFFFFF);
   const int port = Listen();
