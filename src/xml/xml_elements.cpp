@@ -155,6 +155,8 @@ int XmlPushParser::EmptyElement() {
   return EndElement(true, false);
 }
 
+// By value: callers pass element_name_, which the end-element handling below changes.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int XmlPushParser::CloseLastStartElement(std::string name) {
   std::string end_tag;
   end_tag.swap(token_);
