@@ -24,12 +24,14 @@ class SmppComponentEngine : public SmppEngine {
 
   // A list read outside the list gives 432, with the reason in the error text.
   std::string RecipientAddressAt(int index) {
-    if (CheckRecipientIndex(index) != 0) set_last_error_code(ZK_ERR_INDEX_RANGE);
-    return GetRecipientAddress(index);
+    std::string address = GetRecipientAddress(index);
+    if (last_error_code() == kSmppBadRecipientIndex) set_last_error_code(ZK_ERR_INDEX_RANGE);
+    return address;
   }
   int RecipientTypeAt(int index) {
-    if (CheckRecipientIndex(index) != 0) set_last_error_code(ZK_ERR_INDEX_RANGE);
-    return GetRecipientType(index);
+    const int type = GetRecipientType(index);
+    if (last_error_code() == kSmppBadRecipientIndex) set_last_error_code(ZK_ERR_INDEX_RANGE);
+    return type;
   }
   // A write outside the list changes nothing and leaves the last error code alone.
   int SetRecipientAddressAt(int index, std::string_view text) {
