@@ -100,6 +100,10 @@ class SmppEngine : public TcpClient {
     return 0;
   }
 
+  /// Takes every complete PDU received. It runs outside the transport's receive loop, so that
+  /// a request started from an event can receive in its own wait.
+  void ProcessInbox();
+
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
   void OnDestroyRequested() override;
   int OnDataIn(std::string_view bytes, bool line_complete) override;
@@ -172,9 +176,6 @@ class SmppEngine : public TcpClient {
                   bool* closed = nullptr);
   int AwaitResponse(std::uint32_t sequence, Response* response, bool* closed);
   void SendEmptyResponse(std::uint32_t command_id, std::uint32_t sequence);
-  // Takes every complete PDU received, outside the transport's receive loop so that a
-  // request started from an event can receive in its own wait.
-  void ProcessInbox();
   void HandlePdu(std::string_view pdu);
   void HandleDeliverSm(std::string_view pdu, std::uint32_t sequence);
   void DropConnection(int code);
