@@ -99,13 +99,13 @@ ZK_DECLARE_COMPONENT(SMPP)
 #define ZK_SMPP_EVENT_PDU_TRACE 7
 
 /* Codes of SMPP. */
-#define ZK_SMPP_ERR_PROTOCOL 660          /* an error response, with its status text */
-#define ZK_SMPP_ERR_USER_ID_BUSY 661      /* UserId set while bound */
-#define ZK_SMPP_ERR_PASSWORD_BUSY 662     /* Password set while bound */
-#define ZK_SMPP_ERR_VERSION_BUSY 663      /* SMPPVersion set while bound */
-#define ZK_SMPP_ERR_OUT_OF_RANGE 664      /* a value outside its range */
+#define ZK_SMPP_ERR_PROTOCOL 660            /* an error response, with its status text */
+#define ZK_SMPP_ERR_USER_ID_BUSY 661        /* UserId set while bound */
+#define ZK_SMPP_ERR_PASSWORD_BUSY 662       /* Password set while bound */
+#define ZK_SMPP_ERR_VERSION_BUSY 663        /* SMPPVersion set while bound */
+#define ZK_SMPP_ERR_OUT_OF_RANGE 664        /* a value outside its range */
 #define ZK_SMPP_ERR_UNSUPPORTED_VERSION 665 /* SMPPVersion above 2 */
-#define ZK_SMPP_ERR_RECIPIENT_INDEX 666   /* a recipient index outside the list */
-#define ZK_SMPP_ERR_TOO_LONG 667          /* a message or data too long */
+#define ZK_SMPP_ERR_RECIPIENT_INDEX 666     /* a recipient index outside the list */
+#define ZK_SMPP_ERR_TOO_LONG 667            /* a message or data too long */
 
 #endif /* ZENTRIK_SMPP_H_ */

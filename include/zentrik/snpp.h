@@ -61,8 +61,8 @@ ZK_DECLARE_COMPONENT(SNPP)
 /* Codes of SNPP. */
 /* a refusing reply (its line is the error text), or CR or LF in PagerId, LoginId or CallerId */
 #define ZK_SNPP_ERR_PROTOCOL 321
-#define ZK_SNPP_ERR_CONNECTION 322 /* the connection failed or broke */
-#define ZK_SNPP_ERR_BUSY 323       /* "Busy performing current action." */
+#define ZK_SNPP_ERR_CONNECTION 322  /* the connection failed or broke */
+#define ZK_SNPP_ERR_BUSY 323        /* "Busy performing current action." */
 #define ZK_SNPP_ERR_NO_PAGER_ID 324 /* "Please specify a PagerId." */
 
 #endif /* ZENTRIK_SNPP_H_ */

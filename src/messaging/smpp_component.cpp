@@ -82,8 +82,7 @@ const Property<E> kProperties[] = {
             ZK_SMPP_PROP_RECIPIENT_ADDRESS)),
     CheckedList<E, &E::IsRecipientIndex>(
         IntProp<E, &E::RecipientTypeAt, &E::SetRecipientTypeAt>(ZK_SMPP_PROP_RECIPIENT_TYPE)),
-    TextProp<E, &E::schedule_delivery_time_, &E::SetSchedule>(
-        ZK_SMPP_PROP_SCHEDULE_DELIVERY_TIME),
+    TextProp<E, &E::schedule_delivery_time_, &E::SetSchedule>(ZK_SMPP_PROP_SCHEDULE_DELIVERY_TIME),
     TextProp<E, &E::SenderAddressText, &E::SetSender>(ZK_SMPP_PROP_SENDER_ADDRESS),
     IntProp<E, &E::service_type_, &E::SetServiceType>(ZK_SMPP_PROP_SERVICE_TYPE),
     RemotePortProp<E>(ZK_SMPP_PROP_REMOTE_PORT),

@@ -33,8 +33,7 @@ std::string U32(uint32_t v) {
           static_cast<char>(v)};
 }
 
-std::string Pdu(uint32_t id, uint32_t sequence, const std::string& body = {},
-                uint32_t status = 0) {
+std::string Pdu(uint32_t id, uint32_t sequence, const std::string& body = {}, uint32_t status = 0) {
   return U32(static_cast<uint32_t>(16 + body.size())) + U32(id) + U32(status) + U32(sequence) +
          body;
 }
@@ -62,8 +61,8 @@ std::string SubmitSmBody(const std::string& to, const std::string& text) {
 
 std::string DeliverSmBody(const std::string& from, const std::string& to, char esm,
                           const std::string& text) {
-  return "\0\0\0"s + from + "\0\0\0"s + to + "\0"s + esm + "\0\0"s + "\0\0"s + "\0\0"s +
-         "\x03\0"s + static_cast<char>(text.size()) + text;
+  return "\0\0\0"s + from + "\0\0\0"s + to + "\0"s + esm + "\0\0"s + "\0\0"s + "\0\0"s + "\x03\0"s +
+         static_cast<char>(text.size()) + text;
 }
 
 class SmppTest : public ::testing::Test {
@@ -233,14 +232,27 @@ TEST_F(SmppTest, SubmitBindsForItselfAndUnbinds) {
   EXPECT_EQ(peer.Finish(), "");
   // Too long for sm_length: nothing is sent and no connection is made.
   EXPECT_EQ(Send(std::string(256, 'x')), ZK_SMPP_ERR_TOO_LONG);
-  EXPECT_EQ(smpp.LastError(), "Message parameter too long (message body cannot be longer than 0x0FF).");
+  EXPECT_EQ(smpp.LastError(),
+            "Message parameter too long (message body cannot be longer than 0x0FF).");
 }
 
 TEST_F(SmppTest, SubmitMultiReportsEachFailedDestination) {
   // Hex decoding, a custom TLV and the composed registered_delivery.
-  const std::string body = "\0\0\0\0"s + "\x02"s + "\x01\0\0" "111\0"s + "\x02" "list\0"s +
-                           "\0\0\0\0\0"s + "\x19"s + "\0\0\0"s + "\x03" "abc"s + "\x04\x24\0\x01Z"s;
-  const std::string response = "m-2\0\x02"s + "\0\0" "111\0"s + U32(0x0B) + "\0\0" "list\0"s +
+  const std::string body = "\0\0\0\0"s + "\x02"s +
+                           "\x01\0\0"
+                           "111\0"s +
+                           "\x02"
+                           "list\0"s +
+                           "\0\0\0\0\0"s + "\x19"s + "\0\0\0"s +
+                           "\x03"
+                           "abc"s +
+                           "\x04\x24\0\x01Z"s;
+  const std::string response = "m-2\0\x02"s +
+                               "\0\0"
+                               "111\0"s +
+                               U32(0x0B) +
+                               "\0\0"
+                               "list\0"s +
                                U32(0x34);
   peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1))
@@ -273,7 +285,10 @@ TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
   peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1))
       .Expect(Pdu(0x03, 2, "id-9\0\0\0\0"s))
-      .Send(Resp(0x03, 2, "id-9\0" "260101000000000+\0"s + "\x02\x07"s))
+      .Send(Resp(0x03, 2,
+                 "id-9\0"
+                 "260101000000000+\0"s +
+                     "\x02\x07"s))
       .Expect(Pdu(0x08, 3, "\0id-9\0\0\0\0\0\0\0"s))
       .Send(Resp(0x08, 3, {}, 0x11))
       .Expect(Pdu(0x07, 4, "id-9\0\0\0\0\0\0\0\0\x03new"s))
@@ -313,8 +328,7 @@ TEST_F(SmppTest, ReceivedPdusAreAnsweredAndOnlyTheOwnResponseCounts) {
   peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1))
       .Expect(Pdu(kSubmitSm, 2, SubmitSmBody("", "x")))
-      .Send(Pdu(kDeliverSm, 2, deliver) + Resp(kSubmitSm, 7, "late\0"s) +
-            Pdu(kEnquireLink, 40))
+      .Send(Pdu(kDeliverSm, 2, deliver) + Resp(kSubmitSm, 7, "late\0"s) + Pdu(kEnquireLink, 40))
       .Expect(Resp(kDeliverSm, 2, "\0"s) + Resp(kEnquireLink, 40))
       .Send(Resp(kSubmitSm, 2, "own\0"s))
       .Expect(Pdu(kUnbind, 3))
@@ -354,8 +368,8 @@ TEST_F(SmppTest, ARequestFromMessageInGetsItsOwnResponse) {
     if (e.id == ZK_SMPP_EVENT_MESSAGE_IN) nested = smpp.Call(ZK_SMPP_METHOD_CHECK_LINK);
   });
   ASSERT_EQ(Connect(), 0);
-  EXPECT_TRUE(smpp.PumpUntil([&] { return nested != -1; },
-                             [&] { smpp.Call(ZK_SMPP_METHOD_DO_EVENTS); }));
+  EXPECT_TRUE(
+      smpp.PumpUntil([&] { return nested != -1; }, [&] { smpp.Call(ZK_SMPP_METHOD_DO_EVENTS); }));
   EXPECT_EQ(nested, 0);
   EXPECT_EQ(smpp.Count(ZK_SMPP_EVENT_MESSAGE_IN), 1);
   EXPECT_EQ(peer.Finish(), "");

@@ -83,10 +83,18 @@ TEST_F(SnppTest, SendPageConnectsAndPages) {
   EXPECT_EQ(snpp.GetText(ZK_SNPP_PROP_LAST_REPLY), "860 Delivered");
   ASSERT_EQ(snpp.Call(ZK_SNPP_METHOD_DISCONNECT), 0) << snpp.LastError();
   EXPECT_EQ(peer.Finish(), "");
-  const std::vector<std::string> expected = {
-      "2 Connecting to SNPP server.", "2 Connected.", "1 220 SNPP ready",
-      "0 PAGE 5551234", "1 250 Pager ID accepted", "0 DATA", "1 354 Begin input", "0 SEND",
-      "1 860 Delivered", "0 QUIT", "1 221 bye", "2 Disconnected."};
+  const std::vector<std::string> expected = {"2 Connecting to SNPP server.",
+                                             "2 Connected.",
+                                             "1 220 SNPP ready",
+                                             "0 PAGE 5551234",
+                                             "1 250 Pager ID accepted",
+                                             "0 DATA",
+                                             "1 354 Begin input",
+                                             "0 SEND",
+                                             "1 860 Delivered",
+                                             "0 QUIT",
+                                             "1 221 bye",
+                                             "2 Disconnected."};
   EXPECT_EQ(Trace(), expected);
 }
 
@@ -150,10 +158,7 @@ TEST_F(SnppTest, RefusalsEndThePage) {
 }
 
 TEST_F(SnppTest, ActionsFromEvents) {
-  peer.Send("220 ready\r\n")
-      .Expect("PAGE 9\r\n")
-      .Send("250 OK\r\n")
-      .Expect("DATA\r\n");
+  peer.Send("220 ready\r\n").Expect("PAGE 9\r\n").Send("250 OK\r\n").Expect("DATA\r\n");
   Serve();
   snpp.SetText(ZK_SNPP_PROP_PAGER_ID, "9");
   int busy = -1;

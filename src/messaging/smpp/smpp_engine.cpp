@@ -39,9 +39,9 @@ void SmppEngine::Reset() {
   data_coding_ = protocol_id_ = 0;
   bound_ = intermediate_notification_ = false;
   message_in_data_coding_ = 0;
-  for (std::string* text : {&sender_address_, &user_id_, &password_, &system_type_,
-                            &validity_period_, &schedule_delivery_time_, &address_range_,
-                            &message_id_, &custom_tlv_}) {
+  for (std::string* text :
+       {&sender_address_, &user_id_, &password_, &system_type_, &validity_period_,
+        &schedule_delivery_time_, &address_range_, &message_id_, &custom_tlv_}) {
     text->clear();
   }
   recipients_.clear();
@@ -297,11 +297,12 @@ void SmppEngine::HandleDeliverSm(std::string_view pdu, std::uint32_t sequence) {
   message_type_ = esm.message_type;
   ansi_specific_features_ = esm.ansi_specific_features;
   gsm_specific_features_ = esm.gsm_specific_features;
-  const std::string_view text = std::string_view(message.message).substr(
-      0, std::min(message.message.find('\0'), message.message.size()));
-  Raise(kMessageIn, {EventArg::Text(message.source_addr),
-                     EventArg::Text(message.schedule_delivery_time),
-                     EventArg::Text(message.validity_period), EventArg::Text(text)});
+  const std::string_view text =
+      std::string_view(message.message)
+          .substr(0, std::min(message.message.find('\0'), message.message.size()));
+  Raise(kMessageIn,
+        {EventArg::Text(message.source_addr), EventArg::Text(message.schedule_delivery_time),
+         EventArg::Text(message.validity_period), EventArg::Text(text)});
   if (destroying()) return;
   message_mode_ = message_type_ = ansi_specific_features_ = gsm_specific_features_ = 0;
   SendEmptyResponse(kDeliverSm | kResponseBit, sequence);

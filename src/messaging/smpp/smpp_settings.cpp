@@ -75,8 +75,7 @@ int SmppEngine::SetMcReceipt(int value) {
 
 int SmppEngine::SetSmeAcknowledgement(int value) {
   if (static_cast<unsigned>(value) > kMaxTwoBitValue) {
-    return SetSmppError(kSmppOutOfRange,
-                        Between("SME acknowledgement receipt", kMaxTwoBitValue));
+    return SetSmppError(kSmppOutOfRange, Between("SME acknowledgement receipt", kMaxTwoBitValue));
   }
   sme_acknowledgement_ = value;
   return 0;

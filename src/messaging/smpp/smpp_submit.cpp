@@ -24,19 +24,16 @@ std::string HexDecoded(std::string_view text) {
 }  // namespace
 
 std::string SmppEngine::SenderAddressText() {
-  return std::string(SmppSourceAddress(sender_address_, sender_address_ == "localhost"
-                                                            ? GetLocalHost()
-                                                            : std::string()));
+  return std::string(SmppSourceAddress(
+      sender_address_, sender_address_ == "localhost" ? GetLocalHost() : std::string()));
 }
 
 SmppAddress SmppEngine::Source(const std::string& address) const {
-  return {static_cast<std::uint8_t>(source_ton_), static_cast<std::uint8_t>(source_npi_),
-          address};
+  return {static_cast<std::uint8_t>(source_ton_), static_cast<std::uint8_t>(source_npi_), address};
 }
 
 SmppAddress SmppEngine::FirstDestination() const {
-  return {static_cast<std::uint8_t>(destination_ton_),
-          static_cast<std::uint8_t>(destination_npi_),
+  return {static_cast<std::uint8_t>(destination_ton_), static_cast<std::uint8_t>(destination_npi_),
           recipients_.empty() ? std::string_view() : std::string_view(recipients_[0].address)};
 }
 
@@ -69,8 +66,7 @@ int SmppEngine::EnsureBound(bool* opened) {
   return 0;
 }
 
-int SmppEngine::SubmitMessage(std::string_view message, std::string* message_id,
-                              bool decode_hex) {
+int SmppEngine::SubmitMessage(std::string_view message, std::string* message_id, bool decode_hex) {
   ActionScope action(*this);
   message_id->clear();
   if (message.size() > kMaxMessage) return SetSmppError(kSmppTooLong, kMessageTooLong);
