@@ -155,6 +155,7 @@ int CheckPropertyIndex(zk_object* handle, int id, int index) {
   auto* object = AsObject<E>(handle);
   EntryScope scope(object);
   const Property<E>* row = object->FindProperty(SplitPropertyId(id).id);
+  if (row && row->has_index) return row->has_index(object->typed_engine(), index) ? 0 : kBadListIndex;
   if (!row || !row->count) return 0;
   return (index < 0 || index >= row->count(object->typed_engine())) ? kBadListIndex : 0;
 }

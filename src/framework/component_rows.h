@@ -74,6 +74,7 @@ struct Property {
   PropValue (*get)(E&, int index);           // null: reading answers 0
   int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
   int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
+  bool (*has_index)(E&, int) = nullptr;      // CheckIndex of a property indexed by a key
 };
 
 template <class E>
@@ -235,6 +236,13 @@ constexpr Property<E> FileNameProp(int id) {
 template <class E, auto Count>
 constexpr Property<E> List(Property<E> row) {
   row.count = [](E& e) { return static_cast<int>(std::invoke(Count, e)); };
+  return row;
+}
+
+// Marks a row whose index is a key (a connection id, say) that the engine checks itself.
+template <class E, auto Has>
+constexpr Property<E> Keyed(Property<E> row) {
+  row.has_index = [](E& e, int index) { return static_cast<bool>(std::invoke(Has, e, index)); };
   return row;
 }
 

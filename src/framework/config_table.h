@@ -11,6 +11,7 @@
 //   }
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <type_traits>

@@ -40,6 +40,8 @@ class FileHandle {
 
   bool IsOpen() const { return file_.IsOpen(); }
   void Close() { file_.Close(); }
+  // The size of the open file; false when it cannot be read.
+  bool Size(uint64_t* size) { return file_.IsOpen() && file_.Size(size); }
 
  private:
   template <typename Name>

@@ -12,6 +12,9 @@ void LeaveCreateLock();
 // Shared services started by use count (the first start does the work, the last stop undoes it).
 void StartSocketServices(void* module);
 void StopSocketServices();
+// The library's module handle (null in the stand-in).
+void* ModuleHandle();
+
 void LoadIpHelper();
 void FreeIpHelper();
 void LoadIcmpLibrary();

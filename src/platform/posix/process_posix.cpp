@@ -20,6 +20,8 @@ void LeaveCreateLock() {
 
 void StartSocketServices(void*) {}
 void StopSocketServices() {}
+void* ModuleHandle() { return nullptr; }
+
 void LoadIpHelper() {}
 void FreeIpHelper() {}
 void LoadIcmpLibrary() {}

@@ -1,10 +1,14 @@
-#include <windows.h>
+// The Winsock 2 headers come first: the option numbers must be theirs.
 #include <winsock2.h>
+
+#include <windows.h>
+#include <ws2tcpip.h>
 
 #include <new>
 
 #include "framework/library.h"
 #include "platform/process.h"
+#include "platform/socket.h"
 #include "platform/socket_window.h"
 
 namespace zentrik::platform {
@@ -62,7 +66,7 @@ void StartSocketServices(void* module) {
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = SocketWindowProc;
-  wc.cbWndExtra = 12;
+  wc.cbWndExtra = sizeof(LONG_PTR);
   wc.hInstance = g_module;
   wc.lpszClassName = kSocketWindowClass;
   g_class_registered = RegisterClassA(&wc) != 0;
@@ -74,6 +78,10 @@ void StopSocketServices() {
   if (g_class_registered) UnregisterClassA(kSocketWindowClass, g_module);
   g_class_registered = false;
 }
+
+void* ModuleHandle() { return g_module; }
+int SocketStartupResult() { return g_wsa_startup_result; }
+uint16_t SocketVersion() { return g_wsa_version; }
 
 void LoadIpHelper() { StartSocketServices(nullptr); }
 void FreeIpHelper() { StopSocketServices(); }

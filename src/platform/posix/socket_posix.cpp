@@ -1,0 +1,311 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/posix/socket_notifier.h"
+#include "platform/socket.h"
+
+namespace zentrik::platform {
+namespace {
+
+thread_local int t_last_error = 0;
+
+int Fd(SocketHandle s) { return static_cast<int>(s); }
+
+int Fail() {
+  t_last_error = posix::CodeFromErrno(errno);
+  return t_last_error;
+}
+int Result(int rc) { return rc < 0 ? Fail() : 0; }
+
+socklen_t ToSystem(const SocketAddress& a, sockaddr_storage* out) {
+  std::memset(out, 0, sizeof(*out));
+  if (a.family == AddressFamily::kIPv6) {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(out);
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(a.port);
+    v6->sin6_flowinfo = a.flow_info;
+    std::memcpy(&v6->sin6_addr, a.bytes.data(), 16);
+    v6->sin6_scope_id = a.scope_id;
+    return sizeof(sockaddr_in6);
+  }
+  auto* v4 = reinterpret_cast<sockaddr_in*>(out);
+  v4->sin_family = AF_INET;
+  v4->sin_port = htons(a.port);
+  std::memcpy(&v4->sin_addr, a.bytes.data(), 4);
+  return sizeof(sockaddr_in);
+}
+
+SocketAddress FromSystem(const sockaddr* s) {
+  SocketAddress a;
+  if (s->sa_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(s);
+    a.family = AddressFamily::kIPv6;
+    a.port = ntohs(v6->sin6_port);
+    a.flow_info = v6->sin6_flowinfo;
+    std::memcpy(a.bytes.data(), &v6->sin6_addr, 16);
+    a.scope_id = v6->sin6_scope_id;
+  } else if (s->sa_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(s);
+    a.family = AddressFamily::kIPv4;
+    a.port = ntohs(v4->sin_port);
+    std::memcpy(a.bytes.data(), &v4->sin_addr, 4);
+  }
+  return a;
+}
+
+struct OptionName {
+  int level;
+  int name;
+};
+
+OptionName NameOf(SocketOption option) {
+  switch (option) {
+    case SocketOption::kReceiveBuffer:
+      return {SOL_SOCKET, SO_RCVBUF};
+    case SocketOption::kSendBuffer:
+      return {SOL_SOCKET, SO_SNDBUF};
+    case SocketOption::kKeepAlive:
+      return {SOL_SOCKET, SO_KEEPALIVE};
+    case SocketOption::kOobInline:
+      return {SOL_SOCKET, SO_OOBINLINE};
+    case SocketOption::kBroadcast:
+      return {SOL_SOCKET, SO_BROADCAST};
+    case SocketOption::kReuseAddress:
+    case SocketOption::kExclusiveAddress:  // a listener here is exclusive either way
+      return {SOL_SOCKET, SO_REUSEADDR};
+    case SocketOption::kNoDelay:
+      return {IPPROTO_TCP, TCP_NODELAY};
+    case SocketOption::kTimeToLive:
+      return {IPPROTO_IP, IP_TTL};
+    case SocketOption::kTypeOfService:
+      return {IPPROTO_IP, IP_TOS};
+  }
+  return {SOL_SOCKET, 0};
+}
+
+int ResolverCode(int rc) {
+  switch (rc) {
+    case EAI_NONAME:
+      return kSockHostNotFound;
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+      return 11004;
+#endif
+    case EAI_AGAIN:
+      return 11002;
+    case EAI_FAIL:
+      return 11003;
+    default:
+      return rc == 0 ? 0 : kSockHostNotFound;
+  }
+}
+
+}  // namespace
+
+SocketHandle OpenSocket(AddressFamily family, SocketType type, int protocol) {
+  const int af = family == AddressFamily::kIPv6 ? AF_INET6 : AF_INET;
+  const int st = type == SocketType::kStream     ? SOCK_STREAM
+                 : type == SocketType::kDatagram ? SOCK_DGRAM
+                                                 : SOCK_RAW;
+  const int fd = socket(af, st | SOCK_CLOEXEC, protocol);
+  if (fd < 0) {
+    Fail();
+    return kNoSocket;
+  }
+  return static_cast<SocketHandle>(fd);
+}
+
+int CloseSocket(SocketHandle s) {
+  posix::ForgetSocket(s);
+  return Result(close(Fd(s)));
+}
+
+int LastSocketError() { return t_last_error; }
+void SetLastSocketError(int code) { t_last_error = code; }
+
+int Bind(SocketHandle s, const SocketAddress& address) {
+  sockaddr_storage sa;
+  const socklen_t len = ToSystem(address, &sa);
+  return Result(bind(Fd(s), reinterpret_cast<sockaddr*>(&sa), len));
+}
+
+int Connect(SocketHandle s, const SocketAddress& address) {
+  sockaddr_storage sa;
+  const socklen_t len = ToSystem(address, &sa);
+  if (connect(Fd(s), reinterpret_cast<sockaddr*>(&sa), len) == 0) return 0;
+  const int code = Fail();
+  if (code == kSockWouldBlock) posix::NoteConnecting(s);
+  return code;
+}
+
+int Listen(SocketHandle s, int backlog) { return Result(listen(Fd(s), backlog)); }
+
+SocketHandle Accept(SocketHandle s, SocketAddress* peer) {
+  sockaddr_storage sa{};
+  socklen_t len = sizeof(sa);
+  const int fd = accept4(Fd(s), reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
+  posix::RearmAccept(s);
+  if (fd < 0) {
+    Fail();
+    return kNoSocket;
+  }
+  if (peer) *peer = FromSystem(reinterpret_cast<sockaddr*>(&sa));
+  return static_cast<SocketHandle>(fd);
+}
+
+int ShutdownSend(SocketHandle s) { return Result(shutdown(Fd(s), SHUT_WR)); }
+
+int Send(SocketHandle s, const void* data, size_t length, int flags) {
+  const ssize_t n = send(Fd(s), data, length, flags | MSG_NOSIGNAL);
+  if (n < 0 && Fail() == kSockWouldBlock) posix::RearmWrite(s);
+  return static_cast<int>(n);
+}
+
+int Receive(SocketHandle s, void* data, size_t length, int flags) {
+  const ssize_t n = recv(Fd(s), data, length, flags);
+  posix::RearmRead(s);
+  if (n < 0) Fail();
+  return static_cast<int>(n);
+}
+
+int SendTo(SocketHandle s, const void* data, size_t length, int flags, const SocketAddress& to) {
+  sockaddr_storage sa;
+  const socklen_t len = ToSystem(to, &sa);
+  const ssize_t n =
+      sendto(Fd(s), data, length, flags | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), len);
+  if (n < 0 && Fail() == kSockWouldBlock) posix::RearmWrite(s);
+  return static_cast<int>(n);
+}
+
+int ReceiveFrom(SocketHandle s, void* data, size_t length, int flags, SocketAddress* from) {
+  sockaddr_storage sa{};
+  socklen_t len = sizeof(sa);
+  const ssize_t n = recvfrom(Fd(s), data, length, flags, reinterpret_cast<sockaddr*>(&sa), &len);
+  posix::RearmRead(s);
+  if (n < 0) {
+    Fail();
+  } else if (from) {
+    *from = FromSystem(reinterpret_cast<sockaddr*>(&sa));
+  }
+  return static_cast<int>(n);
+}
+
+int SetIntOption(SocketHandle s, SocketOption option, int value) {
+  const OptionName o = NameOf(option);
+  return Result(setsockopt(Fd(s), o.level, o.name, &value, sizeof(value)));
+}
+
+int GetIntOption(SocketHandle s, SocketOption option, int* value) {
+  const OptionName o = NameOf(option);
+  socklen_t len = sizeof(*value);
+  *value = 0;
+  return Result(getsockopt(Fd(s), o.level, o.name, value, &len));
+}
+
+int SetLinger(SocketHandle s, bool on, uint16_t seconds) {
+  linger l{};
+  l.l_onoff = on ? 1 : 0;
+  l.l_linger = seconds;
+  return Result(setsockopt(Fd(s), SOL_SOCKET, SO_LINGER, &l, sizeof(l)));
+}
+
+int SetKeepAliveValues(SocketHandle s, bool on, uint32_t time_ms, uint32_t interval_ms) {
+  int flag = on ? 1 : 0;
+  if (setsockopt(Fd(s), SOL_SOCKET, SO_KEEPALIVE, &flag, sizeof(flag)) < 0) return Fail();
+  if (!on) return 0;
+  int idle = static_cast<int>(time_ms / 1000 ? time_ms / 1000 : 1);
+  int interval = static_cast<int>(interval_ms / 1000 ? interval_ms / 1000 : 1);
+  if (setsockopt(Fd(s), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle)) < 0) return Fail();
+  return Result(setsockopt(Fd(s), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval)));
+}
+
+int LocalAddress(SocketHandle s, SocketAddress* address) {
+  sockaddr_storage sa{};
+  socklen_t len = sizeof(sa);
+  if (getsockname(Fd(s), reinterpret_cast<sockaddr*>(&sa), &len) < 0) return Fail();
+  *address = FromSystem(reinterpret_cast<sockaddr*>(&sa));
+  return 0;
+}
+
+int PeerAddress(SocketHandle s, SocketAddress* address) {
+  sockaddr_storage sa{};
+  socklen_t len = sizeof(sa);
+  if (getpeername(Fd(s), reinterpret_cast<sockaddr*>(&sa), &len) < 0) return Fail();
+  *address = FromSystem(reinterpret_cast<sockaddr*>(&sa));
+  return 0;
+}
+
+int AsyncSelect(SocketHandle s, WindowHandle window, unsigned message, unsigned events) {
+  // Like the real call, asking for notifications makes the socket non-blocking.
+  const int flags = fcntl(Fd(s), F_GETFL);
+  if (flags < 0 || fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return Fail();
+  posix::RegisterSelection(s, window, message, events);
+  return 0;
+}
+
+bool ParseIPv4(const std::string& text, uint32_t* network_order) {
+  const in_addr_t a = inet_addr(text.c_str());
+  if (a == INADDR_NONE) return false;
+  *network_order = a;
+  return true;
+}
+
+int ResolveIPv4(const std::string& host, uint32_t* network_order) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* answer = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  if (rc != 0 || !answer) {
+    t_last_error = ResolverCode(rc);
+    return t_last_error;
+  }
+  *network_order = reinterpret_cast<const sockaddr_in*>(answer->ai_addr)->sin_addr.s_addr;
+  freeaddrinfo(answer);
+  return 0;
+}
+
+int ResolveIPv6(const std::string& host, int flags, SocketType type, SocketAddress* out) {
+  addrinfo hints{};
+  hints.ai_flags = flags;
+  hints.ai_family = AF_INET6;
+  hints.ai_socktype = type == SocketType::kStream     ? SOCK_STREAM
+                      : type == SocketType::kDatagram ? SOCK_DGRAM
+                                                      : 0;
+  addrinfo* answer = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  if (rc == 0 && answer && answer->ai_addr) *out = FromSystem(answer->ai_addr);
+  if (answer) freeaddrinfo(answer);
+  return ResolverCode(rc);
+}
+
+std::string FormatNumeric(const SocketAddress& address) {
+  // As the Windows call writes it: the address, and "%" with the scope number when scoped.
+  char text[INET6_ADDRSTRLEN] = {};
+  const int af = address.family == AddressFamily::kIPv6 ? AF_INET6 : AF_INET;
+  if (!inet_ntop(af, address.bytes.data(), text, sizeof(text))) return {};
+  std::string out(text);
+  if (af == AF_INET6 && address.scope_id) out += "%" + std::to_string(address.scope_id);
+  return out;
+}
+
+int HostName(std::string* out) {
+  char name[256] = {};
+  if (gethostname(name, 101) < 0) return Fail();
+  *out = name;
+  return 0;
+}
+
+void CancelBlockingCall() {}
+
+int SocketStartupResult() { return 0; }
+uint16_t SocketVersion() { return 0x0202; }
+
+}  // namespace zentrik::platform

@@ -1,0 +1,241 @@
+#include "transport/tcp_client.h"
+
+#include "framework/config_table.h"
+#include "transport/line_break.h"
+
+namespace zentrik {
+
+TcpClient::TcpClient() = default;
+
+TcpClient::~TcpClient() {
+  // A wait step that is still running on this object must end.
+  Interrupt();
+  local_file_.Close();
+}
+
+int TcpClient::Init() {
+  use_extended_dst_ = 1;
+  reply_.clear();
+  connect_code_ = disconnect_code_ = 0;
+  busy_ = false;
+  pause_after_reply_ = true;
+  const int code = TcpConnection::Init();
+  write_to_local_file_ = false;
+  include_headers_ = false;
+  transfer_state_ = 0;
+  return code;
+}
+
+int TcpClient::Config(ConfigRequest& request, ConfigAnswer& answer) {
+  if (request.Is("UseExtendedDST")) {
+    if (request.is_query) return AnswerInt(answer, use_extended_dst_);
+    use_extended_dst_ = request.ValueIsTrue() ? 1 : 0;
+    return 0;
+  }
+  return TcpConnection::Config(request, answer);
+}
+
+// --- The connection's operations ----------------------------------------------------------
+
+void TcpClient::OnConnected(int code) {
+  if (code == 0) OnStatus(kRemoteConnected, 0);
+  OnConnectedResult(code);
+}
+
+void TcpClient::OnDisconnected(int code) {
+  OnStatus(kRemoteDisconnected, code);
+  OnDisconnectedResult(code);
+}
+
+void TcpClient::OnStatus(std::string_view text, int code) {
+  if (code == 0) {
+    FireStatus(text, 0, "OK");
+    return;
+  }
+  if (last_error_text().empty()) SetErrorFromTable(code);
+  const std::string description = last_error_text();
+  FireStatus(text, code, description);
+}
+
+std::string TcpClient::DescribeCode(int code, bool keep_own_text) {
+  if (code == 0) return "OK";
+  // For 118 the firewall layer has set its own text.
+  if (last_error_text().empty() && !keep_own_text) SetErrorFromTable(code);
+  return last_error_text();
+}
+
+void TcpClient::OnConnectedResult(int code) {
+  connect_code_ = code;
+  connect_text_ = last_error_text();
+  NotifyConnected(code);
+}
+
+void TcpClient::NotifyConnected(int code) {
+  FireConnected(code, DescribeCode(code, code == kFirewallFailed));
+}
+
+void TcpClient::OnDisconnectedResult(int code) {
+  disconnect_code_ = code;
+  CloseLocalFile();
+  NotifyDisconnected(code);
+}
+
+void TcpClient::NotifyDisconnected(int code) {
+  FireDisconnected(code, DescribeCode(code, code == kFirewallFailed));
+}
+
+int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
+  try {
+    reply_.append(bytes);
+  } catch (const std::bad_alloc&) {
+    FireError(kOutOfMemory, "Out of memory in DataIn.");
+  }
+  if (line_complete) {
+    busy_ = false;
+    if (pause_after_reply_) ChangeAcceptData(false);
+  }
+  return 0;
+}
+
+// --- Blocking helpers ---------------------------------------------------------------------
+
+int TcpClient::ConnectAndWait() {
+  ActionScope action(*this);
+  if (IsConnected()) return 0;
+  reply_.clear();
+  connect_code_ = 0;
+  ChangeAcceptData(false);
+  if (const int code = SetConnected(true); code != 0) return code;
+  while (!IsConnected() && connect_code_ == 0) {
+    // A proxy that hangs up while negotiating, or a handler that closes, ends the wait.
+    if (!socket_open()) {
+      ChangeAcceptData(true);
+      if (firewall().has_type() && closed_by_peer())
+        return Fail(kFirewallFailed, "Firewall host disconnected.");
+      return kInterrupted;
+    }
+    if (!WaitStep()) {
+      SetConnected(false);
+      return kInterrupted;
+    }
+  }
+  ChangeAcceptData(true);
+  if (connect_code_ == 0) return 0;
+  mutable_error_text() = connect_text_;
+  return connect_code_;
+}
+
+int TcpClient::DisconnectAndWait() {
+  ActionScope action(*this);
+  if (!IsConnected()) return 0;
+  // Inside the receive loop the close can only happen once the loop ends: it stays pending.
+  if (in_receive()) return SetConnected(false);
+  if (const int code = SetConnected(false); code != 0) return code;
+  return WaitForDisconnect();
+}
+
+int TcpClient::WaitForDisconnect() {
+  ActionScope action(*this);
+  if (!IsConnected()) return 0;
+  disconnect_code_ = 0;
+  while (IsConnected() && disconnect_code_ == 0) {
+    if (!WaitStep()) return kInterrupted;
+  }
+  return disconnect_code_;
+}
+
+int TcpClient::SendAll(std::string_view bytes, bool progress, bool hooks) {
+  ActionScope action(*this);
+  if (bytes.empty()) return 0;
+  if (hooks) {
+    if (const int r = BeforeSend(bytes, progress); r != 0) return r;
+  }
+  size_t done = 0;
+  for (;;) {
+    const std::string_view rest = bytes.substr(done);
+    const int code = SendRaw(rest, 0, true);
+    if (code == 0) return hooks ? AfterSend(rest) : 0;
+    if (code != platform::kSockWouldBlock) return code;
+    done += static_cast<size_t>(sent());
+    if (done >= bytes.size()) return code;
+    if (!WaitStep()) return kInterrupted;
+    if (progress) {
+      if (const int r = OnProgress(static_cast<int64_t>(done)); r != 0) return r;
+    }
+  }
+}
+
+int TcpClient::WaitForReply() {
+  ActionScope action(*this);
+  reply_.clear();
+  busy_ = true;
+  ChangeAcceptData(true);
+  // Data buffered without a notification is still read now and then.
+  constexpr int kStepsBetweenReads = 1000;
+  int steps = 0;
+  for (;;) {
+    if (!WaitStep()) return kInterrupted;
+    if (++steps > kStepsBetweenReads) {
+      if (!in_receive()) RunReceive(ReceiveMode::kReadNotification);
+      steps = 0;
+    }
+    if (!busy_) return 0;
+    if (const int r = CheckReply(); r != 0) return r;
+    if (firewall().negotiating() || !connected_flag()) return kInterrupted;
+  }
+}
+
+int TcpClient::SendAndWait(std::string_view bytes) {
+  ActionScope action(*this);
+  busy_ = true;
+  reply_.clear();
+  ChangeAcceptData(false);
+  if (const int code = SendAll(bytes, true, false); code != 0) {
+    busy_ = false;
+    ChangeAcceptData(true);
+    return code;
+  }
+  return WaitForReply();
+}
+
+int TcpClient::SendCommand(std::string_view command, std::string_view argument,
+                           std::string_view terminator, int line_break_code) {
+  ActionScope action(*this);
+  if (command.empty()) {
+    busy_ = true;
+    reply_.clear();
+    ChangeAcceptData(false);
+    return WaitForReply();
+  }
+  if (HasLineBreak(argument)) {
+    // Handled as a failed send: nothing goes out.
+    busy_ = false;
+    ChangeAcceptData(true);
+    return Fail(line_break_code, "The argument must not contain CR or LF.");
+  }
+  std::string text(command);
+  if (!argument.empty()) text.append(" ").append(argument);
+  text.append(terminator);
+  return SendAndWait(text);
+}
+
+// --- LocalFile ----------------------------------------------------------------------------
+
+int TcpClient::OpenLocalFile() {
+  if (local_file_name_.empty() || local_file_.IsOpen()) return 0;
+  if (local_file_name_.OpenForWrite(local_file_) == kFileOk) return 0;
+  constexpr char kText[] = "Can't open local file for writing.";
+  SetErrorText(kText);
+  FireError(kCannotOpenLocalFile, kText);
+  return kCannotOpenLocalFile;
+}
+
+int TcpClient::WriteLocalFile(std::string_view bytes) {
+  if (!local_file_.IsOpen()) return 0;
+  if (local_file_.WriteText(bytes) == kFileOk) return 0;
+  local_file_.Close();
+  FireError(kErrorWritingLocalFile, "Error writing to LocalFile");
+  return kErrorWritingLocalFile;
+}
+
+}  // namespace zentrik

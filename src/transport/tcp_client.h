@@ -1,0 +1,160 @@
+#pragma once
+// The line-mode client under every TCP protocol engine: a reply text filled from received
+// lines, a busy flag that a complete line clears, blocking connect, disconnect, send and reply
+// waits on the wait step, event slots that the components fill, send hooks, the LocalFile for
+// downloads, and helpers that send files and buffers in blocks.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "transport/dual_text.h"
+#include "transport/tcp_connection.h"
+
+namespace zentrik {
+
+// Status texts of the TCP layer.
+inline constexpr char kRemoteConnected[] = "Remote host connection complete.";
+inline constexpr char kRemoteDisconnected[] = "Remote host disconnected.";
+
+// File-layer codes reported by the client helpers.
+enum ClientFileCode : int {
+  kErrorWritingLocalFile = 7,
+  kCannotOpenLocalFile = 302,
+};
+
+class TcpClient : public TcpConnection {
+ public:
+  TcpClient();
+  ~TcpClient() override;
+
+  // The client's defaults after the connection's; 0 or 200.
+  int Init();
+  int Config(ConfigRequest& request, ConfigAnswer& answer) override;
+
+  // Blocking helpers. Each returns 0, an error code, or 301 when a wait step ended the wait.
+  int ConnectAndWait();
+  int DisconnectAndWait();
+  int WaitForDisconnect();
+  int SendAll(std::string_view bytes, bool progress, bool hooks);
+  int SendAndWait(std::string_view bytes);
+  // The command, a blank and the argument (when not empty), then the terminator; an empty
+  // command only waits. A CR or LF in the argument fails the call with `line_break_code`.
+  int SendCommand(std::string_view command, std::string_view argument, std::string_view terminator,
+                  int line_break_code = kInvalidArgument);
+  int WaitForReply();
+
+  // LocalFile.
+  DualText& local_file_name() { return local_file_name_; }
+  FileHandle& local_file() { return local_file_; }
+  int OpenLocalFile();
+  int WriteLocalFile(std::string_view bytes);
+  int CloseLocalFile() {
+    local_file_.Close();
+    return 0;
+  }
+
+  void NotifyConnected(int code);
+  void NotifyDisconnected(int code);
+
+  // State that the protocol engines read and write.
+  bool busy() const { return busy_; }
+  void set_busy(bool v) { busy_ = v; }
+  bool pause_after_reply() const { return pause_after_reply_; }
+  void set_pause_after_reply(bool v) { pause_after_reply_ = v; }
+  std::string& reply() { return reply_; }
+  int connect_code() const { return connect_code_; }
+  const std::string& connect_text() const { return connect_text_; }
+  int disconnect_code() const { return disconnect_code_; }
+  bool write_to_local_file() const { return write_to_local_file_; }
+  void set_write_to_local_file(bool v) { write_to_local_file_ = v; }
+  int use_extended_dst() const { return use_extended_dst_; }
+  uint8_t transfer_state() const { return transfer_state_; }
+  void set_transfer_state(uint8_t v) { transfer_state_ = v; }
+  std::string& spare_text() { return spare_text_; }
+  std::string& localized_date() { return localized_date_; }
+  // A flag that the POP component uses as IncludeHeaders.
+  bool include_headers() const { return include_headers_; }
+  void set_include_headers(bool v) { include_headers_ = v; }
+
+  // The slots the components and protocol engines fill. Except OnDataIn they do nothing.
+  virtual void OnConnectedResult(int code);
+  virtual int DispatchDataIn(std::string_view bytes, bool line_complete) {
+    return OnDataIn(bytes, line_complete);
+  }
+  virtual void OnDisconnectedResult(int code);
+  virtual int FireConnected(int, std::string_view) { return 0; }
+  // The default data handling: collects the reply.
+  virtual int OnDataIn(std::string_view bytes, bool line_complete);
+  virtual int FireDisconnected(int, std::string_view) { return 0; }
+  virtual int FireError(int, std::string_view) { return 0; }
+  virtual int FireReadyToSend() { return 0; }
+  virtual int FireStatus(std::string_view, int, std::string_view) { return 0; }
+  virtual int OnProgress(int64_t) { return 0; }
+  virtual int BeforeSend(std::string_view, bool) { return 0; }
+  virtual int AfterSend(std::string_view) { return 0; }
+  // Runs in every pass of a reply wait; nonzero ends the wait with that code.
+  virtual int CheckReply() { return 0; }
+  // File senders report each block; the plain form passes the code on.
+  virtual int TransferProgress(int64_t, int code) { return code; }
+  // For engines that report send progress as transfer progress.
+  int ForwardProgress(int64_t count) { return TransferProgress(count, 0); }
+
+ protected:
+  // TcpConnection's six operations.
+  void OnConnected(int code) override;
+  void OnDisconnected(int code) override;
+  int OnData(std::string_view bytes, bool line_complete) override {
+    return DispatchDataIn(bytes, line_complete);
+  }
+  void OnError(int code, std::string_view text) override { FireError(code, text); }
+  void OnReadyToSend() override { FireReadyToSend(); }
+  void OnStatus(std::string_view text, int code) override;
+
+  // Marks a running blocking action. The outermost one clears a pending interrupt when it
+  // starts; a helper that runs inside another action keeps an interrupt given meanwhile, so
+  // that it is never lost.
+  class ActionScope {
+   public:
+    explicit ActionScope(TcpClient& client) : client_(client) {
+      if (client_.action_depth_++ == 0) client_.ClearInterrupt();
+    }
+    ~ActionScope() { --client_.action_depth_; }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+   private:
+    TcpClient& client_;
+  };
+  bool in_action() const { return action_depth_ > 0; }
+  // A description for an event: "OK" for 0, else the error text (the code's text when none).
+  std::string DescribeCode(int code, bool keep_own_text);
+
+ private:
+  bool busy_ = false;
+  bool pause_after_reply_ = true;
+  int connect_code_ = 0;
+  int disconnect_code_ = 0;
+  std::string connect_text_;
+  std::string spare_text_;
+  DualText local_file_name_;
+  FileHandle local_file_;
+  bool write_to_local_file_ = false;
+  std::string reply_;
+  int use_extended_dst_ = 1;
+  uint8_t transfer_state_ = 0;
+  std::string localized_date_;
+  bool include_headers_ = false;
+  int action_depth_ = 0;
+};
+
+// Sends a file in blocks of 16384 bytes, reporting each block through TransferProgress.
+int SendFileInBlocks(TcpClient& client, const DualText& name, bool hooks);
+// Sends a buffer in pieces of at most block_size bytes, reporting through OnProgress.
+int SendBufferInBlocks(TcpClient& client, std::string_view bytes, int block_size, bool hooks);
+
+enum class TrailDirection { kSent = 0, kReceived = 1, kInformation = 2 };
+// Appends "direction TAB text CRLF" to a protocol trail.
+int AppendTrailLine(std::string& trail, TrailDirection direction, std::string_view text);
+
+}  // namespace zentrik

@@ -1,0 +1,163 @@
+#include "support/test_socket.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+
+#include <ws2tcpip.h>
+using SockLen = int;
+namespace {
+SOCKET Raw(intptr_t h) { return static_cast<SOCKET>(h); }
+void CloseRaw(intptr_t h) { closesocket(Raw(h)); }
+struct WinsockUser {
+  WinsockUser() {
+    WSADATA d;
+    WSAStartup(MAKEWORD(2, 2), &d);
+  }
+};
+void EnsureStarted() { static WinsockUser user; }
+}  // namespace
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+using SockLen = socklen_t;
+namespace {
+int Raw(intptr_t h) { return static_cast<int>(h); }
+void CloseRaw(intptr_t h) { close(Raw(h)); }
+void EnsureStarted() {}
+}  // namespace
+#endif
+
+#include <cstring>
+
+namespace zentrik::test {
+namespace {
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+}  // namespace
+
+TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+TestSocket TestSocket::Listen(int backlog) {
+  EnsureStarted();
+  const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
+  TestSocket out(s);
+  sockaddr_in a = Loopback(0);
+  if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(Raw(s), backlog) != 0)
+    out.Close();
+  return out;
+}
+
+TestSocket TestSocket::Connect(uint16_t port) {
+  EnsureStarted();
+  const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
+  TestSocket out(s);
+  sockaddr_in a = Loopback(port);
+  if (connect(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) out.Close();
+  return out;
+}
+
+TestSocket TestSocket::Accept(int timeout_ms) const {
+#ifdef _WIN32
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(Raw(handle_), &set);
+  timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+  if (select(0, &set, nullptr, nullptr, &tv) != 1) return TestSocket();
+#else
+  pollfd p{Raw(handle_), POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) != 1) return TestSocket();
+#endif
+  const auto s = static_cast<intptr_t>(accept(Raw(handle_), nullptr, nullptr));
+#ifdef _WIN32
+  if (Raw(s) == INVALID_SOCKET) return TestSocket();
+#else
+  if (s < 0) return TestSocket();
+#endif
+  return TestSocket(s);
+}
+
+uint16_t TestSocket::port() const {
+  sockaddr_in a{};
+  SockLen len = sizeof(a);
+  getsockname(Raw(handle_), reinterpret_cast<sockaddr*>(&a), &len);
+  return ntohs(a.sin_port);
+}
+
+bool TestSocket::SendAll(std::string_view bytes) const {
+  while (!bytes.empty()) {
+#ifdef _WIN32
+    const int n = send(Raw(handle_), bytes.data(), static_cast<int>(bytes.size()), 0);
+#else
+    const long n = send(Raw(handle_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+#endif
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+long TestSocket::Receive(char* buffer, size_t size) const {
+#ifdef _WIN32
+  return recv(Raw(handle_), buffer, static_cast<int>(size), 0);
+#else
+  return static_cast<long>(recv(Raw(handle_), buffer, size, 0));
+#endif
+}
+
+void TestSocket::SetReceiveTimeout(int ms) const {
+#ifdef _WIN32
+  DWORD v = static_cast<DWORD>(ms);
+#else
+  timeval v{ms / 1000, (ms % 1000) * 1000};
+#endif
+  setsockopt(Raw(handle_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&v), sizeof(v));
+}
+
+void TestSocket::SetNoDelay() const {
+  int on = 1;
+  setsockopt(Raw(handle_), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on),
+             sizeof(on));
+}
+
+void TestSocket::ShutdownSend() const {
+#ifdef _WIN32
+  shutdown(Raw(handle_), SD_SEND);
+#else
+  shutdown(Raw(handle_), SHUT_WR);
+#endif
+}
+
+void TestSocket::Abort() {
+  if (!valid()) return;
+  linger l{};
+  l.l_onoff = 1;
+  l.l_linger = 0;
+  setsockopt(Raw(handle_), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof(l));
+  Close();
+}
+
+void TestSocket::Close() {
+  if (handle_ == kNone) return;
+  CloseRaw(handle_);
+  handle_ = kNone;
+}
+
+}  // namespace zentrik::test

@@ -1,0 +1,45 @@
+#pragma once
+// A plain blocking TCP socket for test peers and benchmarks, over Winsock or BSD sockets.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zentrik::test {
+
+class TestSocket {
+ public:
+  TestSocket() = default;
+  ~TestSocket() { Close(); }
+  TestSocket(TestSocket&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+  TestSocket& operator=(TestSocket&& other) noexcept;
+  TestSocket(const TestSocket&) = delete;
+  TestSocket& operator=(const TestSocket&) = delete;
+
+  // Listens on 127.0.0.1 at a port the system chooses.
+  static TestSocket Listen(int backlog = 16);
+  static TestSocket Connect(uint16_t port);
+  // The next connection; an invalid socket after the time limit or on failure.
+  TestSocket Accept(int timeout_ms = 10000) const;
+
+  bool valid() const { return handle_ != kNone; }
+  uint16_t port() const;
+  // Writes everything; false on failure.
+  bool SendAll(std::string_view bytes) const;
+  // One read: the count, 0 at the end of the stream, -1 on failure or after the time limit.
+  long Receive(char* buffer, size_t size) const;
+  void SetReceiveTimeout(int ms) const;
+  void SetNoDelay() const;
+  void ShutdownSend() const;
+  // Closes with a reset instead of an orderly close.
+  void Abort();
+  void Close();
+
+ private:
+  static constexpr intptr_t kNone = -1;
+  explicit TestSocket(intptr_t handle) : handle_(handle) {}
+  intptr_t handle_ = kNone;
+};
+
+}  // namespace zentrik::test

@@ -1,0 +1,372 @@
+// RUViza through its public header, against the scripted peer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "zentrik/ruviza.h"
+
+namespace zentrik::test {
+namespace {
+
+bool RuvizaTextArg(int id, int index) {
+  switch (id % ZK_WIDE) {
+    case ZK_RUVIZA_EVENT_CONNECTION_STATUS:
+      return index == 0 || index == 2;
+    case ZK_RUVIZA_EVENT_DATA_IN:
+      return index == 0;
+    case ZK_RUVIZA_EVENT_CONNECTED:
+    case ZK_RUVIZA_EVENT_DISCONNECTED:
+    case ZK_RUVIZA_EVENT_ERROR:
+      return index == 1;
+    default:
+      return false;
+  }
+}
+
+class RUVizaTest : public ::testing::Test {
+ protected:
+  RUVizaTest() : client(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg) {}
+
+  void DoEvents() { client.Call(ZK_RUVIZA_METHOD_DO_EVENTS); }
+  bool PumpUntil(const std::function<bool()>& done) {
+    return client.PumpUntil(done, [this] { DoEvents(); });
+  }
+  bool Connected() { return client.GetInt(ZK_RUVIZA_PROP_CONNECTED) != 0; }
+  int Connect(uint16_t port) {
+    return client.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", port);
+  }
+  // Every DataIn text so far, joined with "|", and pieces marked with a trailing "~".
+  std::string Data() const {
+    std::string out;
+    for (const Event& e : const_cast<ComponentHarness&>(client).events()) {
+      if (e.id != ZK_RUVIZA_EVENT_DATA_IN) continue;
+      if (!out.empty()) out += "|";
+      out += e.Text(0) + (e.Int(1) ? "" : "~");
+    }
+    return out;
+  }
+  std::string GetLine(int* code) {
+    std::string line;
+    *code = client.CallAnswer(ZK_RUVIZA_METHOD_GET_LINE, &line);
+    return line;
+  }
+
+  ScriptedPeer peer;
+  ComponentHarness client;
+};
+
+TEST_F(RUVizaTest, ConnectsSendsReceivesAndClosesThroughEvents) {
+  peer.Expect("hello\r\n").Send("world\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  EXPECT_FALSE(Connected());  // Timeout 0: the connect only starts
+  ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_CONNECTED) > 0; }));
+  EXPECT_TRUE(Connected());
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "hello"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_DATA_IN) > 0; }));
+  EXPECT_EQ(Data(), "world\r\n");  // no end-of-line sequence: every read whole
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(peer.Finish(), "");
+
+  std::vector<std::string> order;
+  for (const Event& e : client.events()) {
+    if (e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS)
+      order.push_back(e.Text(0) + " " + std::to_string(e.Int(1)) + " " + e.Text(2));
+    if (e.id == ZK_RUVIZA_EVENT_CONNECTED || e.id == ZK_RUVIZA_EVENT_DISCONNECTED)
+      order.push_back(std::to_string(e.id) + " " + std::to_string(e.Int(0)) + " " + e.Text(1));
+  }
+  const std::vector<std::string> expected = {"Remote host connection complete. 0 OK", "1 0 OK",
+                                             "Remote host disconnected. 0 OK", "4 0 OK"};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(RUVizaTest, EventsAlsoArriveFromTheApplicationsOwnLoop) {
+  if (!PumpApplicationMessages()) GTEST_SKIP() << "no application message queue here";
+  peer.Send("hi").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_DATA_IN) > 0; },
+                               [] { PumpApplicationMessages(); }));
+  EXPECT_EQ(Data(), "hi");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, EolCutsLinesAndAFullBufferKeepsASplitLineEnd) {
+  // Capacity 4: "abc" and CR fill the buffer; the CR must wait for its LF.
+  ASSERT_EQ(client.Config("MaxLineLength=4"), "");
+  ASSERT_EQ(client.SetBytes(ZK_RUVIZA_PROP_EOL, "\r\n"), 0);
+  peer.Send("abc\r").Expect("1").Send("\nxy\r\nlonger-line\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_DATA_IN) > 0; }));
+  client.CallBytes(ZK_RUVIZA_METHOD_SEND, "1");
+  const std::string expected = "abc~||xy|long~|er-l~|ine~|";
+  ASSERT_TRUE(PumpUntil([&] { return Data().size() >= expected.size(); })) << Data();
+  EXPECT_EQ(Data(), expected);
+  EXPECT_EQ(client.GetBytes(ZK_RUVIZA_PROP_EOL), "\r\n");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, DataKeptWhileAcceptDataIsOffSurvivesThePeersClose) {
+  ASSERT_EQ(client.SetBytes(ZK_RUVIZA_PROP_EOL, "\n"), 0);
+  peer.Expect("go").Send("one\ntwo\nthree\n").Close();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 0);
+  client.CallBytes(ZK_RUVIZA_METHOD_SEND, "go");
+  EXPECT_EQ(peer.Finish(), "");
+  // The peer has closed; nothing is delivered and the connection waits for the reader.
+  for (int i = 0; i < 20; ++i) DoEvents();
+  EXPECT_EQ(Data(), "");
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 0);
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 1);
+  ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0; }));
+  EXPECT_EQ(Data(), "one|two|three");
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_FALSE(Connected());
+}
+
+TEST_F(RUVizaTest, BlockingGetLineReadsEveryLineEvenAfterThePeerCloses) {
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  peer.Send("first\r\nsecond\r\n").Expect("more\r\n").Send("third\nlast\r\n").Close();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  EXPECT_TRUE(Connected());
+  int code = -1;
+  EXPECT_EQ(GetLine(&code), "first");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(GetLine(&code), "second");  // already buffered
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "more"), 0);
+  EXPECT_EQ(GetLine(&code), "third");
+  EXPECT_EQ(GetLine(&code), "last");
+  EXPECT_EQ(peer.Finish(), "");
+  // Nothing more: the wait ends when the peer's close arrives, or at once after it.
+  GetLine(&code);
+  EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
+  EXPECT_FALSE(Connected());
+}
+
+TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
+  int code = 0;
+  GetLine(&code);
+  EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "GetLine requires a positive Timeout value.");
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_FILE, "x"), ZK_ERR_NEEDS_TIMEOUT);
+
+  // A peer that never answers: the line wait times out (milliseconds keep the test short).
+  peer.Expect("ping\r\n").ExpectClose();
+  peer.Start();
+  client.Config("TimeoutInMilliseconds=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 3000);
+  ASSERT_EQ(Connect(peer.port()), 0);
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 100);
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_TIMEOUT), 100);
+  client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "ping");
+  GetLine(&code);
+  EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "Timeout.");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, InterruptFromAnEventEndsTheRunningWait) {
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  peer.Send("line\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_DATA_IN) client.Call(ZK_RUVIZA_METHOD_INTERRUPT);
+  });
+  int code = 0;
+  GetLine(&code);
+  EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "Interrupted.");
+  client.OnEvent(nullptr);
+  // An interrupt given before a blocking call does not end it.
+  client.Call(ZK_RUVIZA_METHOD_INTERRUPT);
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "x"), 0);
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, ConnectToANonListeningPortReportsTheRefusal) {
+  uint16_t port;
+  {
+    TestSocket probe = TestSocket::Listen();
+    port = probe.port();
+  }
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  const int code = Connect(port);
+  EXPECT_EQ(code, 10061);
+  ASSERT_NE(client.Last(ZK_RUVIZA_EVENT_CONNECTED), nullptr);
+  EXPECT_EQ(client.Last(ZK_RUVIZA_EVENT_CONNECTED)->Int(0), 10061);
+  EXPECT_FALSE(Connected());
+}
+
+TEST_F(RUVizaTest, SettingsAndRefusedChanges) {
+  EXPECT_EQ(client.Config("SocketHandle"), "-1");
+  EXPECT_EQ(client.Config("MaxLineLength=0"), "");
+  EXPECT_EQ(client.LastErrorCode(), ZK_ERR_INVALID_ARGUMENT);
+  client.Config("MaxLineLength=70000");
+  EXPECT_EQ(client.Config("MaxLineLength"), "65536");
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 2);
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_FIREWALL_PORT), 1080);
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 0);
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_FIREWALL_PORT), 0);
+  client.SetText(ZK_RUVIZA_PROP_FIREWALL_USER, std::string(300, 'u'));
+  EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_FIREWALL_USER).size(), 255u);
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_OUTGOING_DATA), 0);
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 30);
+  client.Config("TimeoutInMilliseconds=true");
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_TIMEOUT), 30);
+
+  peer.ExpectClose();
+  peer.Start();
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 5000);
+  ASSERT_EQ(Connect(peer.port()), 0);
+  EXPECT_NE(client.Config("SocketHandle"), "-1");
+  EXPECT_EQ(client.SetText(ZK_RUVIZA_PROP_REMOTE_HOST, "127.0.0.2"), ZK_ERR_CHANGE_REMOTE_HOST);
+  EXPECT_EQ(client.SetInt(ZK_RUVIZA_PROP_REMOTE_PORT, 1), ZK_ERR_CHANGE_REMOTE_PORT);
+  EXPECT_EQ(client.Config("MaxLineLength=10"), "");
+  EXPECT_EQ(client.LastErrorCode(), ZK_ERR_CHANGE_LINE_LENGTH);
+  EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_REMOTE_HOST), "127.0.0.1");
+  EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_LOCAL_HOST), "127.0.0.1");
+  EXPECT_NE(client.GetInt(ZK_RUVIZA_PROP_LOCAL_PORT), 0);
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 0);
+  EXPECT_EQ(client.SetInt(ZK_RUVIZA_PROP_CONNECTED, 1), ZK_ERR_ALREADY_CONNECTED);
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, SendFileSendsTheWholeFileAndCountsIt) {
+  const std::string name = ::testing::TempDir() + "ruviza_send_file.bin";
+  std::string contents;
+  for (int i = 0; i < 40000; ++i) contents += static_cast<char>('a' + i % 26);
+  std::ofstream(name, std::ios::binary) << contents;
+  peer.Expect(contents).ExpectClose();
+  peer.Start();
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  ASSERT_EQ(Connect(peer.port()), 0);
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_FILE, ""), 3);
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_FILE, name + ".missing"), 3);
+  EXPECT_EQ(client.LastError(), "Cannot open file for reading.");
+  EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_FILE, name), 0);
+  EXPECT_EQ(client.GetInt(ZK_RUVIZA_PROP_BYTES_SENT), 40000);
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+  std::remove(name.c_str());
+}
+
+// Closing, sending, interrupting and destroying from inside each event.
+enum class Action { kDisconnect, kSend, kInterrupt, kDestroy };
+
+struct InsideEventCase {
+  int event;
+  Action action;
+};
+
+class RUVizaInsideEventTest : public RUVizaTest,
+                              public ::testing::WithParamInterface<InsideEventCase> {};
+
+TEST_P(RUVizaInsideEventTest, ActsCleanly) {
+  const InsideEventCase c = GetParam();
+  client.SetBytes(ZK_RUVIZA_PROP_EOL, "\n");
+  peer.Send("a\nb\nc\n").Echo();
+  peer.Start();
+  bool acted = false;
+  client.OnEvent([&](const Event& e) {
+    if (acted || e.id != c.event) return;
+    acted = true;
+    switch (c.action) {
+      case Action::kDisconnect:
+        client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+        break;
+      case Action::kSend:
+        client.CallBytes(ZK_RUVIZA_METHOD_SEND, "x\n");
+        break;
+      case Action::kInterrupt:
+        client.Call(ZK_RUVIZA_METHOD_INTERRUPT);
+        break;
+      case Action::kDestroy:
+        client.Destroy();
+        break;
+    }
+  });
+  ASSERT_EQ(Connect(peer.port()), 0);
+  const auto finished = [&] {
+    return !client.alive() || client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0 ||
+           (acted && Data().find("c") != std::string::npos);
+  };
+  PumpUntil(finished);
+  if (client.alive() && client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) == 0)
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  if (client.alive()) {
+    EXPECT_LE(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+    // Every line is delivered once, whatever the handler did.
+    const std::string data = Data();
+    if (c.action != Action::kDisconnect) {
+      EXPECT_EQ(data.substr(0, 5), "a|b|c");
+    }
+  }
+  client.Destroy();
+  EXPECT_EQ(client.events_after_destroy(), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+std::vector<InsideEventCase> AllInsideEventCases() {
+  std::vector<InsideEventCase> cases;
+  for (int event : {ZK_RUVIZA_EVENT_CONNECTED, ZK_RUVIZA_EVENT_CONNECTION_STATUS,
+                    ZK_RUVIZA_EVENT_DATA_IN, ZK_RUVIZA_EVENT_READY_TO_SEND})
+    for (Action a : {Action::kDisconnect, Action::kSend, Action::kInterrupt, Action::kDestroy})
+      cases.push_back({event, a});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEventAndAction, RUVizaInsideEventTest,
+                         ::testing::ValuesIn(AllInsideEventCases()));
+
+TEST_F(RUVizaTest, DestroyInsideDataInDuringABlockingWaitEndsIt) {
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  peer.Send("line\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_DATA_IN) client.Destroy();
+  });
+  int64_t values[1] = {0};
+  int lengths[2] = {0, 0};
+  zk_object* object = client.object();
+  EXPECT_EQ(RUViza_Do(object, ZK_RUVIZA_METHOD_GET_LINE, 1, values, lengths), ZK_ERR_INTERRUPTED);
+  EXPECT_FALSE(client.alive());
+  EXPECT_EQ(client.events_after_destroy(), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, DisconnectInsideDataInOfABlockingObjectDoesNotHang) {
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  client.SetBytes(ZK_RUVIZA_PROP_EOL, "\n");
+  peer.Send("x\ny\n").ExpectClose();
+  peer.Start();
+  int disconnect_result = -1;
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_DATA_IN && disconnect_result == -1)
+      disconnect_result = client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  });
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0; }));
+  EXPECT_EQ(disconnect_result, 0);
+  EXPECT_EQ(Data(), "x|y");  // the close waited for the running delivery
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+}  // namespace
+}  // namespace zentrik::test
