@@ -252,7 +252,16 @@ TEST_F(HttpTest, PostSendsPostDataWithItsLengthAndAFileInChunks) {
       .Send(Reply("201 Created", "", ""))
       .Close();
   peer.Start();
+  int busy = 0;
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0)
+      busy = client.SetBytes(ZK_HTTP_PROP_POST_DATA, "replaced");
+  });
   EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/p")), 0) << client.LastError();
+  // The bytes being sent cannot be pulled away by a handler.
+  EXPECT_EQ(busy, 143);
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_POST_DATA), "a=1&b");
+  client.OnEvent(nullptr);
   client.SetText(ZK_HTTP_PROP_ATTACHED_FILE, path);
   Config("UseChunkedEncoding=true");
   client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "PATCH");
@@ -513,7 +522,11 @@ TEST_F(HttpTest, LocalFileTakesSuccessfulBodiesOnly) {
       .Accept()
       .Do(Drop())
       .Send(Reply("200 OK", "", std::string(9000, 'z')))
-      .Close();
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send(Reply("200 OK", "", std::string(100, 'y')))
+      .ExpectClose();
   peer.Start();
   EXPECT_EQ(Get("/x"), 151);
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "missing");
@@ -524,8 +537,40 @@ TEST_F(HttpTest, LocalFileTakesSuccessfulBodiesOnly) {
   EXPECT_EQ(Get("/x"), 0);
   EXPECT_EQ(ReadFile(path), std::string(9000, 'z'));
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "");
+  // A file that cannot be made fails the request at once.
+  client.SetText(ZK_HTTP_PROP_LOCAL_FILE, TempPath("no-such-dir/zentrik.bin"));
+  EXPECT_EQ(Get("/x"), 302);
+  EXPECT_EQ(client.LastError(), "Can't open local file for writing.");
+  const Event* error = client.Last(ZK_HTTP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), 0);
   EXPECT_EQ(peer.Finish(), "");
   std::remove(path.c_str());
+}
+
+TEST_F(HttpTest, AProxyGetsTheWholeURLAndItsOwnCredentialsOnly) {
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+  client.SetInt(ZK_HTTP_PROP_PROXY_PORT, peer.port());
+  client.SetText(ZK_HTTP_PROP_PROXY_USER, "pu");
+  client.SetText(ZK_HTTP_PROP_PROXY_PASSWORD, "pp");
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://example.test:81/x"), 0);
+  // A secure URL goes to a configured proxy in the clear.
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "https://example.test/y"), 0);
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "");
+  EXPECT_EQ(Get("/direct"), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  const std::string agent = "User-Agent: Brelmont Zentrik HTTP/S Component - zentrik.example\r\n";
+  EXPECT_EQ(requests_.at(0), "GET http://example.test:81/x HTTP/1.1\r\nHost: example.test:81\r\n"
+                             "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                                 agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(1), "GET https://example.test/y HTTP/1.1\r\nHost: example.test\r\n"
+                             "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                                 agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(2), GetHead("/direct"));
 }
 
 TEST_F(HttpTest, RefusedRequestsSendNothing) {
