@@ -1,6 +1,6 @@
 // HTTP: the table that binds the component's ids to the engine.
-#include "http/http_rows.h"
 #include "framework/component_object.h"
+#include "http/http_rows.h"
 #include "zentrik/http.h"
 
 namespace zentrik {

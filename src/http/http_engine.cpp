@@ -176,9 +176,9 @@ int HttpEngine::FireHeader(std::string_view name, std::string_view value) {
 }
 
 int HttpEngine::FireSetCookie(const http::Cookie& c) {
-  return Raise(kSetCookie, {EventArg::Text(c.name), EventArg::Text(c.value),
-                            EventArg::Text(c.expires), EventArg::Text(c.domain),
-                            EventArg::Text(c.path), EventArg::Int(c.secure ? 1 : 0)});
+  return Raise(kSetCookie,
+               {EventArg::Text(c.name), EventArg::Text(c.value), EventArg::Text(c.expires),
+                EventArg::Text(c.domain), EventArg::Text(c.path), EventArg::Int(c.secure ? 1 : 0)});
 }
 
 int HttpEngine::FireRedirect(std::string_view location, int* accept_redirect) {
@@ -196,8 +196,8 @@ int HttpEngine::FireStartTransfer(int direction) {
 }
 
 int HttpEngine::FireTransfer(int direction, int64_t bytes, int percent, std::string_view data) {
-  return Raise(kTransfer, {EventArg::Int(direction), EventArg::Int64(bytes),
-                           EventArg::Int(percent), EventArg::Bytes(data)});
+  return Raise(kTransfer, {EventArg::Int(direction), EventArg::Int64(bytes), EventArg::Int(percent),
+                           EventArg::Bytes(data)});
 }
 
 int HttpEngine::FireEndTransfer(int direction) {

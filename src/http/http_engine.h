@@ -10,8 +10,8 @@
 
 #include "http/cookie_jar.h"
 #include "http/http_auth.h"
-#include "http/url.h"
 #include "http/response_parser.h"
+#include "http/url.h"
 #include "transport/dual_text.h"
 #include "transport/tcp_client.h"
 
@@ -39,7 +39,7 @@ enum HttpAction : int {
   kActionDelete = 6,
 };
 
-class HttpEngine : public TcpClient, private http::ResponseListener {
+class HttpEngine : public TcpClient {
  public:
   // Event meanings; each component of the family binds them to its own ids.
   enum Event {
@@ -250,13 +250,28 @@ class HttpEngine : public TcpClient, private http::ResponseListener {
   bool Blocking() const { return GetTimeout() >= 0; }
   bool FinalErrorArrived() const;
 
-  // Reply side (http_engine_reply.cpp).
-  int OnStatus(const http::ResponseHead& head) override;
-  int OnHeader(std::string_view name, std::string_view value) override;
-  int OnBodyStart() override;
-  int OnBody(std::string_view piece) override;
-  void OnRedirectBody() override;
-  void OnEnd() override;
+  // Reply side (http_engine_reply.cpp): what the parser reports.
+  class ReplyListener : public http::ResponseListener {
+   public:
+    explicit ReplyListener(HttpEngine& engine) : engine_(engine) {}
+    int OnStatus(const http::ResponseHead& head) override { return engine_.OnReplyStatus(head); }
+    int OnHeader(std::string_view name, std::string_view value) override {
+      return engine_.OnReplyHeader(name, value);
+    }
+    int OnBodyStart() override { return engine_.OnReplyBodyStart(); }
+    int OnBody(std::string_view piece) override { return engine_.OnReplyBody(piece); }
+    void OnRedirectBody() override { engine_.OnRedirectBody(); }
+    void OnEnd() override { engine_.OnReplyEnd(); }
+
+   private:
+    HttpEngine& engine_;
+  };
+  int OnReplyStatus(const http::ResponseHead& head);
+  int OnReplyHeader(std::string_view name, std::string_view value);
+  int OnReplyBodyStart();
+  int OnReplyBody(std::string_view piece);
+  void OnRedirectBody();
+  void OnReplyEnd();
   int WriteBodyToFile(std::string_view piece);
   void KeepBody(std::string_view piece);
   int FailBody(int code, std::string_view text);
@@ -268,10 +283,11 @@ class HttpEngine : public TcpClient, private http::ResponseListener {
   // Closes the connection without losing the error code and text.
   void CloseKeepingError();
 
-  http::ResponseParser parser_{*this};
+  ReplyListener listener_{*this};
+  http::ResponseParser parser_{listener_};
   bool awaiting_reply_ = false;  // a request went out and its reply is not complete
   bool body_started_ = false;
-  bool file_opened_ = false;  // LocalFile was opened for this reply
+  bool file_opened_ = false;   // LocalFile was opened for this reply
   bool started_only_ = false;  // a non-blocking request waits for its connection
   bool in_disconnect_ = false;
   int last_close_code_ = 0;

@@ -69,17 +69,17 @@ int HttpEngine::BuildAuthorization() {
                                   post_data,
                                   kerberos_spn()};
   std::string text;
-  const int rc = http::BuildAuthorization(request, server_auth, http::ExchangeTokens(auth(), text),
-                                          text);
+  const int rc =
+      http::BuildAuthorization(request, server_auth, http::ExchangeTokens(auth(), text), text);
   if (rc != 0) return Fail(rc, text);
   return 0;
 }
 
 int HttpEngine::BuildProxyAuthorization() {
   std::string text;
-  const int rc = http::BuildProxyAuthorization(
-      static_cast<http::AuthScheme>(proxy_auth_scheme), proxy_user, proxy_password,
-      proxy_server, proxy_auth, http::ExchangeTokens(auth(), text));
+  const int rc = http::BuildProxyAuthorization(static_cast<http::AuthScheme>(proxy_auth_scheme),
+                                               proxy_user, proxy_password, proxy_server, proxy_auth,
+                                               http::ExchangeTokens(auth(), text));
   if (rc != 0) return Fail(rc, text);
   return 0;
 }

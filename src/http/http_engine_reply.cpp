@@ -33,14 +33,14 @@ int HttpEngine::DispatchDataIn(std::string_view bytes, bool) {
   return 0;
 }
 
-int HttpEngine::OnStatus(const http::ResponseHead& head) {
+int HttpEngine::OnReplyStatus(const http::ResponseHead& head) {
   // Every status line ends the pause after a line.
   set_pause_after_reply(false);
   FireHttpStatus(head.version, head.status_code, head.description);
   return 0;
 }
 
-int HttpEngine::OnHeader(std::string_view name, std::string_view value) {
+int HttpEngine::OnReplyHeader(std::string_view name, std::string_view value) {
   FireHeader(name, value);
   if (EqualsNoCase(name, "WWW-Authenticate")) {
     http::TakeServerChallenge(value, static_cast<http::AuthScheme>(auth_scheme),
@@ -55,7 +55,7 @@ int HttpEngine::OnHeader(std::string_view name, std::string_view value) {
   return 0;
 }
 
-int HttpEngine::OnBodyStart() {
+int HttpEngine::OnReplyBodyStart() {
   body_started_ = true;
   OnStartTransfer(1);
   return 0;
@@ -98,7 +98,7 @@ void HttpEngine::KeepBody(std::string_view piece) {
   transferred_data.append(piece);
 }
 
-int HttpEngine::OnBody(std::string_view piece) {
+int HttpEngine::OnReplyBody(std::string_view piece) {
   const bool to_file = !local_file_name().empty() && IsSuccess(parser_.Head().status_code);
   if (to_file) {
     if (const int rc = WriteBodyToFile(piece); rc != 0) return rc;
@@ -115,7 +115,7 @@ void HttpEngine::OnRedirectBody() {
   if (IsConnected()) CloseKeepingError();
 }
 
-void HttpEngine::OnEnd() {
+void HttpEngine::OnReplyEnd() {
   awaiting_reply_ = false;
   // An empty successful body still leaves the file it was asked for, and no stale one.
   if (body_started_ && !file_opened_ && body_failure_ == 0 && close_result_ == 0 &&

@@ -172,9 +172,8 @@ int HttpEngine::SendRequestWithBody(std::string_view verb) {
     request_body_length += static_cast<int64_t>(size);
   }
   const bool chunked = use_chunked_encoding && !first_leg;
-  std::string framing =
-      chunked ? "Transfer-Encoding: chunked"
-              : "Content-Length: " + std::to_string(request_body_length);
+  std::string framing = chunked ? "Transfer-Encoding: chunked"
+                                : "Content-Length: " + std::to_string(request_body_length);
   framing.append("\r\n\r\n");
   ChangeAcceptData(true);
   TraceSent(framing, -1);
@@ -242,9 +241,8 @@ int HttpEngine::CheckTarget(bool via_proxy) {
   if (url_server.empty()) return Fail(kHttpNoServer, "No server specified in URL");
   if (via_proxy || EqualsNoCase(url_scheme, default_scheme) || EqualsNoCase(url_scheme, "http"))
     return 0;
-  const char* ending = EqualsNoCase(url_scheme, "https")
-                           ? ": this edition does not support SSL URLs."
-                           : ".";
+  const char* ending =
+      EqualsNoCase(url_scheme, "https") ? ": this edition does not support SSL URLs." : ".";
   SetErrorText("Specified URLScheme (", url_scheme, ") is invalid", ending);
   return kHttpBadScheme;
 }
@@ -281,9 +279,9 @@ int HttpEngine::SetConnectHost(std::string_view host) {
 }
 
 int HttpEngine::Connect(bool via_proxy) {
-  const bool ntlm_proxy_leg =
-      via_proxy && proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm) &&
-      proxy_auth_round > 0;
+  const bool ntlm_proxy_leg = via_proxy &&
+                              proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm) &&
+                              proxy_auth_round > 0;
   // An NTLM handshake must stay on its connection.
   if (ntlm_proxy_leg && IsConnected()) return 0;
   const std::string host = via_proxy ? proxy_server : url_server;
@@ -386,8 +384,8 @@ int HttpEngine::OnProgress(int64_t count) { return TransferProgress(count, 0); }
 bool HttpEngine::FinalErrorArrived() const {
   using S = http::ResponseState;
   const S state = parser_.State();
-  const bool head_read = state != S::kAwaitStatusLine && state != S::kInterimHeaders &&
-                         state != S::kHeaders;
+  const bool head_read =
+      state != S::kAwaitStatusLine && state != S::kInterimHeaders && state != S::kHeaders;
   const int code = parser_.Head().status_code;
   return head_read && (code < 200 || code > 299);
 }

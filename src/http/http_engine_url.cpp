@@ -40,8 +40,10 @@ int HttpEngine::SetURL(std::string_view text, bool is_redirect) {
     }
     --redirects_left;
   } else {
-    if (text.starts_with("http:")) default_port = http::kHttpPort;
-    else if (text.starts_with("https:")) default_port = http::kHttpsPort;
+    if (text.starts_with("http:"))
+      default_port = http::kHttpPort;
+    else if (text.starts_with("https:"))
+      default_port = http::kHttpsPort;
     parts.scheme = default_scheme;
     parts.port = default_port;
     redirects_left = max_redirect_attempts;

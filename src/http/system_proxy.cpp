@@ -23,7 +23,8 @@ bool PickSystemProxy(std::string_view servers, std::string_view scheme, std::str
   while (!servers.empty() && !found) {
     const size_t semicolon = servers.find(';');
     const std::string_view piece = servers.substr(0, semicolon);
-    servers = semicolon == std::string_view::npos ? std::string_view() : servers.substr(semicolon + 1);
+    servers =
+        semicolon == std::string_view::npos ? std::string_view() : servers.substr(semicolon + 1);
     if (piece.empty()) continue;
     const size_t equals = piece.find('=');
     if (equals == std::string_view::npos || equals == 0) {

@@ -54,8 +54,8 @@ const std::string kDeflate(
     31);
 
 std::string Reply(std::string status, std::string headers, std::string body) {
-  return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "HTTP/1.1 " + status + "\r\n" + headers +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // A peer step that reads one request head, and `body` bytes after it, into *out.
@@ -165,8 +165,8 @@ TEST_F(HttpTest, GetSendsTheHeadAndReadsTheReplyWithItsEvents) {
             "Content-Type: text/plain\r\nX-Long: one\r\n two\r\nContent-Length: 5\r\n");
   EXPECT_TRUE(client.GetInt(ZK_HTTP_PROP_IDLE));
   const std::vector<std::string> expected = {
-      "Status 200",     "Header Content-Type", "Header X-Long", "Header ",
-      "Header Content-Length", "Start 1",      "Transfer 1 hello", "End 1"};
+      "Status 200", "Header Content-Type", "Header X-Long", "Header ", "Header Content-Length",
+      "Start 1",    "Transfer 1 hello",    "End 1"};
   EXPECT_EQ(Order(), expected);
 }
 
@@ -304,8 +304,7 @@ TEST_F(HttpTest, ChunkedAndCompressedBodies) {
       .Close();
   peer.Start();
   EXPECT_EQ(Get("/c"), 0) << client.LastError();
-  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA),
-            "abcdefghijklmnopqrstuvwxy\nab\r\ncde");
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abcdefghijklmnopqrstuvwxy\nab\r\ncde");
   // A gzip body whose Content-Length cuts the stream still ends at its length.
   EXPECT_EQ(Get("/g"), 0);
   // A close-delimited deflate body, in two pieces.
@@ -324,8 +323,8 @@ TEST_F(HttpTest, ACutReplyNeverSucceeds) {
       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n2\r\nef\r\n0\r\n\r\n",
   };
   for (const std::string& reply : replies) {
-    const size_t body_end = reply.find("\r\n\r\n") + 4 +
-                            (reply.find("chunked") != std::string::npos ? 21 : 10);
+    const size_t body_end =
+        reply.find("\r\n\r\n") + 4 + (reply.find("chunked") != std::string::npos ? 21 : 10);
     for (size_t cut = 0; cut < body_end; ++cut) {
       ScriptedPeer server;
       std::string request;
@@ -366,11 +365,10 @@ TEST_F(HttpTest, RedirectsFollowOrStop) {
   EXPECT_EQ(Get("/old"), 0) << client.LastError();
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "there");
   EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL), "/new?x=1");
-  const std::vector<std::string> expected = {"Status 302",     "Header Location",
-                                             "Header Content-Length", "Redirect /new?x=1",
-                                             "Status 200",     "Header Content-Length",
-                                             "Start 1",        "Transfer 1 there",
-                                             "End 1"};
+  const std::vector<std::string> expected = {
+      "Status 302",        "Header Location",  "Header Content-Length",
+      "Redirect /new?x=1", "Status 200",       "Header Content-Length",
+      "Start 1",           "Transfer 1 there", "End 1"};
   EXPECT_EQ(Order(), expected);
   // A redirect without a Location goes nowhere.
   EXPECT_EQ(Get("/nowhere"), 151);
@@ -413,9 +411,7 @@ TEST_F(HttpTest, CredentialsDoNotFollowARedirectToAnotherHost) {
   other.Do(ReadRequest(&redirected)).Send(Reply("200 OK", "", "x")).Close();
   other.Start();
   const std::string location = "http://localhost:" + std::to_string(other.port()) + "/b";
-  peer.Do(Capture())
-      .Send(Reply("307 Temporary", "Location: " + location + "\r\n", ""))
-      .Close();
+  peer.Do(Capture()).Send(Reply("307 Temporary", "Location: " + location + "\r\n", "")).Close();
   peer.Start();
   EXPECT_EQ(Get("/a"), 0) << client.LastError();
   EXPECT_EQ(peer.Finish(), "");
@@ -441,8 +437,7 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
       .Send(Reply("200 OK", "", "yes"))
       .ExpectClose();
   peer.Start();
-  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/dir/index.html")), 0)
-      << client.LastError();
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/dir/index.html")), 0) << client.LastError();
   client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
   EXPECT_NE(first.find("Content-Length: 0\r\n\r\n"), std::string::npos) << first;
@@ -457,12 +452,14 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "yes");
 
   ScriptedPeer basic;
-  basic.Do(Drop()).Send(Reply("401 Unauthorized", "WWW-Authenticate: Basic realm=x\r\n", "")).Close();
+  basic.Do(Drop())
+      .Send(Reply("401 Unauthorized", "WWW-Authenticate: Basic realm=x\r\n", ""))
+      .Close();
   basic.Start();
   client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 0);
-  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
-                            "http://127.0.0.1:" + std::to_string(basic.port()) + "/"),
-            151);
+  EXPECT_EQ(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://127.0.0.1:" + std::to_string(basic.port()) + "/"),
+      151);
   EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
   basic.Finish();
 }
@@ -564,12 +561,14 @@ TEST_F(HttpTest, AProxyGetsTheWholeURLAndItsOwnCredentialsOnly) {
   EXPECT_EQ(Get("/direct"), 0);
   EXPECT_EQ(peer.Finish(), "");
   const std::string agent = "User-Agent: Brelmont Zentrik HTTP/S Component - zentrik.example\r\n";
-  EXPECT_EQ(requests_.at(0), "GET http://example.test:81/x HTTP/1.1\r\nHost: example.test:81\r\n"
-                             "Proxy-Authorization: Basic cHU6cHA=\r\n" +
-                                 agent + "Connection: close\r\n\r\n");
-  EXPECT_EQ(requests_.at(1), "GET https://example.test/y HTTP/1.1\r\nHost: example.test\r\n"
-                             "Proxy-Authorization: Basic cHU6cHA=\r\n" +
-                                 agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(0),
+            "GET http://example.test:81/x HTTP/1.1\r\nHost: example.test:81\r\n"
+            "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(1),
+            "GET https://example.test/y HTTP/1.1\r\nHost: example.test\r\n"
+            "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                agent + "Connection: close\r\n\r\n");
   EXPECT_EQ(requests_.at(2), GetHead("/direct"));
 }
 
