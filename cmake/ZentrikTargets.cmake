@@ -20,7 +20,7 @@ set(ZK_FOLDERS platform framework transport xml mime http feeds dav mail messagi
 macro(zentrik_setup_toolchain)
   if(ZENTRIK_PLATFORM STREQUAL "win32")
     enable_language(RC)
-    set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-unknown-pragmas -Wno-cast-function-type)
+    set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-unknown-pragmas -Wno-cast-function-type -Wno-restrict)
     # Everything static: the DLL imports system libraries only.
     set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static -static-libgcc -static-libstdc++")
     set(CMAKE_SHARED_LINKER_FLAGS
@@ -28,7 +28,7 @@ macro(zentrik_setup_toolchain)
     set(ZK_SYSTEM_LIBS ws2_32 user32 advapi32 kernel32)
     add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 ZENTRIK_WIN32=1)
   else()
-    set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-unknown-pragmas)
+    set(ZK_WARNINGS -Wall -Wextra -Werror -Wno-unknown-pragmas $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
     set(ZK_SYSTEM_LIBS pthread)
     add_compile_definitions(ZENTRIK_POSIX=1)
     if(ZENTRIK_SANITIZE)

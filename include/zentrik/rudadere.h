@@ -7,6 +7,16 @@
  * RUDadere_Set. With Timeout 0 (the default) sends start and return; with a nonzero Timeout they
  * wait until the socket has taken everything. Events are raised while the application's message
  * loop, DoEvents or a waiting call of any object on the same thread runs.
+ *
+ * Config settings of the server, besides the socket settings every network component has:
+ *   MaxConnections      the number of connection slots, rounded up to a prime (1021 by
+ *                       default); fixed once Listening has been set
+ *   InBufferSize, OutBufferSize   socket buffer sizes for new connections
+ *   ClientSocketHandle[id], ConnectionUID[id]   read only: a connection's socket handle and
+ *                       its unique number (0 for an id without a connection)
+ *   BindExclusively     the listening port may not be shared (True)
+ *   ConnectionList      read only: the ids of the connections, separated by blanks
+ *   TcpNoDelay          no send delay on new connections (False)
  */
 #ifndef ZENTRIK_RUDADERE_H_
 #define ZENTRIK_RUDADERE_H_
@@ -39,15 +49,16 @@ ZK_DECLARE_COMPONENT(RUDadere)
 #define ZK_RUDADERE_PROP_LINE_MODE 13         /* boolean, by id: lines end at any CR or LF */
 #define ZK_RUDADERE_PROP_TIMEOUT 14           /* integer, by id: seconds; 0 = do not wait */
 #define ZK_RUDADERE_PROP_DEFAULT_EOL 15       /* bytes: EOL given to every new connection */
-#define ZK_RUDADERE_PROP_DEFAULT_MAX_LINE_LENGTH 16 /* integer: MaxLineLength of new ones (2048) \
-                                                     */
-#define ZK_RUDADERE_PROP_DEFAULT_LINE_MODE 17       /* integer: nonzero puts new ones in LineMode */
-#define ZK_RUDADERE_PROP_DEFAULT_TIMEOUT 18         /* integer: Timeout in seconds of new ones */
-#define ZK_RUDADERE_PROP_KEEP_ALIVE 19 /* boolean: TCP keep-alive for new connections */
-#define ZK_RUDADERE_PROP_LINGER 20     /* boolean: linger on close for new connections */
-#define ZK_RUDADERE_PROP_LISTENING 21  /* boolean: writing true opens the listener */
-#define ZK_RUDADERE_PROP_LOCAL_HOST 22 /* text: local address to listen on */
-#define ZK_RUDADERE_PROP_LOCAL_PORT 23 /* integer: port to listen on; 0 = any, read back */
+#define ZK_RUDADERE_PROP_DEFAULT_MAX_LINE_LENGTH                                           \
+  16                                          /* integer: MaxLineLength of new ones (2048) \
+                                               */
+#define ZK_RUDADERE_PROP_DEFAULT_LINE_MODE 17 /* integer: nonzero puts new ones in LineMode */
+#define ZK_RUDADERE_PROP_DEFAULT_TIMEOUT 18   /* integer: Timeout in seconds of new ones */
+#define ZK_RUDADERE_PROP_KEEP_ALIVE 19        /* boolean: TCP keep-alive for new connections */
+#define ZK_RUDADERE_PROP_LINGER 20            /* boolean: linger on close for new connections */
+#define ZK_RUDADERE_PROP_LISTENING 21         /* boolean: writing true opens the listener */
+#define ZK_RUDADERE_PROP_LOCAL_HOST 22        /* text: local address to listen on */
+#define ZK_RUDADERE_PROP_LOCAL_PORT 23        /* integer: port to listen on; 0 = any, read back */
 
 /* Methods. */
 #define ZK_RUDADERE_METHOD_CONFIG 2 /* arg 0: "Name=value" or "Name"; arg 1 receives the answer */
@@ -60,9 +71,10 @@ ZK_DECLARE_COMPONENT(RUDadere)
 #define ZK_RUDADERE_METHOD_SHUTDOWN 9   /* stops listening and disconnects every client */
 
 /* Events. */
-#define ZK_RUDADERE_EVENT_CONNECTED 1          /* ConnectionId, StatusCode, Description */
-#define ZK_RUDADERE_EVENT_CONNECTION_REQUEST 2 /* Address, Port, Accept (by reference; 0 refuses) \
-                                                */
+#define ZK_RUDADERE_EVENT_CONNECTED 1 /* ConnectionId, StatusCode, Description */
+#define ZK_RUDADERE_EVENT_CONNECTION_REQUEST                                                 \
+  2                                       /* Address, Port, Accept (by reference; 0 refuses) \
+                                           */
 #define ZK_RUDADERE_EVENT_DATA_IN 3       /* ConnectionId, Text (bytes), EOL (1 = whole line) */
 #define ZK_RUDADERE_EVENT_DISCONNECTED 4  /* ConnectionId, StatusCode, Description */
 #define ZK_RUDADERE_EVENT_ERROR 5         /* ErrorCode, Description */

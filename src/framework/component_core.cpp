@@ -11,6 +11,10 @@ namespace {
 
 int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
+int BytesLength(const PropValue& value, size_t size) {
+  return value.failure_length >= 0 ? value.failure_length : static_cast<int>(size);
+}
+
 bool IsTextKind(EventArg::Kind k) {
   return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
 }
@@ -82,6 +86,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
     }
   }
   const std::vector<int64_t> sent = values;
+  std::vector<const std::u16string*> sent_wide(static_cast<size_t>(count), nullptr);
 
   auto read_back = [&](bool wide) {
     for (int i = 0; i < count; ++i) {
@@ -92,7 +97,12 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         if (values[i] == 0) {
           a.text_ref->clear();
         } else if (wide) {
-          *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
+          // A text the application left as it was keeps its bytes: the trip through UTF-16
+          // loses bytes that the code page cannot map.
+          const std::u16string* w = sent_wide[i];
+          const bool untouched =
+              w && values[i] == AddressOf(w->c_str()) && WideArg(values[i]) == *w;
+          if (!untouched) *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
         } else if (values[i] != sent[i]) {
           *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
         } else {
@@ -122,6 +132,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       if (a.kind == EventArg::Kind::kBytes && w.size() < copies[i].size())
         w.resize(copies[i].size(), u'\0');
       values[i] = AddressOf(w.c_str());
+      sent_wide[i] = &w;
     } else {
       values[i] = sent[i];
     }
@@ -163,10 +174,10 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
   }
   if (wide) {
     c.wide = WideFromNarrow(text, engine().code_page());
-    if (kind == PropKind::kBytes && length) *length = static_cast<int>(c.wide.size());
+    if (kind == PropKind::kBytes && length) *length = BytesLength(value, c.wide.size());
     return AddressOf(c.wide.c_str());
   }
-  if (kind == PropKind::kBytes && length) *length = static_cast<int>(text.size());
+  if (kind == PropKind::kBytes && length) *length = BytesLength(value, text.size());
   if (!value.has_owned && text.data() == nullptr) return AddressOf("");
   return AddressOf(text.data());
 }
@@ -239,9 +250,8 @@ void ComponentCore::WriteAnswers(int method_id, MethodArgs& args, int code) {
 
 int ComponentCore::Epilogue(int code) {
   EngineBase& e = engine();
-  if (code != 0 && e.last_error_text().empty()) e.SetError(code);
-  e.set_last_error_code(code);
-  return code;
+  if (e.TakeSkipEpilogue()) return code;
+  return e.FinishResult(code);
 }
 
 }  // namespace zentrik

@@ -63,6 +63,13 @@ inline IdForm SplitPropertyId(int id) {
   return {id, false, false};
 }
 
+// An allocation failed inside Set or Do: the code is 200 and the text says so, whatever text an
+// earlier failure left (the short text fits any string's own storage, so setting it cannot fail).
+inline int OutOfMemory(EngineBase& engine) {
+  engine.TakeSkipEpilogue();  // a code the failed call meant to return at once is lost with it
+  return engine.CheckOutOfMemory(kOutOfMemory);
+}
+
 template <class E>
 ComponentObject<E>* AsObject(zk_object* object) {
   return reinterpret_cast<ComponentObject<E>*>(object);
@@ -123,7 +130,7 @@ int SetProperty(zk_object* handle, int id, int index, int64_t value, int length)
     object->PrepareSet(row->kind, form.wide, value, length, arg, holder);
     code = row->set(object->typed_engine(), index, arg);
   } catch (...) {
-    code = kOutOfMemory;
+    code = OutOfMemory(object->typed_engine());
   }
   return object->Epilogue(code);
 }
@@ -143,7 +150,7 @@ int CallMethod(zk_object* handle, int id, int count, int64_t* values, int* lengt
       code = row->call(object->typed_engine(), args);
       if (!object->Destroying()) object->WriteAnswers(id, args, code);
     } catch (...) {
-      code = kOutOfMemory;
+      code = OutOfMemory(object->typed_engine());
     }
   }
   return object->Epilogue(code);
@@ -155,9 +162,19 @@ int CheckPropertyIndex(zk_object* handle, int id, int index) {
   auto* object = AsObject<E>(handle);
   EntryScope scope(object);
   const Property<E>* row = object->FindProperty(SplitPropertyId(id).id);
-  if (row && row->has_index) return row->has_index(object->typed_engine(), index) ? 0 : kBadListIndex;
-  if (!row || !row->count) return 0;
-  return (index < 0 || index >= row->count(object->typed_engine())) ? kBadListIndex : 0;
+  if (!row) return 0;
+  E& engine = object->typed_engine();
+  if (row->valid_index) {
+    bool valid = false;
+    try {
+      valid = row->valid_index(engine, index);
+    } catch (...) {
+      // Out of memory while explaining the index: it is still not a valid one.
+    }
+    return valid ? 0 : kBadListIndex;
+  }
+  if (!row->count) return 0;
+  return (index < 0 || index >= row->count(engine)) ? kBadListIndex : 0;
 }
 
 template <class E>

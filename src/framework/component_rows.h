@@ -40,6 +40,9 @@ struct PropValue {
   bool has_owned = false;
   std::u16string_view wide;  // a value the application gave in UTF-16 (file names)
   bool is_wide = false;
+  // Bytes whose reading failed: the value is empty and the length output receives this code,
+  // where a component's rules report the failure that way. -1: the length is the size.
+  int failure_length = -1;
 
   static PropValue Number(int64_t v) {
     PropValue p;
@@ -55,6 +58,11 @@ struct PropValue {
     PropValue p;
     p.owned = std::move(s);
     p.has_owned = true;
+    return p;
+  }
+  static PropValue FailedBytes(int code) {
+    PropValue p = Own(std::string());
+    p.failure_length = code;
     return p;
   }
 };
@@ -74,7 +82,10 @@ struct Property {
   PropValue (*get)(E&, int index);           // null: reading answers 0
   int (*set)(E&, int index, const SetArg&);  // null: read-only, Set answers -1
   int (*count)(E&) = nullptr;                // a list property's length, for CheckIndex
-  bool (*has_index)(E&, int) = nullptr;      // CheckIndex of a property indexed by a key
+  // A list's own answer to CheckIndex, in place of count: true for a valid index. It may set
+  // the engine's error text; it leaves the last error code alone unless the component's rules
+  // say otherwise.
+  bool (*valid_index)(E&, int index) = nullptr;
 };
 
 template <class E>
@@ -141,7 +152,9 @@ template <auto G, class E>
 PropValue ReadText(E& e, int index) {
   decltype(auto) v = Read<G>(e, index);
   using V = decltype(v);
-  if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<V>, PropValue>) {
+    return v;  // a getter that reports its own failure
+  } else if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
     return PropValue::Borrow(v);
   } else if constexpr (std::is_convertible_v<V, const char*>) {
     const char* p = v;
@@ -239,10 +252,11 @@ constexpr Property<E> List(Property<E> row) {
   return row;
 }
 
-// Marks a row whose index is a key (a connection id, say) that the engine checks itself.
-template <class E, auto Has>
-constexpr Property<E> Keyed(Property<E> row) {
-  row.has_index = [](E& e, int index) { return static_cast<bool>(std::invoke(Has, e, index)); };
+// Marks a row as a list that checks its indexes itself: an index that names an entry rather
+// than counting from 0, or a bad index that the component also explains in its error text.
+template <class E, auto Check>
+constexpr Property<E> CheckedList(Property<E> row) {
+  row.valid_index = [](E& e, int index) { return static_cast<bool>(std::invoke(Check, e, index)); };
   return row;
 }
 

@@ -137,6 +137,12 @@ int EngineBase::SetError(int code) {
   return code;
 }
 
+int EngineBase::FinishResult(int code) {
+  if (code != 0 && last_error_text_.empty()) SetError(code);
+  last_error_code_ = code;
+  return code;
+}
+
 int EngineBase::Fail(int code, std::string_view text) {
   last_error_text_.assign(text);
   last_error_code_ = code;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/config_request.h"
 #include "framework/error_codes.h"
@@ -54,6 +55,19 @@ class EngineBase {
   // Sets both: the usual way for an engine to fail with a specific text.
   int Fail(int code, std::string_view text);
 
+  // The error epilogue of Set and Do: a code left without a text gets one (SetError), and the
+  // code becomes the last error code. A component whose own epilogue differs overrides it in
+  // the engine class that its table names.
+  virtual int FinishResult(int code);
+  // For a setter or method that returns its code at once, leaving the last error code and
+  // text as they were (an indexed Set outside its list, in some components).
+  int ReturnWithoutEpilogue(int code) {
+    skip_epilogue_ = true;
+    return code;
+  }
+  // Read once by the epilogue.
+  bool TakeSkipEpilogue() { return std::exchange(skip_epilogue_, false); }
+
   // Code page and charset mode.
   unsigned code_page() const { return code_page_; }
   void set_code_page(unsigned cp) { code_page_ = cp; }
@@ -67,6 +81,11 @@ class EngineBase {
   // Returns the application's answer, or 0 when no event is raised.
   int Raise(int meaning, std::initializer_list<EventArg> args = {}) {
     return sink_ ? sink_->Deliver(meaning, args.begin(), static_cast<int>(args.size())) : 0;
+  }
+  // Raises a component's Error event with the code and the text; the answer is not used.
+  int FireErrorEvent(int meaning, int code, std::string_view text) {
+    Raise(meaning, {EventArg::Int(code), EventArg::Text(text)});
+    return 0;
   }
   // True once the application asked to destroy the object from inside an event.
   bool destroying() const { return sink_ && sink_->Destroying(); }
@@ -88,6 +107,7 @@ class EngineBase {
   unsigned code_page_ = 0;
   std::string last_error_text_;
   uint8_t charset_mode_ = 0;
+  bool skip_epilogue_ = false;
   EventSink* sink_ = nullptr;
 };
 

@@ -35,15 +35,7 @@ int FirewallSettings::SetHost(std::string_view text) {
   address_ = 0;
   if (text.empty()) return 0;
   platform::CancelBlockingCall();
-  const std::string host(text);
-  uint32_t a = 0;
-  if (platform::ParseIPv4(host, &a)) {
-    address_ = a;
-    return 0;
-  }
-  const int code = platform::ResolveIPv4(host, &a);
-  if (code == 0) address_ = a;
-  return code == platform::kSockNotInitialised ? 0 : code;
+  return ResolveHostIPv4(text, &address_);
 }
 
 std::string FirewallSettings::GetHostText() const {

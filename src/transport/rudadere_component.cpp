@@ -10,7 +10,7 @@ namespace {
 using E = TcpServer;
 
 // Per-connection rows take the connection id as their index.
-constexpr Property<E> ById(Property<E> row) { return Keyed<E, &E::HasConnection>(row); }
+constexpr Property<E> ById(Property<E> row) { return CheckedList<E, &E::HasConnection>(row); }
 
 const Property<E> kProperties[] = {
     IntProp<E, &E::backlog, &E::set_backlog>(ZK_RUDADERE_PROP_CONNECTION_BACKLOG),

@@ -10,6 +10,15 @@ namespace zentrik {
 
 using platform::SocketAddress;
 
+int ResolveHostIPv4(std::string_view host, uint32_t* address) {
+  *address = 0;
+  const std::string name(host);
+  if (platform::ParseIPv4(name, address)) return 0;
+  const int code = platform::ResolveIPv4(name, address);
+  if (code != 0) *address = 0;
+  return code == platform::kSockNotInitialised ? 0 : code;
+}
+
 SocketEngine::SocketEngine() = default;
 
 SocketEngine::~SocketEngine() {
@@ -129,16 +138,7 @@ int SocketEngine::SetLocalHost(std::string_view text) {
   platform::CancelBlockingCall();
   // Socket type 0 (any) for the local address.
   if (use_ipv6_) return ResolveIPv6(text, &local_ipv6_, 0, platform::SocketType::kRaw);
-  const std::string host(text);
-  uint32_t address = 0;
-  if (platform::ParseIPv4(host, &address)) {
-    local_ipv4_ = address;
-    return 0;
-  }
-  local_ipv4_ = 0;
-  const int code = platform::ResolveIPv4(host, &address);
-  if (code == 0) local_ipv4_ = address;
-  return code == platform::kSockNotInitialised ? 0 : code;
+  return ResolveHostIPv4(text, &local_ipv4_);
 }
 
 int SocketEngine::ResolveIPv6(std::string_view host, SocketAddress* out, int flags,
@@ -208,6 +208,11 @@ struct SocketEngineSettings {
     e.qos_traffic_type_ = ParseInt(r.value);
     return 0;
   }
+  static int UseSystemSspi(SocketEngine& e, ConfigRequest& r, ConfigAnswer& a) {
+    if (r.is_query) return EngineBase::AnswerBool(a, e.auth_.use_system_sspi);
+    e.auth_.use_system_sspi = r.ValueIsTrue();
+    return 0;
+  }
   static int RecordToFile(SocketEngine& e, ConfigRequest& r, ConfigAnswer& a) {
     if (r.is_query) return e.AnswerText(a, e.transcript_.name());
     e.transcript_.set_name(r.value);
@@ -225,7 +230,7 @@ struct SocketEngineSettings {
       {"QOSTrafficType", &S::QosTrafficType},
       BoolSetting<SocketEngine, &SocketEngine::use_ipv6_>("UseIPv6"),
       TextSetting<SocketEngine, &SocketEngine::kerberos_spn_>("KerberosSPN"),
-      BoolSetting<SocketEngine, &SocketEngine::use_system_sspi_>("UseSystemSSPI"),
+      {"UseSystemSSPI", &S::UseSystemSspi},
       {"RecordToFile", &S::RecordToFile},
   };
 };

@@ -137,6 +137,8 @@ class TcpServer : public SocketEngine {
   int default_timeout_ = 0;
   int default_line_mode_ = 0;
   bool no_delay_ = false;
+  int connection_in_buffer_ = 65536;
+  int connection_out_buffer_ = 65536;
   bool sending_files_ = false;
   int connection_count_ = 0;
 };

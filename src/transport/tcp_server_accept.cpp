@@ -80,8 +80,8 @@ bool TcpServer::ConfigureAccepted(TcpServerConnection& c, int id) {
     return false;
   }
   c.SetAcceptData(accept_data);
-  c.SetInBufferSize(in_buffer_size());
-  c.SetOutBufferSize(out_buffer_size());
+  c.SetInBufferSize(connection_in_buffer_);
+  c.SetOutBufferSize(connection_out_buffer_);
   if (const int code = c.SetLinger(linger_); code != 0)
     RaiseError(code, "Error setting Linger option for new connection.");
   if (const int code = c.SetKeepAlive(keep_alive_); code != 0)

@@ -60,7 +60,6 @@ class TcpServerConnection : public TcpConnection {
   int SendFileChunk();
   void EndFileTransfer(int code, std::string_view text);
 
-
   void OnConnected(int) override {}
   void OnDisconnected(int code) override;
   int OnData(std::string_view bytes, bool line_complete) override;

@@ -46,14 +46,6 @@ struct TcpServer::Settings {
     if (r.is_query) return e.AnswerInt(a, e.map_.size());
     return e.SetMaxConnections(ParseDecimal(r.value));
   }
-  static int InBufferSize(TcpServer& e, ConfigRequest& r, ConfigAnswer& a) {
-    if (r.is_query) return e.AnswerInt(a, e.in_buffer_size());
-    return e.SetInBufferSize(ParseDecimal(r.value));
-  }
-  static int OutBufferSize(TcpServer& e, ConfigRequest& r, ConfigAnswer& a) {
-    if (r.is_query) return e.AnswerInt(a, e.out_buffer_size());
-    return e.SetOutBufferSize(ParseDecimal(r.value));
-  }
   static int ClientSocketHandle(TcpServer& e, ConfigRequest& r, ConfigAnswer& a) {
     if (!r.is_query) return -1;
     const TcpServerConnection* c = e.Find(r.index);
@@ -72,8 +64,9 @@ struct TcpServer::Settings {
 int TcpServer::Config(ConfigRequest& request, ConfigAnswer& answer) {
   static const Setting<TcpServer> kSettings[] = {
       {"MaxConnections", &Settings::MaxConnections},
-      {"InBufferSize", &Settings::InBufferSize},
-      {"OutBufferSize", &Settings::OutBufferSize},
+      // For new connections only: the listening socket keeps the system's sizes.
+      IntSetting<TcpServer, &TcpServer::connection_in_buffer_>("InBufferSize"),
+      IntSetting<TcpServer, &TcpServer::connection_out_buffer_>("OutBufferSize"),
       {"ClientSocketHandle", &Settings::ClientSocketHandle},
       {"ConnectionUID", &Settings::ConnectionUid},
       BoolSetting<TcpServer, &TcpServer::bind_exclusively_>("BindExclusively"),

@@ -45,7 +45,12 @@ int TcpServer::SendFile(int id, std::string_view name) {
   if (c->sending_file()) return Fail(kBusy, "Component is busy.");
   if (name.empty()) return Fail(kNoFileName, "You must provide the name of a file to send.");
   InUse hold(*c);
-  if (c->GetTimeout() == 0) return c->StartFile(std::string(name));
+  if (c->GetTimeout() == 0) {
+    // The first block goes now; DoEvents sends the rest, and a full socket only waits.
+    const int code = c->StartFile(std::string(name));
+    if (code == kFileCannotRead || code == kFileReadFailed) SetFileErrorText(*this, code);
+    return code == platform::kSockWouldBlock ? 0 : code;
+  }
   c->reset_blocking_sent();
   platform::File file;
   uint64_t size = 0;

@@ -73,4 +73,34 @@ TEST(AllocationFailure, SetAndDoGive200AndKeepTheOldValue) {
   }
 }
 
+TEST(AllocationFailure, OutOfMemoryReplacesAnOlderErrorText) {
+  const std::string long_text(5000, 'x');
+  auto set_text = [&](zk_object* o) {
+    return Probe_Set(o, PROBE_PROP_TEXT, 0, Addr(long_text.c_str()), 0);
+  };
+  auto echo = [&](zk_object* o) {
+    int64_t args[2] = {Addr(long_text.c_str()), 0};
+    return Probe_Do(o, PROBE_METHOD_ECHO, 2, args, nullptr);
+  };
+  zk_object* object = Probe_Create(nullptr, nullptr);
+  ASSERT_NE(object, nullptr);
+  int failures = 0;
+  for (int n = 0; n < 16; ++n) {
+    for (int which = 0; which < 2; ++which) {
+      int64_t fail[1] = {10061};
+      ASSERT_EQ(Probe_Do(object, PROBE_METHOD_FAIL, 1, fail, nullptr), 10061);
+      int code;
+      {
+        FailAfter after(n);
+        code = which == 0 ? set_text(object) : echo(object);
+      }
+      if (code != 200) continue;
+      ++failures;
+      EXPECT_STREQ(Probe_GetLastError(object), "Out of memory.") << n << "/" << which;
+    }
+  }
+  EXPECT_GT(failures, 1);
+  Probe_Destroy(object);
+}
+
 }  // namespace

@@ -39,6 +39,8 @@ TEST(Charsets, CharsetFromContentType) {
 TEST(Charsets, UnconvertibleTextKeepsItsBytes) {
   EXPECT_EQ(CharsetToUtf16("\xC3\xA9", 65001), u"\u00e9");
   EXPECT_EQ(CharsetToUtf16("ab\xFF", 12000), std::u16string(u"ab\u00ff"));
+  const std::string utf16_bytes("h\0i\0", 4);  // "utf-16" names 1200, which no system converts
+  EXPECT_EQ(CharsetToUtf16(utf16_bytes, 1200), std::u16string(u"h\0i\0", 4));
   EXPECT_EQ(CharsetToUtf16("", 12000), u"");
   EXPECT_EQ(RecodeCharset("\xC3\xA9", 65001, 1252), "\xE9");
   EXPECT_EQ(RecodeCharset("keep", 12001, 1252), "keep");

@@ -70,6 +70,20 @@ TEST_F(ProbeTest, ByteStringsKeepTheirLength) {
   EXPECT_EQ(wide[2], u'b');
 }
 
+TEST_F(ProbeTest, ByteStringReadsMayReportAFailureInTheLength) {
+  for (int form : {0, 10000, 20000}) {
+    int length = -1;
+    const int64_t value = Probe_Get(object_, PROBE_PROP_DECODED + form, 0, &length);
+    EXPECT_EQ(length, 223) << form;
+    ASSERT_NE(value, 0);
+    EXPECT_EQ(form == 0 ? Str(value)[0] : WStr(value)[0], 0) << form;
+  }
+  ASSERT_EQ(Probe_Set(object_, PROBE_PROP_DATA, 0, Addr("ab"), 2), 0);
+  int length = -1;
+  Probe_Get(object_, PROBE_PROP_DECODED + 10000, 0, &length);
+  EXPECT_EQ(length, 2);
+}
+
 TEST_F(ProbeTest, FileNamesAreAnsweredInTheFormGiven) {
   const char16_t name[] = u"\u65e5\u672c.txt";  // not representable in code page 1252
   EXPECT_EQ(Probe_Set(object_, PROBE_PROP_FILE + 10000, 0, Addr(name), 0), 0);
@@ -123,6 +137,37 @@ TEST_F(ProbeTest, ListsAndCheckIndex) {
   for (int index : {0, 2}) EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_ITEMS, index), 0);
   EXPECT_EQ(Probe_CheckIndex(object_, -1, -50), 0);
   EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_NUMBER, -50), 0);  // not a list
+}
+
+TEST_F(ProbeTest, ListThatChecksItsOwnIndexes) {
+  int64_t args[1] = {10061};
+  Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr);
+  EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_KEYED, 1), 0);
+  EXPECT_STREQ(Probe_GetLastError(object_), "[10061] Connection refused");
+  for (int index : {-1, 3}) {
+    EXPECT_EQ(Probe_CheckIndex(object_, PROBE_PROP_KEYED, index), 280);
+    EXPECT_STREQ(Probe_GetLastError(object_), "Invalid item index.");
+    EXPECT_EQ(Probe_GetLastErrorCode(object_), 10061);  // the code is never changed
+  }
+  EXPECT_EQ(Probe_CheckIndex(object_, -1, 3), 0);
+}
+
+TEST_F(ProbeTest, ComponentsMayReplaceOrSkipTheEpilogue) {
+  int64_t args[1] = {10061};
+  Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr);
+  // Refused at once: the last error code and text stay as they were.
+  EXPECT_EQ(Probe_Set(object_, PROBE_PROP_KEYED, 3, Addr("x"), 0), 432);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 10061);
+  EXPECT_STREQ(Probe_GetLastError(object_), "[10061] Connection refused");
+  EXPECT_EQ(Probe_Set(object_, PROBE_PROP_KEYED, 0, Addr("x"), 0), 0);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 0);
+  // The component's own epilogue decides which codes get a derived text.
+  Probe_Destroy(object_);
+  object_ = Probe_Create(nullptr, nullptr);
+  args[0] = 777;
+  EXPECT_EQ(Probe_Do(object_, PROBE_METHOD_FAIL, 1, args, nullptr), 777);
+  EXPECT_EQ(Probe_GetLastErrorCode(object_), 777);
+  EXPECT_STREQ(Probe_GetLastError(object_), "");
 }
 
 TEST_F(ProbeTest, ConfigChainAndAnswers) {
@@ -258,6 +303,21 @@ TEST(ProbeEvents, Utf16RetryOnceWithNarrowByteCount) {
   object = Probe_Create(Record, &twice);
   ASSERT_EQ(Probe_Do(object, PROBE_METHOD_FIRE, 1, args, nullptr), 0);
   EXPECT_EQ(twice.ids, (std::vector<int>{1, 10001, 2, 10002}));  // never a third call
+  Probe_Destroy(object);
+}
+
+TEST(ProbeEvents, Utf16RetryKeepsAnUntouchedReferenceAsItWas) {
+  // Bytes that the code page cannot map do not survive a trip through UTF-16.
+  Recorder r;
+  r.retry = true;
+  zk_object* object = Probe_Create(Record, &r);
+  int64_t config[2] = {Addr("CodePage=65001"), 0};
+  ASSERT_EQ(Probe_Do(object, PROBE_METHOD_CONFIG, 2, config, nullptr), 0);
+  ASSERT_EQ(Probe_Set(object, PROBE_PROP_TEXT, 0, Addr("a\xFF"), 0), 0);
+  int64_t args[1] = {0};
+  ASSERT_EQ(Probe_Do(object, PROBE_METHOD_FIRE, 1, args, nullptr), 0);
+  EXPECT_EQ(r.ids, (std::vector<int>{1, 10001, 2, 10002}));
+  EXPECT_STREQ(Str(args[0]), "a\xFF/0/0");
   Probe_Destroy(object);
 }
 

@@ -35,6 +35,24 @@ class ProbeEngine : public EngineBase {
     items[static_cast<size_t>(index)] = value;
     return 0;
   }
+  bool ValidItem(int index) {
+    if (index >= 0 && index < ItemCount()) return true;
+    mutable_error_text() = "Invalid item index.";
+    return false;
+  }
+  // A keyed entry outside the list is refused at once: the last error stays as it was.
+  int SetKeyed(int index, std::string_view value) {
+    if (index < 0 || index >= ItemCount()) return ReturnWithoutEpilogue(kIndexOutOfRange);
+    items[static_cast<size_t>(index)] = value;
+    return 0;
+  }
+  // The probe's own epilogue: its quiet code gets no derived text.
+  int FinishResult(int code) override {
+    if (code != kQuietCode) return EngineBase::FinishResult(code);
+    set_last_error_code(code);
+    return code;
+  }
+  static constexpr int kQuietCode = 777;
   int SetItemCount(int n) {
     if (n < 0) return kInvalidArgument;
     items.resize(static_cast<size_t>(n));
@@ -57,6 +75,9 @@ class ProbeEngine : public EngineBase {
     return 0;
   }
   std::string Status() const { return "n=" + std::to_string(number); }
+  PropValue Decoded() const {
+    return data.empty() ? PropValue::FailedBytes(223) : PropValue::Borrow(data);
+  }
 
   int Echo(std::string_view in, std::string* out) {
     *out = "echo:" + std::string(in);
@@ -65,7 +86,7 @@ class ProbeEngine : public EngineBase {
   int Fire(std::string* out) {
     int64_t count = static_cast<int64_t>(data.size());
     Raise(kData, {EventArg::Bytes(data), EventArg::Int64Ref(&count)});
-    std::string value = "default";
+    std::string value = text.empty() ? "default" : text;
     int accept = 0;
     Raise(kEntity, {EventArg::Text("amp"), EventArg::TextRef(&value), EventArg::IntRef(&accept)});
     if (destroying()) return 0;
@@ -106,6 +127,8 @@ const Property<E> kProperties[] = {
     IntProp<E, &E::ItemCount, &E::SetItemCount>(PROBE_PROP_ITEM_COUNT),
     FileNameProp<E, &E::File, &E::SetFile>(PROBE_PROP_FILE),
     TextProp<E, &E::Status>(PROBE_PROP_STATUS),
+    CheckedList<E, &E::ValidItem>(TextProp<E, &E::Item, &E::SetKeyed>(PROBE_PROP_KEYED)),
+    BytesProp<E, &E::Decoded>(PROBE_PROP_DECODED),
 };
 const Method<E> kMethods[] = {
     ConfigMethod<E>(PROBE_METHOD_CONFIG),   Call<E, &E::Echo>(PROBE_METHOD_ECHO),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/ruviza_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/ruviza.h"
 
@@ -12,21 +13,6 @@ namespace zentrik::test {
 namespace {
 
 using namespace std::string_literals;
-
-bool RuvizaTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_RUVIZA_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_RUVIZA_EVENT_DATA_IN:
-      return index == 0;
-    case ZK_RUVIZA_EVENT_CONNECTED:
-    case ZK_RUVIZA_EVENT_DISCONNECTED:
-    case ZK_RUVIZA_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
 
 class ProxyTest : public ::testing::Test {
  protected:
@@ -124,6 +110,39 @@ TEST_F(ProxyTest, Socks5WithLoginAndAName) {
   UseFirewall(3, "user", "secret");
   ASSERT_EQ(Connect("*mail.example"), 0);
   ExpectTunnel();
+}
+
+// One request of the client, up to its blank line.
+std::string ReadRequest(TestSocket& s) {
+  std::string request;
+  char c;
+  while (request.size() < 4 || request.compare(request.size() - 4, 4, "\r\n\r\n") != 0) {
+    if (s.Receive(&c, 1) != 1) break;
+    request += c;
+  }
+  return request;
+}
+
+TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  std::string first, second;
+  peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
+      .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
+            "\r\nContent-Length: 4\r\n\r\ndeny")
+      .Do([&](TestSocket& s) { second = ReadRequest(s); })
+      .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(4, "DOMAIN\\user", "password");
+  client.Config("UseSystemSSPI=False");
+  ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+  ExpectTunnel();
+  // A negotiate message, then the authenticate message that answers the challenge.
+  const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
+  EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
+  EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
+  for (const std::string& request : {first, second})
+    EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
 }
 
 TEST_F(ProxyTest, HttpRefusalClosesTheProxyConnection) {

@@ -168,6 +168,9 @@ TEST_F(RUDadereTest, ListeningSettings) {
   EXPECT_EQ(Config("MaxConnections=100"), 0);
   EXPECT_EQ(Config("MaxConnections", &answer), 0);
   EXPECT_EQ(answer, "103");
+  EXPECT_EQ(Config("InBufferSize=32768"), 0);
+  EXPECT_EQ(Config("InBufferSize", &answer), 0);
+  EXPECT_EQ(answer, "32768");
   EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_DEFAULT_MAX_LINE_LENGTH, 0, 0, 0), 10022);
   EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_BACKLOG, 0, nullptr), 0x7FFFFFFF);
   const int port = Listen();
@@ -362,6 +365,20 @@ TEST_F(RUDadereTest, FileSendsWithAndWithoutTimeout) {
   EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND_FILE, {id, Addr(missing.c_str())}), 3);
   EXPECT_STREQ(RUDadere_GetLastError(server_), "Cannot open file for reading.");
   std::remove(name.c_str());
+}
+
+TEST_F(RUDadereTest, WaitingSendToAClientThatDoesNotReadTimesOut) {
+  const int port = Listen();
+  BlockingClient client;
+  const int id = Accept(client, port);
+  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
+  const std::string big(32 << 20, 'x');  // more than the sockets can hold
+  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
+            301);
+  EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
+  const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, static_cast<int64_t>(big.size()));
 }
 
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {

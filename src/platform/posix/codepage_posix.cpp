@@ -1,5 +1,6 @@
 // The stand-in converts through iconv. Code page 0 is taken as Windows-1252, the usual ANSI
-// code page, so that tests behave as on an English system.
+// code page, so that tests behave as on an English system. Like the system's byte-to-UTF-16
+// functions, it refuses the UTF-16 code pages 1200 and 1201.
 #include <iconv.h>
 
 #include <cerrno>
@@ -17,10 +18,6 @@ const char* IconvName(unsigned code_page) {
       return AnsiCodePage() == 932 ? "CP932" : "CP1252";
     case 65001:
       return "UTF-8";
-    case 1200:
-      return "UTF-16LE";
-    case 1201:
-      return "UTF-16BE";
     case 20127:
       return "ASCII";
     case 28591:

@@ -62,7 +62,7 @@ void StartSocketServices(void* module) {
   if (g_socket_users++ > 0) return;
   WSADATA data{};
   g_wsa_startup_result = WSAStartup(MAKEWORD(2, 2), &data);
-  g_wsa_version = g_wsa_startup_result == 0 ? data.wVersion : 0;
+  g_wsa_version = data.wVersion;  // kept whatever the result, as the socket settings report it
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = SocketWindowProc;

@@ -1,0 +1,62 @@
+#include "mime/header_folding.h"
+
+namespace zentrik::mime {
+namespace {
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Width 0: only a CR LF that folds (a blank or tab follows) stays a line break.
+void CopyWithSafeBreaks(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2])) {
+      out.append("\r\n");
+      ++i;
+    } else {
+      out.push_back(IsLineBreak(c) ? ' ' : c);
+    }
+  }
+}
+
+}  // namespace
+
+int FoldText(std::string& out, std::string_view text, int width) {
+  out.clear();
+  if (width <= 0) {
+    CopyWithSafeBreaks(out, text);
+    return 0;
+  }
+  int countdown = width;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char b = IsLineBreak(text[i]) ? ' ' : text[i];
+    if (--countdown < 1 && (IsBlank(b) || b == ',')) {
+      if (b == ',') out.push_back(',');
+      if (i + 1 == text.size()) break;
+      out.append("\r\n ");
+      countdown = width;
+    } else {
+      out.push_back(b);
+    }
+  }
+  return 0;
+}
+
+int FoldHeaderText(std::string& out, std::string_view text, int width) {
+  return FoldText(out, text, width);
+}
+
+int DotStuffAppend(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '.' && (i == 0 || bytes[i - 1] == '\n')) out.push_back('.');
+    out.push_back(bytes[i]);
+  }
+  return 0;
+}
+
+int DotStuffText(std::string& out, std::string_view bytes) {
+  out.clear();
+  return DotStuffAppend(out, bytes);
+}
+
+}  // namespace zentrik::mime

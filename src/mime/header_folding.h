@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentrik::mime {
+
+// Sets `out` to the text folded at the first blank, tab or comma once `width` bytes of a
+// line were read; continuation lines start with one blank. CR and LF never reach the
+// output as a line break except as a fold, or, with width 0, as CR LF before a blank or tab.
+int FoldText(std::string& out, std::string_view text, int width);
+int FoldHeaderText(std::string& out, std::string_view text, int width);
+
+// Address-like values (To, Cc, From): with `jis` set, Shift_JIS runs and quoted strings
+// holding 8-bit bytes become ISO-2022-JP words; then the value is folded.
+int JisEncodeHeaderValue(std::string& out, std::string_view text, int width, bool jis);
+// Free-text values (Subject): with `jis` set, the text is cut into pieces, the pieces that
+// hold 8-bit bytes become ISO-2022-JP words, and lines break between pieces.
+int JisEncodeHeaderText(std::string& out, std::string_view text, int width, bool jis);
+
+// Appends the bytes with a "." added before every "." that starts a line.
+int DotStuffAppend(std::string& out, std::string_view bytes);
+// Sets `out` to the dot-stuffed bytes.
+int DotStuffText(std::string& out, std::string_view bytes);
+
+}  // namespace zentrik::mime

@@ -1,0 +1,151 @@
+// Turning input bytes into the 8-bit characters that the tokenizer reads.
+#include <string>
+
+#include "xml/xml_codes.h"
+#include "xml/xml_push_parser.h"
+
+namespace zentrik::xml {
+
+int XmlPushParser::Input(std::string_view text) {
+  if (encoding_ == XmlEncoding::kUtf16Le || encoding_ == XmlEncoding::kUtf16Be) {
+    error_text_ = "UTF-16 support not currently available.";
+    return kXmlUtf16Unsupported;
+  }
+  return PutBytes(text.substr(0, text.find('\0')));  // a C text ends at its first NUL
+}
+
+size_t XmlPushParser::PlainTextRun(std::string_view bytes) const {
+  if (state_ != kText || (sink_ != nullptr && sink_->WantsCharacterHook())) return 0;
+  bool utf8 = encoding_ == XmlEncoding::kUtf8;
+  if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
+  bool lead_bytes = !utf8 && settings_.charset_mode == 1;
+  size_t n = 0;
+  for (; n < bytes.size(); ++n) {
+    unsigned char c = static_cast<unsigned char>(bytes[n]);
+    if (c == '<' || c == '&' || c == '\n' || (utf8 && c >= 0x80)) break;
+    if (lead_bytes && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF))) break;
+  }
+  return n;
+}
+
+int XmlPushParser::PutBytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Plain text bytes only join Text, so a run of them is taken in one step.
+    size_t run = PlainTextRun(bytes);
+    if (run >= 2) {
+      std::string_view text = bytes.substr(0, run);
+      text_.append(text);
+      if (settings_.keep_original_text) kept_text_.append(text);
+      position_ += static_cast<uint32_t>(run);
+      prev_char2_ = static_cast<unsigned char>(text[run - 2]);
+      prev_char_ = static_cast<unsigned char>(text[run - 1]);
+      decode_count_ = 0;
+      decode_value_ = 0;
+      bytes.remove_prefix(run);
+      continue;
+    }
+    if (int rc = PutByte(static_cast<unsigned char>(bytes[0]))) return rc;
+    bytes.remove_prefix(1);
+  }
+  return kXmlOk;
+}
+
+int XmlPushParser::PutByte(unsigned char byte) {
+  switch (encoding_) {
+    case XmlEncoding::kUtf8:
+      return DecodeUtf8(byte);
+    case XmlEncoding::kUtf16Le:
+    case XmlEncoding::kUtf16Be:
+      return DecodeUtf16(byte);
+    default:
+      return PutChar(byte);
+  }
+}
+
+int XmlPushParser::DecodeUtf8(unsigned char byte) {
+  if (byte < 0x80) {
+    decode_count_ = 0;
+    decode_value_ = 0;
+    return PutChar(byte);
+  }
+  if (decode_count_ > 0) {
+    // Any byte from 0x80 continues a pending sequence, a lead byte included.
+    --decode_count_;
+    decode_value_ |= static_cast<uint32_t>(byte & 0x3F) << (6 * decode_count_);
+    if (decode_count_ > 0) return kXmlOk;
+    uint32_t value = decode_value_;
+    decode_value_ = 0;
+    // An overlong form would let bytes such as C0 BC smuggle markup in; it is dropped.
+    return value < decode_minimum_ ? kXmlOk : PutChar(value);
+  }
+  if (byte >= 0xF0 && byte <= 0xF7) {
+    decode_count_ = 3;
+    decode_value_ = static_cast<uint32_t>(byte & 0x07) << 18;
+    decode_minimum_ = 0x10000;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    decode_count_ = 2;
+    decode_value_ = static_cast<uint32_t>(byte & 0x0F) << 12;
+    decode_minimum_ = 0x800;
+  } else if (byte >= 0xC0 && byte <= 0xDF) {
+    decode_count_ = 1;
+    decode_value_ = static_cast<uint32_t>(byte & 0x1F) << 6;
+    decode_minimum_ = 0x80;
+  }
+  return kXmlOk;
+}
+
+int XmlPushParser::DecodeUtf16(unsigned char byte) {
+  bool little = encoding_ == XmlEncoding::kUtf16Le;
+  if (decode_count_ == 0) {
+    decode_value_ = little ? byte : static_cast<uint32_t>(byte) << 8;
+    decode_count_ = 1;
+    return kXmlOk;
+  }
+  uint32_t unit = decode_value_ | (little ? static_cast<uint32_t>(byte) << 8 : byte);
+  decode_count_ = 0;
+  decode_value_ = 0;
+  if (position_ == 0 && unit == 0xFFFE) {
+    encoding_ = little ? XmlEncoding::kUtf16Be : XmlEncoding::kUtf16Le;
+    return kXmlOk;
+  }
+  if (high_surrogate_ != 0) {
+    uint32_t code_point = (((high_surrogate_ & 0x3FF) << 10) | (unit & 0x3FF)) + 0x10000;
+    high_surrogate_ = 0;
+    return PutChar(code_point);
+  }
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    high_surrogate_ = unit;
+    return kXmlOk;
+  }
+  return PutChar(unit);
+}
+
+int XmlPushParser::PutChar(uint32_t code_point) {
+  if (code_point <= 0xFF) return PutDecodedByte(static_cast<unsigned char>(code_point));
+  char reference[16];
+  int length = 0;
+  reference[length++] = '&';
+  reference[length++] = '#';
+  std::string digits = std::to_string(code_point);
+  for (char d : digits) reference[length++] = d;
+  reference[length++] = ';';
+  uint32_t generation = generation_;
+  for (int i = 0; i < length; ++i) {
+    if (int rc = PutDecodedByte(static_cast<unsigned char>(reference[i]))) return rc;
+    if (WasReset(generation)) return kXmlOk;
+  }
+  return kXmlOk;
+}
+
+int XmlPushParser::PutDecodedByte(unsigned char byte) {
+  if (sink_ != nullptr) {
+    uint32_t generation = generation_;
+    if (int rc = sink_->CharacterHook(byte)) return rc;
+    if (WasReset(generation)) return kXmlOk;
+  }
+  if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+  ++position_;
+  return Tokenize(byte);
+}
+
+}  // namespace zentrik::xml

@@ -1,0 +1,44 @@
+#include "xml/xml_name_value_list.h"
+
+#include "xml/xml_codes.h"
+
+namespace zentrik::xml {
+
+int XmlNameValueList::Add(std::string_view name, std::string_view value) {
+  if (count_ >= kMaxPairs) return kXmlOutOfMemory;
+  if (count_ == pairs_.size()) pairs_.emplace_back();
+  Pair& pair = pairs_[count_++];
+  pair.name.assign(name);
+  pair.value.assign(value);
+  return kXmlOk;
+}
+
+int XmlNameValueList::Find(std::string_view name, bool from_last) const {
+  for (uint32_t k = 0; k < count_; ++k) {
+    uint32_t i = from_last ? count_ - 1 - k : k;
+    if (pairs_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void XmlNameValueList::RemoveLast() {
+  if (count_ == 0) return;
+  --count_;
+  pairs_[count_].name.clear();
+  pairs_[count_].value.clear();
+}
+
+void XmlNameValueList::Clear(bool release) {
+  if (release) {
+    pairs_.clear();
+    pairs_.shrink_to_fit();
+  } else {
+    for (uint32_t i = 0; i < count_; ++i) {
+      pairs_[i].name.clear();
+      pairs_[i].value.clear();
+    }
+  }
+  count_ = 0;
+}
+
+}  // namespace zentrik::xml

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentrik::xml {
+
+// A list of at most 256 (name, value) pairs whose buffers are kept for reuse when it is emptied.
+class XmlNameValueList {
+ public:
+  static constexpr uint32_t kMaxPairs = 256;
+
+  // 200 when the list is full.
+  int Add(std::string_view name, std::string_view value = {});
+  uint32_t Count() const { return count_; }
+  const std::string& Name(uint32_t i) const { return pairs_[i].name; }
+  std::string& Value(uint32_t i) { return pairs_[i].value; }
+  const std::string& Value(uint32_t i) const { return pairs_[i].value; }
+  // Index of the pair named exactly `name`, searching from the last pair when `from_last`; -1 if
+  // absent.
+  int Find(std::string_view name, bool from_last) const;
+  void RemoveLast();
+  // Empties the texts of the used pairs; `release` frees their buffers as well.
+  void Clear(bool release = false);
+
+ private:
+  struct Pair {
+    std::string name;
+    std::string value;
+  };
+  std::vector<Pair> pairs_;
+  uint32_t count_ = 0;
+};
+
+}  // namespace zentrik::xml

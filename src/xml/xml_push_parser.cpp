@@ -1,0 +1,139 @@
+#include "xml/xml_push_parser.h"
+
+#include "framework/text/string_helpers.h"
+#include "xml/xml_codes.h"
+
+namespace zentrik::xml {
+
+XmlPushParser::XmlPushParser() {
+  BuildClasses();
+  Reset();
+}
+
+bool XmlPushParser::IsTagName(std::string_view) { return true; }
+
+void XmlPushParser::Reset() {
+  ++generation_;
+  position_ = 0;
+  markup_start_ = 0;
+  state_ = kText;
+  prev_char_ = 0;
+  prev_char2_ = 0;
+  in_start_element_ = false;
+  raw_script_ = false;
+  FlushText(TextFlush::kPlain);  // the text is detached first, so a handler's reset ends here
+  ClearText();
+  token_.clear();
+  entity_name_.clear();
+  entity_value_.clear();
+  element_name_.clear();
+  attr_name_.clear();
+  attributes_.Clear();
+  open_elements_.Clear();
+  namespaces_.Clear();
+  namespace_depth_.fill(0);
+  dom_.Reset();
+  current_path_.clear();
+  kept_text_.clear();
+  error_text_.clear();
+  decode_value_ = 0;
+  high_surrogate_ = 0;
+  decode_count_ = 0;
+  decode_minimum_ = 0;
+}
+
+int XmlPushParser::SetError(int code) {
+  error_text_ = XmlCodeText(code);
+  return code;
+}
+
+int XmlPushParser::Finish(bool check_markup) {
+  bool clean = state_ == kText || state_ == kAfterTag;
+  if (int rc = FlushText(TextFlush::kTrailing)) return rc;
+  if (settings_.validate && open_elements_.Count() != 0) return SetError(kXmlUnbalancedDocument);
+  if (settings_.build_dom) {
+    if (check_markup && dom_.Root() == 0) {
+      error_text_ = "DOM tree unavailable: no XML markup was found in input text.";
+      return kXmlNoDom;
+    }
+    if ((settings_.flags & kAllowMoreThanOneRoot) == 0 && dom_.RootCount() != 1) {
+      return SetError(kXmlSeveralRoots);
+    }
+  }
+  return clean ? kXmlOk : SetError(kXmlBadEndState);
+}
+
+void XmlPushParser::SetEncoding(std::string_view name) {
+  if (EqualsNoCase(name, "UTF-8")) {
+    encoding_ = XmlEncoding::kUtf8;
+  } else if (EqualsNoCase(name, "UTF-16LE")) {
+    encoding_ = XmlEncoding::kUtf16Le;
+  } else if (EqualsNoCase(name, "UTF-16BE")) {
+    encoding_ = XmlEncoding::kUtf16Be;
+  } else {
+    encoding_ = XmlEncoding::kEightBit;
+  }
+  settings_.skip_nul_bytes = encoding_ == XmlEncoding::kEightBit;
+}
+
+const char* XmlPushParser::EncodingName() const {
+  switch (encoding_) {
+    case XmlEncoding::kUtf8:
+      return "UTF-8";
+    case XmlEncoding::kUtf16Le:
+      return "UTF-16LE";
+    case XmlEncoding::kUtf16Be:
+      return "UTF-16BE";
+    default:
+      return "ASCII";
+  }
+}
+
+void XmlPushParser::SetExtraNameChars(std::string_view chars) {
+  extra_name_chars_.assign(chars.substr(0, chars.find('\0')));
+  BuildClasses();
+}
+
+void XmlPushParser::SetExtraWhitespaceChars(std::string_view chars) {
+  extra_whitespace_chars_.assign(chars.substr(0, chars.find('\0')));
+  BuildClasses();
+}
+
+void XmlPushParser::BuildClasses() {
+  classes_.fill(0);
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\f', '\v'}) classes_[c] |= kWhitespaceClass;
+  for (int c = 0; c < 256; ++c) {
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool digit = c >= '0' && c <= '9';
+    if (letter || digit || c == '.' || c == '-' || c == '_' || c == ':') classes_[c] |= kNameClass;
+    if (letter || c == '_' || c == ':') classes_[c] |= kNameStartClass | kTagStartClass;
+    if (c == '/' || c == '?' || c == '!') classes_[c] |= kTagStartClass;
+  }
+  for (char c : extra_name_chars_) classes_[static_cast<unsigned char>(c)] |= kNameClass;
+  for (char c : extra_whitespace_chars_) {
+    classes_[static_cast<unsigned char>(c)] |= kWhitespaceClass;
+  }
+}
+
+int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_view& span) {
+  span = {};
+  if (!settings_.keep_original_text) return SetError(kXmlNoSubTree);
+  uint32_t element = dom_.Current();
+  if (!dom_.IsRecord(element, DomTag::kElement)) return kXmlOk;
+  uint32_t from = dom_.Field(element, from_field);
+  uint32_t to = dom_.Field(element, to_field);
+  // A span that ends before it starts (an empty tag's contents) is empty.
+  if (to > from && to <= kept_text_.size())
+    span = std::string_view(kept_text_).substr(from, to - from);
+  return kXmlOk;
+}
+
+int XmlPushParser::GetSubTree(std::string_view& span) {
+  return SpanOf(kElemMarkupStart, kElemMarkupEnd, span);
+}
+
+int XmlPushParser::GetContents(std::string_view& span) {
+  return SpanOf(kElemContentStart, kElemContentEnd, span);
+}
+
+}  // namespace zentrik::xml

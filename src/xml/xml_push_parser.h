@@ -1,0 +1,252 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "xml/xml_dom_buffer.h"
+#include "xml/xml_event_sink.h"
+#include "xml/xml_name_value_list.h"
+
+namespace zentrik::xml {
+
+// Input encodings of the core.
+enum class XmlEncoding : uint32_t { kEightBit = 0, kUtf8 = 1, kUtf16Le = 2, kUtf16Be = 3 };
+
+// Bits of XmlParserSettings::flags.
+enum XmlFlag : uint32_t {
+  kIgnoreBadAttributePrefixes = 1,
+  kIgnoreBadElementPrefixes = 2,
+  kAllowMoreThanOneRoot = 4,
+  kAllowTextOutsideRoot = 8,
+};
+
+// Settings of the core; they survive Reset.
+struct XmlParserSettings {
+  bool validate = true;
+  bool build_dom = false;
+  bool keep_original_text = true;
+  bool flush_text_at_line_end = true;
+  bool html_comments = false;
+  bool preserve_whitespace = false;
+  bool skip_nul_bytes = true;
+  uint32_t flags = kAllowMoreThanOneRoot | kAllowTextOutsideRoot;
+  // 1 makes a Shift_JIS lead byte protect the byte after it from being read as markup.
+  int charset_mode = 0;
+};
+
+// The XML parser core. It is fed one byte at a time, never looks ahead, and reports through an
+// XmlEventSink; with build_dom on it records the document in its XmlDomBuffer.
+class XmlPushParser {
+ public:
+  XmlPushParser();
+  virtual ~XmlPushParser() = default;
+  XmlPushParser(const XmlPushParser&) = delete;
+  XmlPushParser& operator=(const XmlPushParser&) = delete;
+
+  // Asked when a tag name after '<' or '</' is complete: false turns the tag back into text.
+  virtual bool IsTagName(std::string_view name);
+
+  XmlParserSettings& Settings() { return settings_; }
+  const XmlParserSettings& Settings() const { return settings_; }
+  void SetSink(XmlEventSink* sink) { sink_ = sink; }
+  XmlEventSink* Sink() const { return sink_; }
+
+  // Feeding. Each returns 0 or the first error code; after an error the caller stops feeding.
+  int PutByte(unsigned char byte);
+  int Input(std::string_view text);
+  // Feeds every byte of `bytes`, NULs included; the same as PutByte for each, only faster.
+  int PutBytes(std::string_view bytes);
+  int Finish(bool check_markup = true);
+  void Reset();
+
+  void SetEncoding(std::string_view name);
+  const char* EncodingName() const;
+  XmlEncoding Encoding() const { return encoding_; }
+  void SetExtraNameChars(std::string_view chars);
+  void SetExtraWhitespaceChars(std::string_view chars);
+  const std::string& ExtraNameChars() const { return extra_name_chars_; }
+  const std::string& ExtraWhitespaceChars() const { return extra_whitespace_chars_; }
+  void AddSgmlTag(std::string_view name);
+  const std::string& SgmlTags() const { return sgml_tags_; }
+
+  int SetError(int code);
+  const std::string& ErrorText() const { return error_text_; }
+  void SetErrorText(std::string_view text) { error_text_.assign(text); }
+  uint32_t Position() const { return position_; }
+  const std::string& KeptText() const { return kept_text_; }
+  bool InStartElement() const { return in_start_element_; }
+
+  // The recorded document and the selection on it.
+  XmlDomBuffer& Dom() { return dom_; }
+  const XmlDomBuffer& Dom() const { return dom_; }
+  int SelectPath(std::string_view path, bool top_level = true);
+  const std::string& CurrentPath() const { return current_path_; }
+  void SetCurrentPath(std::string_view path) { current_path_.assign(path); }
+  // The current element's markup, or its contents, in KeptText; 214 when it is not kept.
+  int GetSubTree(std::string_view& span);
+  int GetContents(std::string_view& span);
+
+  // Attribute and namespace access: live inside StartElement, else on the DOM's current element.
+  uint32_t AttrCount() const;
+  uint32_t NamespaceCount() const;
+  std::string GetAttrName(uint32_t i) const;
+  std::string GetAttrValue(uint32_t i) const;
+  std::string GetAttrPrefix(uint32_t i) const;
+  std::string GetAttrNamespace(uint32_t i) const;
+  std::string GetNamespaceUri(uint32_t i) const;
+  std::string GetNamespacePrefix(uint32_t i) const;
+
+  // Resolution of prefixes against the declarations in scope; 0, 202 or 203.
+  int ResolveElementPrefix(std::string_view qualified_name, std::string_view& uri,
+                           std::string_view& local_name, int& ns_index);
+  // Gives 203 for an unknown prefix whatever the flags say; the caller decides what that means.
+  int ResolveAttrPrefix(std::string_view name, std::string_view& prefix, std::string_view& uri,
+                        std::string_view& local_name, int& ns_index) const;
+
+ private:
+  enum class TextFlush { kPlain, kWhitespace, kTrailing, kLineEnd };
+  // Tokenizer states; "again" transitions hand the same byte to the next state.
+  enum State : uint8_t {
+    kText = 0,
+    kTagName = 1,
+    kAfterLt = 2,
+    kInStartTag = 3,
+    kAttrName = 4,
+    kAfterAttrName = 5,
+    kAfterEquals = 6,
+    kUnquotedValue = 7,
+    kAfterTag = 8,
+    kSingleQuotedValue = 9,
+    kDoubleQuotedValue = 10,
+    kEndTagName = 11,
+    kAfterEndTagName = 12,
+    kEntityInText = 13,
+    kEntityInUnquoted = 14,
+    kEntityInSingle = 15,
+    kEntityInDouble = 16,
+    kEndTagRest = 17,
+    kAfterLtBangDash = 18,
+    kCommentBody = 19,
+    kCommentDash = 20,
+    kCommentEnd = 21,
+    kProcessingInstruction = 22,
+    kAfterLtBang = 23,
+    kDeclaration = 24,
+    kSectionContent = 25,
+    kSectionKeyword = 26,
+    kDeclSingleQuoted = 27,
+    kDeclDoubleQuoted = 28,
+    kDeclSubset = 29,
+    kDoubleByteTrail = 30,
+    kHtmlCommentDash = 31,
+  };
+
+  int PutChar(uint32_t code_point);
+  // Length of the run of plain text at the start of `bytes` that can be copied in one step.
+  size_t PlainTextRun(std::string_view bytes) const;
+  int PutDecodedByte(unsigned char byte);
+  int DecodeUtf8(unsigned char byte);
+  int DecodeUtf16(unsigned char byte);
+  int Tokenize(unsigned char byte);
+  int TokenizeText(unsigned char byte, bool& again);
+  int TokenizeTag(unsigned char byte, bool& again);
+  int TokenizeAttribute(unsigned char byte, bool& again);
+  int TokenizeEntity(unsigned char byte, bool& again);
+  int TokenizeEndTag(unsigned char byte, bool& again);
+  int TokenizeMarkup(unsigned char byte, bool& again);
+  int EndOfStartTag();
+
+  // Text reporting and markup reports.
+  int FlushText(TextFlush mode);
+  int ReportCharacters(std::string_view text);
+  int StoreText(std::string_view text);
+  int EndEntity(unsigned char terminator);
+  void ExpandEntity();
+  // Reports Token (a comment, processing instruction or declaration) through one sink slot.
+  int ReportToken(int (XmlEventSink::*slot)(std::string_view));
+  int ReportSection();
+  size_t TrailingWhitespaceStart(std::string_view text) const;
+  void ClearText() {
+    text_.clear();
+    text_space_prefix_ = 0;
+  }
+
+  // Elements, attributes and namespaces.
+  int BeginStartTag();
+  void EndAttrName();
+  int EndAttribute();
+  int StartElement(bool empty);
+  int EmptyElement();
+  int EndElement(bool empty, bool synthesized);
+  // Closes the last start tag for the SGML rule with a synthesized end tag; Token is kept.
+  int CloseLastStartElement(std::string name);
+  int RecordElement(std::string_view local_name, int ns_index, bool empty);
+  int EndNamespaceScope(uint32_t depth);
+  bool InSgmlTags(std::string_view name) const;
+  void PlaceSynthesizedEndTag(std::string_view name);
+
+  // Path steps.
+  int SelectAbsolute(std::string_view& rest);
+  int SelectSteps(std::string_view rest);
+  int SelectIndexStep(std::string_view& rest);
+  int SelectParentStep(std::string_view& rest);
+  int SelectNameStep(std::string_view& rest);
+  void AppendPathStep(std::string_view name, int n);
+  int SpanOf(uint32_t from_field, uint32_t to_field, std::string_view& span);
+
+  bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceClass) != 0; }
+  bool IsNameChar(unsigned char c) const { return (classes_[c] & kNameClass) != 0; }
+  bool IsNameStart(unsigned char c) const { return (classes_[c] & kNameStartClass) != 0; }
+  bool IsTagStart(unsigned char c) const { return (classes_[c] & kTagStartClass) != 0; }
+  bool IsEntityChar(unsigned char c) const { return IsNameChar(c) || c == '#'; }
+  void BuildClasses();
+  // True when a handler reset the parser since `generation` was taken.
+  bool WasReset(uint32_t generation) const { return generation != generation_; }
+
+  static constexpr uint8_t kWhitespaceClass = 1;
+  static constexpr uint8_t kNameClass = 2;
+  static constexpr uint8_t kNameStartClass = 4;
+  static constexpr uint8_t kTagStartClass = 8;
+
+  XmlDomBuffer dom_;
+  XmlEventSink* sink_ = nullptr;
+  XmlParserSettings settings_;
+  uint8_t state_ = 0;
+  unsigned char prev_char_ = 0;
+  unsigned char prev_char2_ = 0;
+  bool in_start_element_ = false;
+  bool raw_script_ = false;
+  std::string text_;
+  std::string entity_name_;
+  std::string token_;
+  std::string entity_value_;
+  std::string element_name_;
+  std::string attr_name_;
+  std::string error_text_;
+  uint32_t position_ = 0;
+  uint32_t markup_start_ = 0;
+  std::string current_path_;
+  std::string extra_name_chars_;
+  std::string extra_whitespace_chars_;
+  std::string kept_text_;
+  XmlNameValueList attributes_;
+  XmlNameValueList open_elements_;
+  XmlNameValueList namespaces_;
+  std::array<uint32_t, XmlNameValueList::kMaxPairs> namespace_depth_{};
+  std::string sgml_tags_;
+  XmlEncoding encoding_ = XmlEncoding::kEightBit;
+  uint32_t decode_value_ = 0;
+  uint32_t high_surrogate_ = 0;
+  int decode_count_ = 0;
+  // Smallest value the pending UTF-8 sequence may encode; anything below is an overlong form.
+  uint32_t decode_minimum_ = 0;
+  // Length of a leading part of text_ known to be whitespace, so line ends need not rescan it.
+  mutable size_t text_space_prefix_ = 0;
+  // Bumped by Reset so that a step interrupted by a handler's reset stops.
+  uint32_t generation_ = 0;
+  std::array<uint8_t, 256> classes_{};
+};
+
+}  // namespace zentrik::xml

@@ -1,0 +1,291 @@
+// The tokenizer state machine: one call per decoded byte, with no lookahead.
+#include "xml/xml_codes.h"
+#include "xml/xml_push_parser.h"
+
+namespace zentrik::xml {
+
+namespace {
+
+bool IsShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
+
+}  // namespace
+
+int XmlPushParser::Tokenize(unsigned char byte) {
+  uint32_t generation = generation_;
+  bool again;
+  do {
+    again = false;
+    int rc;
+    switch (state_) {
+      case kText:
+      case kAfterLt:
+      case kAfterTag:
+      case kDoubleByteTrail:
+        rc = TokenizeText(byte, again);
+        break;
+      case kTagName:
+      case kInStartTag:
+      case kAttrName:
+      case kAfterAttrName:
+        rc = TokenizeTag(byte, again);
+        break;
+      case kAfterEquals:
+      case kUnquotedValue:
+      case kSingleQuotedValue:
+      case kDoubleQuotedValue:
+        rc = TokenizeAttribute(byte, again);
+        break;
+      case kEntityInText:
+      case kEntityInUnquoted:
+      case kEntityInSingle:
+      case kEntityInDouble:
+        rc = TokenizeEntity(byte, again);
+        break;
+      case kEndTagName:
+      case kAfterEndTagName:
+      case kEndTagRest:
+        rc = TokenizeEndTag(byte, again);
+        break;
+      default:
+        rc = TokenizeMarkup(byte, again);
+        break;
+    }
+    if (rc != 0) return rc;
+    if (WasReset(generation)) return kXmlOk;  // a handler reset the parser: drop the rest
+  } while (again);
+  prev_char2_ = prev_char_;
+  prev_char_ = byte;
+  return kXmlOk;
+}
+
+int XmlPushParser::TokenizeText(unsigned char byte, bool& again) {
+  char c = static_cast<char>(byte);
+  switch (state_) {
+    case kText:
+      if (byte == '\n') {
+        text_.push_back(c);
+        return settings_.flush_text_at_line_end ? FlushText(TextFlush::kLineEnd) : kXmlOk;
+      }
+      if (byte == '&') {
+        entity_name_.clear();
+        state_ = kEntityInText;
+        return kXmlOk;
+      }
+      if (byte == '<') {
+        token_.clear();
+        state_ = kAfterLt;
+        return FlushText(TextFlush::kTrailing);
+      }
+      text_.push_back(c);
+      // The lead-byte rule is for Shift_JIS bytes only, not for characters decoded from Unicode.
+      if (settings_.charset_mode == 1 && encoding_ == XmlEncoding::kEightBit &&
+          IsShiftJisLead(byte)) {
+        state_ = kDoubleByteTrail;
+      }
+      return kXmlOk;
+    case kDoubleByteTrail:
+      text_.push_back(c);
+      state_ = kText;
+      return kXmlOk;
+    case kAfterLt:
+      markup_start_ = position_ - 2;
+      if (IsTagStart(byte)) {
+        state_ = kTagName;
+      } else {
+        text_.push_back('<');
+        state_ = kText;
+      }
+      again = true;
+      return kXmlOk;
+    default:  // kAfterTag
+      if (IsWhitespace(byte)) {
+        text_.push_back(c);
+        return kXmlOk;
+      }
+      state_ = kText;
+      again = true;
+      if (byte == '<' || !settings_.preserve_whitespace) return FlushText(TextFlush::kWhitespace);
+      return kXmlOk;
+  }
+}
+
+int XmlPushParser::EndOfStartTag() {
+  state_ = kAfterTag;
+  return prev_char_ == '/' ? EmptyElement() : StartElement(false);
+}
+
+int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
+  char c = static_cast<char>(byte);
+  switch (state_) {
+    case kTagName:
+      if (IsNameChar(byte)) {
+        token_.push_back(c);
+      } else if (byte == '!') {
+        token_.clear();
+        state_ = kAfterLtBang;
+      } else if (byte == '?') {
+        token_.clear();
+        state_ = kProcessingInstruction;
+      } else if (byte == '/' && prev_char_ == '<') {
+        state_ = kEndTagName;
+      } else if (raw_script_ || !IsTagName(token_)) {
+        text_.push_back('<');
+        text_.append(token_);
+        state_ = kText;
+        again = true;
+      } else {
+        uint32_t generation = generation_;
+        if (int rc = BeginStartTag()) return rc;
+        if (WasReset(generation)) return kXmlOk;
+        if (byte == '>') return EndOfStartTag();
+        state_ = kInStartTag;
+      }
+      return kXmlOk;
+    case kInStartTag:
+      if (IsWhitespace(byte) || byte == '/') return kXmlOk;
+      if (byte == '>') return EndOfStartTag();
+      token_.push_back(c);
+      state_ = kAttrName;
+      return kXmlOk;
+    case kAttrName:
+      if (IsWhitespace(byte) || byte == '=' || byte == '/' || byte == '>') {
+        EndAttrName();
+        state_ = byte == '=' ? kAfterEquals : kAfterAttrName;
+        if (byte == '/' || byte == '>') {
+          if (int rc = EndAttribute()) return rc;
+        }
+        return byte == '>' ? EndOfStartTag() : kXmlOk;
+      }
+      token_.push_back(c);
+      return kXmlOk;
+    default:  // kAfterAttrName
+      if (IsWhitespace(byte) || byte == '/') return kXmlOk;
+      if (byte == '=') {
+        state_ = kAfterEquals;
+        return kXmlOk;
+      }
+      if (!attr_name_.empty()) {
+        if (int rc = EndAttribute()) return rc;
+      }
+      if (byte == '>') return EndOfStartTag();
+      token_.push_back(c);
+      state_ = kAttrName;
+      return kXmlOk;
+  }
+}
+
+int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
+  char c = static_cast<char>(byte);
+  State entity_state = state_ == kSingleQuotedValue   ? kEntityInSingle
+                       : state_ == kDoubleQuotedValue ? kEntityInDouble
+                                                      : kEntityInUnquoted;
+  if (byte == '&') {
+    entity_name_.clear();
+    state_ = entity_state;
+    return kXmlOk;
+  }
+  switch (state_) {
+    case kAfterEquals:
+      if (IsWhitespace(byte)) return kXmlOk;
+      if (byte == '"') {
+        state_ = kDoubleQuotedValue;
+      } else if (byte == '\'') {
+        state_ = kSingleQuotedValue;
+      } else if (byte == '>') {
+        if (settings_.validate) return SetError(kXmlInvalidMarkup);
+        if (int rc = EndAttribute()) return rc;
+        return EndOfStartTag();
+      } else {
+        token_.push_back(c);
+        state_ = kUnquotedValue;
+      }
+      return kXmlOk;
+    case kUnquotedValue:
+      if (IsWhitespace(byte)) {
+        state_ = kInStartTag;
+        return EndAttribute();
+      }
+      if (byte == '>') {
+        if (prev_char_ == '/' && !token_.empty()) token_.pop_back();
+        if (int rc = EndAttribute()) return rc;
+        return EndOfStartTag();
+      }
+      token_.push_back(c);
+      return kXmlOk;
+    default:
+      if ((state_ == kSingleQuotedValue && byte == '\'') ||
+          (state_ == kDoubleQuotedValue && byte == '"')) {
+        state_ = kInStartTag;
+        return EndAttribute();
+      }
+      token_.push_back(c);
+      return kXmlOk;
+  }
+}
+
+int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
+  if (IsEntityChar(byte)) {
+    entity_name_.push_back(static_cast<char>(byte));
+    return kXmlOk;
+  }
+  State from = static_cast<State>(state_);
+  uint32_t generation = generation_;
+  if (int rc = EndEntity(byte)) return rc;
+  if (WasReset(generation)) return kXmlOk;
+  switch (from) {
+    case kEntityInText:
+      text_.append(entity_value_);
+      state_ = kText;
+      break;
+    case kEntityInUnquoted:
+      token_.append(entity_value_);
+      state_ = kUnquotedValue;
+      break;
+    case kEntityInSingle:
+      token_.append(entity_value_);
+      state_ = kSingleQuotedValue;
+      break;
+    default:
+      token_.append(entity_value_);
+      state_ = kDoubleQuotedValue;
+      break;
+  }
+  again = byte != ';';
+  return kXmlOk;
+}
+
+int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
+  switch (state_) {
+    case kEndTagName:
+      if (token_.empty() && !IsNameStart(byte)) {
+        text_.append("</");
+        state_ = kText;
+        again = true;
+      } else if (IsNameChar(byte)) {
+        token_.push_back(static_cast<char>(byte));
+      } else {
+        state_ = kAfterEndTagName;
+        again = true;
+      }
+      return kXmlOk;
+    case kAfterEndTagName:
+      if (IsWhitespace(byte)) return kXmlOk;
+      if (!IsTagName(token_)) {
+        text_.append("</");
+        text_.append(token_);
+        state_ = kText;
+        again = true;
+        return kXmlOk;
+      }
+      state_ = byte == '>' ? kAfterTag : kEndTagRest;
+      return EndElement(false, false);
+    default:  // kEndTagRest
+      if (settings_.validate) return SetError(kXmlInvalidMarkup);
+      if (byte == '>') state_ = kText;
+      return kXmlOk;
+  }
+}
+
+}  // namespace zentrik::xml

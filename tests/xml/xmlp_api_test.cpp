@@ -1,0 +1,187 @@
+// The XML component through its public interface only.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "zentrik/xmlp.h"
+
+namespace {
+
+int64_t Arg(const char* text) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(text)); }
+const char* Text(int64_t value) {
+  return reinterpret_cast<const char*>(static_cast<intptr_t>(value));
+}
+
+class Xmlp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    object_ = XMLp_Create(&Xmlp::OnEvent, this);
+    ASSERT_NE(object_, nullptr);
+  }
+  void TearDown() override { XMLp_Destroy(object_); }
+
+  static int ZK_CALL OnEvent(void* context, int id, int count, int64_t* values, int*) {
+    auto* self = static_cast<Xmlp*>(context);
+    std::string line = std::to_string(id);
+    for (int i = 0; i < count; ++i) {
+      bool is_int =
+          (id == ZK_XMLP_EVENT_CHARACTERS && i == 1) || (id == ZK_XMLP_EVENT_ERROR && i == 0) ||
+          ((id == ZK_XMLP_EVENT_START_ELEMENT || id == ZK_XMLP_EVENT_END_ELEMENT) && i == 3);
+      line += "|" + (is_int ? std::to_string(values[i]) : std::string(Text(values[i])));
+    }
+    self->events_.push_back(line);
+    if (id == ZK_XMLP_EVENT_EVALUATE_ENTITY && !self->replacement_.empty()) {
+      values[1] = Arg(self->replacement_.c_str());
+    }
+    if (id == ZK_XMLP_EVENT_START_ELEMENT) {
+      self->live_attr_count_ =
+          static_cast<int>(XMLp_Get(self->object_, ZK_XMLP_PROP_ATTR_COUNT, 0, nullptr));
+    }
+    return 1;  // answers never stop the parse
+  }
+
+  int Do(int id, const char* text = nullptr) {
+    int64_t values[2] = {Arg(text), 0};
+    int lengths[3] = {0, 0, 0};
+    return XMLp_Do(object_, id, text ? 1 : 0, values, lengths);
+  }
+  std::pair<int, std::string> DoWithAnswer(int id, const char* text) {
+    int64_t values[2] = {Arg(text), 0};
+    int lengths[3] = {0, 0, 0};
+    int rc = XMLp_Do(object_, id, 2, values, lengths);
+    return {rc, values[1] ? Text(values[1]) : ""};
+  }
+  std::string GetText(int id, int index = 0) { return Text(XMLp_Get(object_, id, index, nullptr)); }
+  int GetInt(int id) { return static_cast<int>(XMLp_Get(object_, id, 0, nullptr)); }
+  int SetText(int id, const char* text) { return XMLp_Set(object_, id, 0, Arg(text), 0); }
+  int SetInt(int id, int value) { return XMLp_Set(object_, id, 0, value, 0); }
+
+  zk_object* object_ = nullptr;
+  std::vector<std::string> events_;
+  std::string replacement_;
+  int live_attr_count_ = -1;
+};
+
+TEST_F(Xmlp, ParsesAndWalksTheDocument) {
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<r xmlns:p='u'><p:a k='1' p:m='2'>t</p:a><b/></r>"), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_FLUSH), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAME), "");  // nothing is current until XPath is set
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_CHILD_COUNT), 0);
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAME), "r");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_XPATH), "/r");
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_CHILD_COUNT), 2);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_CHILD_NAME, 0), "p:a");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_CHILD_NAMESPACE, 0), "u");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_CHILD_PREFIX, 0), "p");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_CHILD_TEXT, 0), "t");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_NAMESPACE_PREFIX, 0), "p");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_NAMESPACE_URI, 0), "u");
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "p:a"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAMESPACE), "u");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_PREFIX), "p");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_PARENT_NAME), "r");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_TEXT), "t");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_SUB_TREE), "<p:a k='1' p:m='2'>t</p:a>");
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_ATTR_COUNT), 2);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_NAME, 1), "m");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_NAMESPACE, 1), "u");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_PREFIX, 1), "p");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_VALUE, 0), "1");
+  EXPECT_EQ(DoWithAnswer(ZK_XMLP_METHOD_ATTR, "M"), (std::pair<int, std::string>{0, "2"}));
+  EXPECT_EQ(DoWithAnswer(ZK_XMLP_METHOD_ATTR, "z").first, ZK_XMLP_ERR_NO_SUCH_ATTRIBUTE);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "Attribute does not exist.");
+  EXPECT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/r/c"), ZK_XMLP_ERR_NO_SUCH_CHILD);
+  EXPECT_EQ(XMLp_GetLastErrorCode(object_), ZK_XMLP_ERR_NO_SUCH_CHILD);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "No such child.");
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_PARSE_POSITION), 49);
+}
+
+TEST_F(Xmlp, IndexChecks) {
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<r a='1' b='2'/>"), 0);
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/r"), 0);
+  EXPECT_EQ(XMLp_CheckIndex(object_, ZK_XMLP_PROP_ATTR_NAME, 1), 0);
+  EXPECT_EQ(XMLp_CheckIndex(object_, ZK_XMLP_PROP_ATTR_NAME, 5), ZK_ERR_BAD_INDEX);
+  EXPECT_EQ(XMLp_CheckIndex(object_, ZK_XMLP_PROP_CHILD_NAME, 0), ZK_ERR_BAD_INDEX);
+  EXPECT_EQ(XMLp_CheckIndex(object_, ZK_XMLP_PROP_ELEMENT_NAME, 9), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_NAME, 5), "");
+  EXPECT_EQ(XMLp_GetLastErrorCode(object_), ZK_ERR_INDEX_RANGE);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "Invalid attribute index.");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_CHILD_TEXT, 0), "");
+  EXPECT_STREQ(XMLp_GetLastError(object_), "No elements available.");
+}
+
+TEST_F(Xmlp, EventsInOrder) {
+  ASSERT_EQ(
+      Do(ZK_XMLP_METHOD_INPUT, "<?pi x?><!--c--><p:a xmlns:p='u' k='v'>t&amp;<![CDATA[z]]></p:a>"),
+      0);
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"9|pi x", "2|c", "12|p|u", "11|u|a|p:a|0", "1|t|1", "6|amp|&",
+                                      "1|&|1", "10|CDATA|z", "3|u|a|p:a|0", "4|p"}));
+  EXPECT_EQ(live_attr_count_, 1);
+}
+
+TEST_F(Xmlp, EntityReplacementReachesTextAndDom) {
+  replacement_ = "[R]";
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<r>a&x;b</r>"), 0);
+  EXPECT_EQ(events_[2], "6|x|&x;");
+  EXPECT_EQ(events_[3], "1|[R]b|4");
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/r"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_TEXT), "a[R]b");
+}
+
+TEST_F(Xmlp, SettingsAndErrors) {
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_BUILD_DOM), 1);
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_VALIDATE), 1);
+  EXPECT_EQ(SetInt(ZK_XMLP_PROP_VALIDATE, 0), 0);
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_BUILD_DOM), 0);
+  EXPECT_EQ(SetInt(ZK_XMLP_PROP_BUILD_DOM, 1), 0);
+  EXPECT_EQ(GetInt(ZK_XMLP_PROP_VALIDATE), 1);
+  EXPECT_EQ(SetText(ZK_XMLP_PROP_EXTRA_NAME_CHARS, "$"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_EXTRA_NAME_CHARS), "$");
+  EXPECT_EQ(SetInt(ZK_XMLP_PROP_ATTR_COUNT, 3), ZK_ERR_UNKNOWN_ID);
+  EXPECT_EQ(SetInt(99, 3), ZK_ERR_UNKNOWN_ID);
+  EXPECT_EQ(DoWithAnswer(ZK_XMLP_METHOD_CONFIG, "KeepOriginalText").second, "1");
+  EXPECT_EQ(DoWithAnswer(ZK_XMLP_METHOD_CONFIG, "UseEncoding=UTF-16LE").first, 0);
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<a/>"), ZK_XMLP_ERR_UTF16_INPUT);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "UTF-16 support not currently available.");
+  EXPECT_EQ(DoWithAnswer(ZK_XMLP_METHOD_CONFIG, "UseEncoding=x").first, 0);
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<a></b>"), ZK_XMLP_ERR_UNBALANCED_TAG);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "Unbalanced element tag: b");
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, "text only"), 0);
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_FLUSH), ZK_XMLP_ERR_NO_DOM);
+  EXPECT_EQ(Do(42), 0);  // other method ids do nothing
+}
+
+TEST_F(Xmlp, FilesAndDomFiles) {
+  auto dir = std::filesystem::temp_directory_path();
+  std::string seed = std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  std::string doc = (dir / ("zk_xmlp_doc_" + seed)).string();
+  std::string dom = (dir / ("zk_xmlp_dom_" + seed)).string();
+  std::ofstream(doc, std::ios::binary) << "<r><a>1</a><a>2</a></r>";
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_PARSE_FILE, doc.c_str()), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAME), "");
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_SAVE_DOM, dom.c_str()), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_LOAD_DOM, dom.c_str()), 0);
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/r/a[2]"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_TEXT), "2");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_SUB_TREE), "");  // a DOM file brings no input text
+  std::remove(doc.c_str());
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_PARSE_FILE, doc.c_str()), ZK_ERR_LOCAL_FILE);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "Can't open file for reading.");
+  std::ofstream(dom, std::ios::binary) << "\x07\x01";
+  EXPECT_EQ(Do(ZK_XMLP_METHOD_LOAD_DOM, dom.c_str()), ZK_XMLP_ERR_DOM_FILE_SHORT);
+  EXPECT_STREQ(XMLp_GetLastError(object_), "Can't read from DOM file.");
+  std::remove(dom.c_str());
+}
+
+}  // namespace
