@@ -107,10 +107,6 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
     window_shared_ = true;
   }
 
-  // The NTLM, Negotiate and Kerberos token exchange of the protocols above (and of the
-  // firewall tunnels).
-  auth::AuthExchange& auth() { return auth_; }
-
   // Transcript of the connection (RecordToFile).
   Transcript& transcript() { return transcript_; }
 
