@@ -1,0 +1,111 @@
+// HTTP against a real web server.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/component_harness.h"
+#include "zentrik/http.h"
+
+namespace zentrik::test {
+namespace {
+
+bool HttpText(int id, int index) {
+  switch (id % ZK_WIDE) {
+    case ZK_HTTP_EVENT_HEADER:
+      return true;
+    case ZK_HTTP_EVENT_TRANSFER:
+      return index == 3;
+    default:
+      return index == 1;
+  }
+}
+
+std::string Base() {
+  const char* port = std::getenv("ZENTRIK_INTEROP_HTTP_PORT");
+  return port ? std::string("http://127.0.0.1:") + port : std::string();
+}
+
+std::string BigFile() {
+  std::string body;
+  char line[32];
+  for (int i = 0; i < 5000; ++i) {
+    std::snprintf(line, sizeof line, "line %05d zentrik\n", i);
+    body += line;
+  }
+  return body;
+}
+
+class HttpInterop : public ::testing::Test {
+ protected:
+  HttpInterop() : client(ZK_TEST_ENTRY_POINTS(HTTP), HttpText) {
+    client.SetInt(ZK_HTTP_PROP_TIMEOUT, 20);
+    int64_t no_limit = 0;
+    HTTP_Set(client.object(), ZK_HTTP_PROP_TRANSFERRED_DATA_LIMIT, 0,
+             static_cast<int64_t>(reinterpret_cast<intptr_t>(&no_limit)), 0);
+  }
+  void SetUp() override { ASSERT_FALSE(Base().empty()) << "run through scripts/interop"; }
+  std::string Config(const std::string& setting) {
+    std::string answer;
+    client.CallText(ZK_HTTP_METHOD_CONFIG, setting, &answer);
+    return answer;
+  }
+  int Get(const std::string& path) { return client.CallText(ZK_HTTP_METHOD_GET, Base() + path); }
+  std::string Body() { return client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA); }
+  std::string Headers() { return client.GetText(ZK_HTTP_PROP_TRANSFERRED_HEADERS); }
+  int Connections() { return client.Count(ZK_HTTP_EVENT_CONNECTED); }
+
+  ComponentHarness client;
+};
+
+TEST_F(HttpInterop, KeepAliveRangesAndRedirects) {
+  Config("KeepAlive=true");
+  ASSERT_EQ(Get("/big.txt"), 0) << client.LastError();
+  EXPECT_EQ(Body(), BigFile());
+  ASSERT_EQ(Get("/big.txt"), 0) << client.LastError();
+  EXPECT_EQ(Body(), BigFile());
+  EXPECT_EQ(Connections(), 1);
+  client.SetText(ZK_HTTP_PROP_RANGE, "10-19");
+  ASSERT_EQ(Get("/big.txt"), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_STATUS_LINE), "HTTP/1.1 206 Partial Content");
+  EXPECT_EQ(Body(), BigFile().substr(10, 10));
+  client.SetText(ZK_HTTP_PROP_RANGE, "");
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  ASSERT_EQ(Get("/moved"), 0) << client.LastError();
+  EXPECT_EQ(Body(), BigFile());
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
+  EXPECT_EQ(Get("/missing"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 404 Not Found.");
+}
+
+TEST_F(HttpInterop, GzipInChunks) {
+  client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);
+  ASSERT_EQ(Get("/gz/big.txt"), 0) << client.LastError();
+  EXPECT_NE(Headers().find("Content-Encoding: gzip"), std::string::npos) << Headers();
+  EXPECT_NE(Headers().find("Transfer-Encoding: chunked"), std::string::npos) << Headers();
+  EXPECT_EQ(Body(), BigFile());
+}
+
+TEST_F(HttpInterop, BasicAndDigestRealms) {
+  client.SetText(ZK_HTTP_PROP_USER, "zentrik");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "web-pass");
+  ASSERT_EQ(Get("/basic/index.txt"), 0) << client.LastError();
+  EXPECT_EQ(Body(), "basic realm\n");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "wrong");
+  EXPECT_EQ(Get("/basic/index.txt"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
+
+  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
+  client.SetText(ZK_HTTP_PROP_USER, "zentrik");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "web-pass");
+  ASSERT_EQ(Get("/digest/index.txt"), 0) << client.LastError();
+  EXPECT_EQ(Body(), "digest realm\n");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "posted");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "GET");
+  ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Base() + "/digest/index.txt"), 0)
+      << client.LastError();
+}
+
+}  // namespace
+}  // namespace zentrik::test
