@@ -5,8 +5,10 @@ start_peer() {
   local modules=/usr/lib/apache2/modules
   chmod 755 "$WORK"
   mkdir -p "$WORK/htdocs/basic" "$WORK/htdocs/digest"
-  # The same body the tests build: 5000 numbered lines.
+  # The same bodies the tests build: numbered lines; the longer one is compressed in a stream.
   awk 'BEGIN { for (i = 0; i < 5000; i++) printf "line %05d zentrik\n", i }' >"$WORK/htdocs/big.txt"
+  awk 'BEGIN { for (i = 0; i < 200000; i++) printf "line %05d zentrik\n", i }' \
+    >"$WORK/htdocs/huge.txt"
   echo "basic realm" >"$WORK/htdocs/basic/index.txt"
   echo "digest realm" >"$WORK/htdocs/digest/index.txt"
   chmod -R a+rX "$WORK/htdocs"
@@ -23,7 +25,6 @@ PidFile $WORK/apache.pid
 Mutex file:$WORK default
 ErrorLog $WORK/apache-error.log
 LoadModule mpm_event_module $modules/mod_mpm_event.so
-LoadModule unixd_module $modules/mod_unixd.so
 LoadModule authz_core_module $modules/mod_authz_core.so
 LoadModule authn_core_module $modules/mod_authn_core.so
 LoadModule authn_file_module $modules/mod_authn_file.so

@@ -8,34 +8,12 @@
 #include <vector>
 
 #include "support/component_harness.h"
+#include "support/http_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/http.h"
 
 namespace zentrik::test {
 namespace {
-
-bool HttpTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_HTTP_EVENT_CONNECTED:
-    case ZK_HTTP_EVENT_DISCONNECTED:
-    case ZK_HTTP_EVENT_ERROR:
-      return index == 1;
-    case ZK_HTTP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_HTTP_EVENT_HEADER:
-      return true;
-    case ZK_HTTP_EVENT_REDIRECT:
-      return index == 0;
-    case ZK_HTTP_EVENT_SET_COOKIE:
-      return index < 5;
-    case ZK_HTTP_EVENT_STATUS:
-      return index == 0 || index == 2;
-    case ZK_HTTP_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return false;
-  }
-}
 
 // "hello compressed world, " 20 times, as gzip (no name, mtime 0) and as raw deflate.
 const std::string kPlain = [] {

@@ -6,31 +6,21 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/http_events.h"
 #include "zentrik/http.h"
 
 namespace zentrik::test {
 namespace {
-
-bool HttpText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_HTTP_EVENT_HEADER:
-      return true;
-    case ZK_HTTP_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return index == 1;
-  }
-}
 
 std::string Base() {
   const char* port = std::getenv("ZENTRIK_INTEROP_HTTP_PORT");
   return port ? std::string("http://127.0.0.1:") + port : std::string();
 }
 
-std::string BigFile() {
+std::string BigFile(int lines = 5000) {
   std::string body;
   char line[32];
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < lines; ++i) {
     std::snprintf(line, sizeof line, "line %05d zentrik\n", i);
     body += line;
   }
@@ -39,7 +29,7 @@ std::string BigFile() {
 
 class HttpInterop : public ::testing::Test {
  protected:
-  HttpInterop() : client(ZK_TEST_ENTRY_POINTS(HTTP), HttpText) {
+  HttpInterop() : client(ZK_TEST_ENTRY_POINTS(HTTP), HttpTextArg) {
     client.SetInt(ZK_HTTP_PROP_TIMEOUT, 20);
     int64_t no_limit = 0;
     HTTP_Set(client.object(), ZK_HTTP_PROP_TRANSFERRED_DATA_LIMIT, 0,
@@ -83,8 +73,12 @@ TEST_F(HttpInterop, GzipInChunks) {
   client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);
   ASSERT_EQ(Get("/gz/big.txt"), 0) << client.LastError();
   EXPECT_NE(Headers().find("Content-Encoding: gzip"), std::string::npos) << Headers();
-  EXPECT_NE(Headers().find("Transfer-Encoding: chunked"), std::string::npos) << Headers();
   EXPECT_EQ(Body(), BigFile());
+  // A body too long to compress in one go is streamed: in chunks on a kept connection.
+  Config("KeepAlive=true");
+  ASSERT_EQ(Get("/gz/huge.txt"), 0) << client.LastError();
+  EXPECT_NE(Headers().find("Transfer-Encoding: chunked"), std::string::npos) << Headers();
+  EXPECT_EQ(Body(), BigFile(200000));
 }
 
 TEST_F(HttpInterop, BasicAndDigestRealms) {
