@@ -148,7 +148,7 @@ TEST_F(HttpTest, GetSendsTheHeadAndReadsTheReplyWithItsEvents) {
   EXPECT_EQ(Order(), expected);
 }
 
-TEST_F(HttpTest, ReplyParts) {
+TEST_F(HttpTest, DefaultsAndHeaderIndexErrors) {
   // Index errors of the reply's header list.
   EXPECT_EQ(client.GetText(ZK_HTTP_PROP_PARSED_HEADER_FIELD), "");
   EXPECT_EQ(client.LastErrorCode(), 432);
