@@ -7,6 +7,7 @@
 
 #include "support/component_harness.h"
 #include "support/http_events.h"
+#include "support/scripted_peer.h"
 #include "zentrik/http.h"
 
 namespace zentrik::test {
@@ -99,6 +100,38 @@ TEST_F(HttpInterop, BasicAndDigestRealms) {
   client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "GET");
   ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Base() + "/digest/index.txt"), 0)
       << client.LastError();
+}
+
+TEST(HttpProxyInterop, AProxyWithBasicCredentialsForwardsTheRequest) {
+  const char* proxy_port = std::getenv("ZENTRIK_INTEROP_HTTP_PROXY_PORT");
+  ASSERT_NE(proxy_port, nullptr) << "run through scripts/interop";
+  ScriptedPeer origin;
+  std::string forwarded;
+  origin
+      .Do([&](TestSocket& s) {
+        char c;
+        while (forwarded.find("\r\n\r\n") == std::string::npos && s.Receive(&c, 1) == 1)
+          forwarded.push_back(c);
+      })
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\norigin")
+      .Close();
+  origin.Start();
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(HTTP), HttpTextArg);
+  client.SetInt(ZK_HTTP_PROP_TIMEOUT, 20);
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+  client.SetInt(ZK_HTTP_PROP_PROXY_PORT, std::atoi(proxy_port));
+  const std::string url = "http://127.0.0.1:" + std::to_string(origin.port()) + "/via";
+  // Without credentials the proxy refuses.
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, url), 151);
+  EXPECT_EQ(client.LastError().substr(0, 25), "HTTP protocol error. 407 ");
+  client.SetText(ZK_HTTP_PROP_PROXY_USER, "zentrik");
+  client.SetText(ZK_HTTP_PROP_PROXY_PASSWORD, "tunnel-pass");
+  ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, url), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "origin");
+  EXPECT_EQ(origin.Finish(), "");
+  EXPECT_EQ(forwarded.substr(0, 18), "GET /via HTTP/1.1\r");
+  // The proxy's credentials are the proxy's own.
+  EXPECT_EQ(forwarded.find("Proxy-Authorization"), std::string::npos) << forwarded;
 }
 
 }  // namespace
