@@ -5,17 +5,13 @@
 namespace zentrik {
 
 int MakeProxyAuthToken(SocketEngine& engine, std::string_view package, std::string_view target,
-                       std::string_view user, std::string_view password, std::string_view challenge,
-                       std::string* token) {
-  auth::AuthExchange& exchange = engine.auth();
-  std::string& error_text = engine.mutable_error_text();
+                       std::string_view user, std::string_view password,
+                       std::string_view challenge, std::string* token) {
+  // UseSystemSSPI picks the system packages or the built-in NTLM client.
   if (challenge.empty()) {
-    // UseSystemSSPI picks the system packages or the built-in NTLM client.
-    exchange.use_system_sspi = engine.use_system_sspi();
-    if (const int code = exchange.Begin(package, user, password, error_text); code != 0)
-      return code;
+    if (const int code = engine.BeginAuth(package, user, password); code != 0) return code;
   }
-  return exchange.MakeAuthToken(*token, package, target, challenge, error_text);
+  return engine.MakeAuthToken(*token, package, target, challenge);
 }
 
 }  // namespace zentrik
