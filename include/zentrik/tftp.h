@@ -20,13 +20,13 @@ ZK_DECLARE_COMPONENT(TFTP)
 /* text: the local file; empty sends a download only to TransferProgress. Id + 20000 sets
  * and reads the name in UTF-16. */
 #define ZK_TFTP_PROP_LOCAL_FILE 2
-#define ZK_TFTP_PROP_LOCAL_HOST 3          /* text: the local address of the datagram socket */
-#define ZK_TFTP_PROP_MAX_RETRANSMITS 4     /* integer: resends of an unanswered packet (3) */
-#define ZK_TFTP_PROP_REMOTE_FILE 5         /* text: the file name sent in the request */
-#define ZK_TFTP_PROP_RETRANSMIT_TIMEOUT 6  /* integer: seconds before a resend (5) */
-#define ZK_TFTP_PROP_REMOTE_PORT 7         /* integer: the server's request port (69) */
-#define ZK_TFTP_PROP_REMOTE_HOST 8         /* text: the server */
-#define ZK_TFTP_PROP_TIMEOUT 9             /* integer: seconds without any traffic (60) */
+#define ZK_TFTP_PROP_LOCAL_HOST 3         /* text: the local address of the datagram socket */
+#define ZK_TFTP_PROP_MAX_RETRANSMITS 4    /* integer: resends of an unanswered packet (3) */
+#define ZK_TFTP_PROP_REMOTE_FILE 5        /* text: the file name sent in the request */
+#define ZK_TFTP_PROP_RETRANSMIT_TIMEOUT 6 /* integer: seconds before a resend (5) */
+#define ZK_TFTP_PROP_REMOTE_PORT 7        /* integer: the server's request port (69) */
+#define ZK_TFTP_PROP_REMOTE_HOST 8        /* text: the server */
+#define ZK_TFTP_PROP_TIMEOUT 9            /* integer: seconds without any traffic (60) */
 
 /* Methods. */
 #define ZK_TFTP_METHOD_CONFIG 2    /* argument 0 "Name=value" or "Name"; the answer in 1 */
