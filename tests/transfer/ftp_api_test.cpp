@@ -215,6 +215,7 @@ TEST_F(FtpTest, FailedTransfersNeverReturnZeroAndLeaveNoReplyBehind) {
       .Send(PasvReply())
       .Expect("RETR gone\r\n")
       .Send("550 no such file\r\n")
+      .Do([this](TestSocket&) { TestSocket unused = data.Accept(); })
       // The local file cannot be opened: the transfer fails; its late reply is read then.
       .Expect("PASV\r\n")
       .Send(PasvReply())
@@ -257,6 +258,42 @@ TEST_F(FtpTest, InterruptedCommandsReadTheirLateReply) {
   EXPECT_EQ(client.CallText(ZK_FTP_METHOD_DELETE_FILE, "old"), 301);
   EXPECT_EQ(client.LastError(), "Interrupted.");
   client.OnEvent(nullptr);
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0);
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, AbortFromAnEventReadsBothRepliesAndCutsTheDownloadShort) {
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR stream\r\n")
+      .Send("150 opening\r\n")
+      .Do([this](TestSocket& control) {
+        TestSocket d = data.Accept();
+        d.SendAll("first part");
+        // The urgent bytes may come in band or not: read up to the command itself.
+        std::string seen;
+        char c;
+        while (seen.find("ABOR\r\n") == std::string::npos && control.Receive(&c, 1) == 1) seen += c;
+        d.Close();
+        control.SendAll("426 transfer aborted\r\n226 ABOR ok\r\n");
+      })
+      .Expect("NOOP\r\n")
+      .Send("200 ok\r\n");
+  Start();
+  Config("CalculatePercentDone=0");
+  int abort_result = -1;
+  int idle_after_abort = -1;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_FTP_EVENT_TRANSFER_PROGRESS || abort_result != -1) return;
+    abort_result = client.Call(ZK_FTP_METHOD_ABORT);
+    idle_after_abort = client.GetInt(ZK_FTP_PROP_IDLE);
+  });
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "stream");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 301);
+  EXPECT_EQ(abort_result, 0);
+  EXPECT_EQ(idle_after_abort, 0);  // the download still runs
   EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0);
   EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
   EXPECT_EQ(peer.Finish(), "");

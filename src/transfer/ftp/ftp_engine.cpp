@@ -140,6 +140,8 @@ int FtpEngine::PerformAction(FtpAction action) {
     aborted_ = false;
   }
   ++frame_depth_;
+  // An abort from inside a running action leaves that action's code in place afterwards.
+  const FtpAction outer = frame_depth_ > 1 ? current_ : FtpAction::kInterrupt;
   int result = 0;
   if (IsConnected()) {
     if (action != FtpAction::kInterrupt) current_ = action;
@@ -151,6 +153,7 @@ int FtpEngine::PerformAction(FtpAction action) {
   }
   if (result == 0) result = RunAction(action);
   EndAction(action, result);
+  if (action != FtpAction::kInterrupt) current_ = outer;
   --frame_depth_;
   return result;
 }

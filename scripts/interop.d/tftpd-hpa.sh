@@ -1,0 +1,16 @@
+# tftpd-hpa as a TFTP server over a throw-away folder that accepts new files.
+INTEROP_FILTER='TftpServer*'
+start_peer() {
+  mkdir -p "$WORK/tftp"
+  chmod 777 "$WORK/tftp"
+  /usr/sbin/in.tftpd --listen --foreground --address 127.0.0.1:6969 --create --secure \
+    --user "$(id -un)" "$WORK/tftp" &
+  PIDS+=($!)
+  local i
+  for i in $(seq 1 100); do
+    ss -lun "sport = :6969" | grep -q 6969 && break
+    sleep 0.1
+  done
+  ss -lun "sport = :6969" | grep -q 6969 || { echo "tftpd did not start" >&2; return 1; }
+  export ZENTRIK_INTEROP_TFTP_PORT=6969 ZENTRIK_INTEROP_TFTP_DIR="$WORK/tftp"
+}
