@@ -92,11 +92,17 @@ bool ListenSocket::FromExpectedPeer(const platform::SocketAddress& peer) const {
 void ListenSocket::AcceptOne() {
   if (socket_open()) CloseSocket();
   platform::SocketAddress peer;
-  const platform::SocketHandle s = platform::Accept(listener_, &peer);
-  if (s != platform::kNoSocket && !FromExpectedPeer(peer)) {
-    // Someone else came first: the listener goes on waiting for the server.
+  platform::SocketHandle s = platform::Accept(listener_, &peer);
+  // Someone else came first: the listener goes on waiting for the server, whose connection
+  // may already be queued behind.
+  while (s != platform::kNoSocket && !FromExpectedPeer(peer)) {
     platform::CloseSocket(s);
-    return;
+    s = platform::Accept(listener_, &peer);
+    if (s == platform::kNoSocket && platform::LastSocketError() == platform::kSockWouldBlock) {
+      // Asked for anew, so that the next connection is reported on every system.
+      platform::AsyncSelect(listener_, window(), platform::kMsgListenSocket, platform::kFdAccept);
+      return;
+    }
   }
   CloseListener();
   if (s == platform::kNoSocket) {

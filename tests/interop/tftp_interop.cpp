@@ -8,25 +8,14 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/test_files.h"
 #include "zentrik/tftp.h"
 
 namespace zentrik::test {
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(TftpServer, AFileOfMoreThan65535BlocksGoesBothWaysByteForByte) {
-  const std::string port = Env("ZENTRIK_INTEROP_TFTP_PORT");
+  const std::string port = EnvText("ZENTRIK_INTEROP_TFTP_PORT");
   ASSERT_FALSE(port.empty()) << "run through scripts/interop";
   std::string content(65600u * 512u + 77u, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 131 + i / 512);
@@ -40,11 +29,11 @@ TEST(TftpServer, AFileOfMoreThan65535BlocksGoesBothWaysByteForByte) {
   client.SetText(ZK_TFTP_PROP_REMOTE_FILE, "big.bin");
   client.SetText(ZK_TFTP_PROP_LOCAL_FILE, up);
   ASSERT_EQ(client.Call(ZK_TFTP_METHOD_PUT_FILE), 0) << client.LastError();
-  EXPECT_TRUE(ReadFile(Env("ZENTRIK_INTEROP_TFTP_DIR") + "/big.bin") == content);
+  EXPECT_TRUE(ReadWholeFile(EnvText("ZENTRIK_INTEROP_TFTP_DIR") + "/big.bin") == content);
 
   client.SetText(ZK_TFTP_PROP_LOCAL_FILE, down);
   ASSERT_EQ(client.Call(ZK_TFTP_METHOD_GET_FILE), 0) << client.LastError();
-  EXPECT_TRUE(ReadFile(down) == content);
+  EXPECT_TRUE(ReadWholeFile(down) == content);
   client.SetText(ZK_TFTP_PROP_REMOTE_FILE, "missing.bin");
   EXPECT_EQ(client.Call(ZK_TFTP_METHOD_GET_FILE), ZK_TFTP_ERR_SERVER_ERROR);
   std::remove(up.c_str());

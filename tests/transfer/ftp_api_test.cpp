@@ -10,6 +10,7 @@
 
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
+#include "support/test_files.h"
 #include "support/test_socket.h"
 #include "zentrik/ftp.h"
 
@@ -30,13 +31,6 @@ bool FtpTextArg(int id, int index) {
     default:
       return false;
   }
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string Pattern(size_t size) {
@@ -134,7 +128,7 @@ TEST_F(FtpTest, LogsOnAndDownloadsPassivelyToAFile) {
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "big.bin");
   client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
   ASSERT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << client.LastError();
-  EXPECT_EQ(ReadFile(file), content);
+  EXPECT_EQ(ReadWholeFile(file), content);
   EXPECT_EQ(client.Count(ZK_FTP_EVENT_TRANSFER_STARTED), 1);
   EXPECT_EQ(client.Count(ZK_FTP_EVENT_TRANSFER_ENDED), 1);
   EXPECT_EQ(client.Last(ZK_FTP_EVENT_TRANSFER_PROGRESS)->Int(2), 50);

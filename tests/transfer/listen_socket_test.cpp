@@ -50,6 +50,7 @@ TEST(ListenSocket, OnlyTheExpectedPeerIsAccepted) {
   EXPECT_TRUE(listener.listening());
   EXPECT_EQ(listener.errors, 0);
 
+  // The server's connection may queue behind another stranger's.
   listener.SetExpectedPeer(platform::SocketAddress::IPv4(0x0100007F, 0));  // 127.0.0.1
   test::TestSocket server = test::TestSocket::Connect(port);
   EXPECT_TRUE(listener.Pump(400));

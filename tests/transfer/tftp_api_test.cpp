@@ -11,6 +11,7 @@
 
 #include "support/component_harness.h"
 #include "support/test_datagram.h"
+#include "support/test_files.h"
 #include "zentrik/tftp.h"
 
 namespace zentrik::test {
@@ -42,13 +43,6 @@ std::string Pattern(size_t size) {
   std::string s(size, '\0');
   for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 511) % 26);
   return s;
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The server: its request port, and a second socket from which it answers, as real servers
@@ -132,7 +126,7 @@ TEST_F(TftpTest, GetFollowsTheServerPortSurvivesLossAndDoublesAndIgnoresStranger
   client.SetText(ZK_TFTP_PROP_LOCAL_FILE, file);
   EXPECT_EQ(client.Call(ZK_TFTP_METHOD_GET_FILE), 0) << client.LastError();
   EXPECT_EQ(server.Finish(), "");
-  EXPECT_EQ(ReadFile(file), content);
+  EXPECT_EQ(ReadWholeFile(file), content);
   EXPECT_EQ(received, content);
   EXPECT_EQ(counts, (std::vector<int64_t>{512, 1024, 1024}));
   EXPECT_EQ(client.Count(ZK_TFTP_EVENT_TRANSFER_STARTED), 1);
