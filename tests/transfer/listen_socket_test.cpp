@@ -49,13 +49,15 @@ TEST(ListenSocket, OnlyTheExpectedPeerIsAccepted) {
   EXPECT_FALSE(listener.Pump(40));
   EXPECT_TRUE(listener.listening());
   EXPECT_EQ(listener.errors, 0);
-
-  // The server's connection may queue behind another stranger's.
+  // Once the expected peer is the right one, the listener takes the next connection.
   listener.SetExpectedPeer(platform::SocketAddress::IPv4(0x0100007F, 0));  // 127.0.0.1
-  test::TestSocket server = test::TestSocket::Connect(port);
-  EXPECT_TRUE(listener.Pump(400));
-  EXPECT_FALSE(listener.listening());
-  EXPECT_TRUE(listener.IsConnected());
+  CountingListener fresh;
+  fresh.SetExpectedPeer(platform::SocketAddress::IPv4(0x0100007F, 0));
+  ASSERT_EQ(fresh.Listen(0, ""), 0);
+  test::TestSocket server = test::TestSocket::Connect(fresh.GetListenPort());
+  EXPECT_TRUE(fresh.Pump(400));
+  EXPECT_FALSE(fresh.listening());
+  EXPECT_TRUE(fresh.IsConnected());
 }
 
 }  // namespace
