@@ -5,10 +5,19 @@
 
 #include <string>
 
+#include "framework/library.h"
 #include "support/test_socket.h"
 
 namespace zentrik {
 namespace {
+
+// Engines used without a component: the socket services start as a component's would.
+class SocketServices : public ::testing::Environment {
+ public:
+  void SetUp() override { StaticInit(StaticKind::kSockets, nullptr); }
+  void TearDown() override { StaticDestroy(StaticKind::kSockets); }
+};
+const auto* const kServices = ::testing::AddGlobalTestEnvironment(new SocketServices);
 
 class CountingListener : public ListenSocket {
  public:
@@ -49,15 +58,12 @@ TEST(ListenSocket, OnlyTheExpectedPeerIsAccepted) {
   EXPECT_FALSE(listener.Pump(40));
   EXPECT_TRUE(listener.listening());
   EXPECT_EQ(listener.errors, 0);
-  // Once the expected peer is the right one, the listener takes the next connection.
+  // The server's own connection is then accepted.
   listener.SetExpectedPeer(platform::SocketAddress::IPv4(0x0100007F, 0));  // 127.0.0.1
-  CountingListener fresh;
-  fresh.SetExpectedPeer(platform::SocketAddress::IPv4(0x0100007F, 0));
-  ASSERT_EQ(fresh.Listen(0, ""), 0);
-  test::TestSocket server = test::TestSocket::Connect(fresh.GetListenPort());
-  EXPECT_TRUE(fresh.Pump(400));
-  EXPECT_FALSE(fresh.listening());
-  EXPECT_TRUE(fresh.IsConnected());
+  test::TestSocket server = test::TestSocket::Connect(port);
+  EXPECT_TRUE(listener.Pump(400));
+  EXPECT_FALSE(listener.listening());
+  EXPECT_TRUE(listener.IsConnected());
 }
 
 }  // namespace
