@@ -50,6 +50,7 @@ TEST(FtpServer, FilesGoBothWaysInBothModesAndListingsName) {
     ASSERT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << client.LastError();
     EXPECT_TRUE(ReadWholeFile(down) == content);
   }
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "");
   ASSERT_EQ(client.Call(ZK_FTP_METHOD_LIST_DIRECTORY_LONG), 0) << client.LastError();
   EXPECT_EQ(client.GetInt(ZK_FTP_PROP_DIR_ENTRY_COUNT), 2);
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "missing.bin");
