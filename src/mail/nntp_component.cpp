@@ -138,7 +138,8 @@ const Method<E> kMethods[] = {
      [](E& e, MethodArgs&) { return e.RunAction(E::Action::kHead); }},
     {ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW,
      [](E& e, MethodArgs&) { return e.RunAction(E::Action::kOverview); }},
-    {ZK_NNTP_METHOD_SEARCH_GROUP, [](E& e, MethodArgs&) { return e.RunAction(E::Action::kSearch); }},
+    {ZK_NNTP_METHOD_SEARCH_GROUP,
+     [](E& e, MethodArgs&) { return e.RunAction(E::Action::kSearch); }},
     {ZK_NNTP_METHOD_INTERRUPT,
      [](E& e, MethodArgs&) { return e.RunAction(E::Action::kInterrupt); }},
     {ZK_NNTP_METHOD_LIST_GROUPS,
@@ -167,5 +168,5 @@ const EventBinding kEvents[] = {
 }  // namespace
 }  // namespace zentrik
 
-ZENTRIK_EXPORT_COMPONENT(NNTP, zentrik::mail::NntpEngine, zentrik::kProperties,
-                         zentrik::kMethods, zentrik::kEvents, zentrik::StaticKind::kSockets)
+ZENTRIK_EXPORT_COMPONENT(NNTP, zentrik::mail::NntpEngine, zentrik::kProperties, zentrik::kMethods,
+                         zentrik::kEvents, zentrik::StaticKind::kSockets)

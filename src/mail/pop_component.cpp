@@ -79,8 +79,7 @@ const Property<E> kProperties[] = {
         ZK_POP_PROP_MESSAGE_RECIPIENT_NAME)),
     List<E, &R::RecipientCount>(TextProp<E, &R::Recipient<&mime::AddressList::Entry::extra>>(
         ZK_POP_PROP_MESSAGE_RECIPIENT_EXTRA)),
-    List<E, &R::RecipientCount>(
-        IntProp<E, &R::RecipientType>(ZK_POP_PROP_MESSAGE_RECIPIENT_TYPE)),
+    List<E, &R::RecipientCount>(IntProp<E, &R::RecipientType>(ZK_POP_PROP_MESSAGE_RECIPIENT_TYPE)),
     TextProp<E, &E::message_reply_to>(ZK_POP_PROP_MESSAGE_REPLY_TO),
     IntProp<E, &E::GetMessageSize>(ZK_POP_PROP_MESSAGE_SIZE),
     TextProp<E, &E::message_subject>(ZK_POP_PROP_MESSAGE_SUBJECT),

@@ -8,7 +8,7 @@ namespace zentrik::platform {
 
 struct CivilTime {
   int year = 0;
-  int month = 0;  // 1 to 12
+  int month = 0;        // 1 to 12
   int day_of_week = 0;  // Sunday 0
   int day = 0;
   int hour = 0;

@@ -15,15 +15,22 @@ namespace {
 
 bool NntpTextArg(int id, int index) {
   switch (id % ZK_WIDE) {
-    case ZK_NNTP_EVENT_CONNECTION_STATUS: return index == 0 || index == 2;
+    case ZK_NNTP_EVENT_CONNECTION_STATUS:
+      return index == 0 || index == 2;
     case ZK_NNTP_EVENT_ERROR:
     case ZK_NNTP_EVENT_GROUP_SEARCH:
-    case ZK_NNTP_EVENT_PROTOCOL_TRACE: return index == 1;
-    case ZK_NNTP_EVENT_GROUP_LIST: return index == 0;
-    case ZK_NNTP_EVENT_HEADER: return index == 0 || index == 1;
-    case ZK_NNTP_EVENT_GROUP_OVERVIEW: return (index >= 1 && index <= 5) || index == 8;
-    case ZK_NNTP_EVENT_TRANSFER: return index == 3;
-    default: return false;
+    case ZK_NNTP_EVENT_PROTOCOL_TRACE:
+      return index == 1;
+    case ZK_NNTP_EVENT_GROUP_LIST:
+      return index == 0;
+    case ZK_NNTP_EVENT_HEADER:
+      return index == 0 || index == 1;
+    case ZK_NNTP_EVENT_GROUP_OVERVIEW:
+      return (index >= 1 && index <= 5) || index == 8;
+    case ZK_NNTP_EVENT_TRANSFER:
+      return index == 3;
+    default:
+      return false;
   }
 }
 
@@ -178,14 +185,16 @@ TEST_F(NntpTest, PostsTheWireFormAndStuffsAFetchedBody) {
   peer.Send(kGreeting);
   peer.Expect("POST\r\n")
       .Send("340 send\r\n")
-      .Expect("From: ann@x\r\nSubject: Hi  there\r\nNewsgroups: misc.test\r\n"
-              "X-A: 1\r\n\r\n..a\r\nb\r\n\r\n.\r\n")
+      .Expect(
+          "From: ann@x\r\nSubject: Hi  there\r\nNewsgroups: misc.test\r\n"
+          "X-A: 1\r\n\r\n..a\r\nb\r\n\r\n.\r\n")
       .Send("240 ok\r\n");
   peer.Expect("BODY 1\r\n").Send("222\r\n..dot\r\n.\r\n");
   peer.Expect("POST\r\n")
       .Send("340 send\r\n")
-      .Expect("From: ann@x\r\nSubject: Hi  there\r\nNewsgroups: misc.test\r\n"
-              "X-A: 1\r\n\r\n..dot\r\n\r\n.\r\n")
+      .Expect(
+          "From: ann@x\r\nSubject: Hi  there\r\nNewsgroups: misc.test\r\n"
+          "X-A: 1\r\n\r\n..dot\r\n\r\n.\r\n")
       .Send("240 ok\r\n")
       .ExpectClose();
   peer.Start();

@@ -16,13 +16,18 @@ namespace {
 
 bool PopTextArg(int id, int index) {
   switch (id % ZK_WIDE) {
-    case ZK_POP_EVENT_CONNECTION_STATUS: return index == 0 || index == 2;
+    case ZK_POP_EVENT_CONNECTION_STATUS:
+      return index == 0 || index == 2;
     case ZK_POP_EVENT_ERROR:
     case ZK_POP_EVENT_MESSAGE_LIST:
-    case ZK_POP_EVENT_PROTOCOL_TRACE: return index == 1;
-    case ZK_POP_EVENT_HEADER: return index == 0 || index == 1;
-    case ZK_POP_EVENT_TRANSFER: return index == 3;
-    default: return false;
+    case ZK_POP_EVENT_PROTOCOL_TRACE:
+      return index == 1;
+    case ZK_POP_EVENT_HEADER:
+      return index == 0 || index == 1;
+    case ZK_POP_EVENT_TRANSFER:
+      return index == 3;
+    default:
+      return false;
   }
 }
 
@@ -39,8 +44,11 @@ class PopTest : public ::testing::Test {
   }
   // The peer's side of a USER/PASS login.
   static void Login(ScriptedPeer& peer) {
-    peer.Send(kGreeting).Expect("USER joe\r\n").Send("+OK\r\n").Expect("PASS secret\r\n").Send(
-        "+OK maildrop ready\r\n");
+    peer.Send(kGreeting)
+        .Expect("USER joe\r\n")
+        .Send("+OK\r\n")
+        .Expect("PASS secret\r\n")
+        .Send("+OK maildrop ready\r\n");
   }
   void SetUser() {
     pop.SetText(ZK_POP_PROP_USER, "joe");
@@ -89,8 +97,9 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   peer.Expect("LIST\r\n").Send("+OK\r\n1 99\r\n2 120\r\n.\r\n");
   peer.Expect("UIDL\r\n").Send("+OK\r\n1 abc\r\n2\r\n.\r\n");
   peer.Expect("RETR 2\r\n")
-      .Send("+OK\r\nFrom: Ann <ann@example.com>\r\nTo: a@x.org, \"B b\" <b@y.org>\r\n"
-            "Subject: =?utf-8?Q?a_b?=\r\n\tnext\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n")
+      .Send(
+          "+OK\r\nFrom: Ann <ann@example.com>\r\nTo: a@x.org, \"B b\" <b@y.org>\r\n"
+          "Subject: =?utf-8?Q?a_b?=\r\n\tnext\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n")
       .Send("\r\n..dot\r\nlone\r.cr\r\n")
       .Send(".\r\n");
   peer.Expect("QUIT\r\n").Send("+OK bye\r\n").ExpectClose();
@@ -134,8 +143,7 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   EXPECT_EQ(pop.Count(ZK_POP_EVENT_END_TRANSFER), 1);
 
   std::string local;
-  EXPECT_EQ(pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local),
-            0);
+  EXPECT_EQ(pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local), 0);
   EXPECT_EQ(local.size(), 19u);
 
   EXPECT_EQ(pop.Call(ZK_POP_METHOD_DISCONNECT), 0);

@@ -10,21 +10,21 @@ namespace zentrik::mail {
 namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
-                                                        "Thu", "Fri", "Sat"};
+                                                       "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 struct Zone {
   std::string_view name;
   int hours;
 };
 // Military letters keep the signs RFC 822 gives them (A to M west, N to Y east).
 constexpr Zone kZones[] = {
-    {"UT", 0},   {"UTC", 0},  {"GMT", 0},  {"Z", 0},    {"EDT", -4}, {"EST", -5}, {"CDT", -5},
-    {"CST", -6}, {"MDT", -6}, {"MST", -7}, {"PDT", -7}, {"PST", -8}, {"A", -1},   {"B", -2},
-    {"C", -3},   {"D", -4},   {"E", -5},   {"F", -6},   {"G", -7},   {"H", -8},   {"I", -9},
-    {"K", -10},  {"L", -11},  {"M", -12},  {"N", 1},    {"O", 2},    {"P", 3},    {"Q", 4},
-    {"R", 5},    {"S", 6},    {"T", 7},    {"U", 8},    {"V", 9},    {"W", 10},   {"X", 11},
-    {"Y", 12}};
+    {"UT", 0},   {"UTC", 0},  {"GMT", 0},  {"Z", 0},    {"EDT", -4}, {"EST", -5},
+    {"CDT", -5}, {"CST", -6}, {"MDT", -6}, {"MST", -7}, {"PDT", -7}, {"PST", -8},
+    {"A", -1},   {"B", -2},   {"C", -3},   {"D", -4},   {"E", -5},   {"F", -6},
+    {"G", -7},   {"H", -8},   {"I", -9},   {"K", -10},  {"L", -11},  {"M", -12},
+    {"N", 1},    {"O", 2},    {"P", 3},    {"Q", 4},    {"R", 5},    {"S", 6},
+    {"T", 7},    {"U", 8},    {"V", 9},    {"W", 10},   {"X", 11},   {"Y", 12}};
 
 constexpr int64_t kTicksPerSecond = 10000000;
 

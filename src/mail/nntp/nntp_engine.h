@@ -99,8 +99,8 @@ class NntpEngine : public TcpClient {
   // Texts kept as the application set them, or as a fetched article filled them.
   std::string from, reply_to, organization, subject, newsgroups, references, article_date,
       article_message_id, other_headers, attached_file, article_id, current_group,
-      new_groups_since = "000101 000000", overview_range = "-", search_range = "-",
-      search_header, search_pattern, user, password;
+      new_groups_since = "000101 000000", overview_range = "-", search_range = "-", search_header,
+      search_pattern, user, password;
   int max_lines = 0;
 
  private:
@@ -166,6 +166,8 @@ class NntpEngine : public TcpClient {
 };
 
 // A 64-bit number as the lists and events carry it: -1 when negative or above 31 bits.
-inline int32_t Narrow31(int64_t v) { return (v < 0 || v > 0x7fffffff) ? -1 : static_cast<int32_t>(v); }
+inline int32_t Narrow31(int64_t v) {
+  return (v < 0 || v > 0x7fffffff) ? -1 : static_cast<int32_t>(v);
+}
 
 }  // namespace zentrik::mail

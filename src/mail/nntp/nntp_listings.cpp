@@ -30,8 +30,8 @@ int NntpEngine::ParseGroupListLine(std::string_view line) {
     group_list_.AddText(group);
     group_list_.AddInt(last);
   }
-  const int r = Raise(kGroupList, {EventArg::Text(group), EventArg::Int(first),
-                                   EventArg::Int(last), EventArg::Int(can_post)});
+  const int r = Raise(kGroupList, {EventArg::Text(group), EventArg::Int(first), EventArg::Int(last),
+                                   EventArg::Int(can_post)});
   list_first_ = list_last_ = 0;
   return r;
 }
@@ -62,9 +62,9 @@ int NntpEngine::ParseOverviewLine(std::string_view line) {
     overview_list_.AddInt(lines);
     overview_list_.AddInt(number);
     overview_list_.AddInt(size);
-    for (std::string_view text : {std::string_view(date), std::string_view(from_field),
-                                  std::string_view(message_id), std::string_view(other),
-                                  std::string_view(refs), std::string_view(subject)})
+    for (std::string_view text :
+         {std::string_view(date), std::string_view(from_field), std::string_view(message_id),
+          std::string_view(other), std::string_view(refs), std::string_view(subject)})
       overview_list_.AddText(text);
   }
   const int r = Raise(kGroupOverview,

@@ -92,7 +92,8 @@ int NntpEngine::SendAttachedFile() {
   DualText name;
   name.SetNarrow(attached_file);
   FileHandle file;
-  if (name.OpenForRead(file) != kFileOk) return Fail(kLocalFileError, "Can't open file for reading.");
+  if (name.OpenForRead(file) != kFileOk)
+    return Fail(kLocalFileError, "Can't open file for reading.");
   uint64_t size = 0;
   if (!file.Size(&size)) return Fail(kLocalFileError, "Can't open file for reading.");
   std::vector<char> block(kBlockSize);

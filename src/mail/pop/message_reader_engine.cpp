@@ -9,6 +9,8 @@
 namespace zentrik::mail {
 namespace {
 
+constexpr size_t kFileWriteBlock = 65536;
+
 bool IsJisHeaderName(std::string_view name) {
   for (std::string_view n : {"Subject", "From", "To", "Cc", "Reply-To"})
     if (EqualsNoCase(name, n)) return true;
@@ -33,6 +35,7 @@ void MessageReaderEngine::StartMessage() {
   header_line_.clear();
   at_line_start_ = true;
   store_failure_ = 0;
+  file_buffer_.clear();
 }
 
 int MessageReaderEngine::OnDataIn(std::string_view bytes, bool complete) {
@@ -95,7 +98,7 @@ void MessageReaderEngine::OnBodyPiece(std::string_view piece, bool complete) {
   if (line_start && !piece.empty() && piece[0] == '.') {
     if (piece.size() == 1 && complete) {
       mode_ = Mode::kReplies;
-      CloseLocalFile();
+      FinishLocalFile();
       FireEndTransfer(1);
       return;
     }
@@ -109,8 +112,9 @@ void MessageReaderEngine::OnBodyPiece(std::string_view piece, bool complete) {
   bytes_received_ += static_cast<int64_t>(piece.size()) + (complete ? 2 : 0);
   Store(piece, complete);
   const int expected = ExpectedSize();
-  const int percent =
-      (bytes_received_ > 0 && expected > 0) ? static_cast<int>(bytes_received_ * 100 / expected) : 0;
+  const int percent = (bytes_received_ > 0 && expected > 0)
+                          ? static_cast<int>(bytes_received_ * 100 / expected)
+                          : 0;
   FireTransfer(1, bytes_received_, percent, piece, complete);
 }
 
@@ -125,9 +129,21 @@ void MessageReaderEngine::Store(std::string_view bytes, bool complete) {
     }
   }
   if (!local_file().IsOpen()) return;
-  int code = WriteLocalFile(bytes);
-  if (code == 0 && complete) code = WriteLocalFile("\r\n");
+  file_buffer_.append(bytes);
+  if (complete) file_buffer_.append("\r\n");
+  if (file_buffer_.size() < kFileWriteBlock) return;
+  const int code = WriteLocalFile(file_buffer_);
+  file_buffer_.clear();
   if (code != 0 && store_failure_ == 0) store_failure_ = code;
+}
+
+void MessageReaderEngine::FinishLocalFile() {
+  if (!file_buffer_.empty()) {
+    const int code = WriteLocalFile(file_buffer_);
+    if (code != 0 && store_failure_ == 0) store_failure_ = code;
+  }
+  file_buffer_.clear();
+  CloseLocalFile();
 }
 
 }  // namespace zentrik::mail

@@ -35,6 +35,8 @@ class MessageReaderEngine : public TcpClient {
   virtual void FireOutOfMemory() = 0;
 
   void StartMessage();
+  // Writes what is held for the LocalFile and closes it.
+  void FinishLocalFile();
   void set_mode(Mode m) { mode_ = m; }
   std::string& message_text_buffer() { return message_text_; }
   bool collect_body_ = false;
@@ -54,6 +56,8 @@ class MessageReaderEngine : public TcpClient {
   bool jis_seen_ = false;
   bool last_header_decoded_ = false;
   std::string message_text_;
+  // LocalFile bytes gathered into larger writes.
+  std::string file_buffer_;
 };
 
 }  // namespace zentrik::mail

@@ -57,7 +57,7 @@ int PopEngine::RunAction(Action action) {
       break;
   }
   busy_action_ = 0;
-  CloseLocalFile();
+  FinishLocalFile();
   return code;
 }
 

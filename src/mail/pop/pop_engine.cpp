@@ -77,8 +77,8 @@ int PopEngine::FireStartTransfer(int direction) {
 
 int PopEngine::FireTransfer(int direction, int64_t bytes, int percent, std::string_view text,
                             bool eol) {
-  return Raise(kTransfer, {EventArg::Int(direction), EventArg::Int64(bytes),
-                           EventArg::Int(percent), EventArg::Bytes(text), EventArg::Bool(eol)});
+  return Raise(kTransfer, {EventArg::Int(direction), EventArg::Int64(bytes), EventArg::Int(percent),
+                           EventArg::Bytes(text), EventArg::Bool(eol)});
 }
 
 int PopEngine::FireEndTransfer(int direction) {
@@ -151,7 +151,8 @@ int64_t PopEngine::GetTotalSize() {
 }
 
 void PopEngine::ParseStatReply() {
-  const std::string_view rest = std::string_view(reply()).substr(std::min<size_t>(4, reply().size()));
+  const std::string_view rest =
+      std::string_view(reply()).substr(std::min<size_t>(4, reply().size()));
   const size_t blank = rest.find(' ');
   message_count_ = ParseInt(rest.substr(0, blank));
   total_size_ = blank == std::string_view::npos ? 0 : ParseInt64(rest.substr(blank + 1));
@@ -167,7 +168,8 @@ int PopEngine::GetMessageSize() {
     return 0;
   }
   listed_number_ = message_number_;
-  const std::string_view rest = std::string_view(reply()).substr(std::min<size_t>(4, reply().size()));
+  const std::string_view rest =
+      std::string_view(reply()).substr(std::min<size_t>(4, reply().size()));
   const size_t blank = rest.find(' ');
   message_size_ = blank == std::string_view::npos ? 0 : ParseInt(rest.substr(blank + 1));
   return message_size_;

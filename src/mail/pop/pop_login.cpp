@@ -72,8 +72,8 @@ int PopEngine::LoginApop() {
   if (HasLineBreak(user)) return Fail(kPopProtocolError, "The argument must not contain CR or LF.");
   const crypto::Md5Bytes digest = crypto::Md5(apop_timestamp_ + password);
   std::string argument = user + " ";
-  HexEncodeLowerAppend(argument,
-                       std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  HexEncodeLowerAppend(
+      argument, std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
   return Command("APOP", argument);
 }
 
@@ -107,8 +107,7 @@ int PopEngine::LoginDigestMd5() {
 }
 
 int PopEngine::LoginGssapi() {
-  const std::string target =
-      kerberos_spn().empty() ? "POP3/" + remote_host_text() : kerberos_spn();
+  const std::string target = kerberos_spn().empty() ? "POP3/" + remote_host_text() : kerberos_spn();
   if (const int code = BeginAuth("Kerberos", user, password); code != 0) return code;
   if (const int code = Command("AUTH GSSAPI"); code != 0) return code;
   std::string token;

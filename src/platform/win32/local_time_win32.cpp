@@ -43,8 +43,8 @@ bool CivilToInstant(const CivilTime& time, int64_t* instant) {
   st.wSecond = static_cast<WORD>(time.second);
   FILETIME ft;
   if (!SystemTimeToFileTime(&st, &ft)) return false;
-  *instant = static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) |
-                                  ft.dwLowDateTime);
+  *instant =
+      static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
   return true;
 }
 
