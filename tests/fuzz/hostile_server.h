@@ -53,7 +53,8 @@ class HostileServer {
     ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     size_t sent = 0;
     while (sent < reply_.size()) {
-      const ssize_t n = ::send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+      const ssize_t n =
+          ::send(connection, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) break;
       sent += static_cast<size_t>(n);
     }

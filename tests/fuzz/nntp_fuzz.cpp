@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   news.article_id = "1";
   news.RunAction(NntpEngine::Action::kConnect);
   news.SetCurrentGroup("g");
-  for (NntpEngine::Action a : {NntpEngine::Action::kListGroups, NntpEngine::Action::kOverview,
-                               NntpEngine::Action::kSearch, NntpEngine::Action::kArticle,
-                               NntpEngine::Action::kHead, NntpEngine::Action::kBody})
+  for (NntpEngine::Action a :
+       {NntpEngine::Action::kListGroups, NntpEngine::Action::kOverview, NntpEngine::Action::kSearch,
+        NntpEngine::Action::kArticle, NntpEngine::Action::kHead, NntpEngine::Action::kBody})
     news.RunAction(a);
   news.GetArticleHeaders();
   news.GetArticleText();

@@ -8,37 +8,28 @@
 namespace zentrik::mail {
 namespace {
 
-// A machine in UTC; `now` and the zone are set per test.
-platform::CivilTime g_now{2026, 1, 4, 15, 12, 0, 0};
+// A machine whose clock and zone each test pins.
+platform::CalendarTime g_now{2026, 1, 15, 12, 0, 0, 0};
 platform::ZoneInfo g_zone{0, 0};
-int g_local_shift_seconds = 0;
+int g_local_shift_hours = 0;
 
 DateClock PinnedClock() {
   DateClock clock;
-  clock.now_utc = [] { return g_now; };
   clock.zone = [] { return g_zone; };
-  clock.to_local = [](int64_t instant, platform::CivilTime* out) {
-    // The instant back to civil time, shifted by the bias in force "now".
-    const int64_t seconds = instant / 10000000 + g_local_shift_seconds;
-    int64_t days = seconds / 86400;
-    const int64_t rest = seconds % 86400;
-    out->hour = static_cast<int>(rest / 3600);
-    out->minute = static_cast<int>(rest / 60 % 60);
-    out->second = static_cast<int>(rest % 60);
-    // Days since 1601-01-01 to a civil date.
-    days -= 134774;  // to 1970-01-01
-    days += 719468;
-    const int64_t era = days / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    out->day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    out->month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    out->year = static_cast<int>(yoe + era * 400 + (out->month <= 2));
-    return true;
-  };
   return clock;
+}
+
+void PinnedUtc(platform::CalendarTime* out) { *out = g_now; }
+
+// Local time as the system gives it: the bias in force now, whatever the date.
+bool PinnedToLocal(const platform::CalendarTime& utc, platform::CalendarTime* out) {
+  *out = utc;
+  out->hour += g_local_shift_hours;
+  if (out->hour < 0) {
+    out->hour += 24;
+    --out->day;  // the cases stay inside their month
+  }
+  return true;
 }
 
 struct Case {
@@ -50,10 +41,14 @@ struct Case {
 class DateLocalizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_now = {2026, 1, 4, 15, 12, 0, 0};
+    saved_ = platform::SystemTime();
+    platform::SystemTime().get_utc = &PinnedUtc;
+    platform::SystemTime().utc_to_local = &PinnedToLocal;
+    g_now = {2026, 1, 15, 12, 0, 0, 0};
     g_zone = {0, 0};
-    g_local_shift_seconds = 0;
+    g_local_shift_hours = 0;
   }
+  void TearDown() override { platform::SystemTime() = saved_; }
   std::string Run(const char* input, int* code, bool extended = true) {
     TcpClient engine;
     if (!extended) {
@@ -65,6 +60,8 @@ class DateLocalizerTest : public ::testing::Test {
     EXPECT_EQ(engine.localized_date(), *code == 0 ? answer : "");
     return *code == 0 ? answer : engine.last_error_text();
   }
+
+  platform::SystemTimeCalls saved_{};
 };
 
 TEST_F(DateLocalizerTest, ConvertsOrRejectsAsRfc822Says) {
@@ -101,7 +98,7 @@ TEST_F(DateLocalizerTest, ConvertsOrRejectsAsRfc822Says) {
 TEST_F(DateLocalizerTest, DaylightSavingCorrectionFollowsTheUsRules) {
   // A US zone in January: local time is UTC-5 now, and a July date shows daylight time.
   g_zone = {-60, 3};
-  g_local_shift_seconds = -5 * 3600;
+  g_local_shift_hours = -5;
   int code = 0;
   EXPECT_EQ(Run("15 Jul 2025 12:00:00 GMT", &code), "07/15/2025 08:00:00");
   EXPECT_EQ(Run("15 Jan 2025 12:00:00 GMT", &code), "01/15/2025 07:00:00");
@@ -117,15 +114,18 @@ TEST_F(DateLocalizerTest, SwitchDatesOfBothRules) {
   DateLocalizer extended(true);
   DateLocalizer old(false);
   // 9 March 2025 and 2 November 2025 are the extended rule's Sundays.
-  EXPECT_FALSE(extended.IsDst({2025, 3, 0, 9, 1, 59, 0}));
-  EXPECT_TRUE(extended.IsDst({2025, 3, 0, 9, 2, 0, 0}));
-  EXPECT_TRUE(extended.IsDst({2025, 11, 0, 2, 1, 0, 0}));
-  EXPECT_FALSE(extended.IsDst({2025, 11, 0, 2, 2, 0, 0}));
+  const auto at = [](int month, int day, int day_of_week, int hour, int minute) {
+    return MailTime{{2025, month, day, hour, minute, 0, 0}, day_of_week};
+  };
+  EXPECT_FALSE(extended.IsDst(at(3, 9, 0, 1, 59)));
+  EXPECT_TRUE(extended.IsDst(at(3, 9, 0, 2, 0)));
+  EXPECT_TRUE(extended.IsDst(at(11, 2, 0, 1, 0)));
+  EXPECT_FALSE(extended.IsDst(at(11, 2, 0, 2, 0)));
   // 6 April and 26 October 2025 are the old rule's.
-  EXPECT_FALSE(old.IsDst({2025, 4, 5, 5, 12, 0, 0}));
-  EXPECT_TRUE(old.IsDst({2025, 4, 0, 6, 2, 0, 0}));
-  EXPECT_TRUE(old.IsDst({2025, 10, 6, 25, 12, 0, 0}));
-  EXPECT_FALSE(old.IsDst({2025, 10, 0, 26, 2, 0, 0}));
+  EXPECT_FALSE(old.IsDst(at(4, 5, 6, 12, 0)));
+  EXPECT_TRUE(old.IsDst(at(4, 6, 0, 2, 0)));
+  EXPECT_TRUE(old.IsDst(at(10, 25, 6, 12, 0)));
+  EXPECT_FALSE(old.IsDst(at(10, 26, 0, 2, 0)));
 }
 
 }  // namespace

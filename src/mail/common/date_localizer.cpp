@@ -26,7 +26,53 @@ constexpr Zone kZones[] = {
     {"N", 1},    {"O", 2},    {"P", 3},    {"Q", 4},    {"R", 5},    {"S", 6},
     {"T", 7},    {"U", 8},    {"V", 9},    {"W", 10},   {"X", 11},   {"Y", 12}};
 
-constexpr int64_t kTicksPerSecond = 10000000;
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, platform::CalendarTime* t) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  t->day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t->month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t->year = static_cast<int>(yoe + era * 400 + (t->month <= 2));
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// The dates that the system's conversion of a calendar time refuses.
+bool IsValidCalendarTime(const platform::CalendarTime& t) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days = t.month == 2 && IsLeap(t.year) ? 29 : kDays[t.month - 1];
+  return t.year >= 1601 && t.day <= days && t.hour <= 23;
+}
+
+// The calendar time moved by a number of seconds.
+platform::CalendarTime Shifted(const platform::CalendarTime& t, int64_t seconds) {
+  const int64_t total = DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 +
+                        t.minute * 60 + t.second + seconds;
+  int64_t days = total / 86400;
+  int64_t rest = total % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  platform::CalendarTime out;
+  CivilFromDays(days, &out);
+  out.hour = static_cast<int>(rest / 3600);
+  out.minute = static_cast<int>(rest / 60 % 60);
+  out.second = static_cast<int>(rest % 60);
+  return out;
+}
 
 std::vector<std::string_view> Tokens(std::string_view text) {
   std::vector<std::string_view> out;
@@ -53,17 +99,14 @@ bool InRange(std::string_view token, int low, int high, int* value) {
   return *value >= low && *value <= high;
 }
 
-// The day of the month of the Sunday in the week that holds `day`, counting back.
-int SundayOnOrBefore(const platform::CivilTime& t) { return t.day - t.day_of_week; }
-
-// Whether the time is past the switch on the n-th Sunday (by its earliest possible date).
-bool AfterSwitch(const platform::CivilTime& t, int earliest_sunday) {
-  // The Sunday lying between earliest_sunday and earliest_sunday + 6.
-  int sunday = SundayOnOrBefore(t);
+// Whether the time is past the switch, at hour 2 of the Sunday that lies between
+// earliest_sunday and earliest_sunday + 6 (found from the day and its day of week).
+bool AfterSwitch(const MailTime& t, int earliest_sunday) {
+  int sunday = t.time.day - t.day_of_week;
   while (sunday < earliest_sunday) sunday += 7;
   while (sunday > earliest_sunday + 6) sunday -= 7;
-  if (t.day != sunday) return t.day > sunday;
-  return t.hour >= 2;
+  if (t.time.day != sunday) return t.time.day > sunday;
+  return t.time.hour >= 2;
 }
 
 int DayOfWeek(int year, int month, int day) {
@@ -105,24 +148,28 @@ int DateLocalizer::ZoneOffset(std::string_view token, int* seconds) {
   return 0;
 }
 
-bool DateLocalizer::IsDst(const platform::CivilTime& t) const {
+bool DateLocalizer::IsDst(const MailTime& t) const {
+  const int month = t.time.month;
   if (use_extended_dst_) {
-    if (t.month >= 4 && t.month <= 10) return true;
-    if (t.month == 3) return AfterSwitch(t, 8);
-    if (t.month == 11) return !AfterSwitch(t, 1);
+    if (month >= 4 && month <= 10) return true;
+    if (month == 3) return AfterSwitch(t, 8);
+    if (month == 11) return !AfterSwitch(t, 1);
     return false;
   }
-  if (t.month >= 5 && t.month <= 9) return true;
-  if (t.month == 4) return AfterSwitch(t, 1);
-  if (t.month == 10) return !AfterSwitch(t, 25);
+  if (month >= 5 && month <= 9) return true;
+  if (month == 4) return AfterSwitch(t, 1);
+  if (month == 10) return !AfterSwitch(t, 25);
   return false;
 }
 
-int DateLocalizer::DstCorrection(const platform::CivilTime& target) const {
+int DateLocalizer::DstCorrection(const MailTime& target) const {
   const platform::ZoneInfo zone = clock_.zone();
   // A zone without a switch date has no daylight saving, whatever its bias says.
   if (zone.daylight_month == 0) return 0;
-  const bool now_dst = IsDst(clock_.now_utc());
+  MailTime now;
+  platform::SystemTime().get_utc(&now.time);
+  now.day_of_week = DayOfWeek(now.time.year, now.time.month, now.time.day);
+  const bool now_dst = IsDst(now);
   const bool target_dst = IsDst(target);
   if (now_dst && !target_dst) return -60 * zone.daylight_bias;
   if (target_dst && !now_dst) return 60 * zone.daylight_bias;
@@ -143,7 +190,8 @@ int DateLocalizer::Parse(std::string_view text) {
     next = 1;
   }
   if (tokens.size() < next + 6) return kDateNotCompliant;  // day to second
-  platform::CivilTime t;
+  MailTime m;
+  platform::CalendarTime& t = m.time;
   const std::string_view year = tokens[next + 2];
   if (!InRange(tokens[next], 1, 31, &t.day) || year.size() != 4 ||
       !InRange(year, 1900, 9999, &t.year) || !InRange(tokens[next + 3], 0, 24, &t.hour) ||
@@ -154,15 +202,14 @@ int DateLocalizer::Parse(std::string_view text) {
   if (month < 0) return kDateNotCompliant;
   t.month = month + 1;
   // Without a weekday name the daylight-saving rule takes the calendar's own.
-  t.day_of_week = has_weekday ? weekday : DayOfWeek(t.year, t.month, t.day);
+  m.day_of_week = has_weekday ? weekday : DayOfWeek(t.year, t.month, t.day);
   int offset = 0;
   const std::string_view zone = tokens.size() > next + 6 ? tokens[next + 6] : std::string_view();
   if (const int code = ZoneOffset(zone, &offset); code != 0) return code;
-  int64_t instant = 0;
-  if (!platform::CivilToInstant(t, &instant)) return kDateNotCompliant;
-  instant -= static_cast<int64_t>(offset + DstCorrection(t)) * kTicksPerSecond;
-  platform::CivilTime local;
-  if (!clock_.to_local(instant, &local)) return kDateNotCompliant;
+  if (!IsValidCalendarTime(t)) return kDateNotCompliant;
+  const platform::CalendarTime utc = Shifted(t, -(offset + DstCorrection(m)));
+  platform::CalendarTime local;
+  if (!platform::SystemTime().utc_to_local(utc, &local)) return kDateNotCompliant;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%02d/%02d/%d %02d:%02d:%02d", local.month, local.day,
                 local.year, local.hour, local.minute, local.second);

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_time.h"
+#include "platform/system_time.h"
+#include "platform/time_zone.h"
 #include "transport/tcp_client.h"
 
 namespace zentrik::mail {
@@ -16,11 +17,16 @@ enum DateCode : int { kDateNotCompliant = 303 };
 inline constexpr char kDateNotCompliantText[] = "Input date is not RFC822 compliant.";
 inline constexpr char kBadZoneText[] = "Invalid offset or timezone abbreviation.";
 
-// Where the localizer reads the clock and the zone; tests replace it.
+// A calendar time with the day of week that the daylight-saving rules need (Sunday 0).
+struct MailTime {
+  platform::CalendarTime time;
+  int day_of_week = 0;
+};
+
+// Where the localizer reads the zone; the clock and the conversion to local time are the
+// system-time table's (platform/system_time.h), which tests replace too.
 struct DateClock {
-  platform::CivilTime (*now_utc)() = &platform::CurrentUtcTime;
   platform::ZoneInfo (*zone)() = &platform::CurrentZone;
-  bool (*to_local)(int64_t instant, platform::CivilTime* out) = &platform::InstantToLocalCivil;
 };
 
 class DateLocalizer {
@@ -36,11 +42,11 @@ class DateLocalizer {
   // Zone offset in seconds east of UTC; an empty token is UTC. 0 or 303.
   int ZoneOffset(std::string_view token, int* seconds);
   // 1 when the time lies in US daylight-saving time under the selected rule.
-  bool IsDst(const platform::CivilTime& t) const;
+  bool IsDst(const MailTime& t) const;
   static bool IsNumber(std::string_view token);
 
  private:
-  int DstCorrection(const platform::CivilTime& target) const;
+  int DstCorrection(const MailTime& target) const;
 
   std::string result_;
   std::string error_;
