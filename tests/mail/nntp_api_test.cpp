@@ -274,6 +274,23 @@ TEST_F(NntpTest, AnArticleOrListingCutAtAnyByteIsNeverASuccess) {
   }
 }
 
+TEST_F(NntpTest, AnOverLongListingLineIsOneEntry) {
+  const std::string subject(9000, 'x');
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("XOVER -\r\n")
+      .Send("224 ov\r\n5\t" + subject + "\tf\r\n.\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW), 0) << news.LastError();
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_GROUP_OVERVIEW_COUNT), 1);
+  EXPECT_EQ(Indexed(ZK_NNTP_PROP_GROUP_OVERVIEW_SUBJECT, 0), subject);
+  EXPECT_EQ(Indexed(ZK_NNTP_PROP_GROUP_OVERVIEW_FROM, 0), "f");
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(NntpTest, InterruptAndBusyFromEventsAndDestroyFromAnEvent) {
   ScriptedPeer peer;
   peer.Send(kGreeting)

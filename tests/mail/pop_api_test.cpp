@@ -297,5 +297,31 @@ TEST_F(PopTest, TopWithHeadersOnlyAndIncludeHeadersAndLocalFile) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(PopTest, LongLinesAreJoinedAndPercentCountsAgainstTheListedSize) {
+  const std::string subject(40, 's');
+  ScriptedPeer peer;
+  Login(peer);
+  peer.Expect("LIST 1\r\n").Send("+OK 1 1000\r\n");
+  peer.Expect("RETR 1\r\n")
+      .Send("+OK\r\nSubject: " + subject + "\r\n\r\n" + std::string(30, 'b') + ".x\r\n.\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.Config("MaxLineLength=16"), "");
+  ASSERT_EQ(pop.Config("GetMessageSize=1"), "");
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0);
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  // The pieces of the header line make one header; a "." inside a body line is text.
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_HEADER_COUNT), 1);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_SUBJECT), subject);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), std::string(30, 'b') + ".x\r\n");
+  const Event* last = pop.Last(ZK_POP_EVENT_TRANSFER);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Int(2), (51 + 2 + 34) * 100 / 997);  // header bytes count too
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 }  // namespace
 }  // namespace zentrik::test
