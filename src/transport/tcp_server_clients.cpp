@@ -12,7 +12,7 @@ bool TcpServer::AcceptDataOf(int id) {
 
 int TcpServer::SetAcceptDataOf(int id, bool on) {
   TcpServerConnection* c = Find(id);
-  if (!c) return kIndexOutOfRange;
+  if (!c) return ReturnWithoutEpilogue(kIndexOutOfRange);
   InUse hold(*c);
   const int code = c->SetAcceptData(on);
   SetErrorText(c->last_error_text());
@@ -31,7 +31,7 @@ bool TcpServer::ConnectedOf(int id) {
 }
 
 int TcpServer::SetConnectedOf(int id, bool on) {
-  if (!Find(id)) return kIndexOutOfRange;
+  if (!Find(id)) return ReturnWithoutEpilogue(kIndexOutOfRange);
   return Disconnect(id, on);
 }
 
@@ -56,7 +56,7 @@ std::string TcpServer::EolOf(int id) {
 
 int TcpServer::SetEolOf(int id, std::string_view eol) {
   TcpServerConnection* c = Find(id);
-  if (!c) return kIndexOutOfRange;
+  if (!c) return ReturnWithoutEpilogue(kIndexOutOfRange);
   const int code = c->SetEol(eol);
   SetErrorText(c->last_error_text());
   return code;
@@ -78,7 +78,7 @@ int TcpServer::MaxLineLengthOf(int id) {
 
 int TcpServer::SetMaxLineLengthOf(int id, int length) {
   TcpServerConnection* c = Find(id);
-  if (!c) return kIndexOutOfRange;
+  if (!c) return ReturnWithoutEpilogue(kIndexOutOfRange);
   const int code = c->SetMaxLineLength(length);
   SetErrorText(c->last_error_text());
   return code;
@@ -107,7 +107,7 @@ bool TcpServer::LineModeOf(int id) {
 
 int TcpServer::SetLineModeOf(int id, bool on) {
   TcpServerConnection* c = Find(id);
-  if (!c) return kIndexOutOfRange;
+  if (!c) return ReturnWithoutEpilogue(kIndexOutOfRange);
   c->SetSplitAnyCrLf(on);
   return 0;
 }
@@ -119,7 +119,7 @@ int TcpServer::TimeoutOf(int id) {
 
 int TcpServer::SetTimeoutOf(int id, int seconds) {
   TcpServerConnection* c = Find(id);
-  if (!c) return kIndexOutOfRange;
+  if (!c) return ReturnWithoutEpilogue(kIndexOutOfRange);
   return c->SetTimeout(seconds);
 }
 

@@ -223,7 +223,13 @@ TEST_F(RUDadereTest, UnknownConnectionIds) {
   Listen();
   EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTED, 5, nullptr), 0);
   EXPECT_STREQ(RUDadere_GetLastError(server_), "Invalid ConnectionId");
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_EOL, 5, Addr("\n"), 1), 432);
+  // A Set for a missing id returns 432 at once: the last error code and text stay.
+  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_DISCONNECT, {5}), 126);
+  for (int property : {ZK_RUDADERE_PROP_EOL, ZK_RUDADERE_PROP_LINE_MODE}) {
+    EXPECT_EQ(RUDadere_Set(server_, property, 5, Addr("\n"), 1), 432);
+    EXPECT_EQ(RUDadere_GetLastErrorCode(server_), 126);
+    EXPECT_STREQ(RUDadere_GetLastError(server_), "Invalid ConnectionId");
+  }
   EXPECT_STREQ(Str(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_ID, 5, nullptr)), "");
   EXPECT_EQ(RUDadere_GetLastErrorCode(server_), 432);
   EXPECT_EQ(RUDadere_CheckIndex(server_, ZK_RUDADERE_PROP_ACCEPT_DATA, 5), 280);
