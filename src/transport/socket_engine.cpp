@@ -208,6 +208,11 @@ struct SocketEngineSettings {
     e.qos_traffic_type_ = ParseInt(r.value);
     return 0;
   }
+  static int UseSystemSspi(SocketEngine& e, ConfigRequest& r, ConfigAnswer& a) {
+    if (r.is_query) return EngineBase::AnswerBool(a, e.auth_.use_system_sspi);
+    e.auth_.use_system_sspi = r.ValueIsTrue();
+    return 0;
+  }
   static int RecordToFile(SocketEngine& e, ConfigRequest& r, ConfigAnswer& a) {
     if (r.is_query) return e.AnswerText(a, e.transcript_.name());
     e.transcript_.set_name(r.value);
@@ -225,7 +230,7 @@ struct SocketEngineSettings {
       {"QOSTrafficType", &S::QosTrafficType},
       BoolSetting<SocketEngine, &SocketEngine::use_ipv6_>("UseIPv6"),
       TextSetting<SocketEngine, &SocketEngine::kerberos_spn_>("KerberosSPN"),
-      BoolSetting<SocketEngine, &SocketEngine::use_system_sspi_>("UseSystemSSPI"),
+      {"UseSystemSSPI", &S::UseSystemSspi},
       {"RecordToFile", &S::RecordToFile},
   };
 };

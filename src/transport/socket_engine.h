@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/auth/auth_exchange.h"
 #include "framework/engine_base.h"
 #include "platform/message_loop.h"
 #include "platform/socket.h"
@@ -114,7 +115,18 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   uint32_t local_ipv4() const { return local_ipv4_; }
   const platform::SocketAddress& local_ipv6() const { return local_ipv6_; }
   const std::string& kerberos_spn() const { return kerberos_spn_; }
-  bool use_system_sspi() const { return use_system_sspi_; }
+  bool use_system_sspi() const { return auth_.use_system_sspi; }
+  // The authentication state of the protocol engines and the firewall (NTLM, Negotiate):
+  // the system packages with UseSystemSSPI, else the built-in NTLM.
+  auth::AuthExchange& auth() { return auth_; }
+  int BeginAuth(std::string_view package, std::string_view user, std::string_view password) {
+    return auth_.Begin(package, user, password, mutable_error_text());
+  }
+  // out := the next token in base64 for the challenge (the first one for an empty challenge).
+  int MakeAuthToken(std::string& out, std::string_view package, std::string_view target,
+                    std::string_view base64_challenge) {
+    return auth_.MakeAuthToken(out, package, target, base64_challenge, mutable_error_text());
+  }
   int qos_traffic_type() const { return qos_traffic_type_; }
   bool in_dispatch() const { return in_dispatch_; }
 
@@ -149,10 +161,10 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   bool interrupted_ = false;
   bool in_dispatch_ = false;
   bool ignore_external_events_ = false;
-  bool use_system_sspi_ = true;
   std::string kerberos_spn_;
   int qos_traffic_type_ = 0;
   Transcript transcript_;
+  auth::AuthExchange auth_;
 
   friend struct SocketEngineSettings;
 };

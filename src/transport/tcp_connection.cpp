@@ -338,13 +338,17 @@ int TcpConnection::Receive(ReceiveMode mode) {
   if (!socket_open() && mode != ReceiveMode::kBufferedOnly) return 0;
   if (!MayDeliver() || interrupt_pending() || destroying()) return 0;
   auto stopped = [&] { return !MayDeliver() || interrupt_pending() || destroying(); };
+  // A read that did not fill the free space has most likely emptied the socket. Asking once
+  // more would mostly fail and cost a system call; the system notifies again when more
+  // arrives (measured faster than reading until the socket would block).
+  bool drained = false;
   for (;;) {
     std::string_view line;
     while (buffer_.NextLine(&line)) {
       Deliver(line, true);
       if (stopped()) return 0;
     }
-    if (mode == ReceiveMode::kBufferedOnly) return 0;
+    if (mode == ReceiveMode::kBufferedOnly || drained) return 0;
     const std::span<char> space = buffer_.FreeSpace();
     if (space.empty()) {
       const std::string_view piece = buffer_.TakePiece(true);
@@ -370,7 +374,10 @@ int TcpConnection::Receive(ReceiveMode mode) {
         OnError(code, "socket error in recv: " + std::to_string(code));
       return code;
     }
-    if (mode == ReceiveMode::kReadNotification && n > 0) continue;
+    if (mode == ReceiveMode::kReadNotification && n > 0) {
+      drained = static_cast<size_t>(n) < space.size();
+      continue;
+    }
     const bool peer_closed = n == 0;
     const bool orderly =
         peer_closed && (mode == ReceiveMode::kReadNotification || HighWord(close_code_) == 0);

@@ -289,7 +289,8 @@ TEST_P(RUVizaInsideEventTest, ActsCleanly) {
   ASSERT_EQ(Connect(peer.port()), 0);
   const auto finished = [&] {
     return !client.alive() || client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0 ||
-           (acted && Data().find("c") != std::string::npos);
+           ((acted || c.event == ZK_RUVIZA_EVENT_DISCONNECTED) &&
+            Data().find("c") != std::string::npos);
   };
   PumpUntil(finished);
   if (client.alive() && client.Count(ZK_RUVIZA_EVENT_DISCONNECTED) == 0)
@@ -309,8 +310,9 @@ TEST_P(RUVizaInsideEventTest, ActsCleanly) {
 
 std::vector<InsideEventCase> AllInsideEventCases() {
   std::vector<InsideEventCase> cases;
-  for (int event : {ZK_RUVIZA_EVENT_CONNECTED, ZK_RUVIZA_EVENT_CONNECTION_STATUS,
-                    ZK_RUVIZA_EVENT_DATA_IN, ZK_RUVIZA_EVENT_READY_TO_SEND})
+  for (int event :
+       {ZK_RUVIZA_EVENT_CONNECTED, ZK_RUVIZA_EVENT_CONNECTION_STATUS, ZK_RUVIZA_EVENT_DATA_IN,
+        ZK_RUVIZA_EVENT_READY_TO_SEND, ZK_RUVIZA_EVENT_DISCONNECTED})
     for (Action a : {Action::kDisconnect, Action::kSend, Action::kInterrupt, Action::kDestroy})
       cases.push_back({event, a});
   return cases;
