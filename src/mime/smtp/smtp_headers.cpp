@@ -75,6 +75,9 @@ std::string SingleHeaderValue(std::string_view text) {
     if (fold) {
       out.append("\r\n");
       ++i;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out.push_back(' ');
+      ++i;
     } else {
       out.push_back(c == '\r' || c == '\n' ? ' ' : c);
     }

@@ -132,6 +132,8 @@ int SmtpEngine::ProcessQueue(std::string_view folder) {
     SetErrorHexText("Can't open queue file [", error, "].");
     return kCannotOpenFile;
   }
+  // One action for the whole run, so that an Interrupt between two files is kept.
+  ActionScope scope(*this);
   int result = DoAction(static_cast<int>(Action::kConnect));
   if (result == kActionBusy) return result;
   for (size_t i = 0; result == 0 && i < names.size(); ++i) {

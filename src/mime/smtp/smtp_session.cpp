@@ -17,6 +17,7 @@ constexpr char kLineBreakText[] = "The argument must not contain CR or LF.";
 }  // namespace
 
 SmtpEngine::SmtpEngine() {
+  Init();
   SetEol(kCrLf);
   SetRemotePort(25);
   SetTimeout(60);

@@ -134,7 +134,7 @@ int SmtpEngine::SendRecipients(FileHandle* queue) {
     const int type = r.type;
     const int code = ExecuteCommand(line, {.queue = queue});
     if (code == kProtocolError && type == 2 && !stop_on_bcc_errors_) {
-      TcpClient::FireError(code, last_error_text());
+      FireError(code, last_error_text());
       continue;
     }
     if (code != 0) return code;
