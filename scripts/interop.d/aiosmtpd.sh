@@ -3,7 +3,8 @@
 INTEROP_FILTER='MailServer*'
 start_peer() {
   mkdir -p "$WORK/mail"
-  python3 "$ROOT/tests/interop/peers/smtp_peer.py" 7125 "$WORK/mail" &
+  # The Debian package belongs to the system interpreter.
+  /usr/bin/python3 "$ROOT/tests/interop/peers/smtp_peer.py" 7125 "$WORK/mail" &
   PIDS+=($!)
   wait_for_port 7125
   export ZENTRIK_INTEROP_SMTP_PORT=7125

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A mail server for the interop tests: asks for a login, and for every message received
 writes a summary of its leaf parts (media type and payload bytes in hex), found by Python's
 email package, into the output folder."""
