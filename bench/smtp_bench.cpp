@@ -79,11 +79,11 @@ double Bare() {
   bool ok = ReadReply(c) && c.SendAll("EHLO bench\r\n") && ReadReply(c);
   const auto start = Clock::now();
   for (int i = 0; i < kMails && ok; ++i) {
-    for (const char* line : {"RSET\r\n", "MAIL FROM: <a@b.c>\r\n", "RCPT TO:<d@e.f>\r\n",
-                             "DATA\r\n"})
+    for (const char* line :
+         {"RSET\r\n", "MAIL FROM: <a@b.c>\r\n", "RCPT TO:<d@e.f>\r\n", "DATA\r\n"})
       ok = ok && c.SendAll(line) && ReadReply(c);
-    const std::string mail = "To: d@e.f\r\nFrom: a@b.c\r\nSubject: s\r\n\r\n" +
-                             std::string(kBody) + "\r\n.\r\n";
+    const std::string mail =
+        "To: d@e.f\r\nFrom: a@b.c\r\nSubject: s\r\n\r\n" + std::string(kBody) + "\r\n.\r\n";
     ok = ok && c.SendAll(mail) && ReadReply(c);
   }
   const double s = std::chrono::duration<double>(Clock::now() - start).count();
@@ -113,7 +113,8 @@ double Component() {
   SMTP_Do(o, ZK_SMTP_METHOD_CONFIG, 2, config, lengths);
   bool ok = SMTP_Do(o, ZK_SMTP_METHOD_CONNECT, 0, nullptr, nullptr) == 0;
   const auto start = Clock::now();
-  for (int i = 0; i < kMails && ok; ++i) ok = SMTP_Do(o, ZK_SMTP_METHOD_SEND, 0, nullptr, nullptr) == 0;
+  for (int i = 0; i < kMails && ok; ++i)
+    ok = SMTP_Do(o, ZK_SMTP_METHOD_SEND, 0, nullptr, nullptr) == 0;
   const double s = std::chrono::duration<double>(Clock::now() - start).count();
   SMTP_Do(o, ZK_SMTP_METHOD_DISCONNECT, 0, nullptr, nullptr);
   SMTP_Destroy(o);
@@ -134,7 +135,8 @@ int main() {
     best_ref = std::max(best_ref, r);
     best = std::max(best, m);
   }
-  std::printf("small mails on one connection ratio %.2f  (bare client %.0f per s, SMTP %.0f per s)\n",
-              best / best_ref, best_ref, best);
+  std::printf(
+      "small mails on one connection ratio %.2f  (bare client %.0f per s, SMTP %.0f per s)\n",
+      best / best_ref, best_ref, best);
   return 0;
 }

@@ -72,8 +72,7 @@ const Property<E> kProperties[] = {
     R::Date(ZK_SMTP_PROP_DATE),
     IntProp<E, &SmtpRows::HeaderCount>(ZK_SMTP_PROP_HEADER_COUNT),
     List<E, &SmtpRows::HeaderCount>(TextProp<E, &SmtpRows::HeaderName>(ZK_SMTP_PROP_HEADER_NAME)),
-    List<E, &SmtpRows::HeaderCount>(
-        TextProp<E, &SmtpRows::HeaderValue>(ZK_SMTP_PROP_HEADER_VALUE)),
+    List<E, &SmtpRows::HeaderCount>(TextProp<E, &SmtpRows::HeaderValue>(ZK_SMTP_PROP_HEADER_VALUE)),
     TextProp<E, &SmtpRows::HeaderText>(ZK_SMTP_PROP_HEADER_TEXT),
     R::MessageId(ZK_SMTP_PROP_MESSAGE_ID),
     R::RecipientCount(ZK_SMTP_PROP_RECIPIENT_COUNT),
@@ -136,5 +135,5 @@ const EventBinding kEvents[] = {
 }  // namespace
 }  // namespace zentrik
 
-ZENTRIK_EXPORT_COMPONENT(SMTP, zentrik::smtp::SmtpEngine, zentrik::kProperties,
-                         zentrik::kMethods, zentrik::kEvents, zentrik::StaticKind::kSockets)
+ZENTRIK_EXPORT_COMPONENT(SMTP, zentrik::smtp::SmtpEngine, zentrik::kProperties, zentrik::kMethods,
+                         zentrik::kEvents, zentrik::StaticKind::kSockets)

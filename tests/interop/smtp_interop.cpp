@@ -85,8 +85,7 @@ TEST(MailServer, PlainAndQueuedMailArrive) {
   ASSERT_EQ(smtp.Call(ZK_SMTP_METHOD_SEND), 0) << smtp.LastError();
   std::string summary = NewestSummary();
   EXPECT_NE(summary.find("subject=plain"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("data=" + Hex("Hello\r\n.leading dot\r\n")), std::string::npos)
-      << summary;
+  EXPECT_NE(summary.find("data=" + Hex("Hello\r\n.leading dot\r\n")), std::string::npos) << summary;
 
   Scratch queue;
   smtp.SetText(ZK_SMTP_PROP_SUBJECT, "queued");

@@ -48,7 +48,8 @@ struct TempFolder {
 };
 
 std::string IndexedText(zk_object* object, int id, int index) {
-  const auto p = reinterpret_cast<const char*>(static_cast<intptr_t>(SMTP_Get(object, id, index, nullptr)));
+  const auto p =
+      reinterpret_cast<const char*>(static_cast<intptr_t>(SMTP_Get(object, id, index, nullptr)));
   return p ? std::string(p) : std::string();
 }
 
@@ -143,8 +144,9 @@ TEST_F(SmtpTest, HeaderTextListsTheFieldsInOrder) {
   client.SetText(ZK_SMTP_PROP_SUBJECT, "Hi");
   const std::string block = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
   EXPECT_EQ(client.GetInt(ZK_SMTP_PROP_HEADER_COUNT), 5);
-  EXPECT_EQ(block.rfind("To: rcpt@example.org\r\nFrom: sender@example.com\r\nSubject: Hi\r\nDate: ", 0),
-            0u);
+  EXPECT_EQ(
+      block.rfind("To: rcpt@example.org\r\nFrom: sender@example.com\r\nSubject: Hi\r\nDate: ", 0),
+      0u);
   EXPECT_NE(block.find(" GMT\r\nMessage-Id: <"), std::string::npos);
   EXPECT_NE(block.find("l@example.com>\r\n\r\n"), std::string::npos);
   EXPECT_EQ(IndexedText(client.object(), ZK_SMTP_PROP_HEADER_NAME, 4), "Message-Id");
@@ -155,13 +157,15 @@ TEST_F(SmtpTest, HeaderTextListsTheFieldsInOrder) {
   client.SetInt(ZK_SMTP_PROP_PRIORITY, 2);
   const std::string next = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
   EXPECT_NE(next.find("Message-Id: <abc@example.com>\r\n"), std::string::npos);
-  EXPECT_NE(next.find("Disposition-Notification-To: n@x.org Bcc: evil@x.org\r\nPriority: Urgent\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      next.find("Disposition-Notification-To: n@x.org Bcc: evil@x.org\r\nPriority: Urgent\r\n"),
+      std::string::npos);
 }
 
 TEST_F(SmtpTest, OtherHeadersKeepContinuationLinesAndCanReplaceAll) {
   SetMessage();
-  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "X-Url: http://a/b\r\n\tc:d\r\nX-Empty:\r\n more\r\ntail");
+  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS,
+                 "X-Url: http://a/b\r\n\tc:d\r\nX-Empty:\r\n more\r\ntail");
   const std::string block = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
   EXPECT_NE(block.find("X-Url: http://a/b\r\n\tc:d\r\nX-Empty: \r\n more\r\ntail\r\n\r\n"),
             std::string::npos)
@@ -196,8 +200,8 @@ TEST_F(SmtpTest, SendsAMessageAndDisconnectsWhenItConnectedItself) {
   EXPECT_EQ(client.GetText(ZK_SMTP_PROP_LAST_REPLY), "221 bye");
   EXPECT_EQ(client.Count(ZK_SMTP_EVENT_START_TRANSFER), 1);
   EXPECT_EQ(client.Count(ZK_SMTP_EVENT_END_TRANSFER), 1);
-  const std::vector<std::string> sent = {"RSET", "MAIL FROM: <sender@example.com>",
-                                         "RCPT TO:<rcpt@example.org>", "DATA", ".", "QUIT"};
+  const std::vector<std::string> sent = {
+      "RSET", "MAIL FROM: <sender@example.com>", "RCPT TO:<rcpt@example.org>", "DATA", ".", "QUIT"};
   std::vector<std::string> trail = Trail(0);
   trail.erase(trail.begin());  // EHLO
   EXPECT_EQ(trail, sent);
@@ -217,8 +221,8 @@ TEST_F(SmtpTest, GreetingFallsBackToHeloAndRefusalsAreProtocolErrors) {
   EXPECT_EQ(client.SetText(ZK_SMTP_PROP_COMMAND, "NOOP"), 161);
   EXPECT_EQ(client.LastError(), "SMTP protocol error. 554 no.");
   EXPECT_EQ(client.GetInt(ZK_SMTP_PROP_CONNECTED), 1);  // a refusal leaves it open
-  const std::vector<std::string> received = {"220 hi",     "500 what", "250-first",
-                                             "250-second", "250 last", "100 wait", "554 no"};
+  const std::vector<std::string> received = {"220 hi",   "500 what", "250-first", "250-second",
+                                             "250 last", "100 wait", "554 no"};
   EXPECT_EQ(Trail(1), received);
   EXPECT_EQ(client.SetInt(ZK_SMTP_PROP_CONNECTED, 0), 0);  // no QUIT
   EXPECT_EQ(peer.Finish(), "");
@@ -382,8 +386,10 @@ TEST_F(SmtpTest, ConnectionCutAtAnyStepNeverMarksAQueueFileSent) {
     const char* lines[] = {"EHLO client.test\r\n", "RSET\r\n", "MAIL FROM: <s@x.org>\r\n",
                            "RCPT TO:<t@x.org>\r\n", "DATA\r\n"};
     for (size_t i = 0; i < cut; ++i) server.Expect(lines[i]).Send(replies[i]);
-    if (cut == 5) server.Skip(1000);
-    else server.Expect(lines[cut]);
+    if (cut == 5)
+      server.Skip(1000);
+    else
+      server.Expect(lines[cut]);
     server.Abort();
     server.Start();
     c.SetText(ZK_SMTP_PROP_MAIL_SERVER, "127.0.0.1");
@@ -400,7 +406,7 @@ TEST_F(SmtpTest, ConnectionCutAtAnyStepNeverMarksAQueueFileSent) {
 
 TEST_F(SmtpTest, IncompleteQueueFilesFailAtOnce) {
   const char* contents[] = {
-      "MAIL FROM: <s@x.org>\r\nRCPT TO:<t@x.org>\r\n",  // no DATA
+      "MAIL FROM: <s@x.org>\r\nRCPT TO:<t@x.org>\r\n",               // no DATA
       "MAIL FROM: <s@x.org>\r\nDATA\r\nSubject: x\r\n\r\nbody\r\n",  // no end of data
   };
   for (const char* content : contents) {

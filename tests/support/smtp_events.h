@@ -7,8 +7,7 @@ namespace zentrik::test {
 // 5 ProtocolTrail (int, text).
 inline bool SmtpTextArg(int id, int index) {
   id %= 10000;
-  return (id == 1 && index != 1) || (id == 3 && index == 1) || id == 4 ||
-         (id == 5 && index == 1);
+  return (id == 1 && index != 1) || (id == 3 && index == 1) || id == 4 || (id == 5 && index == 1);
 }
 
 // FileMailer and HTMLMailer: 1 ConnectionStatus, 3 Error, 4 ProtocolTrail.

@@ -102,9 +102,9 @@ int HtmlMailerEngine::BuildRelated() {
   if (const int code = related_.SetPartData(0, alternative_.message); code != 0) return code;
   // The nested body is copied as it is: its own headers describe it.
   related_.SetPartEncoding(0, mime::kEncoding7Bit);
-  related_.SetPartText(0, Field::kHeaders,
-                       "Content-Type: multipart/alternative; " + alternative_.content_type_attr +
-                           "\r\n\r\n");
+  related_.SetPartText(
+      0, Field::kHeaders,
+      "Content-Type: multipart/alternative; " + alternative_.content_type_attr + "\r\n\r\n");
   int p = 1;
   for (int i = 0; i < image_count(); ++i, ++p) {
     if (const int code = related_.SetPartFile(p, UrlDecoded(images_[i].name)); code != 0)

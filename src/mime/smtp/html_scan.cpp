@@ -138,8 +138,7 @@ int HtmlMailerEngine::ReadHtmlFile() {
     if (!file.Read(block.data(), kFileBlock, &got)) return kFileReadFailed;
     if (got == 0) break;
     done += got;
-    if (const int code = parser_.Input(std::string_view(block.data(), got)); code != 0)
-      return code;
+    if (const int code = parser_.Input(std::string_view(block.data(), got)); code != 0) return code;
   }
   return 0;
 }
@@ -147,7 +146,8 @@ int HtmlMailerEngine::ReadHtmlFile() {
 // --- Handlers -------------------------------------------------------------------------------
 
 int HtmlMailerEngine::Characters(std::string_view text) {
-  bool last_space = !plain_text_.empty() && (plain_text_.back() == ' ' || plain_text_.back() == '\n');
+  bool last_space =
+      !plain_text_.empty() && (plain_text_.back() == ' ' || plain_text_.back() == '\n');
   size_t run = 0;  // plain bytes are appended in runs
   auto flush = [&](size_t end) {
     if (end > run) {
@@ -194,9 +194,7 @@ int HtmlMailerEngine::EndElement(std::string_view, std::string_view local_name, 
   return 0;
 }
 
-int HtmlMailerEngine::Error(int code, std::string_view text) {
-  return FireError(code, text);
-}
+int HtmlMailerEngine::Error(int code, std::string_view text) { return FireError(code, text); }
 
 int HtmlMailerEngine::EvaluateEntity(std::string_view name, std::string& value) {
   static constexpr std::string_view kNames[] = {"LT", "GT", "AMP", "NBSP", "QUOT"};
@@ -227,8 +225,8 @@ int HtmlMailerEngine::SpecialSection(std::string_view keyword, std::string_view 
   return 0;
 }
 
-int HtmlMailerEngine::StartElement(std::string_view, std::string_view local_name,
-                                   std::string_view, int) {
+int HtmlMailerEngine::StartElement(std::string_view, std::string_view local_name, std::string_view,
+                                   int) {
   html_body_.append("<").append(local_name);
   if (SameName(local_name, "PRE")) in_pre_ = true;
   for (uint32_t i = 0; i < parser_.AttrCount(); ++i)
@@ -237,7 +235,8 @@ int HtmlMailerEngine::StartElement(std::string_view, std::string_view local_name
   if (SameName(local_name, "P"))
     plain_text_.append("\r\n\r\n");
   else if (IsAny(local_name, {"BR", "LI", "DT", "DD", "UL", "DIV"}) ||
-           (local_name.size() == 2 && std::toupper(static_cast<unsigned char>(local_name[0])) == 'H' &&
+           (local_name.size() == 2 &&
+            std::toupper(static_cast<unsigned char>(local_name[0])) == 'H' &&
             local_name[1] >= '1' && local_name[1] <= '9'))
     plain_text_.append("\r\n");
   return 0;
@@ -254,8 +253,8 @@ void HtmlMailerEngine::WriteAttribute(std::string_view element, std::string_view
   html_body_.append("=").push_back(quote);
   const bool remote = value.find("://") != std::string_view::npos;
   std::string id;
-  const bool image_src = SameName(element, "IMG") && SameName(name, "SRC") && !remote &&
-                         value.substr(0, 5) != "data:";
+  const bool image_src =
+      SameName(element, "IMG") && SameName(name, "SRC") && !remote && value.substr(0, 5) != "data:";
   const bool linked =
       (SameName(element, "LINK") && SameName(name, "HREF") && !remote && value[0] != '/') ||
       (IsAny(element, {"BODY", "TABLE", "TD", "TH"}) && SameName(name, "BACKGROUND") && !remote);

@@ -79,8 +79,7 @@ inline int SetReplyTo(SmtpEngine& e, std::string_view text) {
                                     e.charset_mode() == 1);
 }
 inline int SetSubject(SmtpEngine& e, std::string_view text) {
-  return mime::JisEncodeHeaderText(e.subject(), text, e.max_header_length(),
-                                   e.charset_mode() == 1);
+  return mime::JisEncodeHeaderText(e.subject(), text, e.max_header_length(), e.charset_mode() == 1);
 }
 inline int SetDate(SmtpEngine& e, std::string_view text) {
   return mime::FoldHeaderText(e.date(), text, e.max_header_length());
@@ -107,8 +106,8 @@ inline int SetCommand(SmtpEngine& e, std::string_view text) {
 inline bool Idle(SmtpEngine& e) { return e.idle(); }
 inline const std::string& LastReply(SmtpEngine& e) { return e.reply(); }
 
-#define ZK_SMTP_TEXT_FIELD(Name, accessor)                                    \
-  inline const std::string& Name(SmtpEngine& e) { return e.accessor(); }      \
+#define ZK_SMTP_TEXT_FIELD(Name, accessor)                               \
+  inline const std::string& Name(SmtpEngine& e) { return e.accessor(); } \
   inline void Set##Name(SmtpEngine& e, std::string_view t) { e.accessor().assign(t); }
 ZK_SMTP_TEXT_FIELD(ReturnReceiptTo, return_receipt_to)
 ZK_SMTP_TEXT_FIELD(DispositionNotificationTo, disposition_notification_to)
@@ -184,9 +183,7 @@ struct MailRows {
   static constexpr Property<E> Subject(int id) {
     return TextProp<E, &rows::Subject, &rows::SetSubject>(id);
   }
-  static constexpr Property<E> User(int id) {
-    return TextProp<E, &rows::User, &rows::SetUser>(id);
-  }
+  static constexpr Property<E> User(int id) { return TextProp<E, &rows::User, &rows::SetUser>(id); }
 };
 
 }  // namespace zentrik::smtp

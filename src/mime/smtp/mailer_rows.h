@@ -16,7 +16,9 @@ inline std::string AttachmentText(FileMailerEngine& e, int i, bool name) {
   }
   return name ? e.AttachmentName(i) : e.AttachmentFile(i);
 }
-inline std::string AttachmentFile(FileMailerEngine& e, int i) { return AttachmentText(e, i, false); }
+inline std::string AttachmentFile(FileMailerEngine& e, int i) {
+  return AttachmentText(e, i, false);
+}
 inline std::string AttachmentName(FileMailerEngine& e, int i) { return AttachmentText(e, i, true); }
 inline int SetAttachmentFile(FileMailerEngine& e, int i, std::string_view t) {
   const int code = e.SetAttachmentFile(i, t);
@@ -30,9 +32,7 @@ inline bool ValidAttachment(FileMailerEngine& e, int i) { return e.CheckAttachme
 inline int AttachmentCount(FileMailerEngine& e) { return e.attachment_count(); }
 inline int SetAttachmentCount(FileMailerEngine& e, int n) { return e.SetAttachmentCount(n); }
 inline const std::string& ExtraHeaders(FileMailerEngine& e) { return e.extra_headers(); }
-inline int SetExtraHeaders(FileMailerEngine& e, std::string_view t) {
-  return e.SetExtraHeaders(t);
-}
+inline int SetExtraHeaders(FileMailerEngine& e, std::string_view t) { return e.SetExtraHeaders(t); }
 
 }  // namespace zentrik::smtp::rows
 

@@ -62,10 +62,9 @@ int SmtpEngine::AuthenticateSsp(std::string_view package, std::string_view comma
   if (const int code = ExecuteCommand(text); code != 0) return code;
   const std::string challenge = ReplyAfterBlank(true);
   std::string answer;
-  const int code =
-      package == "NTLM"
-          ? MakeAuthToken(answer, package, target, challenge)
-          : auth().GssapiSecurityLayerReply(answer, challenge, user_, mutable_error_text());
+  const int code = package == "NTLM" ? MakeAuthToken(answer, package, target, challenge)
+                                     : auth().GssapiSecurityLayerReply(answer, challenge, user_,
+                                                                       mutable_error_text());
   if (code != 0) return code;
   return ExecuteCommand(answer, {.need_completion = true});
 }

@@ -147,8 +147,7 @@ class SmtpEngine : public TcpClient {
   int ConnectAndGreet();
   int SayHello();
   int Authenticate();
-  int AuthenticateSsp(std::string_view package, std::string_view command,
-                      std::string_view target);
+  int AuthenticateSsp(std::string_view package, std::string_view command, std::string_view target);
   std::string ReplyAfterBlank(bool whole_when_none) const;
 
   int EnvelopeSender(std::string& out);

@@ -32,26 +32,38 @@ int DayOfWeek(int y, int m, int d) {
 
 const char* PriorityName(int v) {
   switch (v) {
-    case 1: return "Normal";
-    case 2: return "Urgent";
-    case 3: return "Non-Urgent";
-    default: return "";
+    case 1:
+      return "Normal";
+    case 2:
+      return "Urgent";
+    case 3:
+      return "Non-Urgent";
+    default:
+      return "";
   }
 }
 const char* ImportanceName(int v) {
   switch (v) {
-    case 1: return "High";
-    case 2: return "Normal";
-    case 3: return "Low";
-    default: return "";
+    case 1:
+      return "High";
+    case 2:
+      return "Normal";
+    case 3:
+      return "Low";
+    default:
+      return "";
   }
 }
 const char* SensitivityName(int v) {
   switch (v) {
-    case 1: return "Personal";
-    case 2: return "Private";
-    case 3: return "Company-Confidential";
-    default: return "";
+    case 1:
+      return "Personal";
+    case 2:
+      return "Private";
+    case 3:
+      return "Company-Confidential";
+    default:
+      return "";
   }
 }
 
@@ -70,8 +82,8 @@ std::string SingleHeaderValue(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    const bool fold = c == '\r' && i + 2 < text.size() && text[i + 1] == '\n' &&
-                      IsBlank(text[i + 2]);
+    const bool fold =
+        c == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2]);
     if (fold) {
       out.append("\r\n");
       ++i;
@@ -222,7 +234,8 @@ void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value) {
 
 int SmtpEngine::AddOtherHeaders() {
   if (other_headers_.empty()) return 0;
-  while (other_headers_.size() >= 2 && other_headers_.compare(other_headers_.size() - 2, 2, "\r\n") == 0)
+  while (other_headers_.size() >= 2 &&
+         other_headers_.compare(other_headers_.size() - 2, 2, "\r\n") == 0)
     other_headers_.resize(other_headers_.size() - 2);
   if (!other_headers_.empty() && other_headers_.back() == '\n') other_headers_.pop_back();
   other_headers_.append("\r\n");
@@ -266,8 +279,8 @@ std::string SmtpEngine::DateValue() {
     platform::SystemTime().get_utc(&t);
     char text[64];
     std::snprintf(text, sizeof text, "%s, %d %s %d %02d:%02d:%02d GMT",
-                  kDays[DayOfWeek(t.year, t.month, t.day)], t.day,
-                  kMonths[(t.month + 11) % 12], t.year, t.hour, t.minute, t.second);
+                  kDays[DayOfWeek(t.year, t.month, t.day)], t.day, kMonths[(t.month + 11) % 12],
+                  t.year, t.hour, t.minute, t.second);
     date_.append(text);
   }
   return date_[0] == '*' ? date_.substr(1) : date_;

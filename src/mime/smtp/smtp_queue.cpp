@@ -75,7 +75,8 @@ class FileLineReader {
     const size_t used = buffer_.size();
     buffer_.resize(kLineBuffer);
     uint32_t n = 0;
-    const bool ok = file_.Read(buffer_.data() + used, static_cast<uint32_t>(kLineBuffer - used), &n);
+    const bool ok =
+        file_.Read(buffer_.data() + used, static_cast<uint32_t>(kLineBuffer - used), &n);
     buffer_.resize(used + (ok ? n : 0));
     *got = n;
     if (!ok) {

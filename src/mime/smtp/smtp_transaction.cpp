@@ -226,7 +226,8 @@ int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queu
       result = client.SendAll(out, true, true);
     }
     done += got;
-    if (result == 0 && queue == nullptr) result = client.TransferProgress(static_cast<int64_t>(done), 0);
+    if (result == 0 && queue == nullptr)
+      result = client.TransferProgress(static_cast<int64_t>(done), 0);
   }
   file.Close();
   if (result != kInterrupted) client.set_transfer_state(0);

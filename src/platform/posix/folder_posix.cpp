@@ -47,9 +47,7 @@ unsigned RenameFile(const std::string& from, const std::string& to) {
   return ::rename(PosixPath(from).c_str(), target.c_str()) == 0 ? 0 : FromErrno();
 }
 
-bool SetCurrentFolder(const std::string& folder) {
-  return chdir(PosixPath(folder).c_str()) == 0;
-}
+bool SetCurrentFolder(const std::string& folder) { return chdir(PosixPath(folder).c_str()) == 0; }
 
 unsigned LastSystemError() { return errno == EEXIST ? 80 : errno == ENOENT ? 3 : g_last_error; }
 
