@@ -106,7 +106,8 @@ TEST_F(SnppTest, LoginHidesThePasswordAndHelpLinesAreRead) {
       .Send("250 OK\r\n")
       .Expect("HELP\r\n")
       .Send("214 one\r\n214 two\r\n")
-      .Send("250 done\r\n");
+      .Send("250 done\r\n")
+      .ExpectClose();
   Serve();
   Config("LoginId=user secret");
   EXPECT_EQ(Config("LoginId"), "user secret");
