@@ -69,6 +69,7 @@ int RemoteCommandEngine::Execute(std::string_view command) {
   if (IsConnected()) return Fail(kCommandBusy, "Busy executing current command.");
   ArmDeadline();
   status_seen_ = false;
+  status_byte_ = -1;
   server_error_text_.clear();
   SetLinger(true);
   command_.assign(command);
@@ -158,11 +159,13 @@ int RemoteCommandEngine::DispatchDataIn(std::string_view bytes, bool line_comple
   if (!status_seen_) {
     status_seen_ = true;
     if (!bytes.empty()) {
+      status_byte_ = static_cast<uint8_t>(bytes.front());
       if (bytes.front() != '\0') server_error_text_.assign(bytes.substr(1));
       bytes.remove_prefix(1);
     }
   }
-  Accumulate(stdout_text_, max_stdout_, bytes, line_complete, receive_buffer().eol(),
+  if (collect_stdout_)
+    Accumulate(stdout_text_, max_stdout_, bytes, line_complete, receive_buffer().eol(),
              "Error accumulating stdout data.");
   return OnStdout(bytes, line_complete);
 }

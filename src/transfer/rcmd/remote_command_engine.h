@@ -32,6 +32,10 @@ class RemoteCommandEngine : public TcpClient {
   const std::string& stdout_text() const { return stdout_text_; }
   const std::string& stderr_text() const { return stderr_text_; }
   StderrConnection& stderr_connection() { return stderr_; }
+  // The server's status byte of the running command; -1 until it has arrived.
+  int status_byte() const { return status_byte_; }
+  // Off for engines that consume standard output themselves (a copied file is not kept).
+  void set_collect_stdout(bool on) { collect_stdout_ = on; }
 
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
   int OnProgress(int64_t count) override { return ForwardProgress(count); }
@@ -52,6 +56,8 @@ class RemoteCommandEngine : public TcpClient {
                   std::string_view eol, std::string_view failure);
 
   bool status_seen_ = false;
+  int status_byte_ = -1;
+  bool collect_stdout_ = true;
   bool enable_stderr_ = true;
   std::string first_user_;
   std::string second_user_;
