@@ -43,7 +43,9 @@ RemoteCommandEngine::RemoteCommandEngine() {
   stderr_.SetEol("\n");
 }
 
-RemoteCommandEngine::~RemoteCommandEngine() { CloseAll(); }
+// The sockets close with their owners; closing them here would raise events into a subclass
+// that is already gone.
+RemoteCommandEngine::~RemoteCommandEngine() { stderr_.CloseListener(); }
 
 int RemoteCommandEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
   return RunSettings(*this, RemoteCommandSettings::kTable, request, answer,
