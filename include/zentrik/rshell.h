@@ -15,15 +15,18 @@ extern "C" {
 ZK_DECLARE_COMPONENT(Rshell)
 
 /* Properties (X_Get / X_Set). */
-/* Integer, read only: the bytes that the last send call accepted (0 after a failed send or a close). */
+/* Integer, read only: the bytes that the last send call accepted (0 after a failed send or a
+ * close). */
 #define ZK_RSHELL_PROP_BYTES_SENT 1
-/* Text: the command; setting it runs the command (as Execute) and returns its result; an empty text cancels the running command. */
+/* Text: the command; setting it runs the command (as Execute) and returns its result; an empty text
+ * cancels the running command. */
 #define ZK_RSHELL_PROP_COMMAND 2
 /* Boolean: the command's connection is open; writing false closes it, writing true does nothing. */
 #define ZK_RSHELL_PROP_CONNECTED 3
 /* Boolean, read only: no command connection is open. */
 #define ZK_RSHELL_PROP_FINISHED 4
-/* Bytes: the end-of-line sequence at which standard output is cut into Stdout events (default LF). */
+/* Bytes: the end-of-line sequence at which standard output is cut into Stdout events (default LF).
+ */
 #define ZK_RSHELL_PROP_EOL 5
 /* Bytes: the same for standard error (default LF). */
 #define ZK_RSHELL_PROP_STDERR_EOL 6
@@ -31,7 +34,8 @@ ZK_DECLARE_COMPONENT(Rshell)
 #define ZK_RSHELL_PROP_SERVER_ERROR_TEXT 7
 /* Boolean: take a SOCKS firewall from the user's Internet Settings. */
 #define ZK_RSHELL_PROP_FIREWALL_AUTO_DETECT 8
-/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 HTTP tunnel with NTLM, 5 HTTP tunnel with Negotiate; setting it also sets FirewallPort to the type's default. */
+/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 HTTP tunnel with NTLM, 5 HTTP
+ * tunnel with Negotiate; setting it also sets FirewallPort to the type's default. */
 #define ZK_RSHELL_PROP_FIREWALL_TYPE 9
 /* Text: the firewall's host name or address; read back as a dotted address. */
 #define ZK_RSHELL_PROP_FIREWALL_HOST 10
@@ -51,7 +55,8 @@ ZK_DECLARE_COMPONENT(Rshell)
 #define ZK_RSHELL_PROP_REMOTE_HOST 17
 /* Integer: the server's port. */
 #define ZK_RSHELL_PROP_REMOTE_PORT 18
-/* Text: the remote user name, the second field; setting it also sets LocalUser when that is empty. */
+/* Text: the remote user name, the second field; setting it also sets LocalUser when that is empty.
+ */
 #define ZK_RSHELL_PROP_REMOTE_USER 19
 /* Bytes, read only: the standard error collected under the MaxStderr setting. */
 #define ZK_RSHELL_PROP_STDERR_TEXT 20
@@ -63,7 +68,8 @@ ZK_DECLARE_COMPONENT(Rshell)
 #define ZK_RSHELL_PROP_TIMEOUT 23
 
 /* Methods (X_Do). */
-/* Config(setting, answer): reads ("Name") or sets ("Name=value") a setting: MaxStdout, MaxStderr, EnableStderr, StderrPort and the connection's settings. */
+/* Config(setting, answer): reads ("Name") or sets ("Name=value") a setting: MaxStdout, MaxStderr,
+ * EnableStderr, StderrPort and the connection's settings. */
 #define ZK_RSHELL_METHOD_CONFIG 2
 /* Disconnect(): ends the running command and closes its connections. */
 #define ZK_RSHELL_METHOD_DISCONNECT 3
@@ -85,7 +91,8 @@ ZK_DECLARE_COMPONENT(Rshell)
 #define ZK_RSHELL_EVENT_DISCONNECTED 3
 /* Error(code, description): a failure outside a call, or the fallback to an unreserved port. */
 #define ZK_RSHELL_EVENT_ERROR 4
-/* Stderr(data, line complete): a line or piece of standard error; its end is one zero byte of length 1. */
+/* Stderr(data, line complete): a line or piece of standard error; its end is one zero byte of
+ * length 1. */
 #define ZK_RSHELL_EVENT_STDERR 5
 /* Stdout(data, line complete): a line or piece of standard output. */
 #define ZK_RSHELL_EVENT_STDOUT 6

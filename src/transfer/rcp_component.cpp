@@ -31,10 +31,8 @@ const Property<E> kProperties[] = {
 };
 
 const Method<E> kMethods[] = {
-    ConfigMethod<E>(ZK_RCP_METHOD_CONFIG),
-    Call<E, &E::DoEvents>(ZK_RCP_METHOD_DO_EVENTS),
-    Call<E, &E::Download>(ZK_RCP_METHOD_DOWNLOAD),
-    Call<E, &E::Cancel>(ZK_RCP_METHOD_INTERRUPT),
+    ConfigMethod<E>(ZK_RCP_METHOD_CONFIG),         Call<E, &E::DoEvents>(ZK_RCP_METHOD_DO_EVENTS),
+    Call<E, &E::Download>(ZK_RCP_METHOD_DOWNLOAD), Call<E, &E::Cancel>(ZK_RCP_METHOD_INTERRUPT),
     Call<E, &E::Upload>(ZK_RCP_METHOD_UPLOAD),
 };
 

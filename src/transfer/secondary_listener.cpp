@@ -51,8 +51,8 @@ int ListenSocket::Listen(uint16_t port, std::string_view range) {
   // connections, and a busy port would not be skipped.
   int code = BindInRange(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
   if (code == 0 && platform::Listen(listener_, 1) != 0) code = platform::LastSocketError();
-  if (code == 0 && platform::AsyncSelect(listener_, window(), platform::kMsgTcpSocket,
-                                         platform::kFdAccept) != 0)
+  if (code == 0 &&
+      platform::AsyncSelect(listener_, window(), platform::kMsgTcpSocket, platform::kFdAccept) != 0)
     code = platform::LastSocketError();
   if (code != 0) {
     CloseListener();
@@ -130,8 +130,6 @@ void ListenSocket::Accept() {
 
 void ListenSocket::OnConnected(int code) { ListenerConnected(code, Describe(*this, code)); }
 
-void ListenSocket::OnDisconnected(int code) {
-  ListenerDisconnected(code, Describe(*this, code));
-}
+void ListenSocket::OnDisconnected(int code) { ListenerDisconnected(code, Describe(*this, code)); }
 
 }  // namespace zentrik

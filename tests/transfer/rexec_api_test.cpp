@@ -141,9 +141,7 @@ TEST_F(RexecTest, AFailedCommandFallsBackOnceAndForgetsStderrPort) {
 }
 
 TEST_F(RshellTest, SendsTheRemoteUserTwiceAndKeepsTheServersRefusal) {
-  peer.Do([&](TestSocket& c) { request = ReadRequest(c); })
-      .Send("\x01permission denied\n")
-      .Close();
+  peer.Do([&](TestSocket& c) { request = ReadRequest(c); }).Send("\x01permission denied\n").Close();
   peer.Start();
   client.Config("EnableStderr=0");
   client.SetText(ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");

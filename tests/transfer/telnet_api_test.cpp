@@ -72,14 +72,21 @@ class TelnetTest : public ::testing::Test {
 };
 
 TEST_F(TelnetTest, SeparatesCommandsOptionsAndSubOptionsFromData) {
-  peer.Send(std::string("ab\xFF\xFF" "cd\xFF\xFD\x01\xFF\xF1\xFF\xFA\x18\x01\xFF\xF0" "end", 20))
+  peer.Send(std::string("ab\xFF\xFF"
+                        "cd\xFF\xFD\x01\xFF\xF1\xFF\xFA\x18\x01\xFF\xF0"
+                        "end",
+                        20))
       .Send(std::string("\xFF\xFB", 2))
-      .Send(std::string("\x03" "z", 2))
+      .Send(std::string("\x03"
+                        "z",
+                        2))
       .ExpectClose();
   peer.Start();
   ASSERT_EQ(Connect(), 0);
   ASSERT_TRUE(PumpUntil([&] { return Data().ends_with("z"); }));
-  EXPECT_EQ(Data(), "ab\xFF" "cdendz");
+  EXPECT_EQ(Data(),
+            "ab\xFF"
+            "cdendz");
   EXPECT_EQ(Protocol(), "DO1 C241 SB2 WILL3 ");
   const Event* sub = client.Last(ZK_TELNET_EVENT_SUB_OPTION);
   ASSERT_NE(sub, nullptr);
@@ -127,7 +134,13 @@ TEST_F(TelnetTest, TransparentPassesSequencesAsData) {
 
 TEST_F(TelnetTest, ANewConnectionStartsWithAnEmptyFilter) {
   // The first connection ends inside a sub-negotiation.
-  peer.Send(std::string("\xFF\xFA\x18" "abc", 6)).Close().Accept().Send("xy").ExpectClose();
+  peer.Send(std::string("\xFF\xFA\x18"
+                        "abc",
+                        6))
+      .Close()
+      .Accept()
+      .Send("xy")
+      .ExpectClose();
   peer.Start();
   ASSERT_EQ(Connect(), 0);
   ASSERT_TRUE(PumpUntil([&] { return client.Count(ZK_TELNET_EVENT_DISCONNECTED) > 0; }));

@@ -65,13 +65,22 @@ TEST(TelnetFilterTest, SequencesGiveTheirCallsWholeOrSplit) {
     std::string whole;
   };
   const Case cases[] = {
-      {"ab\xFF\xFF" "cd", "D[ab]D[\xFF]D[cd]"},
+      {"ab\xFF\xFF"
+       "cd",
+       "D[ab]D[\xFF]D[cd]"},
       {"\xFF\xFD\x01", "O253:1"},
       {"\xFF\xFB\x03x", "O251:3D[x]"},
       {"\xFF\xF1", "C241"},
       {"\xFF\xFA\x18\x01\xFF\xF0rest", "S[\x18\x01]D[rest]"},
       // A bare 240 is sub-negotiation data; a doubled IAC stays doubled and ends nothing.
-      {"\xFF\xFA\x18" "a\xF0" "b\xFF\xFF\xF0" "c\xFF\xF0", "S[\x18" "a\xF0" "b\xFF\xFF\xF0" "c]"},
+      {"\xFF\xFA\x18"
+       "a\xF0"
+       "b\xFF\xFF\xF0"
+       "c\xFF\xF0",
+       "S[\x18"
+       "a\xF0"
+       "b\xFF\xFF\xF0"
+       "c]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Whole(c.input), c.whole);

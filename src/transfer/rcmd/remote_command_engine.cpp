@@ -168,7 +168,7 @@ int RemoteCommandEngine::DispatchDataIn(std::string_view bytes, bool line_comple
   }
   if (collect_stdout_)
     Accumulate(stdout_text_, max_stdout_, bytes, line_complete, receive_buffer().eol(),
-             "Error accumulating stdout data.");
+               "Error accumulating stdout data.");
   return OnStdout(bytes, line_complete);
 }
 

@@ -227,7 +227,7 @@ int RcpEngine::ReadRecord(std::string* record) {
   });
   if (code != 0) return code;
   const size_t lf = input_.find('\n');
-  if (lf == std::string::npos || lf >= kRecordLimit) {
+  if (lf >= kRecordLimit) {  // also when no LF has come
     if (input_.size() >= kRecordLimit) return Refused(message_text_);
     return Fail(kInterrupted, interrupt_pending() ? "Interrupted." : kDropped);
   }

@@ -9,8 +9,7 @@ int TelnetFilter::Feed(std::string_view bytes, TelnetFilterSink& sink) {
     if (state_ == State::kData) {
       if (byte != kIac) continue;
       if (i > run_start) {
-        if (const int r = sink.FilterData(bytes.substr(run_start, i - run_start)); r != 0)
-          return r;
+        if (const int r = sink.FilterData(bytes.substr(run_start, i - run_start)); r != 0) return r;
       }
       state_ = State::kAfterIac;
     } else if (const int r = Step(byte, sink); r != 0) {
