@@ -84,7 +84,7 @@ bool ListenSocket::WindowProc(unsigned message, uintptr_t wparam, intptr_t lpara
   const unsigned event = static_cast<unsigned>(lparam) & 0xFFFF;
   if (message == platform::kMsgTcpSocket && listener_ != platform::kNoSocket &&
       wparam == listener_) {
-    if (event == platform::kFdAccept) Accept();
+    if (event == platform::kFdAccept) Accept(true);
     return true;
   }
   return TcpConnection::WindowProc(message, wparam, lparam);
@@ -108,18 +108,24 @@ bool ListenSocket::FromExpectedPeer(const SocketAddress& peer) const {
                     peer.bytes.begin());
 }
 
-void ListenSocket::Accept() {
+void ListenSocket::TakeWaitingConnection() {
+  if (listener_ != platform::kNoSocket && !socket_open()) Accept(false);
+  CloseListener();
+}
+
+void ListenSocket::Accept(bool report_failure) {
   if (socket_open()) CloseSocket();
   SocketAddress peer;
   const platform::SocketHandle accepted = platform::Accept(listener_, &peer);
   if (accepted != platform::kNoSocket && !FromExpectedPeer(peer)) {
     // Someone else's connection: refuse it and go on waiting for the expected peer.
     platform::CloseSocket(accepted);
+    if (!report_failure) CloseListener();
     return;
   }
   CloseListener();
   if (accepted == platform::kNoSocket) {
-    ListenerError(kAcceptFailed, "Failed to accept new socket.");
+    if (report_failure) ListenerError(kAcceptFailed, "Failed to accept new socket.");
     return;
   }
   AdoptSocket(accepted, false);

@@ -31,6 +31,8 @@ class ListenSocket : public TcpConnection {
   // Only a connection from this address is taken; none accepts any peer.
   void SetExpectedPeer(std::optional<platform::SocketAddress> peer) { expected_peer_ = peer; }
   int CloseListener();
+  // Accepts a connection that is already waiting, if any, and stops listening either way.
+  void TakeWaitingConnection();
 
   // The slots that owners override; they do nothing here.
   virtual int ListenerConnected(int, std::string_view) { return 0; }
@@ -52,7 +54,7 @@ class ListenSocket : public TcpConnection {
 
  private:
   int BindInRange(uint16_t first, uint16_t last);
-  void Accept();
+  void Accept(bool report_failure);
   bool FromExpectedPeer(const platform::SocketAddress& peer) const;
 
   platform::SocketHandle listener_ = platform::kNoSocket;

@@ -134,6 +134,22 @@ TEST_F(RcpTest, DownloadFailuresAreNeverReportedAsSuccess) {
   }
 }
 
+TEST_F(RcpTest, InterruptFromAnEventFailsTheCopy) {
+  peer.Expect(Request("rcp -f big"))
+      .Send("\0"s)
+      .Expect("\0"s)
+      .Send("C0644 100 big\n")
+      .ExpectClose();
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RCP_EVENT_PROGRESS) client.Call(ZK_RCP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(Run(ZK_RCP_METHOD_DOWNLOAD, "big"), 301);
+  EXPECT_EQ(client.LastError(), "Interrupted.");
+  EXPECT_EQ(Progress(), "0 ");
+  EXPECT_EQ(client.GetInt(ZK_RCP_PROP_IDLE), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RcpTest, UploadWaitsForEveryAcknowledgement) {
   std::ofstream(local, std::ios::binary) << "hello"s;
   peer.Expect(Request("rcp -t up.txt"))

@@ -63,7 +63,7 @@ int RemoteCommandEngine::Execute(std::string_view command) {
   stdout_text_.clear();
   stderr_text_.clear();
   if (command.empty()) {
-    if (IsConnected()) Interrupt();
+    if (IsConnected() || executing_) Interrupt();
     command_.clear();
     CloseAll();
     return 0;
@@ -75,6 +75,11 @@ int RemoteCommandEngine::Execute(std::string_view command) {
   server_error_text_.clear();
   SetLinger(true);
   command_.assign(command);
+  executing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{executing_};
   if (enable_stderr_) {
     if (const int code = OpenStderrListener(); code != 0) return FailExecute(code);
   }
@@ -155,6 +160,13 @@ void RemoteCommandEngine::Accumulate(std::string& text, int limit, std::string_v
   } catch (const std::bad_alloc&) {
     FireError(kOutOfMemory, failure);
   }
+}
+
+void RemoteCommandEngine::OnDisconnectedResult(int code) {
+  // A server that connected for standard error just before it ended the command is still
+  // served; nobody else is waited for.
+  stderr_.TakeWaitingConnection();
+  TcpClient::OnDisconnectedResult(code);
 }
 
 int RemoteCommandEngine::DispatchDataIn(std::string_view bytes, bool line_complete) {

@@ -38,6 +38,7 @@ class RemoteCommandEngine : public TcpClient {
   void set_collect_stdout(bool on) { collect_stdout_ = on; }
 
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
+  void OnDisconnectedResult(int code) override;
   int OnProgress(int64_t count) override { return ForwardProgress(count); }
   virtual int OnStdout(std::string_view bytes, bool line_complete) = 0;
   virtual int OnStderr(std::string_view bytes, bool line_complete) = 0;
@@ -56,6 +57,8 @@ class RemoteCommandEngine : public TcpClient {
                   std::string_view eol, std::string_view failure);
 
   bool status_seen_ = false;
+  // Set while Execute connects and sends, so that a cancel from an event interrupts it.
+  bool executing_ = false;
   int status_byte_ = -1;
   bool collect_stdout_ = true;
   bool enable_stderr_ = true;

@@ -70,6 +70,7 @@ int RcpEngine::DoEvents() {
 
 int RcpEngine::Transfer(Action action) {
   if (action == Action::kIdle) {
+    if (action_ != Action::kIdle) cancelled_ = true;
     action_ = Action::kIdle;
     return Execute({});
   }
@@ -83,8 +84,11 @@ int RcpEngine::Transfer(Action action) {
     result = Fail(kServerRefused, "The argument must not contain CR or LF.");
   } else {
     action_ = action;
+    cancelled_ = false;
     SetConnected(false);
     result = action == Action::kDownload ? RunDownload() : RunUpload();
+    if (cancelled_) result = Fail(kInterrupted, "Interrupted.");
+    cancelled_ = false;
   }
   const std::string kept = last_error_text();
   receiving_data_ = false;

@@ -75,6 +75,8 @@ class RcpEngine : public RemoteCommandEngine {
   std::string input_;
   bool receiving_data_ = false;
   bool write_failed_ = false;
+  // An Interrupt arrived while a copy ran: whatever followed, the copy failed.
+  bool cancelled_ = false;
   int64_t remaining_ = -1;
   int64_t total_ = 0;
 };
