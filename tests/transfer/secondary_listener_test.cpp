@@ -43,8 +43,8 @@ bool PumpUntil(Done done) {
 }
 
 platform::SocketAddress Loopback(uint8_t last) {
-  return platform::SocketAddress::IPv4(
-      static_cast<uint32_t>(127 | (last << 24)), 0);  // network order on a little-endian host
+  return platform::SocketAddress::IPv4(static_cast<uint32_t>(127 | (last << 24)),
+                                       0);  // network order on a little-endian host
 }
 
 TEST(ListenSocketTest, PortZeroLetsTheSystemChoose) {
@@ -70,8 +70,7 @@ TEST(ListenSocketTest, ARangeSkipsBusyPortsAndAReversedRangeIsOnePort) {
     // Both busy ports were skipped: no two objects share a port.
     EXPECT_EQ(third.GetListenPort(), first + 2);
     Listener reversed;
-    EXPECT_EQ(reversed.Listen(0, std::to_string(first) + "-" + std::to_string(first - 5)),
-              10048);
+    EXPECT_EQ(reversed.Listen(0, std::to_string(first) + "-" + std::to_string(first - 5)), 10048);
     EXPECT_FALSE(reversed.listening());
     EXPECT_EQ(reversed.Listen(0, std::to_string(first + 1) + "-"), 10048);
     return;

@@ -1,9 +1,9 @@
 #include "transfer/rcp/rcp_engine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "transfer/rcp/rcp_record.h"
 #include "transfer/rcp/remote_file_quote.h"
 #include "transport/line_break.h"
 
@@ -14,27 +14,6 @@ constexpr size_t kRecordLimit = 100;  // a record this long is refused, not stor
 constexpr size_t kFileBlock = 16384;
 constexpr char kDropped[] = "Server dropped the connection.";
 constexpr std::string_view kZero("\0", 1);
-
-bool IsDigits(std::string_view text, char highest) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [highest](char c) { return c >= '0' && c <= highest; });
-}
-
-// "C", octal mode digits, a blank, decimal size digits, a blank, the name.
-bool ParseFileRecord(std::string_view record, int64_t* size) {
-  if (!record.starts_with('C')) return false;
-  record.remove_prefix(1);
-  const size_t blank = record.find(' ');
-  if (blank == std::string_view::npos || !IsDigits(record.substr(0, blank), '7')) return false;
-  record.remove_prefix(blank + 1);
-  const size_t end = record.find(' ');
-  const std::string_view digits = record.substr(0, end);
-  if (end == std::string_view::npos || !IsDigits(digits, '9') || digits.size() > 18) return false;
-  int64_t value = 0;
-  for (const char c : digits) value = value * 10 + (c - '0');
-  *size = value;
-  return true;
-}
 }  // namespace
 
 RcpEngine::RcpEngine() {
@@ -125,7 +104,7 @@ int RcpEngine::RunDownload() {
     if (const int code = ReadRecord(&record); code != 0) return code;
   }
   int64_t size = 0;
-  if (!ParseFileRecord(record, &size)) {
+  if (!rcp::ParseFileRecord(record, &size)) {
     return Refused(record.empty() || record.front() == '\0' ? std::string_view(message_text_)
                                                             : std::string_view(record));
   }
