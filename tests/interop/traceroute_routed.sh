@@ -33,12 +33,12 @@ ip -n "$target" route add default via 203.0.113.1
 ip netns exec "$router" sysctl -qw net.ipv4.ip_forward=1
 
 export ZENTRIK_TRACE_ROUTER=198.51.100.1 ZENTRIK_TRACE_TARGET=203.0.113.2
-filter="--gtest_filter=TraceRoute.AcrossARouter"
+filter="--gtest_filter=TraceRoute.*"
 status=0
 echo "== TraceRoute across a router: sanitizer build"
-ip netns exec "$client" "$ROOT/build/sanitize/transport_api_tests" "$filter" || status=1
+ip netns exec "$client" "$ROOT/build/sanitize/interop_tests" "$filter" || status=1
 echo "== TraceRoute across a router: Windows DLL under Wine"
 ip netns exec "$client" bash -c "wineserver -k 2>/dev/null || true; \
-  cd '$ROOT/build/windows' && wine ./transport_api_tests.exe '$filter'; rc=\$?; \
+  cd '$ROOT/build/windows' && wine ./interop_tests.exe '$filter'; rc=\$?; \
   wineserver -k 2>/dev/null || true; exit \$rc" || status=1
 exit $status
