@@ -30,11 +30,11 @@ struct RemoteCommandSettings {
   };
 };
 
-int StderrConnection::ListenerData(std::string_view bytes, bool line_complete) {
+int StderrConnection::OnData(std::string_view bytes, bool line_complete) {
   return owner_.StderrData(bytes, line_complete);
 }
 
-int StderrConnection::ListenerDisconnected(int, std::string_view) { return owner_.StderrEnded(); }
+void StderrConnection::OnDisconnected(int) { owner_.StderrEnded(); }
 
 RemoteCommandEngine::RemoteCommandEngine() {
   Init();
@@ -97,10 +97,10 @@ int RemoteCommandEngine::OpenStderrListener() {
     peer = platform::SocketAddress::IPv4(address, 0);
   stderr_.SetExpectedPeer(peer);
   stderr_.set_use_ipv6(use_ipv6());
-  if (stderr_port_ != 0) return stderr_.Listen(static_cast<uint16_t>(stderr_port_));
+  if (stderr_port_ != 0) return stderr_.Listen(static_cast<uint16_t>(stderr_port_), {});
   int code = platform::kSockAddressInUse;
   for (int port = kStderrFirstPort; port <= kReservedLastPort; ++port) {
-    code = stderr_.Listen(static_cast<uint16_t>(port));
+    code = stderr_.Listen(static_cast<uint16_t>(port), {});
     if (code != platform::kSockAddressInUse) break;
   }
   return code;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "transfer/secondary_listener.h"
+#include "transfer/listen_socket.h"
 
 namespace zentrik {
 
@@ -14,8 +14,8 @@ class StderrConnection : public ListenSocket {
  public:
   explicit StderrConnection(RemoteCommandEngine& owner) : owner_(owner) {}
 
-  int ListenerData(std::string_view bytes, bool line_complete) override;
-  int ListenerDisconnected(int code, std::string_view text) override;
+  int OnData(std::string_view bytes, bool line_complete) override;
+  void OnDisconnected(int code) override;
 
  private:
   RemoteCommandEngine& owner_;
