@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "zentrik/rcp.h"
 
 namespace zentrik::test {
@@ -29,19 +30,6 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-bool RcpText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_RCP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_RCP_EVENT_CONNECTED:
-    case ZK_RCP_EVENT_DISCONNECTED:
-    case ZK_RCP_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
-
 TEST(RcpInterop, CopiesBothWaysByteForByteAndReportsRefusals) {
   const std::string port = Env("ZENTRIK_INTEROP_RCP_PORT");
   const std::string dir = Env("ZENTRIK_INTEROP_RCP_DIR");
@@ -53,7 +41,7 @@ TEST(RcpInterop, CopiesBothWaysByteForByteAndReportsRefusals) {
   const std::string down = "rcp_interop_down.bin";
   WriteFile(up, content);
 
-  ComponentHarness client(ZK_TEST_ENTRY_POINTS(RCP), RcpText);
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(RCP), RcpTextArg);
   client.SetText(ZK_RCP_PROP_REMOTE_HOST, "127.0.0.1");
   client.SetInt(ZK_RCP_PROP_REMOTE_PORT, std::atoi(port.c_str()));
   client.SetText(ZK_RCP_PROP_USER, "nobody");

@@ -6,31 +6,16 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "zentrik/rexec.h"
 
 namespace zentrik::test {
 namespace {
 
-bool RexecText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_REXEC_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_REXEC_EVENT_STDOUT:
-    case ZK_REXEC_EVENT_STDERR:
-      return index == 0;
-    case ZK_REXEC_EVENT_CONNECTED:
-    case ZK_REXEC_EVENT_DISCONNECTED:
-    case ZK_REXEC_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
-
 TEST(RexecInterop, OutputAndStandardErrorArriveApart) {
   const char* port = std::getenv("ZENTRIK_INTEROP_RCP_PORT");
   ASSERT_NE(port, nullptr) << "run through scripts/interop";
-  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rexec), RexecText);
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
   client.SetText(ZK_REXEC_PROP_REMOTE_HOST, "127.0.0.1");
   client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(port));
   client.SetText(ZK_REXEC_PROP_REMOTE_USER, "nobody");

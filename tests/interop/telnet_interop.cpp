@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "zentrik/telnet.h"
 
 namespace zentrik::test {
@@ -16,25 +17,9 @@ int TelnetPort() {
   return port ? std::atoi(port) : 0;
 }
 
-bool TelnetText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_TELNET_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_TELNET_EVENT_DATA_IN:
-    case ZK_TELNET_EVENT_SUB_OPTION:
-      return index == 0;
-    case ZK_TELNET_EVENT_CONNECTED:
-    case ZK_TELNET_EVENT_DISCONNECTED:
-    case ZK_TELNET_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
-
 TEST(TelnetInterop, NegotiatesOptionsAndReachesTheLoginPrompt) {
   ASSERT_NE(TelnetPort(), 0) << "run through scripts/interop";
-  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Telnet), TelnetText);
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Telnet), TelnetTextArg);
   constexpr int kEcho = 1;
   constexpr int kSuppressGoAhead = 3;
   // A plain terminal: the server may echo and drop go-ahead; everything else is refused.

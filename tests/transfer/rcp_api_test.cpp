@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/rcp.h"
 
@@ -15,19 +16,6 @@ namespace zentrik::test {
 namespace {
 
 using namespace std::string_literals;
-
-bool RcpTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_RCP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_RCP_EVENT_CONNECTED:
-    case ZK_RCP_EVENT_DISCONNECTED:
-    case ZK_RCP_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
 
 std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

@@ -6,29 +6,13 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/rexec.h"
 #include "zentrik/rshell.h"
 
 namespace zentrik::test {
 namespace {
-
-// Rexec and Rshell number their events alike.
-bool RemoteCommandTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_REXEC_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_REXEC_EVENT_STDOUT:
-    case ZK_REXEC_EVENT_STDERR:
-      return index == 0;
-    case ZK_REXEC_EVENT_CONNECTED:
-    case ZK_REXEC_EVENT_DISCONNECTED:
-    case ZK_REXEC_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
 
 // A port that nothing listens on once this returns.
 uint16_t UnusedPort() { return TestSocket::Listen().port(); }
@@ -47,7 +31,7 @@ std::string ReadRequest(TestSocket& connection) {
 
 class RemoteCommandTest : public ::testing::Test {
  protected:
-  explicit RemoteCommandTest(const EntryPoints& entry) : client(entry, RemoteCommandTextArg) {}
+  explicit RemoteCommandTest(const EntryPoints& entry) : client(entry, RexecTextArg) {}
 
   bool PumpUntilFinished() {
     return client.PumpUntil([&] { return client.Count(ZK_REXEC_EVENT_DISCONNECTED) > 0; },
@@ -157,7 +141,7 @@ TEST_F(RshellTest, SendsTheRemoteUserTwiceAndKeepsTheServersRefusal) {
 }
 
 TEST_F(RshellTest, DefaultsAndPropertyRules) {
-  ComponentHarness rexec(ZK_TEST_ENTRY_POINTS(Rexec), RemoteCommandTextArg);
+  ComponentHarness rexec(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
   EXPECT_EQ(rexec.GetInt(ZK_REXEC_PROP_REMOTE_PORT), 512);
   EXPECT_EQ(client.GetInt(ZK_RSHELL_PROP_REMOTE_PORT), 514);
   EXPECT_EQ(client.GetInt(ZK_RSHELL_PROP_TIMEOUT), 60);

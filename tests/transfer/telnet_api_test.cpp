@@ -4,27 +4,12 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/remote_shell_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/telnet.h"
 
 namespace zentrik::test {
 namespace {
-
-bool TelnetTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_TELNET_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_TELNET_EVENT_DATA_IN:
-    case ZK_TELNET_EVENT_SUB_OPTION:
-      return index == 0;
-    case ZK_TELNET_EVENT_CONNECTED:
-    case ZK_TELNET_EVENT_DISCONNECTED:
-    case ZK_TELNET_EVENT_ERROR:
-      return index == 1;
-    default:
-      return false;
-  }
-}
 
 class TelnetTest : public ::testing::Test {
  protected:
