@@ -1,5 +1,5 @@
 # tinyproxy as an HTTP CONNECT proxy with Basic credentials, from a configuration of its own.
-INTEROP_FILTER='ProxyInterop.HttpConnect*'
+INTEROP_FILTER='ProxyInterop.HttpConnect*:HttpProxyInterop.*'
 start_peer() {
   chmod 755 "$WORK"
   touch "$WORK/tinyproxy.log" && chmod 666 "$WORK/tinyproxy.log"

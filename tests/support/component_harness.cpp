@@ -126,6 +126,9 @@ int ZK_CALL ComponentHarness::Callback(void* context, int id, int count, int64_t
   self->events_.push_back(e);
   // A copy: the handler may raise further events, which grow the list.
   if (self->handler_) self->handler_(Event(self->events_.back()));
+  for (const auto& [index, value] : self->answers_)
+    if (index < static_cast<size_t>(count)) values[index] = value;
+  self->answers_.clear();
   return 0;
 }
 
