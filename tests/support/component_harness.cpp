@@ -1,5 +1,7 @@
 #include "support/component_harness.h"
 
+#include <utility>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -125,7 +127,12 @@ int ZK_CALL ComponentHarness::Callback(void* context, int id, int count, int64_t
   }
   self->events_.push_back(e);
   // A copy: the handler may raise further events, which grow the list.
-  if (self->handler_) self->handler_(Event(self->events_.back()));
+  if (self->handler_) {
+    int64_t* outer = std::exchange(self->current_values_, values);
+    self->handler_(Event(self->events_.back()));
+    // The handler may have destroyed the harness's object, never the harness itself.
+    self->current_values_ = outer;
+  }
   return 0;
 }
 

@@ -73,6 +73,10 @@ class ComponentHarness {
   // Events seen so far, and a handler run for each before it is recorded.
   std::vector<Event>& events() { return events_; }
   void OnEvent(std::function<void(const Event&)> handler) { handler_ = std::move(handler); }
+  // From inside a handler: the answer to a by-reference argument of the event being raised.
+  void SetEventArg(int index, int64_t value) {
+    if (current_values_) current_values_[index] = value;
+  }
   int Count(int id) const;
   const Event* Last(int id) const;
   // Events recorded after the object was destroyed (there must be none).
@@ -93,6 +97,7 @@ class ComponentHarness {
   std::vector<Event> events_;
   std::function<void(const Event&)> handler_;
   int events_after_destroy_ = 0;
+  int64_t* current_values_ = nullptr;
 };
 
 // Dispatches the messages waiting in the thread's queue the way an application's own message
