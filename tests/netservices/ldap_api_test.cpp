@@ -31,13 +31,15 @@ std::string Hex(std::string_view text) {
   return out;
 }
 
-// One BER element with the shortest length form, for building server answers.
+// One BER element with the length form the client writes: the shortest one for primitive
+// elements, the two-byte form from 128 on for constructed ones.
 std::string Tlv(int tag, const std::string& content) {
   std::string out(1, static_cast<char>(tag));
   const size_t n = content.size();
+  const bool constructed = (tag & 0x20) != 0;
   if (n < 128) {
     out += static_cast<char>(n);
-  } else if (n < 256) {
+  } else if (n < 256 && !constructed) {
     out += "\x81";
     out += static_cast<char>(n);
   } else if (n < 65536) {
