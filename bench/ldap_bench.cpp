@@ -33,7 +33,7 @@ std::string Tlv(int tag, const std::string& content) {
 std::string Message(int id, const std::string& op) {
   return Tlv(0x30, Tlv(0x02, std::string(1, static_cast<char>(id))) + op);
 }
-std::string Done(int tag) { return Tlv(tag, "\x0a\x01\x00\x04\x00\x04\x00"); }
+std::string Done(int tag) { return Tlv(tag, std::string("\x0a\x01\x00\x04\x00\x04\x00", 7)); }
 
 // The search answer: `entries` entries of one value, or one entry of `values` values.
 std::string Answer(int entries, int values) {
@@ -86,6 +86,7 @@ double TimeSearch(const std::string& answer, int expected_entries) {
   LDAP_Do(o, ZK_LDAP_METHOD_UNBIND, 0, nullptr, nullptr);
   LDAP_Destroy(o);
   server.join();
+  if (code != 0 || entries != expected_entries) std::printf("code %d, %d entries\n", code, entries);
   return code == 0 && entries == expected_entries ? seconds : -1;
 }
 
