@@ -271,8 +271,8 @@ TEST_F(LdapTest, ExtendedResponseFieldsAreTakenByTag) {
 }
 
 TEST_F(LdapTest, SearchDeliversEntriesReferencesAndDone) {
-  const std::string entry = Message(
-      2, Entry("cn=b,o=x", Attribute("cn", {"a", "b"}) + Attribute("mail", {})));
+  const std::string entry =
+      Message(2, Entry("cn=b,o=x", Attribute("cn", {"a", "b"}) + Attribute("mail", {})));
   const std::string reference =
       Message(2, Tlv(0x73, Octets("ldap://h1/o=x") + Octets("ldap://h2/o=x")));
   Bound()
@@ -314,15 +314,15 @@ TEST_F(LdapTest, PagedAndSortedSearchFollowsTheCookie) {
   };
   const std::string filter = Hex("87 02 63 6E");
   const auto request = [&](int id, const std::string& cookie, const std::string& attrs) {
-    return Message(id, Tlv(0x63, Octets("o=x") + Hex("0A 01 02 0A 01 00 02 01 00 02 01 00 01 01 00") +
-                                     filter + Tlv(0x30, attrs)),
+    return Message(id,
+                   Tlv(0x63, Octets("o=x") + Hex("0A 01 02 0A 01 00 02 01 00 02 01 00 01 01 00") +
+                                 filter + Tlv(0x30, attrs)),
                    Tlv(0xA0, paged(cookie) + sort));
   };
   // The server's controls carry the criticality BOOLEAN before the value.
   const auto done = [&](int id, const std::string& cookie) {
-    const std::string control =
-        Tlv(0x30, Octets("1.2.840.113556.1.4.319") + Hex("01 01 00") +
-                      Octets(Tlv(0x30, Int(0x02, 0) + Octets(cookie))));
+    const std::string control = Tlv(0x30, Octets("1.2.840.113556.1.4.319") + Hex("01 01 00") +
+                                              Octets(Tlv(0x30, Int(0x02, 0) + Octets(cookie))));
     return Message(id, Result(0x65, 0), Tlv(0xA0, control));
   };
   Bound()
@@ -345,8 +345,7 @@ TEST_F(LdapTest, PagedAndSortedSearchFollowsTheCookie) {
 
 TEST_F(LdapTest, DecliningTheNextPageEndsTheSearch) {
   const std::string control =
-      Tlv(0x30, Octets("1.2.840.113556.1.4.319") +
-                    Octets(Tlv(0x30, Int(0x02, 0) + Octets("K"))));
+      Tlv(0x30, Octets("1.2.840.113556.1.4.319") + Octets(Tlv(0x30, Int(0x02, 0) + Octets("K"))));
   Bound().Do([&](TestSocket& s) {
     char buffer[512];
     s.Receive(buffer, sizeof buffer);
@@ -377,7 +376,8 @@ TEST_F(LdapTest, DigestMd5BindWaitsForItsFinalAnswerAndChecksTheProof) {
         char buffer[2048];
         const long n = s.Receive(buffer, sizeof buffer);
         if (n > 0) response.assign(buffer, static_cast<size_t>(n));
-        s.SendAll(Message(2, Result(0x61, 0, {}, {}, Tlv(0x87, "rspauth=00000000000000000000000000000000"))));
+        s.SendAll(Message(
+            2, Result(0x61, 0, {}, {}, Tlv(0x87, "rspauth=00000000000000000000000000000000"))));
       })
       .ExpectClose();
   Serve();
@@ -475,9 +475,7 @@ TEST_F(LdapTest, InterruptAndDestroyFromEvents) {
 }
 
 TEST_F(LdapTest, WithoutTimeoutMethodsReturnAtOnce) {
-  Bound()
-      .Expect(Hex("30 09 02 01 02 4A 04 63 6E 3D 61"))
-      .Send(Message(2, Result(0x6B, 32)));
+  Bound().Expect(Hex("30 09 02 01 02 4A 04 63 6E 3D 61")).Send(Message(2, Result(0x6B, 32)));
   Serve();
   ldap.SetInt(ZK_LDAP_PROP_TIMEOUT, 0);
   ASSERT_EQ(ldap.Call(ZK_LDAP_METHOD_DELETE), 0) << ldap.LastError();

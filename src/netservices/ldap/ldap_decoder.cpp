@@ -306,10 +306,9 @@ int LdapEngine::HandleExtended(int id, std::string_view extras) {
   if (const int code = OptionalField(extras, kTagResponseValue, value)) return code;
   extended_name.assign(name);
   extended_value.assign(value);
-  Raise(kExtendedResponse,
-        {EventArg::Int(id), EventArg::Text(result_dn_), EventArg::Int(result_code_),
-         EventArg::Text(result_description_), EventArg::Text(extended_name),
-         EventArg::Bytes(extended_value)});
+  Raise(kExtendedResponse, {EventArg::Int(id), EventArg::Text(result_dn_),
+                            EventArg::Int(result_code_), EventArg::Text(result_description_),
+                            EventArg::Text(extended_name), EventArg::Bytes(extended_value)});
   EndAction();
   return 0;
 }

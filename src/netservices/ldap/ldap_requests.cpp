@@ -35,7 +35,9 @@ enum Tag : std::uint8_t {
   kSaslTag = 0xA3,
 };
 
-int AppendBool(std::string& out, bool value) { return BerAppendInteger(out, value ? -1 : 0, kBoolean); }
+int AppendBool(std::string& out, bool value) {
+  return BerAppendInteger(out, value ? -1 : 0, kBoolean);
+}
 
 // Appends `content` wrapped as one element with `tag`.
 int AppendWrapped(std::string& out, std::string content, std::uint8_t tag) {
@@ -107,7 +109,7 @@ int LdapEngine::BuildAttributeList(std::string& out, bool modify) const {
       }
       open = true;
       type = row.type;
-      op = row.mod_op;
+      op = row.mod_op;  // NOLINT(bugprone-signed-char-misuse): the operation byte is signed
     }
     // Deleting with no value deletes the whole attribute.
     if (modify && row.mod_op == 1 && row.value.empty()) continue;
@@ -297,8 +299,8 @@ int LdapEngine::CheckAttributeIndex(int index) {
 }
 
 void LdapEngine::SetAuthMechanism(int value) {
-  auth_mechanism_ = value >= 0 && value <= 3 ? static_cast<AuthMechanism>(value)
-                                             : AuthMechanism::kSimple;
+  auth_mechanism_ =
+      value >= 0 && value <= 3 ? static_cast<AuthMechanism>(value) : AuthMechanism::kSimple;
 }
 
 std::string FirstRdn(std::string_view dn) {

@@ -72,22 +72,20 @@ int LdapEngine::SaslGssapiStep(const std::string& challenge) {
   }
   if (gssapi_context_done_) {
     // The context is complete: this challenge offers the security layers.
-    if (const int code = auth().GssapiSecurityLayerReply(token, challenge, {},
-                                                         mutable_error_text())) {
+    if (const int code =
+            auth().GssapiSecurityLayerReply(token, challenge, {}, mutable_error_text())) {
       return code;
     }
     return TakeToken(sasl_credentials_, std::move(token));
   }
-  const std::string spn =
-      kerberos_spn().empty() ? "LDAP/" + GetRemoteHost() : kerberos_spn();
+  const std::string spn = kerberos_spn().empty() ? "LDAP/" + GetRemoteHost() : kerberos_spn();
   if (const int code = MakeAuthToken(token, "Kerberos", spn, challenge)) return code;
   gssapi_context_done_ = token.empty() && !challenge.empty();
   return TakeToken(sasl_credentials_, std::move(token));
 }
 
 int LdapEngine::CheckRspAuth(std::string_view credentials) {
-  if (auth_mechanism_ != AuthMechanism::kDigestMd5 || credentials.empty() ||
-      digest_.step() != 2) {
+  if (auth_mechanism_ != AuthMechanism::kDigestMd5 || credentials.empty() || digest_.step() != 2) {
     return 0;
   }
   std::string text;
