@@ -1,5 +1,6 @@
 #include "framework/component_core.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -48,13 +49,56 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   if (id == 0) return 0;
   EntryScope scope(this);
   const unsigned code_page = engine().code_page();
+  const auto n = static_cast<size_t>(count);
+
+  // Most events have a handful of arguments: their arrays live on the stack, and their texts
+  // in one buffer of this delivery depth that keeps its capacity from event to event.
+  constexpr size_t kInline = 16;
+  int64_t values_inline[kInline + 1];
+  int lengths_inline[kInline + 1];
+  int64_t sent_inline[kInline + 1];
+  int64_t numbers_inline[kInline];
+  size_t offsets_inline[kInline];
+  std::vector<int64_t> values_heap, sent_heap, numbers_heap;
+  std::vector<int> lengths_heap;
+  std::vector<size_t> offsets_heap;
+  int64_t* values = values_inline;
+  int* lengths = lengths_inline;
+  int64_t* sent = sent_inline;
+  int64_t* numbers = numbers_inline;
+  size_t* offsets = offsets_inline;
+  if (n > kInline) {
+    values_heap.resize(n + 1);
+    lengths_heap.resize(n + 1);
+    sent_heap.resize(n + 1);
+    numbers_heap.resize(n);
+    offsets_heap.resize(n);
+    values = values_heap.data();
+    lengths = lengths_heap.data();
+    sent = sent_heap.data();
+    numbers = numbers_heap.data();
+    offsets = offsets_heap.data();
+  }
+  std::fill(values, values + n + 1, 0);
+  std::fill(lengths, lengths + n + 1, 0);
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
-  std::vector<std::string> copies(static_cast<size_t>(count));
-  std::vector<int64_t> numbers(static_cast<size_t>(count));
-  std::vector<int64_t> values(static_cast<size_t>(count) + 1, 0);
-  std::vector<int> lengths(static_cast<size_t>(count) + 1, 0);
-  for (int i = 0; i < count; ++i) {
+  DepthScratch depth(*this);
+  std::string& texts = depth.buffer();
+  texts.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const EventArg& a = args[i];
+    if (!IsTextKind(a.kind)) continue;
+    const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+    offsets[i] = texts.size();
+    texts.append(t).push_back('\0');
+    if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+  }
+  auto copy = [&](size_t i) {
+    const char* p = texts.data() + offsets[i];
+    return std::string_view(p, std::char_traits<char>::length(p));
+  };
+  for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
     switch (a.kind) {
       case EventArg::Kind::kInt:
@@ -71,25 +115,17 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         values[i] = AddressOf(a.int64_ref);
         break;
       case EventArg::Kind::kText:
-        copies[i].assign(a.text);
-        values[i] = AddressOf(copies[i].c_str());
-        break;
       case EventArg::Kind::kBytes:
-        copies[i].assign(a.text);
-        values[i] = AddressOf(copies[i].c_str());
-        lengths[i] = static_cast<int>(copies[i].size());
-        break;
       case EventArg::Kind::kTextRef:
-        copies[i] = *a.text_ref;
-        values[i] = AddressOf(copies[i].c_str());
+        values[i] = AddressOf(texts.data() + offsets[i]);
         break;
     }
   }
-  const std::vector<int64_t> sent = values;
-  std::vector<const std::u16string*> sent_wide(static_cast<size_t>(count), nullptr);
+  std::copy(values, values + n + 1, sent);
+  std::vector<const std::u16string*> sent_wide;
 
   auto read_back = [&](bool wide) {
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < n; ++i) {
       const EventArg& a = args[i];
       if (a.kind == EventArg::Kind::kIntRef) {
         *a.int_ref = static_cast<int32_t>(values[i]);
@@ -106,13 +142,13 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         } else if (values[i] != sent[i]) {
           *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
         } else {
-          *a.text_ref = copies[i].c_str();  // the application may have edited it in place
+          *a.text_ref = copy(i);  // the application may have edited it in place
         }
       }
     }
   };
 
-  int answer = CallBack(id, count, values.data(), lengths.data());
+  int answer = CallBack(id, count, values, lengths);
   if (answer != ZK_EVENT_RETRY_WIDE) {
     read_back(false);
     return answer;
@@ -122,22 +158,27 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   // The UTF-16 retry: the same event as id + 10000 with its texts converted. A byte string
   // keeps its narrow count, so its UTF-16 form is padded to at least that many units.
   std::deque<std::u16string> wide;
-  for (int i = 0; i < count; ++i) {
+  sent_wide.assign(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
     if (a.kind == EventArg::Kind::kIntRef) {
       values[i] = *a.int_ref;
     } else if (IsTextKind(a.kind)) {
-      wide.push_back(WideFromNarrow(copies[i], code_page));
+      const std::string_view narrow =
+          a.kind == EventArg::Kind::kBytes
+              ? std::string_view(texts.data() + offsets[i], static_cast<size_t>(lengths[i]))
+              : copy(i);
+      wide.push_back(WideFromNarrow(narrow, code_page));
       std::u16string& w = wide.back();
-      if (a.kind == EventArg::Kind::kBytes && w.size() < copies[i].size())
-        w.resize(copies[i].size(), u'\0');
+      if (a.kind == EventArg::Kind::kBytes && w.size() < narrow.size())
+        w.resize(narrow.size(), u'\0');
       values[i] = AddressOf(w.c_str());
       sent_wide[i] = &w;
     } else {
       values[i] = sent[i];
     }
   }
-  answer = CallBack(id + ZK_WIDE, count, values.data(), lengths.data());
+  answer = CallBack(id + ZK_WIDE, count, values, lengths);
   read_back(true);
   return answer;
 }

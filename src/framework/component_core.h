@@ -4,6 +4,7 @@
 // that defers destruction requested from inside an event.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,6 +52,23 @@ class ComponentCore : public EventSink {
     int64_t number = 0;
   };
   int FindEvent(int meaning) const;
+  // One text buffer for each depth of nested deliveries (a handler may raise further events
+  // on the same object), reused so that steady event traffic allocates nothing.
+  class DepthScratch {
+   public:
+    explicit DepthScratch(ComponentCore& core) : core_(core) {
+      if (core_.scratch_.size() <= core_.delivery_depth_) core_.scratch_.emplace_back();
+      buffer_ = &core_.scratch_[core_.delivery_depth_++];
+    }
+    ~DepthScratch() { --core_.delivery_depth_; }
+    DepthScratch(const DepthScratch&) = delete;
+    DepthScratch& operator=(const DepthScratch&) = delete;
+    std::string& buffer() { return *buffer_; }
+
+   private:
+    ComponentCore& core_;
+    std::string* buffer_;
+  };
   int CallBack(int id, int count, int64_t* values, int* lengths) {
     return callback_(context_, id, count, values, lengths);
   }
@@ -61,6 +79,8 @@ class ComponentCore : public EventSink {
   int depth_ = 0;
   bool destroy_requested_ = false;
   std::unordered_map<int, Cache> property_caches_;
+  std::deque<std::string> scratch_;
+  size_t delivery_depth_ = 0;
   std::unordered_map<int, std::deque<std::u16string>> wide_answers_;
   std::unordered_map<int, std::deque<std::string>> narrow_answers_;
 };

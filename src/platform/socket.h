@@ -75,6 +75,7 @@ enum class SocketOption {
   kOobInline,      // SOL_SOCKET SO_OOBINLINE
   kBroadcast,      // SOL_SOCKET SO_BROADCAST
   kReuseAddress,   // SOL_SOCKET SO_REUSEADDR
+  kExclusiveAddress,  // SOL_SOCKET SO_EXCLUSIVEADDRUSE (SO_REUSEADDR on the stand-in)
   kNoDelay,        // IPPROTO_TCP TCP_NODELAY
   kTimeToLive,     // IPPROTO_IP IP_TTL
   kTypeOfService,  // IPPROTO_IP IP_TOS

@@ -62,6 +62,12 @@ inline OptionName NameOf(SocketOption option) {
       return {SOL_SOCKET, SO_BROADCAST};
     case SocketOption::kReuseAddress:
       return {SOL_SOCKET, SO_REUSEADDR};
+    case SocketOption::kExclusiveAddress:
+#ifdef _WIN32
+      return {SOL_SOCKET, SO_EXCLUSIVEADDRUSE};
+#else
+      return {SOL_SOCKET, SO_REUSEADDR};  // a listener here is exclusive either way
+#endif
     case SocketOption::kNoDelay:
       return {IPPROTO_TCP, TCP_NODELAY};
     case SocketOption::kTimeToLive:

@@ -45,8 +45,9 @@ class FirewallSettings {
   // "Connected" as the components report it: connected and not negotiating.
   bool IsConnected() const;
   bool negotiating() const { return negotiating_; }
-  // Types 1 to 3 read the proxy's raw bytes, whatever AcceptData says.
-  bool NegotiatingRaw() const { return negotiating_ && type_ >= 1 && type_ <= 3; }
+  // Every proxy's answers are read raw, never through the line buffer: the token tunnels
+  // count the bodies of their answers in bytes.
+  bool NegotiatingRaw() const { return negotiating_ && type_ >= 1 && type_ <= 5; }
 
   // From the connection: FD_CONNECT, every delivery of received data, and the close.
   void OnConnect(int error);

@@ -1,29 +1,110 @@
-// The proxy kinds (HTTP CONNECT, SOCKS4, SOCKS5) replace this file with one file a kind.
-// Until then a connection through a firewall reports the negotiation as failed.
-#include "transport/firewall_settings.h"
-#include "transport/tcp_connection.h"
+#include "transport/proxy_negotiation.h"
+
+#include "transport/proxy_requests.h"
 
 namespace zentrik {
 
-void FirewallSettings::BeginNegotiation() { Fail("Firewall negotiation failed."); }
-
-int FirewallSettings::NegotiationData(std::string_view, bool) { return 0; }
-
-void FirewallSettings::EndNegotiation() {}
-
-int FirewallSettings::Fail(std::string_view text) {
-  negotiating_ = false;
-  owner_.OnConnected(118);
-  if (!text.empty()) owner_.OnError(118, text);
-  owner_.SetConnected(false);
-  return 0;
+void ProxyNegotiation::Start() {
+  s_ = State{};
+  link_.SetProxyNegotiating(true);
+  switch (type_) {
+    case FirewallType::kHttpConnect:
+      return StartHttpBasic();
+    case FirewallType::kSocks4:
+      return StartSocks4();
+    case FirewallType::kSocks5:
+      return StartSocks5();
+    case FirewallType::kHttpConnectNtlm:
+    case FirewallType::kHttpConnectNegotiate:
+      return StartHttpToken();
+    default:
+      return Fail("Unknown firewall type.");
+  }
 }
 
-bool FirewallSettings::ResolveRemote(uint32_t*) {
+void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
+  if (!link_.ProxyNegotiating()) return;
+  pending().append(bytes);
+  if (line_complete) pending() += link_.ProxyEol();
+  switch (type_) {
+    case FirewallType::kHttpConnect:
+      return OnHttpBasicData();
+    case FirewallType::kSocks4:
+      return OnSocks4Data();
+    case FirewallType::kSocks5:
+      return OnSocks5Data();
+    case FirewallType::kHttpConnectNtlm:
+    case FirewallType::kHttpConnectNegotiate:
+      return OnHttpTokenData();
+    default:
+      return;  // an unknown type has already failed
+  }
+}
+
+void ProxyNegotiation::OnClosed() {
+  link_.SetProxyNegotiating(false);
+  Finish();
+}
+
+// Ends the negotiation's use of the connection: its end of line back, the state emptied.
+void ProxyNegotiation::Finish() {
+  RestoreEol();
+  s_.line.clear();
+  s_.reply.clear();
+  s_.scanned = 0;
+}
+
+void ProxyNegotiation::Fail(std::string_view text, int code) {
+  const std::string kept(text);  // the text may live in the state that is emptied below
+  link_.ProxyError(code, kept);
+  link_.SetProxyNegotiating(false);
+  Finish();
+  if (!kept.empty()) link_.SetProxyErrorText(kept);
+  link_.ProxyConnected(code);
+  link_.DropProxyConnection();
+}
+
+void ProxyNegotiation::Refuse(const std::string& reported, const std::string& text) {
+  link_.SetProxyNegotiating(false);
+  Finish();
+  link_.ProxyError(kFailed, reported);
+  link_.SetProxyErrorText(text);
+  link_.ProxyConnected(kFailed);
+  // A refusing proxy must not stay connected, or later logins would go to it.
+  link_.DropProxyConnection();
+}
+
+void ProxyNegotiation::Succeed(std::size_t consumed) {
+  const std::string& bytes = pending();
+  const std::string rest = consumed < bytes.size() ? bytes.substr(consumed) : std::string();
+  link_.SetProxyNegotiating(false);
+  Finish();
+  // What came behind the answer (a server's greeting) is the protocol's first data.
+  if (!rest.empty()) link_.ReturnToReceiveBuffer(rest);
+  link_.ProxyConnected(0);
+}
+
+void ProxyNegotiation::RestoreEol() {
+  if (!s_.eol_saved) return;
+  s_.eol_saved = false;
+  link_.SetProxyEol(s_.saved_eol);
+}
+
+std::string_view ProxyNegotiation::Package() const {
+  return type_ == FirewallType::kHttpConnectNtlm ? "NTLM" : "Negotiate";
+}
+
+bool ProxyNegotiation::RefuseUnsafeHost() {
+  if (IsSafeConnectHost(link_.ProxyTargetHost())) return false;
+  constexpr int kInvalidArgument = 10022;
+  Fail("The RemoteHost must not contain blanks or control characters.", kInvalidArgument);
+  return true;
+}
+
+bool ProxyNegotiation::ResolveRemote(uint32_t* address) {
+  if (link_.ResolveProxyTarget(address)) return true;
   Fail({});
   return false;
 }
-
-int FirewallSettings::SendSocks5Connect() { return 0; }
 
 }  // namespace zentrik

@@ -22,7 +22,7 @@ int ResolveHostIPv4(std::string_view host, uint32_t* address) {
 SocketEngine::SocketEngine() = default;
 
 SocketEngine::~SocketEngine() {
-  platform::DestroySocketWindow(window_);
+  if (!window_shared_) platform::DestroySocketWindow(window_);
   transcript_.Close();
 }
 

@@ -100,6 +100,13 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
+  // Uses another engine's window (the accepted connections of a server): its messages reach
+  // that engine, and this one never destroys it. Called before Init.
+  void ShareWindowOf(const SocketEngine& owner) {
+    window_ = owner.window_;
+    window_shared_ = true;
+  }
+
   // Transcript of the connection (RecordToFile).
   Transcript& transcript() { return transcript_; }
 
@@ -147,6 +154,7 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   bool StopWait(std::string_view text);
 
   platform::WindowHandle window_ = 0;
+  bool window_shared_ = false;
   int timeout_ms_ = 0;
   uint64_t deadline_ = 0;
   unsigned select_wait_ = 20;

@@ -190,14 +190,14 @@ int TcpConnection::OpenAndConnect() {
   return code;
 }
 
-void TcpConnection::AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere) {
+int TcpConnection::AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere) {
   socket_ = socket;
   owned_elsewhere_ = owned_elsewhere;
   connected_ = true;
   connecting_ = false;
   close_pending_ = peer_close_deferred_ = false;
   buffer_.Clear();
-  platform::AsyncSelect(socket, window(), platform::kMsgTcpSocket, kAcceptedEvents);
+  return platform::AsyncSelect(socket, window(), platform::kMsgTcpSocket, kAcceptedEvents);
 }
 
 // --- Window messages -------------------------------------------------------------------

@@ -121,7 +121,7 @@ class TcpConnection : public SocketEngine {
   void set_hold_orderly_close(bool on) { hold_orderly_close_ = on; }
   bool peer_close_deferred() const { return peer_close_deferred_; }
   // Takes over a socket that was opened elsewhere (an accepted connection).
-  void AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere);
+  int AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere);
   void set_owned_elsewhere(bool on) { owned_elsewhere_ = on; }
 
  private:

@@ -24,32 +24,65 @@ JsonParser::JsonParser() {
 
 void JsonParser::SetExtraWhitespaceChars(std::string_view chars) {
   extra_whitespace_chars_.assign(chars.substr(0, chars.find('\0')));
-  for (auto& w : whitespace_) w = false;
-  for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) whitespace_[c] = true;
-  for (char c : extra_whitespace_chars_) whitespace_[static_cast<unsigned char>(c)] = true;
+  for (int c = 0; c < 256; ++c) {
+    classes_[c] = (c != '"' && c != '\\' ? kStringByte : 0) |
+                  (IsNumberByte(static_cast<unsigned char>(c)) ? kNumberByte : 0);
+  }
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) classes_[c] |= kWhitespaceByte;
+  for (char c : extra_whitespace_chars_) classes_[static_cast<unsigned char>(c)] |= kWhitespaceByte;
+  // Whitespace ends a number even when it is a number byte.
+  for (auto& c : classes_) {
+    if (c & kWhitespaceByte) c &= ~kNumberByte;
+  }
 }
 
 int JsonParser::FailMarkup() { return Fail(kJsonInvalidMarkup, "Invalid JSON markup."); }
 
 int JsonParser::Input(std::string_view text) {
   while (!text.empty()) {
-    // Inside a string only a quote or a backslash matters, so the bytes before one are taken
-    // in one step.
-    if ((state_ == kKey || state_ == kStringValue) && escape_count_ == 0) {
-      size_t run = std::min(text.find_first_of("\"\\"), text.size());
-      if (run > 1) {
-        std::string_view part = text.substr(0, run);
-        if (keep_text) kept_text_.append(part);
-        token_.append(part);
-        position_ += static_cast<uint32_t>(run);
-        text.remove_prefix(run);
-        continue;
-      }
+    size_t run = BulkRun(text);
+    if (run > 0) {
+      std::string_view part = text.substr(0, run);
+      if (keep_text) kept_text_.append(part);
+      token_.append(part);
+      position_ += static_cast<uint32_t>(run);
+      text.remove_prefix(run);
+      continue;
     }
     if (int rc = PutByte(static_cast<unsigned char>(text[0]))) return rc;
     text.remove_prefix(1);
   }
   return kJsonOk;
+}
+
+// Length of the run at the start of `text` whose every byte the current state would only append
+// to Token: string bytes up to a quote or backslash, number bytes, or pending whitespace.
+size_t JsonParser::BulkRun(std::string_view text) {
+  uint8_t joins;
+  switch (state_) {
+    case kKey:
+    case kStringValue:
+      if (escape_count_ != 0) return 0;
+      joins = kStringByte;
+      break;
+    case kNumber:
+      joins = kNumberByte;
+      break;
+    case kMemberStart:
+    case kValueStart:
+      escape_count_ = 0;  // as the first byte would have done
+      [[fallthrough]];
+    case kTop:
+    case kAfterKey:
+    case kAfterValue:
+      joins = kWhitespaceByte;
+      break;
+    default:
+      return 0;
+  }
+  size_t n = 0;
+  while (n < text.size() && (classes_[static_cast<unsigned char>(text[n])] & joins) != 0) ++n;
+  return n;
 }
 
 int JsonParser::PutByte(unsigned char byte) {
@@ -66,8 +99,7 @@ int JsonParser::PutByte(unsigned char byte) {
 }
 
 // Reports pending whitespace; false when a handler reset the parser.
-bool JsonParser::FlushPending() {
-  if (token_.empty()) return true;
+bool JsonParser::ReportPending() {
   uint32_t generation = generation_;
   std::string pending;
   pending.swap(token_);
@@ -197,6 +229,7 @@ int JsonParser::StepString(unsigned char byte) {
       uint32_t generation = generation_;
       OnStartElement(key);
       if (WasReset(generation)) return kJsonOk;
+      if (token_.empty()) token_.swap(key);  // keeps Token's buffer for the value that follows
     }
     token_.clear();
   } else {

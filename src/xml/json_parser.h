@@ -89,9 +89,11 @@ class JsonParser : public EngineBase {
   int StepString(unsigned char byte);
   int StepScalar(unsigned char byte, bool& again);
   int FailMarkup();
-  bool IsWhitespace(unsigned char c) const { return whitespace_[c]; }
+  bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceByte) != 0; }
+  size_t BulkRun(std::string_view text);
   bool TakeEscape(unsigned char byte);
-  bool FlushPending();
+  bool FlushPending() { return token_.empty() || ReportPending(); }
+  bool ReportPending();
   bool PushContainer(bool push, Container type);
   int CloseContainer(unsigned char byte);
   bool CloseEmptyContainer(unsigned char byte);
@@ -137,7 +139,11 @@ class JsonParser : public EngineBase {
   mutable uint32_t children_parent_ = 0;
   mutable std::vector<uint32_t> children_;
   uint32_t generation_ = 0;
-  bool whitespace_[256] = {};
+  // Byte classes: what a byte can join in one step.
+  static constexpr uint8_t kWhitespaceByte = 1;
+  static constexpr uint8_t kNumberByte = 2;
+  static constexpr uint8_t kStringByte = 4;  // neither a quote nor a backslash
+  uint8_t classes_[256] = {};
 };
 
 }  // namespace zentrik::xml

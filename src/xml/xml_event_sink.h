@@ -27,7 +27,8 @@ class XmlEventSink {
   virtual int StartPrefixMapping(std::string_view prefix, std::string_view uri) = 0;
   // Every decoded byte before it is tokenized.
   virtual int CharacterHook(unsigned char byte) = 0;
-  // False lets the parser copy runs of plain text in bulk without calling CharacterHook.
+  // False means CharacterHook is never called, which lets the parser take runs of bytes in bulk.
+  // The parser asks when the sink is set and at each feeding call.
   virtual bool WantsCharacterHook() const { return true; }
 };
 

@@ -113,6 +113,48 @@ void XmlPushParser::BuildClasses() {
   for (char c : extra_whitespace_chars_) {
     classes_[static_cast<unsigned char>(c)] |= kWhitespaceClass;
   }
+  BuildRunMasks();
+}
+
+// For each state, the bytes that the tokenizer would only append to the state's buffer (or
+// skip), leaving the state as it is; every other byte takes the byte-by-byte path.
+void XmlPushParser::BuildRunMasks() {
+  run_masks_.fill(0);
+  auto allow = [this](State state, auto joins) {
+    for (int c = 0; c < 256; ++c) {
+      if (joins(static_cast<unsigned char>(c))) run_masks_[c] |= 1u << state;
+    }
+  };
+  auto space = [this](unsigned char c) { return IsWhitespace(c); };
+  auto name = [this](unsigned char c) { return IsNameChar(c); };
+  auto none_of = [](std::string_view stops) {
+    return [stops](unsigned char c) { return stops.find(static_cast<char>(c)) == stops.npos; };
+  };
+  allow(kText, none_of("<&\n"));
+  allow(kAfterTag, space);
+  allow(kTagName, name);
+  allow(kEndTagName, name);
+  allow(kInStartTag, [this](unsigned char c) { return IsWhitespace(c) || c == '/'; });
+  allow(kAfterAttrName, [this](unsigned char c) { return IsWhitespace(c) || c == '/'; });
+  allow(kAfterEquals, space);
+  allow(kAfterEndTagName, space);
+  allow(kAttrName,
+        [this](unsigned char c) { return !IsWhitespace(c) && c != '=' && c != '/' && c != '>'; });
+  allow(kUnquotedValue,
+        [this](unsigned char c) { return !IsWhitespace(c) && c != '&' && c != '>'; });
+  allow(kSingleQuotedValue, none_of("'&"));
+  allow(kDoubleQuotedValue, none_of("\"&"));
+  for (State s : {kEntityInText, kEntityInUnquoted, kEntityInSingle, kEntityInDouble}) {
+    allow(s, [this](unsigned char c) { return IsEntityChar(c); });
+  }
+  allow(kCommentBody, none_of("-"));
+  allow(kProcessingInstruction, none_of(">"));
+  allow(kHtmlCommentDash, none_of(">"));
+  allow(kSectionContent, none_of(">"));
+  allow(kDeclaration, none_of(">[\"'"));
+  allow(kDeclSingleQuoted, none_of("'"));
+  allow(kDeclDoubleQuoted, none_of("\""));
+  allow(kDeclSubset, none_of("]"));
 }
 
 int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_view& span) {

@@ -50,7 +50,10 @@ class XmlPushParser {
 
   XmlParserSettings& Settings() { return settings_; }
   const XmlParserSettings& Settings() const { return settings_; }
-  void SetSink(XmlEventSink* sink) { sink_ = sink; }
+  void SetSink(XmlEventSink* sink) {
+    sink_ = sink;
+    AskSinkForHook();
+  }
   XmlEventSink* Sink() const { return sink_; }
 
   // Feeding. Each returns 0 or the first error code; after an error the caller stops feeding.
@@ -143,9 +146,12 @@ class XmlPushParser {
     kHtmlCommentDash = 31,
   };
 
+  void AskSinkForHook();
+  int DecodeByte(unsigned char byte);
   int PutChar(uint32_t code_point);
-  // Length of the run of plain text at the start of `bytes` that can be copied in one step.
-  size_t PlainTextRun(std::string_view bytes) const;
+  // Length of the run at the start of `bytes` whose every byte the current state would only
+  // append to `target` (null: skip) without changing state, so the run can be taken in one step.
+  size_t BulkRun(std::string_view bytes, std::string*& target);
   int PutDecodedByte(unsigned char byte);
   int DecodeUtf8(unsigned char byte);
   int DecodeUtf16(unsigned char byte);
@@ -202,6 +208,7 @@ class XmlPushParser {
   bool IsTagStart(unsigned char c) const { return (classes_[c] & kTagStartClass) != 0; }
   bool IsEntityChar(unsigned char c) const { return IsNameChar(c) || c == '#'; }
   void BuildClasses();
+  void BuildRunMasks();
   // True when a handler reset the parser since `generation` was taken.
   bool WasReset(uint32_t generation) const { return generation != generation_; }
 
@@ -216,6 +223,7 @@ class XmlPushParser {
   uint8_t state_ = 0;
   unsigned char prev_char_ = 0;
   unsigned char prev_char2_ = 0;
+  bool hook_wanted_ = false;
   bool in_start_element_ = false;
   bool raw_script_ = false;
   std::string text_;
@@ -247,6 +255,8 @@ class XmlPushParser {
   // Bumped by Reset so that a step interrupted by a handler's reset stops.
   uint32_t generation_ = 0;
   std::array<uint8_t, 256> classes_{};
+  // Bit s of a byte's mask: in state s the byte only joins the state's buffer (see BulkRun).
+  std::array<uint32_t, 256> run_masks_{};
 };
 
 }  // namespace zentrik::xml

@@ -354,7 +354,7 @@ TEST_F(LdapTest, DecliningTheNextPageEndsTheSearch) {
   Serve();
   ldap.SetInt(ZK_LDAP_PROP_PAGE_SIZE, 5);
   ldap.OnEvent([&](const Event& e) {
-    if (e.id == ZK_LDAP_EVENT_SEARCH_PAGE) ldap.SetEventArg(4, 1);
+    if (e.id == ZK_LDAP_EVENT_SEARCH_PAGE) ldap.Answer(4, 1);
   });
   ASSERT_EQ(Search("(cn=*)"), 0) << ldap.LastError();
   EXPECT_EQ(ldap.Count(ZK_LDAP_EVENT_SEARCH_PAGE), 1);

@@ -1,7 +1,5 @@
 #include "support/component_harness.h"
 
-#include <utility>
-
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -127,12 +125,10 @@ int ZK_CALL ComponentHarness::Callback(void* context, int id, int count, int64_t
   }
   self->events_.push_back(e);
   // A copy: the handler may raise further events, which grow the list.
-  if (self->handler_) {
-    int64_t* outer = std::exchange(self->current_values_, values);
-    self->handler_(Event(self->events_.back()));
-    // The handler may have destroyed the harness's object, never the harness itself.
-    self->current_values_ = outer;
-  }
+  if (self->handler_) self->handler_(Event(self->events_.back()));
+  for (const auto& [index, value] : self->answers_)
+    if (index < static_cast<size_t>(count)) values[index] = value;
+  self->answers_.clear();
   return 0;
 }
 

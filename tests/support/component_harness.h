@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zentrik/zentrik.h"
@@ -73,10 +74,9 @@ class ComponentHarness {
   // Events seen so far, and a handler run for each before it is recorded.
   std::vector<Event>& events() { return events_; }
   void OnEvent(std::function<void(const Event&)> handler) { handler_ = std::move(handler); }
-  // From inside a handler: the answer to a by-reference argument of the event being raised.
-  void SetEventArg(int index, int64_t value) {
-    if (current_values_) current_values_[index] = value;
-  }
+  // From inside the handler: the value the application leaves in argument `index` of the
+  // event (an Accept passed by reference, say).
+  void Answer(size_t index, int64_t value) { answers_.emplace_back(index, value); }
   int Count(int id) const;
   const Event* Last(int id) const;
   // Events recorded after the object was destroyed (there must be none).
@@ -96,8 +96,8 @@ class ComponentHarness {
   bool destroyed_ = false;
   std::vector<Event> events_;
   std::function<void(const Event&)> handler_;
+  std::vector<std::pair<size_t, int64_t>> answers_;
   int events_after_destroy_ = 0;
-  int64_t* current_values_ = nullptr;
 };
 
 // Dispatches the messages waiting in the thread's queue the way an application's own message

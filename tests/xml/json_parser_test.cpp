@@ -62,20 +62,26 @@ TEST(JsonParser, Events) {
 }
 
 TEST(JsonParser, WholeTextAndSingleBytesAgree) {
+  // Runs of string bytes, numbers and whitespace are taken in one step; so is a digit that
+  // ExtraWhitespaceChars makes whitespace, which must still end a number.
   const std::string doc =
-      "{\"key \\\"q\\\" long\":\"value with \\\" and \\u0041 inside\", \"n\":[1,\"\",\"x\"]}";
-  RecordingJson whole, bytes;
-  for (RecordingJson* p : {&whole, &bytes}) {
-    p->build_tree = true;
-    p->keep_text = true;
+      "{\"key \\\"q\\\" long\":\"value with \\\" and \\u0041 inside\", \"n\":[1,\"\",\"x\"],"
+      "  \r\n\t \"m\" :\t[ -12.5e+3 , 12345 , 17 ,true ,{ }]  }  ";
+  for (const char* extra : {"", "7"}) {
+    RecordingJson whole, bytes;
+    for (RecordingJson* p : {&whole, &bytes}) {
+      p->build_tree = true;
+      p->keep_text = true;
+      p->SetExtraWhitespaceChars(extra);
+    }
+    ASSERT_EQ(whole.Input(doc), 0) << extra;
+    for (char c : doc) ASSERT_EQ(bytes.PutByte(static_cast<unsigned char>(c)), 0) << extra;
+    EXPECT_EQ(whole.events, bytes.events) << extra;
+    EXPECT_EQ(whole.Position(), bytes.Position());
+    EXPECT_EQ(whole.KeptText(), bytes.KeptText());
+    EXPECT_EQ(whole.NameOf(whole.Child(whole.Root(), 0)), "key \"q\" long");
+    EXPECT_TRUE(whole.IsComplete());
   }
-  ASSERT_EQ(whole.Input(doc), 0);
-  for (char c : doc) ASSERT_EQ(bytes.PutByte(static_cast<unsigned char>(c)), 0);
-  EXPECT_EQ(whole.events, bytes.events);
-  EXPECT_EQ(whole.Position(), bytes.Position());
-  EXPECT_EQ(whole.KeptText(), bytes.KeptText());
-  EXPECT_EQ(whole.NameOf(whole.Child(whole.Root(), 0)), "key \"q\" long");
-  EXPECT_TRUE(whole.IsComplete());
 }
 
 TEST(JsonParser, AcceptsAndRefuses) {

@@ -196,3 +196,27 @@ TEST(XmlParser, HandlersMayReparseOrLoad) {
 
 }  // namespace
 }  // namespace zentrik::xml
+
+namespace zentrik::xml {
+namespace {
+
+// An engine derived from the wrapper that wants every byte: its answer is only known once it
+// is built, after the wrapper attached the core.
+TEST(XmlParser, DerivedEngineGetsTheCharacterHook) {
+  struct Hooked : XmlParser {
+    std::string bytes;
+    int CharacterHook(unsigned char byte) override {
+      bytes.push_back(static_cast<char>(byte));
+      return 0;
+    }
+    bool WantsCharacterHook() const override { return true; }
+  };
+  Hooked engine;
+  ASSERT_EQ(engine.Input("<a>plain text</a>"), 0);
+  EXPECT_EQ(engine.bytes, "<a>plain text</a>");
+  ASSERT_EQ(engine.Core().PutByte(' '), 0);
+  EXPECT_EQ(engine.bytes, "<a>plain text</a> ");
+}
+
+}  // namespace
+}  // namespace zentrik::xml

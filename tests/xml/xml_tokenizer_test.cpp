@@ -61,10 +61,16 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
   struct Quiet : RecordingSink {
     bool WantsCharacterHook() const override { return false; }
   };
+  // Every state that takes runs: names, attribute values of each kind, entities, comments,
+  // processing instructions, declarations, sections and end tags with spaces.
   const std::string doc =
-      "<r a='1'>plain text run\n  next line &amp; more\x82<x/>tail]]> text</r>\n";
+      "<?target some data?><!DOCTYPE r [<!ELEMENT r ANY> \"q[\" 'x]'] more>\n"
+      "<r a='1 &amp; two' bb = \"three &#233; four\" cc=unquoted dd=x&lt;y/z ee\t/ >"
+      "plain text run\n  next line &amp; more\x82<x/>tail]]> text<!-- a long comment - here -->"
+      "<![CDATA[ section <content> ]] ]]><long-name.with:colons  \t/>"
+      "\xC3\xA9\xE2\x82\xAC</r   \n>\n";
   for (const char* encoding : {"ASCII", "UTF-8"}) {
-    for (int mode : {0, 1}) {
+    for (int mode : {0, 1, 2}) {
       XmlPushParser slow, fast;
       RecordingSink slow_sink;
       Quiet fast_sink;
@@ -72,11 +78,18 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
       fast.SetSink(&fast_sink);
       for (XmlPushParser* p : {&slow, &fast}) {
         p->SetEncoding(encoding);
-        p->Settings().charset_mode = mode;
-        p->Settings().build_dom = true;
+        p->Settings().charset_mode = mode == 1 ? 1 : 0;
+        p->Settings().build_dom = mode != 2;
+        // The HTML rules: comments end only at "-->", and no namespaces are checked.
+        p->Settings().html_comments = mode == 2;
+        p->Settings().validate = mode != 2;
       }
-      for (char c : doc) ASSERT_EQ(slow.PutByte(static_cast<unsigned char>(c)), 0);
-      ASSERT_EQ(fast.Input(doc), 0);
+      int slow_rc = 0;
+      for (char c : doc) {
+        if ((slow_rc = slow.PutByte(static_cast<unsigned char>(c))) != 0) break;
+      }
+      EXPECT_EQ(slow_rc, 0) << encoding << mode;
+      EXPECT_EQ(fast.Input(doc), slow_rc) << encoding << mode;
       EXPECT_EQ(fast_sink.events, slow_sink.events) << encoding << mode;
       EXPECT_EQ(fast.Position(), slow.Position());
       EXPECT_EQ(fast.KeptText(), slow.KeptText());

@@ -1,0 +1,131 @@
+// Building the JSON tree of a generated document of ordinary records, against RapidJSON's
+// document. Prints the rate ratio (the goal is 0.5 or more) and the memory the tree takes (at
+// most 5 times the document's size), and checks that both trees hold the same records.
+// Usage: json_bench [MiB of the document, default 16]
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench_timing.h"
+#include "xml/json_parser.h"
+
+namespace {
+
+using zentrik::bench::BestOfBoth;
+
+// Bytes held through operator new: what our tree takes (RapidJSON allocates with malloc).
+std::atomic<size_t> live_bytes{0};
+
+std::string MakeDocument(size_t bytes, uint64_t& records) {
+  std::string doc = "{\"source\": \"generated\", \"records\": [\n";
+  char buf[512];
+  records = 0;
+  while (doc.size() < bytes) {
+    if (records++) doc += ",\n";
+    std::snprintf(buf, sizeof buf,
+                  "  {\"id\": %llu, \"name\": \"Record number %llu\", \"price\": %llu.50, "
+                  "\"active\": %s, \"tags\": [\"alpha\", \"beta\"], "
+                  "\"owner\": {\"first\": \"Ann\", \"last\": \"Smith \\\"%llu\\\"\"}, "
+                  "\"note\": null}",
+                  static_cast<unsigned long long>(records),
+                  static_cast<unsigned long long>(records),
+                  static_cast<unsigned long long>(records % 977), records % 2 ? "true" : "false",
+                  static_cast<unsigned long long>(records % 100));
+    doc += buf;
+  }
+  doc += "\n]}\n";
+  return doc;
+}
+
+uint64_t RapidRecords(const std::string& doc) {
+  rapidjson::Document tree;
+  tree.Parse(doc.data(), doc.size());
+  if (tree.HasParseError() || !tree["records"].IsArray()) {
+    std::fprintf(stderr, "RapidJSON refused the document\n");
+    std::exit(1);
+  }
+  return tree["records"].Size();
+}
+
+uint64_t OurRecords(zentrik::xml::JsonParser& parser, const std::string& doc) {
+  parser.Reset();
+  if (parser.Input(doc) != 0 || !parser.IsComplete()) {
+    std::fprintf(stderr, "JsonParser refused the document: %s\n", parser.last_error_text().c_str());
+    std::exit(1);
+  }
+  uint32_t records = parser.FindPath("/json/records");
+  if (records == 0) return 0;
+  // Every record must have its seven members.
+  uint64_t count = parser.Node(records).child_count;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (parser.Node(parser.Child(records, i)).child_count != 7) return 0;
+  }
+  return count;
+}
+
+// What a tree built from the document holds, as a multiple of the document's size.
+double TreeFactor(const std::string& doc, bool keep_text) {
+  size_t before = live_bytes;
+  auto parser = std::make_unique<zentrik::xml::JsonParser>();
+  parser->build_tree = true;
+  parser->keep_text = keep_text;
+  OurRecords(*parser, doc);
+  return static_cast<double>(live_bytes - before) / static_cast<double>(doc.size());
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  size_t* block = static_cast<size_t*>(std::malloc(size + sizeof(size_t) * 2));
+  if (!block) throw std::bad_alloc();
+  block[0] = size;
+  live_bytes += size;
+  return block + 2;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  size_t* block = static_cast<size_t*>(p) - 2;
+  live_bytes -= block[0];
+  std::free(block);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+int main(int argc, char** argv) {
+  size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
+  uint64_t records = 0;
+  const std::string doc = MakeDocument(mib << 20, records);
+
+  uint64_t reference = 0, ours = 0;
+  zentrik::xml::JsonParser parser;
+  parser.build_tree = true;
+  auto [rapid, tree] =
+      BestOfBoth([&] { reference = RapidRecords(doc); }, [&] { ours = OurRecords(parser, doc); });
+  parser.Reset();
+
+  const double mb = static_cast<double>(doc.size()) / (1 << 20);
+  std::printf("document: %.1f MiB, %llu records\n", mb, static_cast<unsigned long long>(records));
+  std::printf("RapidJSON document: %.1f MiB/s\n", mb / rapid);
+  std::printf("JsonParser tree: %.1f MiB/s\n", mb / tree);
+  const double ratio = rapid / tree;
+  std::printf("rate ratio JsonParser/RapidJSON: %.2f (goal 0.5 or more)\n", ratio);
+  const double factor = TreeFactor(doc, false), with_text = TreeFactor(doc, true);
+  std::printf("tree: %.2f times the document, %.2f with the kept text (goal at most 5)\n", factor,
+              with_text);
+
+  bool same = ours == records && reference == records;
+  if (!same) {
+    std::printf("MISMATCH: JsonParser saw %llu records, RapidJSON %llu, generated %llu\n",
+                static_cast<unsigned long long>(ours), static_cast<unsigned long long>(reference),
+                static_cast<unsigned long long>(records));
+  }
+  return same && ratio >= 0.5 && factor <= 5.0 ? 0 : 1;
+}

@@ -1,0 +1,175 @@
+#include "transfer/ftp/ftp_data_connection.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "transfer/ftp/ftp_engine.h"
+
+namespace zentrik {
+namespace {
+
+constexpr char kReadError[] = "Error reading from local file.";
+constexpr char kWriteError[] = "Error writing to local file.";
+
+int Percent(int64_t part, int64_t whole) {
+  const double value = static_cast<double>(part) / static_cast<double>(whole > 0 ? whole : 1) * 100;
+  return static_cast<int>(
+      std::clamp(value, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+int FtpDataConnection::SetMode(Mode mode) {
+  mode_ = mode;
+  switch (mode) {
+    case Mode::kToApplication:
+    case Mode::kUpload:
+    case Mode::kToFile:
+      return SetEol({});
+    case Mode::kNameList:
+    case Mode::kLongList:
+      return SetEol("\r\n");
+    case Mode::kNone:
+      return 0;
+  }
+  return 0;
+}
+
+int FtpDataConnection::SetDataBufferSize(int size) {
+  // An empty block would send nothing for ever.
+  if (size >= 1) block_size_ = size;
+  return SetOutBufferSize(size);
+}
+
+int FtpDataConnection::ReportFailure() { return owner_.Fail(failure_code_, failure_text_); }
+
+void FtpDataConnection::CloseAll() {
+  SetConnected(false);
+  CloseListener();
+  file_.Close();
+  pending_.clear();
+}
+
+void FtpDataConnection::FailTransfer(int code, std::string_view text) {
+  // The action fails with this code and text once its wait sees it.
+  owner_.RaiseError(code, text);
+  owner_.Fail(code, text);
+  failure_code_ = code;
+  failure_text_.assign(text);
+  file_.Close();
+  SetConnected(false);
+}
+
+int FtpDataConnection::OpenLocalFile() {
+  const int64_t start = owner_.start_byte();
+  const DualText& name = owner_.local_file_name();
+  if (mode_ == Mode::kUpload) {
+    if (const int code = name.OpenForRead(file_, static_cast<uint64_t>(start)); code != kFileOk) {
+      FailTransfer(code, "Error opening local file.");
+      return code;
+    }
+  } else if (mode_ == Mode::kToFile) {
+    if (const int code = name.OpenForWrite(file_, static_cast<uint64_t>(start)); code != kFileOk) {
+      if (start > 0) {
+        FailTransfer(kFtpNoLocalFile, "Local file does not exist and StartByte > 0");
+        return kFtpNoLocalFile;
+      }
+      FailTransfer(code, "Error opening local file.");
+      return code;
+    }
+  }
+  return 0;
+}
+
+void FtpDataConnection::OnConnected(int code) {
+  if (code != 0) {
+    connect_code_ = code;
+    file_.Close();
+    return;
+  }
+  transferred_ = owner_.start_byte();
+  pending_.clear();
+  if (owner_.tcp_no_delay()) SetTcpNoDelay(true);
+  if (OpenLocalFile() != 0) return;
+  owner_.Raise(FtpEngine::kTransferStarted, {EventArg::Int(Direction())});
+}
+
+void FtpDataConnection::OnDisconnected(int) {
+  file_.Close();
+  owner_.Raise(FtpEngine::kTransferEnded, {EventArg::Int(Direction())});
+}
+
+void FtpDataConnection::OnError(int code, std::string_view text) { owner_.RaiseError(code, text); }
+
+int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
+  owner_.RearmDeadlineAfterActivity();
+  transferred_ += static_cast<int64_t>(bytes.size());
+  const bool download = mode_ == Mode::kToApplication || mode_ == Mode::kToFile;
+  const int percent =
+      download && owner_.calculate_percent() ? Percent(transferred_, owner_.remote_size()) : 0;
+  auto progress = [&](std::string_view data) {
+    return owner_.Raise(FtpEngine::kTransferProgress,
+                        {EventArg::Int(1), EventArg::Int64(transferred_), EventArg::Int(percent),
+                         EventArg::Bytes(data)});
+  };
+  switch (mode_) {
+    case Mode::kToApplication:
+      return progress(bytes);
+    case Mode::kToFile:
+      if (failure_code_ != 0) return 0;
+      if (!file_.IsOpen()) {
+        FailTransfer(kFileNotOpen, kWriteError);
+        return 0;
+      }
+      if (file_.WriteText(bytes) != kFileOk) {
+        FailTransfer(kFileWriteFailed, kWriteError);
+        return 0;
+      }
+      return progress({});
+    case Mode::kNameList:
+    case Mode::kLongList:
+      if (!line_complete && bytes.empty()) return 0;
+      return owner_.ParseListingLine(bytes, mode_ == Mode::kLongList);
+    default:
+      return 0;
+  }
+}
+
+int FtpDataConnection::SendNextBlock() {
+  if (mode_ != Mode::kUpload || !file_.IsOpen()) return 0;
+  if (pending_.empty()) {
+    uint64_t size = 0;
+    // A size that cannot be read, or a file shorter than the count, cannot be uploaded.
+    if (!file_.Size(&size) || static_cast<int64_t>(size) < transferred_)
+      return owner_.Fail(kFtpLocalReadError, kReadError);
+    if (static_cast<int64_t>(size) == transferred_) {
+      file_.Close();
+      SetConnected(false);  // tells the server that the upload is complete
+      return -1;
+    }
+    const uint64_t left = size - static_cast<uint64_t>(transferred_);
+    pending_.resize(
+        static_cast<size_t>(std::min<uint64_t>(left, static_cast<uint64_t>(block_size_))));
+    if (file_.Read(pending_) != kFileOk) {
+      pending_.clear();
+      return owner_.Fail(kFtpLocalReadError, kReadError);
+    }
+  }
+  const int code = SendRaw(pending_, 0, true);
+  if (code != 0 && code != platform::kSockWouldBlock) return code;
+  const size_t taken = code == 0 ? pending_.size() : static_cast<size_t>(sent());
+  if (taken == 0) return platform::kSockWouldBlock;
+  // Only bytes taken by the socket count as progress against the time-out.
+  owner_.RearmDeadlineAfterActivity();
+  transferred_ += static_cast<int64_t>(taken);
+  pending_.erase(0, taken);
+  uint64_t size = 0;
+  file_.Size(&size);
+  owner_.Raise(
+      FtpEngine::kTransferProgress,
+      {EventArg::Int(0), EventArg::Int64(transferred_),
+       EventArg::Int(Percent(transferred_, static_cast<int64_t>(size))), EventArg::Bytes({})});
+  return code;
+}
+
+}  // namespace zentrik

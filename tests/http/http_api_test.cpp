@@ -1,0 +1,637 @@
+// HTTP through its public header, against the scripted peer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/component_harness.h"
+#include "support/http_events.h"
+#include "support/scripted_peer.h"
+#include "zentrik/http.h"
+
+namespace zentrik::test {
+namespace {
+
+// "hello compressed world, " 20 times, as gzip (no name, mtime 0) and as raw deflate.
+const std::string kPlain = [] {
+  std::string s;
+  for (int i = 0; i < 20; ++i) s += "hello compressed world, ";
+  return s;
+}();
+const std::string kGzip(
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x48\xcd\xc9\xc9\x57\x48\xce\xcf\x2d\x28\x4a"
+    "\x2d\x2e\x4e\x4d\x51\x28\xcf\x2f\xca\x49\xd1\x51\xc8\x18\x15\x1f\x16\xe2\x00\x73\x3f\x06"
+    "\xdc\xe0\x01\x00\x00",
+    49);
+const std::string kDeflate(
+    "\xcb\x48\xcd\xc9\xc9\x57\x48\xce\xcf\x2d\x28\x4a\x2d\x2e\x4e\x4d\x51\x28\xcf\x2f\xca\x49"
+    "\xd1\x51\xc8\x18\x15\x1f\x16\xe2\x00",
+    31);
+
+std::string Reply(std::string status, std::string headers, std::string body) {
+  return "HTTP/1.1 " + status + "\r\n" + headers +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A peer step that reads one request head, and `body` bytes after it, into *out.
+std::function<void(TestSocket&)> ReadRequest(std::string* out, size_t body = 0) {
+  return [out, body](TestSocket& s) {
+    out->clear();
+    char c;
+    while (out->find("\r\n\r\n") == std::string::npos && s.Receive(&c, 1) == 1) out->push_back(c);
+    const size_t head = out->size();
+    while (out->size() < head + body && s.Receive(&c, 1) == 1) out->push_back(c);
+  };
+}
+
+std::string TempPath(const char* name) {
+  const char* dir = std::getenv("TEMP");
+  if (!dir) dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  HttpTest() : client(ZK_TEST_ENTRY_POINTS(HTTP), HttpTextArg) {
+    client.SetInt(ZK_HTTP_PROP_TIMEOUT, 10);
+  }
+
+  std::string Url(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(peer.port()) + path;
+  }
+  std::string Host() { return "Host: 127.0.0.1:" + std::to_string(peer.port()) + "\r\n"; }
+  // The head the engine sends for a plain GET with the default settings; `before_agent`
+  // holds the header lines that come before User-Agent.
+  std::string GetHead(const std::string& path, const std::string& before_agent = "") {
+    return "GET " + path + " HTTP/1.1\r\n" + Host() + before_agent +
+           "User-Agent: Brelmont Zentrik HTTP/S Component - zentrik.example\r\n"
+           "Connection: close\r\n\r\n";
+  }
+  std::string Config(const std::string& setting) {
+    std::string answer;
+    client.CallText(ZK_HTTP_METHOD_CONFIG, setting, &answer);
+    return answer;
+  }
+  // A peer step that keeps one request (its head and `body` bytes) in requests_.
+  std::function<void(TestSocket&)> Capture(size_t body = 0) {
+    return [this, body](TestSocket& s) {
+      std::string request;
+      ReadRequest(&request, body)(s);
+      requests_.push_back(request);
+    };
+  }
+  // A peer step that reads and drops one request head.
+  std::function<void(TestSocket&)> Drop() { return ReadRequest(&dropped_); }
+  int Get(const std::string& path) { return client.CallText(ZK_HTTP_METHOD_GET, Url(path)); }
+  std::vector<std::string> Order() {
+    std::vector<std::string> out;
+    for (const Event& e : client.events()) {
+      switch (e.id) {
+        case ZK_HTTP_EVENT_STATUS:
+          out.push_back("Status " + std::to_string(e.Int(1)));
+          break;
+        case ZK_HTTP_EVENT_HEADER:
+          out.push_back("Header " + e.Text(0));
+          break;
+        case ZK_HTTP_EVENT_START_TRANSFER:
+          out.push_back("Start " + std::to_string(e.Int(0)));
+          break;
+        case ZK_HTTP_EVENT_TRANSFER:
+          out.push_back("Transfer " + std::to_string(e.Int(0)) + " " + e.Text(3));
+          break;
+        case ZK_HTTP_EVENT_END_TRANSFER:
+          out.push_back("End " + std::to_string(e.Int(0)));
+          break;
+        case ZK_HTTP_EVENT_REDIRECT:
+          out.push_back("Redirect " + e.Text(0));
+          break;
+        default:
+          break;
+      }
+    }
+    return out;
+  }
+
+  std::string dropped_;
+  std::vector<std::string> requests_;
+  ScriptedPeer peer;
+  ComponentHarness client;
+};
+
+TEST_F(HttpTest, GetSendsTheHeadAndReadsTheReplyWithItsEvents) {
+  peer.Do(Capture())
+      .Send(Reply("200 OK", "Content-Type: text/plain\r\nX-Long: one\r\n two\r\n", "hello"))
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/a?b=1"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/a?b=1"));
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "hello");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_STATUS_LINE), "HTTP/1.1 200 OK");
+  ASSERT_EQ(client.GetInt(ZK_HTTP_PROP_PARSED_HEADER_COUNT), 3);
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_TRANSFERRED_HEADERS),
+            "Content-Type: text/plain\r\nX-Long: one\r\n two\r\nContent-Length: 5\r\n");
+  EXPECT_TRUE(client.GetInt(ZK_HTTP_PROP_IDLE));
+  const std::vector<std::string> expected = {
+      "Status 200", "Header Content-Type", "Header X-Long", "Header ", "Header Content-Length",
+      "Start 1",    "Transfer 1 hello",    "End 1"};
+  EXPECT_EQ(Order(), expected);
+}
+
+TEST_F(HttpTest, DefaultsAndHeaderIndexErrors) {
+  // Index errors of the reply's header list.
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_PARSED_HEADER_FIELD), "");
+  EXPECT_EQ(client.LastErrorCode(), 432);
+  // A freshly made object's defaults.
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL_SCHEME), "http");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_URL_PORT), 80);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_PROXY_PORT), 80);
+  EXPECT_EQ(Config("HTTPVersion"), "1.1");
+  EXPECT_EQ(Config("AcceptEncoding"), "gzip, deflate");
+  EXPECT_EQ(Config("MaxTransferredData"), "65536");
+  EXPECT_EQ(Config("MaxRedirectAttempts"), "20");
+  EXPECT_EQ(Config("EncodeQueryString"), "True");
+  EXPECT_EQ(Config("KeepAlive"), "False");
+}
+
+TEST_F(HttpTest, ConfigSettings) {
+  struct Case {
+    const char* set;
+    const char* query;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"KeepAlive=yes", "KeepAlive", "True"},
+      {"KeepAlive=on", "KeepAlive", "False"},
+      {"AllowHTTPCompression=true", "AllowHTTPCompression", "1"},
+      {"EncodeURL=1", "EncodeURL", "True"},
+      {"FollowRedirects=257", "FollowRedirects", "1"},
+      {"MaxRedirectAttempts=3", "MaxRedirectAttempts", "3"},
+      {"useChunkedEncoding=yes", "UseChunkedEncoding", "True"},
+      {"GetOn302Redirect=1", "GetOn302Redirect", "1"},
+  };
+  for (const Case& c : cases) {
+    Config(c.set);
+    EXPECT_EQ(Config(c.query), c.answer) << c.set;
+  }
+  std::string answer;
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_CONFIG, "TransferredData=x", &answer), -1);
+  EXPECT_EQ(client.LastError(), "Unknown config setting.");
+  EXPECT_EQ(Config("BytesTransferred"), "0");
+}
+
+TEST_F(HttpTest, HeadAnd204And304EndAtTheBlankLineOnAKeptConnection) {
+  Config("KeepAlive=true");
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1234\r\n\r\n";
+  std::string first, second, third;
+  peer.Do(ReadRequest(&first))
+      .Send(head)
+      .Do(ReadRequest(&second))
+      .Send("HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n")
+      .Do(ReadRequest(&third))
+      .Send("HTTP/1.1 304 Not Modified\r\nContent-Length: 50\r\n\r\n")
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_HEAD, Url("/h")), 0);
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_START_TRANSFER), 0);
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_END_TRANSFER), 1);
+  EXPECT_EQ(Get("/n"), 0);
+  EXPECT_EQ(Get("/m"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 304 Not Modified.");
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(first.substr(0, 16), "HEAD /h HTTP/1.1");
+  EXPECT_EQ(first.find("Connection: close"), std::string::npos);
+  EXPECT_EQ(third.substr(0, 15), "GET /m HTTP/1.1");
+}
+
+TEST_F(HttpTest, PostSendsPostDataWithItsLengthAndAFileInChunks) {
+  const std::string path = TempPath("zentrik_http_attached.bin");
+  std::string file_data(20000 - 5, 'f');
+  std::ofstream(path, std::ios::binary) << file_data;
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "a=1&b");
+  client.SetText(ZK_HTTP_PROP_CONTENT_TYPE, "application/x-www-form-urlencoded");
+  std::string chunked;
+  peer.Do(Capture(5))
+      .Send(Reply("200 OK", "", "ok"))
+      .Close()
+      .Accept()
+      .Do(ReadRequest(&chunked, 20025))
+      .Send(Reply("201 Created", "", ""))
+      .Close();
+  peer.Start();
+  int busy = 0;
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0)
+      busy = client.SetBytes(ZK_HTTP_PROP_POST_DATA, "replaced");
+  });
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/p")), 0) << client.LastError();
+  // The bytes being sent cannot be pulled away by a handler.
+  EXPECT_EQ(busy, 143);
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_POST_DATA), "a=1&b");
+  client.OnEvent(nullptr);
+  client.SetText(ZK_HTTP_PROP_ATTACHED_FILE, path);
+  Config("UseChunkedEncoding=true");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "PATCH");
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_PUT, Url("/q")), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), "POST /p HTTP/1.1\r\n" + Host() +
+                                 "User-Agent: Brelmont Zentrik HTTP/S Component - "
+                                 "zentrik.example\r\nConnection: close\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\n"
+                                 "Content-Length: 5\r\n\r\na=1&b");
+  EXPECT_EQ(chunked.substr(0, 17), "PATCH /q HTTP/1.1");
+  const size_t body = chunked.find("\r\n\r\n") + 4;
+  EXPECT_NE(chunked.find("Transfer-Encoding: chunked\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(chunked.substr(body), "5\r\na=1&b\r\n4000\r\n" + file_data.substr(0, 16384) +
+                                      "\r\ne1b\r\n" + file_data.substr(16384) + "\r\n0\r\n\r\n");
+  std::remove(path.c_str());
+}
+
+TEST_F(HttpTest, ChunkedAndCompressedBodies) {
+  client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);
+  const std::string chunked =
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n1a;name=x\r\n"
+      "abcdefghijklmnopqrstuvwxy\n\r\n7\r\nab\r\ncde\r\n0\r\nTrailer: x\r\n\r\n";
+  std::string request;
+  peer.Do(ReadRequest(&request))
+      .Send(chunked)
+      .Close()
+      .Accept()
+      .Do(Capture())
+      .Send(Reply("200 OK", "Content-Encoding: GZIP\r\n", kGzip.substr(0, 20)))
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\ncontent-encoding: deflate\r\n\r\n" + kDeflate.substr(0, 10))
+      .Send(kDeflate.substr(10))
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + kGzip.substr(0, 30))
+      .Close();
+  peer.Start();
+  EXPECT_EQ(Get("/c"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abcdefghijklmnopqrstuvwxy\nab\r\ncde");
+  // A gzip body whose Content-Length cuts the stream still ends at its length.
+  EXPECT_EQ(Get("/g"), 0);
+  // A close-delimited deflate body, in two pieces.
+  EXPECT_EQ(Get("/d"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), kPlain);
+  // A close-delimited stream cut short is no success.
+  EXPECT_EQ(Get("/z"), 151);
+  EXPECT_EQ(client.LastError(), "Could not decompress content.");
+  peer.Finish();
+  EXPECT_EQ(requests_.at(0), GetHead("/g", "Accept-Encoding: gzip, deflate\r\n"));
+}
+
+TEST_F(HttpTest, ACutReplyNeverSucceeds) {
+  const std::vector<std::string> replies = {
+      Reply("200 OK", "X: y\r\n", "0123456789"),
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n2\r\nef\r\n0\r\n\r\n",
+  };
+  for (const std::string& reply : replies) {
+    const size_t body_end =
+        reply.find("\r\n\r\n") + 4 + (reply.find("chunked") != std::string::npos ? 21 : 10);
+    for (size_t cut = 0; cut < body_end; ++cut) {
+      ScriptedPeer server;
+      std::string request;
+      server.Do(ReadRequest(&request)).Send(reply.substr(0, cut)).Close();
+      server.Start();
+      const int rc = client.CallText(ZK_HTTP_METHOD_GET,
+                                     "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+      EXPECT_NE(rc, 0) << "cut at " << cut << " of " << reply;
+      server.Finish();
+    }
+  }
+  // An invalid chunk size fails the same way.
+  std::string request;
+  peer.Do(ReadRequest(&request))
+      .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n0\r\n\r\n")
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. Invalid chunk size.");
+  peer.Finish();
+}
+
+TEST_F(HttpTest, RedirectsFollowOrStop) {
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  std::string moved;
+  peer.Do(Capture())
+      .Send("HTTP/1.1 302 Found\r\nLocation: /new?x=1\r\nContent-Length: 4\r\n\r\nbody")
+      .ExpectClose()
+      .Accept()
+      .Do(Capture())
+      .Send(Reply("200 OK", "", "there"))
+      .Close()
+      .Accept()
+      .Do(ReadRequest(&moved))
+      .Send(Reply("301 Moved", "", ""))
+      .Close();
+  peer.Start();
+  EXPECT_EQ(Get("/old"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "there");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL), "/new?x=1");
+  const std::vector<std::string> expected = {
+      "Status 302",        "Header Location",  "Header Content-Length",
+      "Redirect /new?x=1", "Status 200",       "Header Content-Length",
+      "Start 1",           "Transfer 1 there", "End 1"};
+  EXPECT_EQ(Order(), expected);
+  // A redirect without a Location goes nowhere.
+  EXPECT_EQ(Get("/nowhere"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 301 Moved.");
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/old"));
+  EXPECT_EQ(requests_.at(1), GetHead("/new?x=1"));
+}
+
+TEST_F(HttpTest, TheApplicationDecidesARedirect) {
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 3);
+  bool accept = false;
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_HTTP_EVENT_REDIRECT) {
+      EXPECT_EQ(e.Int(1), 0);
+      client.Answer(1, accept ? 1 : 0);
+    }
+  });
+  const std::string moved = Reply("307 Temporary", "Location: /b\r\n", "");
+  peer.Do(Drop()).Send(moved).Close().Accept().Do(Drop()).Send(moved).Close().Accept();
+  peer.Do(Capture()).Send(Reply("200 OK", "", "b")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/a"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 307 Temporary.");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL), "/b");
+  accept = true;
+  EXPECT_EQ(Get("/a"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/b"));
+}
+
+TEST_F(HttpTest, CredentialsDoNotFollowARedirectToAnotherHost) {
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  client.SetText(ZK_HTTP_PROP_USER, "u");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "p");
+  ScriptedPeer other;
+  std::string redirected;
+  other.Do(ReadRequest(&redirected)).Send(Reply("200 OK", "", "x")).Close();
+  other.Start();
+  const std::string location = "http://localhost:" + std::to_string(other.port()) + "/b";
+  peer.Do(Capture()).Send(Reply("307 Temporary", "Location: " + location + "\r\n", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/a"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(other.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/a", "Authorization: Basic dTpw\r\n"));
+  EXPECT_EQ(redirected.find("Authorization"), std::string::npos) << redirected;
+  EXPECT_NE(redirected.find("Host: localhost:"), std::string::npos) << redirected;
+}
+
+TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
+  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
+  client.SetText(ZK_HTTP_PROP_USER, "Mufasa");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "Circle");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+  Config("KeepAlive=true");
+  std::string first, second;
+  peer.Do(ReadRequest(&first))
+      .Send(Reply("401 Unauthorized",
+                  "WWW-Authenticate: Digest realm=\"r\", qop=\"auth,auth-int\", nonce=\"n1\", "
+                  "opaque=\"o\"\r\n",
+                  "no"))
+      .Do(ReadRequest(&second, 4))
+      .Send(Reply("200 OK", "", "yes"))
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/dir/index.html")), 0) << client.LastError();
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(first.find("Content-Length: 0\r\n\r\n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Authorization"), std::string::npos);
+  EXPECT_NE(second.find("Authorization: Digest username=\"Mufasa\", realm=\"r\", nonce=\"n1\", "
+                        "uri=\"/dir/index.html\", algorithm=\"md5\", qop=\"auth\", "
+                        "nc=00000001, cnonce=\""),
+            std::string::npos)
+      << second;
+  EXPECT_NE(second.find("opaque=\"o\"\r\n"), std::string::npos);
+  EXPECT_TRUE(second.ends_with("Content-Length: 4\r\n\r\nbody"));
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "yes");
+
+  ScriptedPeer basic;
+  basic.Do(Drop())
+      .Send(Reply("401 Unauthorized", "WWW-Authenticate: Basic realm=x\r\n", ""))
+      .Close();
+  basic.Start();
+  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 0);
+  EXPECT_EQ(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://127.0.0.1:" + std::to_string(basic.port()) + "/"),
+      151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
+  basic.Finish();
+}
+
+TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
+  Config("KeepAlive=true");
+  std::string second, third;
+  peer.Do(Drop())
+      .Send(Reply("200 OK",
+                  "Set-Cookie: a=b=c; Path=/; Secure; HttpOnly\r\nSet-Cookie: s=1; "
+                  "domain=example\r\n",
+                  ""))
+      .Do(ReadRequest(&second))
+      .Send(Reply("200 OK", "", ""))
+      .Do(ReadRequest(&third))
+      .Send(Reply("200 OK", "", ""))
+      .ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Get("/"), 0);
+  ASSERT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 2);
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_SET_COOKIE), 2);
+  int64_t values[2] = {reinterpret_cast<intptr_t>("app"), reinterpret_cast<intptr_t>("v")};
+  int lengths[2] = {0, 0};
+  HTTP_Do(client.object(), ZK_HTTP_METHOD_ADD_COOKIE, 2, values, lengths);
+  Config("HttpCookies=only=this");
+  ASSERT_EQ(Get("/2"), 0);
+  ASSERT_EQ(Get("/3"), 0);
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(second.find("Cookie: only=this\r\n"), std::string::npos) << second;
+  EXPECT_NE(third.find("Cookie: a=b=c; s=1; app=v\r\n"), std::string::npos) << third;
+  EXPECT_EQ(HTTP_Get(client.object(), ZK_HTTP_PROP_COOKIE_SECURE, 0, nullptr), 1);
+  // Another host drops the servers' cookies; the application's stays.
+  client.SetText(ZK_HTTP_PROP_URL, "http://other.example/");
+  ASSERT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 1);
+  EXPECT_EQ(reinterpret_cast<const char*>(static_cast<intptr_t>(
+                HTTP_Get(client.object(), ZK_HTTP_PROP_COOKIE_NAME, 0, nullptr))),
+            std::string("app"));
+  EXPECT_EQ(reinterpret_cast<const char*>(static_cast<intptr_t>(
+                HTTP_Get(client.object(), ZK_HTTP_PROP_COOKIE_NAME, 5, nullptr))),
+            std::string(""));
+  EXPECT_EQ(client.LastErrorCode(), 432);
+  EXPECT_EQ(client.LastError(), "Invalid cookie index (out of range).");
+}
+
+TEST_F(HttpTest, LocalFileTakesSuccessfulBodiesOnly) {
+  const std::string path = TempPath("zentrik_http_local.bin");
+  std::ofstream(path, std::ios::binary) << "stale contents";
+  client.SetText(ZK_HTTP_PROP_LOCAL_FILE, path);
+  peer.Do(Drop())
+      .Send(Reply("404 Not Found", "", "missing"))
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send(Reply("200 OK", "", ""))
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send(Reply("200 OK", "", std::string(9000, 'z')))
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send(Reply("200 OK", "", std::string(100, 'y')))
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/x"), 151);
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "missing");
+  EXPECT_EQ(ReadFile(path), "stale contents");
+  // An empty successful reply leaves an empty file, not the old one.
+  EXPECT_EQ(Get("/x"), 0);
+  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_EQ(Get("/x"), 0);
+  EXPECT_EQ(ReadFile(path), std::string(9000, 'z'));
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "");
+  // A file that cannot be made fails the request at once.
+  client.SetText(ZK_HTTP_PROP_LOCAL_FILE, TempPath("no-such-dir/zentrik.bin"));
+  EXPECT_EQ(Get("/x"), 302);
+  EXPECT_EQ(client.LastError(), "Can't open local file for writing.");
+  const Event* error = client.Last(ZK_HTTP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  std::remove(path.c_str());
+}
+
+TEST_F(HttpTest, AProxyGetsTheWholeURLAndItsOwnCredentialsOnly) {
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+  client.SetInt(ZK_HTTP_PROP_PROXY_PORT, peer.port());
+  client.SetText(ZK_HTTP_PROP_PROXY_USER, "pu");
+  client.SetText(ZK_HTTP_PROP_PROXY_PASSWORD, "pp");
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://example.test:81/x"), 0);
+  // A secure URL goes to a configured proxy in the clear.
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "https://example.test/y"), 0);
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "");
+  EXPECT_EQ(Get("/direct"), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  const std::string agent = "User-Agent: Brelmont Zentrik HTTP/S Component - zentrik.example\r\n";
+  EXPECT_EQ(requests_.at(0),
+            "GET http://example.test:81/x HTTP/1.1\r\nHost: example.test:81\r\n"
+            "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(1),
+            "GET https://example.test/y HTTP/1.1\r\nHost: example.test\r\n"
+            "Proxy-Authorization: Basic cHU6cHA=\r\n" +
+                agent + "Connection: close\r\n\r\n");
+  EXPECT_EQ(requests_.at(2), GetHead("/direct"));
+}
+
+TEST_F(HttpTest, RefusedRequestsSendNothing) {
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "https://127.0.0.1/"), 153);
+  EXPECT_EQ(client.LastError(),
+            "Specified URLScheme (https) is invalid: this edition does not support SSL URLs.");
+  EXPECT_TRUE(client.GetInt(ZK_HTTP_PROP_IDLE));
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "ftp://127.0.0.1/"), 153);
+  EXPECT_EQ(client.LastError(), "Specified URLScheme (ftp) is invalid.");
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, ""), 152);
+  // The first bytes that reach the peer are those of the request that is allowed.
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_REFERER, "x\r\nEvil: 1");
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. Line break in request header.");
+  client.SetText(ZK_HTTP_PROP_REFERER, "");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "GET / HTTP/1.1\r\nHost: a\r\n\r\nGET");
+  EXPECT_EQ(Get("/"), 151);
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "");
+  EXPECT_EQ(Get("/ok"), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/ok"));
+}
+
+TEST_F(HttpTest, EventsMayInterruptOrDestroyButNotStartAnotherRequest) {
+  std::string request;
+  peer.Do(ReadRequest(&request))
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart")
+      .ExpectClose()
+      .Accept()
+      .Do(ReadRequest(&request))
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n")
+      .ExpectClose();
+  peer.Start();
+  int busy = 0;
+  std::string url_in_event;
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_HTTP_EVENT_TRANSFER) {
+      busy = client.CallText(ZK_HTTP_METHOD_GET, "http://elsewhere.example/");
+      url_in_event = client.GetText(ZK_HTTP_PROP_URL);
+      client.Call(ZK_HTTP_METHOD_INTERRUPT);
+    }
+  });
+  EXPECT_EQ(Get("/i"), 301);
+  EXPECT_EQ(busy, 143);
+  EXPECT_EQ(url_in_event, Url("/i"));
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_HTTP_EVENT_STATUS) client.Destroy();
+  });
+  client.CallText(ZK_HTTP_METHOD_GET, Url("/d"));
+  EXPECT_FALSE(client.alive());
+  EXPECT_EQ(client.events_after_destroy(), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(HttpTest, DebugTraceMasksBasicCredentials) {
+  Config("DebugTrace=true");
+  client.SetText(ZK_HTTP_PROP_USER, "user");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "secret");
+  peer.Do(Drop()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/t"), 0);
+  peer.Finish();
+  std::string traced;
+  for (const Event& e : client.events())
+    if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0) traced += e.Text(3);
+  EXPECT_NE(traced.find("Authorization: Basic ********\r\n"), std::string::npos) << traced;
+  EXPECT_EQ(traced.find("dXNlcjpzZWNyZXQ="), std::string::npos);
+  EXPECT_NE(dropped_.find("Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"), std::string::npos);
+}
+
+TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
+  client.SetInt(ZK_HTTP_PROP_TIMEOUT, -1);
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "left over");
+  peer.Do(Capture()).Send(Reply("200 OK", "", "async")).ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/nb"), 0);
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Count(ZK_HTTP_EVENT_END_TRANSFER) > 0; },
+                               [&] { client.Call(ZK_HTTP_METHOD_DO_EVENTS); }));
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "async");
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests_.at(0), GetHead("/nb"));
+}
+
+}  // namespace
+}  // namespace zentrik::test

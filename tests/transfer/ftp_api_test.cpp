@@ -1,0 +1,334 @@
+// FTP through its public header: the scripted peer plays the control connection, a small
+// listener of the test (or a connect back to the client) the data connection.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "support/test_files.h"
+#include "support/test_socket.h"
+#include "zentrik/ftp.h"
+
+namespace zentrik::test {
+namespace {
+
+bool FtpTextArg(int id, int index) {
+  switch (id % ZK_WIDE) {
+    case ZK_FTP_EVENT_CONNECTION_STATUS:
+      return index == 0 || index == 2;
+    case ZK_FTP_EVENT_DIRECTORY_ENTRY:
+      return index == 0 || index == 1 || index == 4;
+    case ZK_FTP_EVENT_ERROR:
+    case ZK_FTP_EVENT_PROTOCOL_TRACE:
+      return index == 1;
+    case ZK_FTP_EVENT_TRANSFER_PROGRESS:
+      return index == 3;
+    default:
+      return false;
+  }
+}
+
+std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 31 + i / 253);
+  return s;
+}
+
+// Reads one CR LF line from a connection of the peer.
+std::string ReadLine(TestSocket& s) {
+  std::string line;
+  char c;
+  while (s.Receive(&c, 1) == 1) {
+    line += c;
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) break;
+  }
+  return line;
+}
+
+std::string ReadAll(TestSocket& s) {
+  std::string out;
+  char buffer[65536];
+  for (long n; (n = s.Receive(buffer, sizeof(buffer))) > 0;) out.append(buffer, n);
+  return out;
+}
+
+class FtpTest : public ::testing::Test {
+ protected:
+  FtpTest() : client(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg), data(TestSocket::Listen()) {
+    client.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    client.SetInt(ZK_FTP_PROP_TIMEOUT, 10);
+    std::remove(file.c_str());
+  }
+  ~FtpTest() override { std::remove(file.c_str()); }
+
+  void Start() {
+    peer.Start();
+    client.SetInt(ZK_FTP_PROP_REMOTE_PORT, peer.port());
+  }
+  std::string PasvReply() const {
+    const int p = data.port();
+    return "227 Entering Passive Mode (127,0,0,1," + std::to_string(p / 256) + "," +
+           std::to_string(p % 256) + ").\r\n";
+  }
+  // The logon of every script, then PASV answered with the test's data listener.
+  void Logon() {
+    peer.Send("220-Welcome\r\n220-220 still the greeting\r\n220 ready\r\n")
+        .Expect("USER anna\r\n")
+        .Send("331 password please\r\n")
+        .Expect("PASS s3cret\r\n")
+        .Send("230 logged on\r\n");
+    client.SetText(ZK_FTP_PROP_USER, "anna");
+    client.SetText(ZK_FTP_PROP_PASSWORD, "s3cret");
+  }
+  // Accepts the data connection and sends `bytes` over it, then closes it.
+  std::function<void(TestSocket&)> ServeData(std::string bytes) {
+    return [this, bytes](TestSocket&) {
+      TestSocket d = data.Accept();
+      d.SendAll(bytes);
+    };
+  }
+  std::vector<std::string> Traces(int direction) {
+    std::vector<std::string> out;
+    for (const Event& e : client.events())
+      if (e.id == ZK_FTP_EVENT_PROTOCOL_TRACE && e.Int(0) == direction) out.push_back(e.Text(1));
+    return out;
+  }
+  std::string Config(const std::string& s) {
+    std::string answer;
+    client.CallText(ZK_FTP_METHOD_CONFIG, s, &answer);
+    return answer;
+  }
+
+  ScriptedPeer peer;
+  ComponentHarness client;
+  TestSocket data;
+  std::string file = "ftp_api_test.bin";
+};
+
+TEST_F(FtpTest, LogsOnAndDownloadsPassivelyToAFile) {
+  const std::string content = Pattern(300000);
+  Logon();
+  peer.Expect("SIZE big.bin\r\n")
+      .Send("213 600000\r\n")
+      .Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR big.bin\r\n")
+      .Send("150 opening\r\n")
+      .Do(ServeData(content))
+      .Send("226 done\r\n")
+      .Expect("QUIT\r\n")
+      .Send("221 bye\r\n")
+      .ExpectClose();
+  Start();
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "big.bin");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << client.LastError();
+  EXPECT_EQ(ReadWholeFile(file), content);
+  EXPECT_EQ(client.Count(ZK_FTP_EVENT_TRANSFER_STARTED), 1);
+  EXPECT_EQ(client.Count(ZK_FTP_EVENT_TRANSFER_ENDED), 1);
+  EXPECT_EQ(client.Last(ZK_FTP_EVENT_TRANSFER_PROGRESS)->Int(2), 50);
+  // The password never shows in the trace.
+  const auto sent = Traces(0);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[1], "PASS");
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "226 done");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, UploadsPassivelyInBlocks) {
+  const std::string content = Pattern(200000);
+  { std::ofstream(file, std::ios::binary) << content; }
+  std::string arrived;
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("STOR up.bin\r\n")
+      .Send("150 go ahead\r\n")
+      .Do([&](TestSocket&) {
+        TestSocket d = data.Accept();
+        arrived = ReadAll(d);
+      })
+      .Send("226 stored\r\n");
+  Start();
+  Config("OutBufferSize=4096");
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "up.bin");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(arrived, content);
+  EXPECT_EQ(client.Last(ZK_FTP_EVENT_TRANSFER_PROGRESS)->Int(2), 100);
+  EXPECT_EQ(client.Last(ZK_FTP_EVENT_TRANSFER_ENDED)->Int(0), 0);
+}
+
+TEST_F(FtpTest, ActiveModeListingFillsTheEntries) {
+  Logon();
+  peer.Do([](TestSocket& control) {
+        const std::string line = ReadLine(control);  // PORT 127,0,0,1,p1,p2
+        int n[6] = {};
+        std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4],
+                    &n[5]);
+        control.SendAll("200 PORT ok\r\n");
+        if (ReadLine(control) != "LIST\r\n") return;
+        control.SendAll("150 here it comes\r\n");
+        TestSocket d = TestSocket::Connect(static_cast<uint16_t>(n[4] * 256 + n[5]));
+        d.SendAll(
+            "total 8\r\n"
+            "drwxr-xr-x 2 anna staff 4096 Jan 1 12:00 my docs\r\n"
+            "-rw-r--r-- 1 anna 100 1234 Feb 29 2024 a.txt\r\n");
+      })
+      .Send("226 listed\r\n");
+  Start();
+  client.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LIST_DIRECTORY_LONG), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(client.GetInt(ZK_FTP_PROP_DIR_ENTRY_COUNT), 2);
+  auto text = [&](int id, int i) {
+    return std::string(reinterpret_cast<const char*>(
+        static_cast<intptr_t>(ZK_TEST_ENTRY_POINTS(FTP).get(client.object(), id, i, nullptr))));
+  };
+  EXPECT_EQ(text(ZK_FTP_PROP_DIR_ENTRY_FILE_NAME, 0), "my docs");
+  EXPECT_EQ(text(ZK_FTP_PROP_DIR_ENTRY_FILE_TIME, 1), "Feb 29 2024");
+  EXPECT_EQ(FTP_Get(client.object(), ZK_FTP_PROP_DIR_ENTRY_IS_DIR, 0, nullptr), 1);
+  EXPECT_EQ(*reinterpret_cast<const int64_t*>(static_cast<intptr_t>(
+                FTP_Get(client.object(), ZK_FTP_PROP_DIR_ENTRY_FILE_SIZE, 1, nullptr))),
+            1234);
+  EXPECT_EQ(FTP_CheckIndex(client.object(), ZK_FTP_PROP_DIR_ENTRY_FILE_NAME, 2), 280);
+  EXPECT_EQ(text(ZK_FTP_PROP_DIR_ENTRY_LINE, 2), "");
+  EXPECT_EQ(client.Count(ZK_FTP_EVENT_DIRECTORY_ENTRY), 2);
+}
+
+TEST_F(FtpTest, FailedTransfersNeverReturnZeroAndLeaveNoReplyBehind) {
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR gone\r\n")
+      .Send("550 no such file\r\n")
+      .Do([this](TestSocket&) { TestSocket unused = data.Accept(); })
+      // The local file cannot be opened: the transfer fails; its late reply is read then.
+      .Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR x\r\n")
+      .Send("150 opening\r\n")
+      .Do([this](TestSocket&) {
+        TestSocket d = data.Accept();
+        d.SendAll("some bytes");
+        char c;
+        d.Receive(&c, 1);  // until the client closes it
+      })
+      .Send("426 connection closed\r\n")
+      .Expect("NOOP\r\n")
+      .Send("200 fine\r\n");
+  Start();
+  client.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+  Config("CalculatePercentDone=0");
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "gone");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "550 no such file");
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "x");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, "no/such/folder/x");
+  const int code = client.Call(ZK_FTP_METHOD_DOWNLOAD);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(client.LastError(), "Error opening local file.");
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0);
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "200 fine");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, InterruptedCommandsReadTheirLateReply) {
+  Logon();
+  peer.Expect("DELE old\r\n").Send("250 deleted\r\n").Expect("NOOP\r\n").Send("200 ok\r\n");
+  Start();
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0);
+  client.OnEvent([this](const Event& e) {
+    if (e.id == ZK_FTP_EVENT_PROTOCOL_TRACE && e.Int(0) == 0 && e.Text(1) == "DELE old")
+      client.Call(ZK_FTP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_DELETE_FILE, "old"), 301);
+  EXPECT_EQ(client.LastError(), "Interrupted.");
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0);
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, AbortFromAnEventReadsBothRepliesAndCutsTheDownloadShort) {
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR stream\r\n")
+      .Send("150 opening\r\n")
+      .Do([this](TestSocket& control) {
+        TestSocket d = data.Accept();
+        d.SendAll("first part");
+        // The urgent bytes may come in band or not: read up to the command itself.
+        std::string seen;
+        char c;
+        while (seen.find("ABOR\r\n") == std::string::npos && control.Receive(&c, 1) == 1) seen += c;
+        d.Close();
+        control.SendAll("426 transfer aborted\r\n226 ABOR ok\r\n");
+      })
+      .Expect("NOOP\r\n")
+      .Send("200 ok\r\n");
+  Start();
+  Config("CalculatePercentDone=0");
+  int abort_result = -1;
+  int idle_after_abort = -1;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_FTP_EVENT_TRANSFER_PROGRESS || abort_result != -1) return;
+    abort_result = client.Call(ZK_FTP_METHOD_ABORT);
+    idle_after_abort = client.GetInt(ZK_FTP_PROP_IDLE);
+  });
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "stream");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 301);
+  EXPECT_EQ(abort_result, 0);
+  EXPECT_EQ(idle_after_abort, 0);  // the download still runs
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0);
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, RefusalsSendNothing) {
+  Logon();
+  peer.Expect("user Mixed\r\n").Send("500 what\r\n");
+  Start();
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0);
+  // A line break in an argument would add a command of its own.
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "a\r\nDELE b");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_RENAME_FILE, "x\ny"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_LOCAL_FILE);
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_NO_REMOTE_FILE);
+  { std::ofstream(file) << "x"; }
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "r");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_FILE_EXISTS);
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "user Mixed"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "500 what");
+  EXPECT_EQ(peer.Finish(), "");
+  const auto sent = Traces(0);
+  EXPECT_EQ(sent.back(), "user Mixed");
+}
+
+TEST_F(FtpTest, ConfigAnswersAndDefaults) {
+  EXPECT_EQ(Config("CalculatePercentDone"), "1");
+  EXPECT_EQ(Config("UseEPSV"), "False");
+  EXPECT_EQ(Config("PortRange=5000-5010"), "");
+  EXPECT_EQ(Config("PortRange"), "5000-5010");
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_PASSIVE), 1);
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_REMOTE_PORT), 21);
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_IDLE), 1);
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_REMOTE_PATH), "");  // not connected: nothing sent
+  EXPECT_EQ(client.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2), 0);
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_TRANSFER_MODE), 2);
+  EXPECT_EQ(client.SetInt(ZK_FTP_PROP_IDLE, 0), -1);
+}
+
+}  // namespace
+}  // namespace zentrik::test

@@ -1,0 +1,186 @@
+// Connections through each kind of firewall, with the scripted peer playing the proxy: the
+// exact request bytes, the server's first line behind the proxy's answer, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/component_harness.h"
+#include "support/ruviza_events.h"
+#include "support/scripted_peer.h"
+#include "zentrik/ruviza.h"
+
+namespace zentrik::test {
+namespace {
+
+using namespace std::string_literals;
+
+class ProxyTest : public ::testing::Test {
+ protected:
+  ProxyTest() : client(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg) {}
+
+  // A waiting client set up for the firewall the peer plays.
+  void UseFirewall(int type, const std::string& user = {}, const std::string& password = {}) {
+    peer.Start();
+    client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+    client.SetBytes(ZK_RUVIZA_PROP_EOL, "\r\n");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, type);
+    client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, peer.port());
+    client.SetText(ZK_RUVIZA_PROP_FIREWALL_USER, user);
+    client.SetText(ZK_RUVIZA_PROP_FIREWALL_PASSWORD, password);
+  }
+  int Connect(const std::string& host) {
+    return client.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, host, 25);
+  }
+  std::string GetLine() {
+    std::string line;
+    EXPECT_EQ(client.CallAnswer(ZK_RUVIZA_METHOD_GET_LINE, &line), 0);
+    return line;
+  }
+  bool Connected() { return client.GetInt(ZK_RUVIZA_PROP_CONNECTED) != 0; }
+  // A tunnel that is open: the server's greeting, which came with the proxy's answer, is
+  // the first line, and the session goes on through the proxy's connection.
+  void ExpectTunnel() {
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(GetLine(), "220 ready");
+    EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "QUIT"), 0);
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    EXPECT_EQ(peer.Finish(), "");
+  }
+  // A refused tunnel: the call fails with the text, and the proxy sees the connection close.
+  void ExpectRefused(int code, const std::string& text) {
+    EXPECT_EQ(client.LastErrorCode(), code);
+    EXPECT_EQ(client.LastError(), text);
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(peer.Finish(), "");
+  }
+
+  ScriptedPeer peer;
+  ComponentHarness client;
+};
+
+TEST_F(ProxyTest, HttpConnect) {
+  peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n")
+      .Send("HTTP/1.0 200 Connection established\r\nVia: test\r\n\r\n220 ready\r\n")
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(1);
+  ASSERT_EQ(Connect("mail.example"), 0);
+  ExpectTunnel();
+}
+
+TEST_F(ProxyTest, HttpConnectWithBasicCredentials) {
+  peer.Expect(
+          "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: Basic dXNlcjpzZWNyZXQ=\r\n\r\n")
+      .Send("HTTP/1.1 200 OK\r\n\r\n")
+      .Send("220 ready\r\n")
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(1, "user", "secret");
+  ASSERT_EQ(Connect("mail.example"), 0);
+  ExpectTunnel();
+}
+
+TEST_F(ProxyTest, Socks4) {
+  peer.Expect(
+          "\x04\x01\x00\x19\x7f\x00\x00\x01"
+          "bob\0"s)
+      .Send(
+          "\x00\x5a\x00\x00\x00\x00\x00\x00"
+          "220 ready\r\n"s)
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(2, "bob");
+  ASSERT_EQ(Connect("127.0.0.1"), 0);
+  ExpectTunnel();
+}
+
+TEST_F(ProxyTest, Socks5WithLoginAndAName) {
+  peer.Expect("\x05\x02\x00\x02"s)
+      .Send("\x05\x02"s)
+      .Expect("\x01\x04user\x06secret"s)
+      .Send("\x01\x00"s)
+      .Expect("\x05\x01\x00\x03\x0cmail.example\x00\x19"s)
+      // The answer names an address of its own length; all of it is the proxy's.
+      .Send(
+          "\x05\x00\x00\x03\x0cmail.example\x00\x19"
+          "220 ready\r\n"s)
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(3, "user", "secret");
+  ASSERT_EQ(Connect("*mail.example"), 0);
+  ExpectTunnel();
+}
+
+// One request of the client, up to its blank line.
+std::string ReadRequest(TestSocket& s) {
+  std::string request;
+  char c;
+  while (request.size() < 4 || request.compare(request.size() - 4, 4, "\r\n\r\n") != 0) {
+    if (s.Receive(&c, 1) != 1) break;
+    request += c;
+  }
+  return request;
+}
+
+TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  std::string first, second;
+  peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
+      .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
+            "\r\nContent-Length: 4\r\n\r\ndeny")
+      .Do([&](TestSocket& s) { second = ReadRequest(s); })
+      .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
+      .Expect("QUIT\r\n")
+      .ExpectClose();
+  UseFirewall(4, "DOMAIN\\user", "password");
+  client.Config("UseSystemSSPI=False");
+  ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+  ExpectTunnel();
+  // A negotiate message, then the authenticate message that answers the challenge.
+  const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
+  EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
+  EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
+  for (const std::string& request : {first, second})
+    EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(ProxyTest, HttpRefusalClosesTheProxyConnection) {
+  peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n")
+      .Send("HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\n\r\n")
+      .ExpectClose();
+  UseFirewall(1);
+  EXPECT_EQ(Connect("mail.example"), 118);
+  ExpectRefused(118, "Firewall error. HTTP/1.0 407 Proxy Authentication Required.");
+}
+
+TEST_F(ProxyTest, SocksRefusals) {
+  peer.Expect("\x05\x01\x00"s)
+      .Send("\x05\x00"s)
+      .Expect("\x05\x01\x00\x01\x7f\x00\x00\x01\x00\x19"s)
+      .Send("\x05\x05\x00\x01\x00\x00\x00\x00\x00\x00"s)
+      .ExpectClose();
+  UseFirewall(3);
+  EXPECT_EQ(Connect("127.0.0.1"), 118);
+  ExpectRefused(118, "connection refused");
+}
+
+TEST_F(ProxyTest, HostThatWouldAddHeadersIsNeverSent) {
+  peer.ExpectClose();
+  UseFirewall(1);
+  EXPECT_EQ(Connect("mail.example HTTP/1.0\r\nX-Evil: 1\r\n"), 10022);
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(peer.received(), "");
+}
+
+TEST_F(ProxyTest, ProxyThatHangsUpEndsTheConnect) {
+  peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n").Close();
+  UseFirewall(1);
+  EXPECT_EQ(Connect("mail.example"), 118);
+  EXPECT_EQ(client.LastError(), "Firewall host disconnected.");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+}  // namespace
+}  // namespace zentrik::test
