@@ -109,8 +109,7 @@ std::string Unfold(std::string_view text) {
   return out;
 }
 
-int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type,
-                                      std::string& out) {
+int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out) {
   std::string plain;
   if (const int code = list.FormatAddressesOfType(type, plain); code != 0) return code;
   return mime::JisEncodeHeaderValue(out, plain, list.fold_width, list.charset_mode == 1);
