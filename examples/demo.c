@@ -7,11 +7,11 @@
 #include "zentrik/xmlp.h"
 #include "zentrik/zentrik.h"
 
-static const char *text_of(int64_t value) { return (const char *)(intptr_t)value; }
-static int64_t arg(const void *p) { return (int64_t)(intptr_t)p; }
+static const char* text_of(int64_t value) { return (const char*)(intptr_t)value; }
+static int64_t arg(const void* p) { return (int64_t)(intptr_t)p; }
 
-static int ZK_CALL on_event(void *context, int id, int count, int64_t *values, int *lengths) {
-  int *elements = (int *)context;
+static int ZK_CALL on_event(void* context, int id, int count, int64_t* values, int* lengths) {
+  int* elements = (int*)context;
   (void)count;
   (void)lengths;
   if (id == ZK_XMLP_EVENT_START_ELEMENT) {
@@ -29,7 +29,7 @@ int main(void) {
       "</catalog>";
   int elements = 0;
   int64_t args[2];
-  zk_object *xml = XMLp_Create(on_event, &elements);
+  zk_object* xml = XMLp_Create(on_event, &elements);
   if (!xml) return 1;
   printf("%s\n", text_of(XMLp_Get(xml, ZK_ID_VERSION, 0, NULL)));
 

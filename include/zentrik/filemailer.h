@@ -111,7 +111,8 @@ ZK_DECLARE_COMPONENT(FileMailer)
 #define ZK_FILEMAILER_METHOD_INTERRUPT 7
 /* Sends every queued file of the folder in argument 0 over one connection. */
 #define ZK_FILEMAILER_METHOD_PROCESS_QUEUE 8
-/* Writes the message into a new queue file in the folder in argument 0; argument 1 receives its path. */
+/* Writes the message into a new queue file in the folder in argument 0; argument 1 receives its
+ * path. */
 #define ZK_FILEMAILER_METHOD_QUEUE 9
 /* Clears the recipients, the message fields and the attachment list; OtherHeaders stays. */
 #define ZK_FILEMAILER_METHOD_RESET_HEADERS 10

@@ -47,7 +47,8 @@ ZK_DECLARE_COMPONENT(HTMLMailer)
 #define ZK_HTMLMAILER_PROP_FIREWALL_USER 15
 /* Text: the sender, as a header value; the envelope sender is its address. */
 #define ZK_HTMLMAILER_PROP_FROM 16
-/* Text: an HTML file to send; setting it makes its folder the current directory and scans it. The HTML must be trusted: every local or network path it names is embedded. */
+/* Text: an HTML file to send; setting it makes its folder the current directory and scans it. The
+ * HTML must be trusted: every local or network path it names is embedded. */
 #define ZK_HTMLMAILER_PROP_HTML_FILE 17
 /* Boolean, read only: true when no method runs. */
 #define ZK_HTMLMAILER_PROP_IDLE 18
@@ -71,7 +72,8 @@ ZK_DECLARE_COMPONENT(HTMLMailer)
 #define ZK_HTMLMAILER_PROP_MAIL_SERVER 27
 /* Text: the Date header value; "*" (the default) means the time of sending. */
 #define ZK_HTMLMAILER_PROP_DATE 28
-/* Text: setting scans the HTML (the text must be trusted, see HTMLFile); reading gives the HTML as it will be sent, with cid: references. */
+/* Text: setting scans the HTML (the text must be trusted, see HTMLFile); reading gives the HTML as
+ * it will be sent, with cid: references. */
 #define ZK_HTMLMAILER_PROP_HTML 29
 /* Text: the Message-Id header value; "*" (the default) means a generated one. */
 #define ZK_HTMLMAILER_PROP_MESSAGE_ID 30
@@ -125,7 +127,8 @@ ZK_DECLARE_COMPONENT(HTMLMailer)
 #define ZK_HTMLMAILER_METHOD_INTERRUPT 7
 /* Sends every queued file of the folder in argument 0 over one connection. */
 #define ZK_HTMLMAILER_METHOD_PROCESS_QUEUE 8
-/* Writes the message into a new queue file in the folder in argument 0; argument 1 receives its path. */
+/* Writes the message into a new queue file in the folder in argument 0; argument 1 receives its
+ * path. */
 #define ZK_HTMLMAILER_METHOD_QUEUE 9
 /* Clears the recipients, the message fields, OtherHeaders and the attachment list. */
 #define ZK_HTMLMAILER_METHOD_RESET_HEADERS 10

@@ -69,16 +69,16 @@ std::string FormatIPv4(uint32_t network_order);
 
 // Options the engines set; the platform maps them to the system's numbers.
 enum class SocketOption {
-  kReceiveBuffer,  // SOL_SOCKET SO_RCVBUF
-  kSendBuffer,     // SOL_SOCKET SO_SNDBUF
-  kKeepAlive,      // SOL_SOCKET SO_KEEPALIVE
-  kOobInline,      // SOL_SOCKET SO_OOBINLINE
-  kBroadcast,      // SOL_SOCKET SO_BROADCAST
-  kReuseAddress,   // SOL_SOCKET SO_REUSEADDR
+  kReceiveBuffer,     // SOL_SOCKET SO_RCVBUF
+  kSendBuffer,        // SOL_SOCKET SO_SNDBUF
+  kKeepAlive,         // SOL_SOCKET SO_KEEPALIVE
+  kOobInline,         // SOL_SOCKET SO_OOBINLINE
+  kBroadcast,         // SOL_SOCKET SO_BROADCAST
+  kReuseAddress,      // SOL_SOCKET SO_REUSEADDR
   kExclusiveAddress,  // SOL_SOCKET SO_EXCLUSIVEADDRUSE (SO_REUSEADDR on the stand-in)
-  kNoDelay,        // IPPROTO_TCP TCP_NODELAY
-  kTimeToLive,     // IPPROTO_IP IP_TTL
-  kTypeOfService,  // IPPROTO_IP IP_TOS
+  kNoDelay,           // IPPROTO_TCP TCP_NODELAY
+  kTimeToLive,        // IPPROTO_IP IP_TTL
+  kTypeOfService,     // IPPROTO_IP IP_TOS
 };
 
 // Receive flag: look at the data without taking it.
