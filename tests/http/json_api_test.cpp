@@ -100,9 +100,9 @@ TEST_F(JsonTest, GetParsesTheReplyAndSelectsNodes) {
   EXPECT_EQ(peer.Finish(), "");
   EXPECT_EQ(requests.at(0).substr(0, 19), "GET /doc HTTP/1.1\r\n");
   const std::vector<std::string> events = {
-      "B:json", "B:store", "B:name", "C:\"Ada\"", "E:name", "B:open", "C:true", "E:open",
-      "B:items", "B:", "C:1", "E:", "B:", "C:2.5", "E:", "B:", "C:\"x\"", "E:", "E:items",
-      "E:store", "E:json"};
+      "B:json", "B:store", "B:name",  "C:\"Ada\"", "E:name",  "B:open",  "C:true",
+      "E:open", "B:items", "B:",      "C:1",       "E:",      "B:",      "C:2.5",
+      "E:",     "B:",      "C:\"x\"", "E:",        "E:items", "E:store", "E:json"};
   EXPECT_EQ(ParseEvents(), events);
   EXPECT_EQ(client.Count(ZK_JSON_EVENT_STATUS), 1);
 
@@ -220,8 +220,8 @@ TEST_F(JsonTest, TheErrorPath) {
     int code;
   };
   const std::string doc = "{\"error\": {\"message\": \"no such user\"}, \"data\": 1}";
-  for (const Case& c : {Case{"/json/error/message", -1}, Case{".", 0}, Case{"/json/none", 0},
-                        Case{"", 0}}) {
+  for (const Case& c :
+       {Case{"/json/error/message", -1}, Case{".", 0}, Case{"/json/none", 0}, Case{"", 0}}) {
     client.SetText(ZK_JSON_PROP_X_ERROR_PATH, c.path);
     EXPECT_EQ(Input(doc), c.code) << c.path;
   }

@@ -65,8 +65,7 @@ int JsonEngine::GetJson(std::string_view url) {
   if (const int rc = Request(url, kActionGet); rc != 0) return rc;
   const std::string& type = reply_head().content_type;
   if (require_json_content_type && type.find("json") == std::string::npos) {
-    return Fail(kJsonBadContentType,
-                "Server returned unexpected content type \"" + type + "\".");
+    return Fail(kJsonBadContentType, "Server returned unexpected content type \"" + type + "\".");
   }
   const bool cut_short = max_transferred_data > 0 &&
                          static_cast<int64_t>(transferred_data.size()) >= max_transferred_data;
