@@ -68,14 +68,14 @@ int AddressList::AddParsed(std::string_view text, int type) {
   AddressParts p = SplitAddress(text);
   std::string_view bare = TrimmedWhitespace(p.bare);
   std::string_view comment = TrimmedWhitespace(p.comment);
-  // Angle brackets win over parentheses: a comment never becomes the mailbox unless it is
-  // the only text holding one.
+  // Angle brackets win over parentheses, and a bare mailbox over a comment: a comment
+  // becomes the mailbox only when no other text holds one.
   std::string_view address;
   if (p.has_angle) {
     address = p.angle;
   } else if (HasAt(bare)) {
     address = bare;
-  } else if (bare.empty() && HasAt(comment)) {
+  } else if (HasAt(comment)) {
     address = comment;
   }
   std::string_view name = TrimmedWhitespace(p.quoted);

@@ -35,6 +35,10 @@ class AddressList {
 
   size_t size() const { return entries_.size(); }
   const Entry& operator[](size_t i) const { return entries_[i]; }
+  // Direct access for owners that edit entries one field at a time.
+  Entry& at(size_t i) { return entries_[i]; }
+  // Cuts the list or extends it with empty entries of type 0.
+  void Resize(size_t count) { entries_.resize(count); }
   void Clear() { entries_.clear(); }
 
   uint16_t fold_width = kDefaultFoldWidth;

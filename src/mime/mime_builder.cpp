@@ -55,7 +55,7 @@ int MimeMessage::WritePart(CodecStream& output, size_t index) {
     output.PutString("--" + boundary_ + "\r\n");
   }
   int step = static_cast<int>(100 / parts_.size());
-  auto progress = [this](int percent) { ReportProgress(percent); };
+  auto progress = ProgressCallback();
   std::unique_ptr<CodecStream> input;
   int rc = 0;
   if (!part.decoded_file.empty()) {

@@ -250,6 +250,11 @@ void MimeMessage::FireHeader(std::string_view name, std::string_view value) {
         {EventArg::Int(0), EventArg::Text(name), EventArg::Bytes(value)});
 }
 
+// Parses, builds and decoding reads report progress from the streams that read their source.
+CodecProgress MimeMessage::ProgressCallback() {
+  return [this](int percent) { ReportProgress(percent); };
+}
+
 void MimeMessage::ReportProgress(int percent) {
   int count = part_count();
   if ((running_mode_ == 3 || running_mode_ == 4) && count > 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/engine_base.h"
+#include "mime/codec_stream.h"
 #include "mime/mime_part.h"
 
 namespace zentrik::mime {
@@ -107,6 +108,7 @@ class MimeMessage : public EngineBase {
                       std::string_view params);
   void FireHeader(std::string_view name, std::string_view value);
   void ReportProgress(int percent);
+  CodecProgress ProgressCallback();
   int Build(int mode);
   void GenerateBoundary();
   uint64_t BuildCapacity() const;

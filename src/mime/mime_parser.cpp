@@ -110,7 +110,7 @@ int MimeMessage::Parse(int mode) {
     int& mode;
     ~Idle() { mode = 0; }
   } idle{running_mode_};
-  auto progress = [this](int percent) { ReportProgress(percent); };
+  auto progress = ProgressCallback();
   std::unique_ptr<CodecStream> source;
   if (mode == static_cast<int>(MimeMode::kParseFile)) {
     source =

@@ -18,6 +18,7 @@ constexpr std::string_view kNoTempText = "Could not create a temporary file to d
 constexpr std::string_view kCannotReadText = "Can't read from Message file";
 constexpr size_t kCopyBlock = 16384;
 constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
+constexpr int kProgressStep = 1;
 
 struct DecodingScope {
   bool& flag;
@@ -55,7 +56,8 @@ int MimeMessage::OpenPartSource(MimePart& part, std::unique_ptr<CodecStream>& so
     if (!in_range(message.size()))
       return pending_error = Fail(kMimeCannotReadMessage, kCannotReadText);
     source = std::make_unique<CodecMemoryStream>(
-        std::string_view(message).substr(part.body_offset, part.body_length));
+        std::string_view(message).substr(part.body_offset, part.body_length), ProgressCallback(),
+        kProgressStep);
     return 0;
   }
   platform::File in, out;
@@ -75,7 +77,8 @@ int MimeMessage::OpenPartSource(MimePart& part, std::unique_ptr<CodecStream>& so
     left -= got;
   }
   out.Close();
-  auto stream = std::make_unique<CodecFileStream>(nullptr, 0, false, code_page());
+  auto stream = std::make_unique<CodecFileStream>(nullptr, 0, false, code_page(),
+                                                  ProgressCallback(), kProgressStep);
   pending_error = stream->Open(temp1, CodecAccess::kRead, false, 0);
   source = std::move(stream);
   return pending_error;
@@ -111,7 +114,8 @@ const std::string* MimeMessage::GetPartDecodedFile(int index) {
     rc = pending_error = Fail(kMimeNoTempFile, kNoTempText);
   } else {
     // Data the application filled in is the content itself.
-    source = std::make_unique<CodecMemoryStream>(part.decoded_string);
+    source =
+        std::make_unique<CodecMemoryStream>(part.decoded_string, ProgressCallback(), kProgressStep);
   }
   uint64_t written = 0;
   if (rc == 0) {

@@ -109,10 +109,30 @@ void ListenSocket::AcceptOne() {
     OnError(kAcceptFailed, "Failed to accept new socket.");
     return;
   }
+  Take(s);
+}
+
+void ListenSocket::Take(platform::SocketHandle s) {
   AdoptSocket(s, false);
   SetInBufferSize(in_buffer_size());
   SetOutBufferSize(out_buffer_size());
   OnConnected(0);
+}
+
+void ListenSocket::TakeWaitingConnection() {
+  if (listener_ == platform::kNoSocket) return;
+  platform::SocketHandle s = platform::kNoSocket;
+  if (!socket_open()) {
+    platform::SocketAddress peer;
+    s = platform::Accept(listener_, &peer);
+    while (s != platform::kNoSocket && !FromExpectedPeer(peer)) {
+      platform::CloseSocket(s);
+      s = platform::Accept(listener_, &peer);
+    }
+  }
+  CloseListener();
+  // Nothing waiting is no failure: the server simply did not connect.
+  if (s != platform::kNoSocket) Take(s);
 }
 
 }  // namespace zentrik

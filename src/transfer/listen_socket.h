@@ -29,6 +29,8 @@ class ListenSocket : public TcpConnection {
   // Only a connection from this address is accepted; none accepts any peer.
   void SetExpectedPeer(std::optional<platform::SocketAddress> peer) { expected_peer_ = peer; }
   int CloseListener();
+  // Accepts the expected peer's connection when one is already waiting, then stops listening.
+  void TakeWaitingConnection();
   bool listening() const { return listener_ != platform::kNoSocket; }
 
   // What the owner overrides; nothing happens by default.
@@ -44,6 +46,8 @@ class ListenSocket : public TcpConnection {
 
  private:
   void AcceptOne();
+  // Takes over an accepted socket and reports the connection.
+  void Take(platform::SocketHandle s);
   bool FromExpectedPeer(const platform::SocketAddress& peer) const;
 
   platform::SocketHandle listener_ = platform::kNoSocket;

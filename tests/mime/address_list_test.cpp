@@ -18,6 +18,7 @@ TEST(AddressList, ParsesTheCommonForms) {
       {"<ann@x.org>", "", "ann@x.org"},
       {"ann@x.org (Ann Lee)", "Ann Lee", "ann@x.org"},  // the comment is never the mailbox
       {"Ann (work) <ann@x.org>", "Ann", "ann@x.org"},
+      {"Ann Lee (ann@x.org)", "Ann Lee", "ann@x.org"},  // the only mailbox is kept
       {"Ann Lee", "Ann Lee", ""},
       {"  ", "", ""},
   };

@@ -145,9 +145,11 @@ TEST(MimeMessage, SpaceAroundBoundary) {
 
 struct Recorder : EventSink {
   std::vector<std::string> names;
+  std::vector<int> percents;
   int Deliver(int meaning, const EventArg* args, int count) override {
     if (meaning == static_cast<int>(MimeEvent::kHeader) && count == 3)
       names.push_back(std::string(args[1].text) + "=" + std::string(args[2].text));
+    if (meaning == static_cast<int>(MimeEvent::kProgress)) percents.push_back(args[0].number);
     return 0;
   }
   void EnterCall() override {}
@@ -164,6 +166,26 @@ TEST(MimeMessage, RaisesOneHeaderEventAField) {
   ASSERT_EQ(sink.names.size(), 3u + 1 + 3);
   EXPECT_EQ(sink.names[1], "Content-Type=multipart/mixed; boundary=\"xyz\"\r");
   EXPECT_EQ(sink.names[3], "Content-Type=text/plain; charset=us-ascii\r");
+}
+
+TEST(MimeMessage, DecodingReadsReportProgress) {
+  Folder dir;
+  MimeMessage m;
+  Recorder sink;
+  m.set_sink(&sink);
+  m.message = kTwoParts;
+  ASSERT_EQ(m.Process(2), 0);
+  std::string_view content;
+  sink.percents.clear();
+  ASSERT_EQ(m.GetPartDecodedString(1, &content), 0);
+  ASSERT_FALSE(sink.percents.empty());
+  EXPECT_EQ(sink.percents.front(), 0);
+  EXPECT_EQ(sink.percents.back(), 100);
+  m.temp_file_path = dir.str();
+  sink.percents.clear();
+  ASSERT_NE(m.GetPartDecodedFile(0), nullptr);
+  ASSERT_FALSE(sink.percents.empty());
+  EXPECT_EQ(sink.percents.back(), 100);
 }
 
 TEST(MimeMessage, PartSetters) {

@@ -28,11 +28,18 @@ int FlagsFor(FileOpen mode) {
 
 std::string Utf8Name(const std::u16string& name) { return FromUtf16(name, kUtf8); }
 
+// The stand-in reads Windows paths: a backslash separates folders.
+std::string PosixPath(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
 }  // namespace
 
 bool File::Open(const std::string& name, FileOpen mode) {
   Close();
-  const int fd = ::open(name.c_str(), FlagsFor(mode) | O_CLOEXEC, 0644);
+  const int fd = ::open(PosixPath(name).c_str(), FlagsFor(mode) | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   handle_ = fd;
   return true;
@@ -67,7 +74,7 @@ bool File::Size(uint64_t* size) {
   return true;
 }
 
-bool DeleteFileNamed(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+bool DeleteFileNamed(const std::string& name) { return ::unlink(PosixPath(name).c_str()) == 0; }
 
 bool DeleteFileNamed(const std::u16string& name) { return DeleteFileNamed(Utf8Name(name)); }
 

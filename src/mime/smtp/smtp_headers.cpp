@@ -1,0 +1,324 @@
+// The header block of a message: the standard fields, encoded words for a Charset, the
+// caller's other header lines, the Date and Message-Id values.
+#include <atomic>
+#include <cstdio>
+
+#include "framework/text/encoders.h"
+#include "mime/header_folding.h"
+#include "mime/smtp/smtp_engine.h"
+#include "platform/clock.h"
+#include "platform/system_time.h"
+
+namespace zentrik::smtp {
+namespace {
+
+constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::atomic<uint32_t> g_message_id_counter{1};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrBreak(char c) { return c == '\r' || c == '\n' || IsBlank(c); }
+bool EndsWithFold(std::string_view s) {
+  return s.size() >= 3 && s.substr(s.size() - 3, 2) == "\r\n" && IsBlank(s.back());
+}
+
+int DayOfWeek(int y, int m, int d) {
+  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (m < 3) y -= 1;
+  return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+
+const char* PriorityName(int v) {
+  switch (v) {
+    case 1:
+      return "Normal";
+    case 2:
+      return "Urgent";
+    case 3:
+      return "Non-Urgent";
+    default:
+      return "";
+  }
+}
+const char* ImportanceName(int v) {
+  switch (v) {
+    case 1:
+      return "High";
+    case 2:
+      return "Normal";
+    case 3:
+      return "Low";
+    default:
+      return "";
+  }
+}
+const char* SensitivityName(int v) {
+  switch (v) {
+    case 1:
+      return "Personal";
+    case 2:
+      return "Private";
+    case 3:
+      return "Company-Confidential";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+bool IsPlainHeaderText(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 32 || b > 126) && b != '\r' && b != '\n' && b != '\t') return false;
+  }
+  return true;
+}
+
+std::string SingleHeaderValue(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool fold =
+        c == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2]);
+    if (fold) {
+      out.append("\r\n");
+      ++i;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    }
+  }
+  return out;
+}
+
+std::string Unfold(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2])) {
+      ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+int SmtpEngine::FormatRecipientHeader(int type, std::string& out) {
+  std::string plain;
+  if (const int code = recipients_.FormatAddressesOfType(type, plain); code != 0) return code;
+  return mime::JisEncodeHeaderValue(out, plain, recipients_.fold_width,
+                                    recipients_.charset_mode == 1);
+}
+
+int SmtpEngine::BuildHeaders() {
+  header_block_.clear();
+  header_list_.clear();
+  if (other_headers_.size() >= 2 && other_headers_.compare(0, 2, "\r\n") == 0) {
+    AddOtherHeaders();
+  } else {
+    std::string to, cc;
+    if (const int code = FormatRecipientHeader(0, to); code != 0) return code;
+    if (const int code = FormatRecipientHeader(1, cc); code != 0) return code;
+    AddHeader("To", to);
+    AddHeader("From", from_);
+    AddHeader("Subject", subject_);
+    AddHeader("Reply-To", reply_to_);
+    if (!date_.empty()) AddHeader("Date", DateValue());
+    if (!message_id_.empty()) AddHeader("Message-Id", SingleHeaderValue(MessageIdValue()));
+    AddHeader("Cc", cc);
+    AddHeader("Disposition-Notification-To", SingleHeaderValue(disposition_notification_to_));
+    AddHeader("Return-Receipt-To", SingleHeaderValue(return_receipt_to_));
+    AddHeader("Priority", PriorityName(priority));
+    AddHeader("Importance", ImportanceName(importance));
+    AddHeader("Sensitivity", SensitivityName(sensitivity));
+    AddOtherHeaders();
+    bool has_content_type = false;
+    for (const auto& entry : header_list_) has_content_type |= entry == "Content-Type";
+    if (charset_mode() == 1 && !has_content_type)
+      AddHeader("Content-Type", "text/plain; charset=iso-2022-jp\r\n");
+  }
+  for (size_t i = 0; i < header_list_.size(); i += 2) {
+    header_block_.append(header_list_[i]).append(": ");
+    if (i + 1 < header_list_.size()) header_block_.append(header_list_[i + 1]);
+    header_block_.append("\r\n");
+  }
+  header_block_.append("\r\n");
+  return 0;
+}
+
+int SmtpEngine::AddHeader(std::string_view name, std::string_view value) {
+  if (value.empty()) return 0;
+  header_list_.emplace_back(name);
+  const std::string charset = SingleHeaderValue(charset_);
+  if (charset.empty() || IsPlainHeaderText(value)) {
+    header_list_.emplace_back(value);
+    return 0;
+  }
+  std::string out;
+  AppendEncodedWords(out, value);
+  header_list_.push_back(std::move(out));
+  return 0;
+}
+
+// Cuts the value into words (each with the white space behind it; double quotes stay outside
+// every word) and encodes the words that are not plain text.
+void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value) {
+  struct Piece {
+    std::string text;
+    bool quote = false;
+  };
+  std::vector<Piece> pieces;
+  std::string word;
+  auto flush = [&] {
+    if (!word.empty()) pieces.push_back({std::move(word), false});
+    word.clear();
+  };
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char b = value[i];
+    if (b == '"') {
+      flush();
+      pieces.push_back({"\"", true});
+      continue;
+    }
+    const bool held_something = !word.empty();
+    word.push_back(b);
+    if (!IsSpaceOrBreak(b)) continue;
+    while (i + 1 < value.size() && IsSpaceOrBreak(value[i + 1])) {
+      if (word.size() >= 3 && word.compare(word.size() - 3, 3, "\r\n\t") == 0) break;
+      word.push_back(value[++i]);
+    }
+    if (held_something) flush();
+  }
+  flush();
+
+  const std::string charset = SingleHeaderValue(charset_);
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    std::string& w = pieces[p].text;
+    if (pieces[p].quote || IsPlainHeaderText(w)) {
+      out.append(w);
+      continue;
+    }
+    std::string fold;
+    if (EndsWithFold(w)) {
+      fold = w.substr(w.size() - 3);
+      w.resize(w.size() - 3);
+      // Readers drop the white space between two encoded words: the blank that the fold
+      // stood for goes inside this word when the next one is encoded too.
+      const bool next_encoded =
+          p + 1 < pieces.size() && !pieces[p + 1].quote && !IsPlainHeaderText(pieces[p + 1].text);
+      if (next_encoded) {
+        w.push_back(fold.back());
+        fold.clear();
+      }
+    }
+    if (!out.empty() && !EndsWithFold(out)) {
+      char fold_char = '\t';
+      if (IsBlank(out.back())) {
+        fold_char = out.back();
+        out.pop_back();
+      }
+      out.append("\r\n").push_back(fold_char);
+    }
+    out.append("=?").append(charset).append("?B?");
+    Base64EncodeAppend(out, w);
+    out.append("?=");
+    out.append(fold);
+  }
+}
+
+int SmtpEngine::AddOtherHeaders() {
+  if (other_headers_.empty()) return 0;
+  while (other_headers_.size() >= 2 &&
+         other_headers_.compare(other_headers_.size() - 2, 2, "\r\n") == 0)
+    other_headers_.resize(other_headers_.size() - 2);
+  if (!other_headers_.empty() && other_headers_.back() == '\n') other_headers_.pop_back();
+  other_headers_.append("\r\n");
+  std::string_view copy(other_headers_);
+  if (copy.substr(0, 2) == "\r\n") copy.remove_prefix(2);
+
+  std::vector<std::string_view> lines;
+  for (size_t start = 0;;) {
+    const size_t cr = copy.find('\r', start);
+    if (cr == std::string_view::npos) break;
+    lines.push_back(copy.substr(start, cr - start));
+    start = cr + 2;
+    if (start > copy.size()) break;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || IsBlank(line.empty() ? 'x' : line[0])) {
+      // A continuation line, or a line that is no field: it belongs to the entry above.
+      if (header_list_.empty())
+        header_list_.emplace_back("\r\n");
+      else
+        header_list_.back().append("\r\n");
+      header_list_.back().append(line);
+      continue;
+    }
+    std::string value(line.substr(colon + 1));
+    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    // The field's continuation lines stay with it, unchanged.
+    while (i + 1 < lines.size() && !lines[i + 1].empty() && IsBlank(lines[i + 1][0]))
+      value.append("\r\n").append(lines[++i]);
+    if (value.empty()) continue;
+    AddHeader(line.substr(0, colon), value);
+  }
+  return 0;
+}
+
+std::string SmtpEngine::DateValue() {
+  if (date_ == "*") {
+    platform::CalendarTime t;
+    platform::SystemTime().get_utc(&t);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %d %s %d %02d:%02d:%02d GMT",
+                  kDays[DayOfWeek(t.year, t.month, t.day)], t.day, kMonths[(t.month + 11) % 12],
+                  t.year, t.hour, t.minute, t.second);
+    date_.append(text);
+  }
+  return date_[0] == '*' ? date_.substr(1) : date_;
+}
+
+std::string SmtpEngine::MessageIdValue() {
+  std::string& id = message_id_;
+  bool add_domain = true;
+  if (id[0] == '*') {
+    id.resize(1);
+    char text[80];
+    const auto self = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));
+    const auto tick = static_cast<uint32_t>(platform::TickCount64());
+    const auto buffer = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text));
+    std::snprintf(text, sizeof text, "<%ul.%ul%ul%ul", self, tick, buffer,
+                  g_message_id_counter.fetch_add(1));
+    id.append(text);
+  } else if (id.find('@') != std::string::npos && id[0] == '<' &&
+             id.find('>') != std::string::npos) {
+    return id;
+  } else {
+    if (id[0] != '<') id.insert(0, "<");
+    if (id.find('@') != std::string::npos) {
+      if (id.back() != '>') id.push_back('>');
+      add_domain = false;
+    }
+  }
+  if (add_domain) {
+    const size_t at = from_.find('@');
+    if (at != std::string::npos) {
+      size_t end = at + 1;
+      while (end < from_.size() && static_cast<signed char>(from_[end]) >= 33 && from_[end] != '>')
+        ++end;
+      id.append(from_, at, end - at);
+    }
+    id.push_back('>');
+  }
+  return id[0] == '*' ? id.substr(1) : id;
+}
+
+}  // namespace zentrik::smtp

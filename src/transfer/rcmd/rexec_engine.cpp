@@ -1,0 +1,64 @@
+#include "transfer/rcmd/rexec_engine.h"
+
+namespace zentrik {
+namespace {
+constexpr int kDefaultTimeoutSeconds = 60;
+}  // namespace
+
+RexecEngine::RexecEngine(int port) {
+  firewall().SetAutoDetect(false);
+  firewall().SetType(0);
+  firewall().set_port(0);
+  firewall().SetHost({});
+  firewall().SetUser({});
+  firewall().SetPassword({});
+  SetRemoteHost({});
+  SetRemotePort(port);
+  SetTimeout(kDefaultTimeoutSeconds);
+}
+
+int RexecEngine::SetConnectedProperty(bool on) { return on ? 0 : SetConnected(false); }
+
+int RexecEngine::SendStdin(std::string_view bytes) {
+  ArmDeadline();
+  return SendAll(bytes, false, false);
+}
+
+int RexecEngine::DoEvents() {
+  WaitStep();
+  return 0;
+}
+
+int RexecEngine::OnStdout(std::string_view bytes, bool line_complete) {
+  Raise(kStdout, {EventArg::Bytes(bytes), EventArg::Bool(line_complete)});
+  return 0;
+}
+
+int RexecEngine::OnStderr(std::string_view bytes, bool line_complete) {
+  Raise(kStderr, {EventArg::Bytes(bytes), EventArg::Bool(line_complete)});
+  return 0;
+}
+
+int RexecEngine::FireConnected(int code, std::string_view text) {
+  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int RexecEngine::FireDisconnected(int code, std::string_view text) {
+  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int RexecEngine::FireError(int code, std::string_view text) {
+  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int RexecEngine::FireStatus(std::string_view text, int code, std::string_view description) {
+  return Raise(kConnectionStatus,
+               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
+}
+
+void RshellEngine::SetRemoteUser(std::string_view text) {
+  second_user().assign(text);
+  if (first_user().empty()) first_user().assign(text);
+}
+
+}  // namespace zentrik

@@ -1,0 +1,146 @@
+// The mail components against a real mail server: plain, attachment, HTML and queued mail,
+// each checked by what Python's email package finds in the received message.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/component_harness.h"
+#include "support/smtp_events.h"
+#include "zentrik/filemailer.h"
+#include "zentrik/htmlmailer.h"
+#include "zentrik/smtp.h"
+
+namespace zentrik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Port() {
+  const char* port = std::getenv("ZENTRIK_INTEROP_SMTP_PORT");
+  return port ? std::atoi(port) : 0;
+}
+
+// The summary the server wrote for the newest message.
+std::string NewestSummary() {
+  const char* out = std::getenv("ZENTRIK_INTEROP_SMTP_OUT");
+  int newest = 0;
+  for (const auto& e : fs::directory_iterator(out ? out : "."))
+    newest = std::max(newest, std::atoi(e.path().stem().string().c_str()));
+  std::ifstream in(fs::path(out ? out : ".") / (std::to_string(newest) + ".txt"));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+struct Scratch {
+  Scratch() : path(fs::temp_directory_path() / ("zk_mail_" + std::to_string(std::rand()))) {
+    fs::create_directories(path);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// The settings every test gives its component: server, login, sender and recipient.
+template <class Set>
+void Address(Set set, int server, int port, int user, int password, int from, int to) {
+  set.text(server, "127.0.0.1");
+  set.number(port, Port());
+  set.text(user, "mailer");
+  set.text(password, "s3cret");
+  set.text(from, "Sender <sender@example.com>");
+  set.text(to, "rcpt@example.org");
+}
+
+struct Setter {
+  ComponentHarness& c;
+  void text(int id, const std::string& t) { c.SetText(id, t); }
+  void number(int id, int n) { c.SetInt(id, n); }
+};
+
+TEST(MailServer, PlainAndQueuedMailArrive) {
+  ASSERT_NE(Port(), 0) << "run through scripts/interop";
+  ComponentHarness smtp(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
+  Address(Setter{smtp}, ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_USER,
+          ZK_SMTP_PROP_PASSWORD, ZK_SMTP_PROP_FROM, ZK_SMTP_PROP_TO);
+  smtp.SetInt(ZK_SMTP_PROP_TIMEOUT, 20);
+  smtp.SetText(ZK_SMTP_PROP_SUBJECT, "plain");
+  smtp.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "Hello\r\n.leading dot\r\n");
+  ASSERT_EQ(smtp.Call(ZK_SMTP_METHOD_SEND), 0) << smtp.LastError();
+  std::string summary = NewestSummary();
+  EXPECT_NE(summary.find("subject=plain"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("data=" + Hex("Hello\r\n.leading dot\r\n")), std::string::npos) << summary;
+
+  Scratch queue;
+  smtp.SetText(ZK_SMTP_PROP_SUBJECT, "queued");
+  std::string name;
+  ASSERT_EQ(smtp.CallText(ZK_SMTP_METHOD_QUEUE, queue.path.string(), &name), 0);
+  ASSERT_EQ(smtp.CallText(ZK_SMTP_METHOD_PROCESS_QUEUE, queue.path.string()), 0)
+      << smtp.LastError();
+  EXPECT_NE(NewestSummary().find("subject=queued"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(queue.path));
+}
+
+TEST(MailServer, AttachmentBytesArriveUnchanged) {
+  ASSERT_NE(Port(), 0) << "run through scripts/interop";
+  Scratch dir;
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>((i * 7) & 0xFF));
+  std::ofstream(dir.path / "blob.bin", std::ios::binary) << bytes;
+  ComponentHarness fm(ZK_TEST_ENTRY_POINTS(FileMailer), MailerTextArg);
+  Address(Setter{fm}, ZK_FILEMAILER_PROP_MAIL_SERVER, ZK_FILEMAILER_PROP_MAIL_PORT,
+          ZK_FILEMAILER_PROP_USER, ZK_FILEMAILER_PROP_PASSWORD, ZK_FILEMAILER_PROP_FROM,
+          ZK_FILEMAILER_PROP_TO);
+  fm.SetInt(ZK_FILEMAILER_PROP_TIMEOUT, 20);
+  fm.SetText(ZK_FILEMAILER_PROP_SUBJECT, "attachment");
+  fm.SetText(ZK_FILEMAILER_PROP_MESSAGE_TEXT, "See the file.\r\n");
+  fm.CallText(ZK_FILEMAILER_METHOD_ADD_ATTACHMENT, (dir.path / "blob.bin").string());
+  ASSERT_EQ(fm.Call(ZK_FILEMAILER_METHOD_SEND), 0) << fm.LastError();
+  const std::string summary = NewestSummary();
+  EXPECT_NE(summary.find("multipart=multipart/mixed"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("data=" + Hex("See the file.\r\n")), std::string::npos) << summary;
+  EXPECT_NE(summary.find("data=" + Hex(bytes) + "\n"), std::string::npos);
+}
+
+TEST(MailServer, HtmlWithImageArrives) {
+  ASSERT_NE(Port(), 0) << "run through scripts/interop";
+  Scratch dir;
+  const std::string image = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+  std::ofstream(dir.path / "dot.gif", std::ios::binary) << image;
+  std::ofstream(dir.path / "page.html") << "<p>Hello <b>there</b><img src=\"dot.gif\"></p>";
+  const fs::path cwd = fs::current_path();
+  ComponentHarness hm(ZK_TEST_ENTRY_POINTS(HTMLMailer), MailerTextArg);
+  Address(Setter{hm}, ZK_HTMLMAILER_PROP_MAIL_SERVER, ZK_HTMLMAILER_PROP_MAIL_PORT,
+          ZK_HTMLMAILER_PROP_USER, ZK_HTMLMAILER_PROP_PASSWORD, ZK_HTMLMAILER_PROP_FROM,
+          ZK_HTMLMAILER_PROP_TO);
+  hm.SetInt(ZK_HTMLMAILER_PROP_TIMEOUT, 20);
+  hm.SetText(ZK_HTMLMAILER_PROP_SUBJECT, "html");
+  ASSERT_EQ(hm.SetText(ZK_HTMLMAILER_PROP_HTML_FILE, (dir.path / "page.html").string()), 0);
+  const int code = hm.Call(ZK_HTMLMAILER_METHOD_SEND);
+  fs::current_path(cwd);
+  ASSERT_EQ(code, 0) << hm.LastError();
+  const std::string summary = NewestSummary();
+  EXPECT_NE(summary.find("multipart=multipart/related"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("type=text/plain\ndata=" + Hex("\r\n\r\nHello there")), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("type=image/gif\ndata=" + Hex(image)), std::string::npos) << summary;
+}
+
+}  // namespace
+}  // namespace zentrik::test
