@@ -63,6 +63,8 @@ int JsonEngine::RequestUnparsed(std::string_view url, int action) {
 int JsonEngine::GetJson(std::string_view url) {
   if (parsing_) return FailBusy();
   if (const int rc = Request(url, kActionGet); rc != 0) return rc;
+  // Without blocking the reply arrives later, through events; there is nothing to parse yet.
+  if (GetTimeout() < 0) return 0;
   const std::string& type = reply_head().content_type;
   if (require_json_content_type && type.find("json") == std::string::npos) {
     return Fail(kJsonBadContentType, "Server returned unexpected content type \"" + type + "\".");
