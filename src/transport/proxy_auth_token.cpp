@@ -5,8 +5,8 @@
 namespace zentrik {
 
 int MakeProxyAuthToken(SocketEngine& engine, std::string_view package, std::string_view target,
-                       std::string_view user, std::string_view password,
-                       std::string_view challenge, std::string* token) {
+                       std::string_view user, std::string_view password, std::string_view challenge,
+                       std::string* token) {
   // UseSystemSSPI picks the system packages or the built-in NTLM client.
   if (challenge.empty()) {
     if (const int code = engine.BeginAuth(package, user, password); code != 0) return code;

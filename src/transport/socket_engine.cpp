@@ -1,6 +1,9 @@
 #include "transport/socket_engine.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "framework/config_table.h"
 #include "framework/text/string_helpers.h"
@@ -43,7 +46,11 @@ int SocketEngine::Init() {
 }
 
 int SocketEngine::SetTimeout(int value) {
-  timeout_ms_ = milliseconds_ ? value : value * 1000;
+  // Seconds beyond what the millisecond count can hold wait as long as it can, rather than
+  // overflowing into a short or negative time-out.
+  const int64_t ms = milliseconds_ ? value : int64_t{value} * 1000;
+  timeout_ms_ = static_cast<int>(
+      std::clamp<int64_t>(ms, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   deadline_ = 0;
   return 0;
 }

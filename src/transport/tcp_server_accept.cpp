@@ -1,5 +1,6 @@
 // Taking a new client: a slot, the application's consent, the defaults for new connections.
 #include <memory>
+#include <new>
 
 #include "transport/tcp_server.h"
 #include "transport/tcp_server_connection.h"
@@ -23,7 +24,13 @@ void TcpServer::Accept() {
     return RefusePending(socket_);
   }
   auto& slot = slots_[static_cast<size_t>(id - 1)];
-  slot = std::make_unique<TcpServerConnection>(*this);
+  try {
+    slot = std::make_unique<TcpServerConnection>(*this);
+  } catch (const std::bad_alloc&) {
+    // The listener goes on: only this client is turned away, and the slot stays free.
+    RaiseError(kOutOfMemory, "Can't allocate new connection.");
+    return RefusePending(socket_);
+  }
   TcpServerConnection& c = *slot;
   c.ShareWindowOf(*this);
   // The component's state reaches the connection: its waits and deliveries end when the

@@ -172,6 +172,11 @@ TEST_F(SmtpTest, OtherHeadersKeepContinuationLinesAndCanReplaceAll) {
       << block;
   client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "\r\nX-Only: 1");
   EXPECT_EQ(client.GetText(ZK_SMTP_PROP_HEADER_TEXT), "X-Only: 1\r\n\r\n");
+  // A line without a colon before a field is part of that field's name: the lines stay as given.
+  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "\r\njunk\r\nX-A: 1");
+  EXPECT_EQ(client.GetText(ZK_SMTP_PROP_HEADER_TEXT), "junk\r\nX-A: 1\r\n\r\n");
+  EXPECT_EQ(client.GetInt(ZK_SMTP_PROP_HEADER_COUNT), 1);
+  EXPECT_EQ(IndexedText(client.object(), ZK_SMTP_PROP_HEADER_NAME, 0), "junk\r\nX-A");
 }
 
 TEST_F(SmtpTest, EncodedWordsKeepTheBlankBetweenThem) {
@@ -475,10 +480,11 @@ TEST_F(SmtpTest, HandlersInterruptAndAreRefusedDuringASend) {
   Greet().Expect("RSET\r\n").ExpectClose();
   UsePeer();
   SetMessage();
-  int nested = -1;
+  int nested = -1, nested_queue = -1;
   client.OnEvent([&](const Event& e) {
     if (e.id == ZK_SMTP_EVENT_PROTOCOL_TRAIL && e.Int(0) == 0 && e.Text(1) == "RSET") {
       nested = client.Call(ZK_SMTP_METHOD_SEND);
+      nested_queue = client.CallText(ZK_SMTP_METHOD_PROCESS_QUEUE, "no such folder");
       client.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "changed");
       client.Call(ZK_SMTP_METHOD_INTERRUPT);
     }
@@ -486,6 +492,7 @@ TEST_F(SmtpTest, HandlersInterruptAndAreRefusedDuringASend) {
   EXPECT_EQ(client.Call(ZK_SMTP_METHOD_SEND), 301);
   EXPECT_EQ(client.LastError(), "Interrupted.");
   EXPECT_EQ(nested, 166);
+  EXPECT_EQ(nested_queue, 166);
   client.SetInt(ZK_SMTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -505,13 +512,14 @@ TEST_F(SmtpTest, DestroyFromAnEventEndsTheSend) {
 
 TEST_F(SmtpTest, ExpandAndVerify) {
   Greet()
-      .Expect("EXPN list\r\n")
+      .Expect("EXPN list, a@x.org\r\n")
       .Send("250-One <one@x.org>\r\n250 Two <two@x.org>\r\n")
       .Expect("VRFY bob@x.org\r\n")
       .Send("250 Bob <bob@x.org>\r\n");
   Quit();
   UsePeer();
-  EXPECT_EQ(client.CallText(ZK_SMTP_METHOD_EXPAND, "list"), 0) << client.LastError();
+  // A bare name goes as it is, without losing the addresses beside it.
+  EXPECT_EQ(client.CallText(ZK_SMTP_METHOD_EXPAND, "list, a@x.org"), 0) << client.LastError();
   std::vector<std::string> expanded;
   for (const Event& e : client.events())
     if (e.id == ZK_SMTP_EVENT_EXPAND) expanded.push_back(e.Text(0));

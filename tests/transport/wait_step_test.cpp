@@ -1,6 +1,7 @@
 // The wait step on an engine of its own, without a component.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "framework/library.h"
@@ -74,6 +75,18 @@ TEST(WaitStep, DeadlinesNeedATimeoutAndUseAnUnwrappedClock) {
   EXPECT_GE(e.ArmDeadline(), now + 1000);
   EXPECT_EQ(e.GetTimeout(), 1);
   EXPECT_TRUE(e.WaitStep(0, e.window()));  // not yet due
+}
+
+TEST(WaitStep, ATimeoutTooLongForMillisecondsWaitsAsLongAsItCan) {
+  Engine e;
+  for (const int seconds : {3'000'000, std::numeric_limits<int>::max()}) {
+    e.SetTimeout(seconds);
+    EXPECT_EQ(e.timeout_ms(), std::numeric_limits<int>::max()) << seconds;
+    EXPECT_GT(e.ArmDeadline(), platform::TickCount64() + 3600u * 1000u) << seconds;
+    EXPECT_TRUE(e.WaitStep(0, e.window())) << seconds;
+  }
+  e.SetTimeout(-3'000'000);
+  EXPECT_EQ(e.timeout_ms(), std::numeric_limits<int>::min());
 }
 
 TEST(WaitStep, AGoneWindowEndsTheWait) {

@@ -35,7 +35,7 @@ bool IsAny(std::string_view name, std::initializer_list<std::string_view> names)
 void AppendWithEntities(std::string& out, std::string_view text) {
   for (const char c : text) {
     if (IsMarker(c))
-      out.append(kEntities[static_cast<int>(c)]);
+      out.append(kEntities[static_cast<unsigned char>(c)]);
     else
       out.push_back(c);
   }
@@ -44,7 +44,7 @@ void AppendWithEntities(std::string& out, std::string_view text) {
 std::string WithCharacters(std::string_view text) {
   std::string out(text);
   for (char& c : out)
-    if (IsMarker(c)) c = kCharacters[static_cast<int>(c)];
+    if (IsMarker(c)) c = kCharacters[static_cast<unsigned char>(c)];
   return out;
 }
 
@@ -166,8 +166,8 @@ int HtmlMailerEngine::Characters(std::string_view text) {
     flush(i);
     run = i + 1;
     if (marker) {
-      plain_text_.push_back(kCharacters[static_cast<int>(b)]);
-      html_body_.append(kEntities[static_cast<int>(b)]);
+      plain_text_.push_back(kCharacters[static_cast<unsigned char>(b)]);
+      html_body_.append(kEntities[static_cast<unsigned char>(b)]);
       last_space = b == kNbsp;
       continue;
     }

@@ -85,7 +85,10 @@ class SmtpEngine : public TcpClient {
   int BuildHeaders();
   int SetMessageText(std::string_view text);
   int ResetHeaders();
-  int FormatRecipientHeader(int type, std::string& out);
+  int FormatRecipientHeader(int type, std::string& out) {
+    return FormatRecipientHeader(recipients_, type, out);
+  }
+  static int FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out);
 
   // --- Queue files ---
   int QueueMessage(std::string_view folder, std::string* name);

@@ -109,11 +109,10 @@ std::string Unfold(std::string_view text) {
   return out;
 }
 
-int SmtpEngine::FormatRecipientHeader(int type, std::string& out) {
+int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out) {
   std::string plain;
-  if (const int code = recipients_.FormatAddressesOfType(type, plain); code != 0) return code;
-  return mime::JisEncodeHeaderValue(out, plain, recipients_.fold_width,
-                                    recipients_.charset_mode == 1);
+  if (const int code = list.FormatAddressesOfType(type, plain); code != 0) return code;
+  return mime::JisEncodeHeaderValue(out, plain, list.fold_width, list.charset_mode == 1);
 }
 
 int SmtpEngine::BuildHeaders() {
@@ -250,25 +249,41 @@ int SmtpEngine::AddOtherHeaders() {
     start = cr + 2;
     if (start > copy.size()) break;
   }
+  // Lines without a colon before the next field belong to that field's name, so that the
+  // block reproduces them as given; with no field after them they join the entry above.
+  std::string pending;
+  bool has_pending = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || IsBlank(line.empty() ? 'x' : line[0])) {
-      // A continuation line, or a line that is no field: it belongs to the entry above.
-      if (header_list_.empty())
-        header_list_.emplace_back("\r\n");
-      else
-        header_list_.back().append("\r\n");
-      header_list_.back().append(line);
+    const bool continuation = !line.empty() && IsBlank(line[0]);
+    if (colon == std::string_view::npos || continuation) {
+      if (continuation && !has_pending) {
+        // A continuation line belongs to the entry above.
+        if (header_list_.empty()) header_list_.emplace_back();
+        header_list_.back().append("\r\n").append(line);
+        continue;
+      }
+      if (has_pending) pending.append("\r\n");
+      pending.append(line);
+      has_pending = true;
       continue;
     }
+    std::string name = has_pending ? pending + "\r\n" : std::string();
+    name.append(line.substr(0, colon));
+    pending.clear();
+    has_pending = false;
     std::string value(line.substr(colon + 1));
     if (!value.empty() && value[0] == ' ') value.erase(0, 1);
     // The field's continuation lines stay with it, unchanged.
     while (i + 1 < lines.size() && !lines[i + 1].empty() && IsBlank(lines[i + 1][0]))
       value.append("\r\n").append(lines[++i]);
     if (value.empty()) continue;
-    AddHeader(line.substr(0, colon), value);
+    AddHeader(name, value);
+  }
+  if (has_pending) {
+    if (header_list_.empty()) header_list_.emplace_back();
+    header_list_.back().append("\r\n").append(pending);
   }
   return 0;
 }

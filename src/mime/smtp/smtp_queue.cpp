@@ -124,6 +124,8 @@ int SmtpEngine::QueueMessage(std::string_view folder, std::string* name) {
 
 int SmtpEngine::ProcessQueue(std::string_view folder) {
   ClearError();
+  // Refused before the folder is searched, as every action is while another runs.
+  if (!idle()) return Fail(kActionBusy, kBusyText);
   const std::string dir = FolderText(folder);
   std::vector<std::string> names;
   if (const unsigned error = platform::FindFiles(dir + "*.queued", &names); error != 0) {

@@ -1,6 +1,7 @@
 // The session half of the SMTP engine: the action dispatcher, the command-and-reply exchange,
 // the greeting and the disconnect.
 #include <cstdio>
+#include <utility>
 
 #include "mime/smtp/smtp_engine.h"
 #include "platform/socket.h"
@@ -168,26 +169,27 @@ int SmtpEngine::SendAction(Action action, std::string_view verb) {
   if (code != 0 || !connected_here) return code;
   action_ = Action::kIdle;
   ClearError();
+  // The disconnect is an action of its own: the send's time must not count against its QUIT.
+  ArmDeadline();
   return Disconnect();
 }
 
 int SmtpEngine::ExpandOrVerify(Action action) {
+  // A name without an address is asked about as the bare name, not as an empty address.
+  mime::AddressList asked = recipients_;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    auto& entry = asked.at(i);
+    if (entry.address.empty()) std::swap(entry.address, entry.name);
+  }
+  std::string argument;
+  if (const int code = FormatRecipientHeader(asked, 0, argument); code != 0) return code;
+  argument = Unfold(argument);
+  // Refused before anything is sent, the greeting included.
+  if (HasLineBreak(argument)) return Fail(kProtocolError, kLineBreakText);
   if (!IsConnected()) {
     if (const int code = Connect(); code != 0) return code;
   }
   action_ = action;
-  std::string argument;
-  // A name without an address is asked about as the bare name.
-  for (size_t i = 0; i < recipients_.size(); ++i) {
-    const auto& entry = recipients_[i];
-    if (entry.type != 0 || !entry.address.empty() || entry.name.empty()) continue;
-    argument = entry.name;
-  }
-  if (argument.empty()) {
-    if (const int code = FormatRecipientHeader(0, argument); code != 0) return code;
-    argument = Unfold(argument);
-  }
-  if (HasLineBreak(argument)) return Fail(kProtocolError, kLineBreakText);
   const bool verify = action == Action::kVerify;
   const int code = ExecuteCommand(verify ? "VRFY" : "EXPN", argument);
   if (code != 0 || !verify) return code;
