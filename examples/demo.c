@@ -1,61 +1,83 @@
-/* A first Zentrik program: parse an XML document with XMLp, list the elements as they
- * arrive through the event callback, then walk the document tree by path. */
+/* The Zentrik demo: a tiny web server made with RUDadere serves a JSON document on
+ * 127.0.0.1, and the JSON component fetches it and prints values from it. Both objects live
+ * on this one thread: the server's events run while the JSON request waits for its reply. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "zentrik/xmlp.h"
+#include "zentrik/json.h"
+#include "zentrik/rudadere.h"
 #include "zentrik/zentrik.h"
 
-static const char* text_of(int64_t value) { return (const char*)(intptr_t)value; }
-static int64_t arg(const void* p) { return (int64_t)(intptr_t)p; }
+static const char document[] =
+    "{\"library\": \"Zentrik\", \"components\": 44,"
+    " \"protocols\": [\"HTTP\", \"SMTP\", \"FTP\", \"DNS\"]}";
 
-static int ZK_CALL on_event(void* context, int id, int count, int64_t* values, int* lengths) {
-  int* elements = (int*)context;
+static const char *text_of(int64_t value) { return (const char *)(intptr_t)value; }
+static int64_t arg(const void *p) { return (int64_t)(intptr_t)p; }
+
+/* The server answers every request head (a DataIn that ends at the blank line) with the
+ * document; the client closes the connection once it has read Content-Length bytes. */
+static int ZK_CALL on_server_event(void *context, int id, int count, int64_t *values,
+                                   int *lengths) {
+  zk_object *server = *(zk_object **)context;
+  char reply[512];
+  int length;
   (void)count;
   (void)lengths;
-  if (id == ZK_XMLP_EVENT_START_ELEMENT) {
-    ++*elements;
-    printf("  element %s\n", text_of(values[2])); /* the qualified name */
-  }
+  if (id != ZK_RUDADERE_EVENT_DATA_IN || values[2] == 0) return 0;
+  length = sprintf(reply,
+                   "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                   "Content-Length: %u\r\nConnection: close\r\n\r\n%s",
+                   (unsigned)strlen(document), document);
+  RUDadere_Set(server, ZK_RUDADERE_PROP_OUTGOING_DATA, (int)values[0], arg(reply), length);
   return 0;
 }
 
-int main(void) {
-  static const char document[] =
-      "<catalog xmlns='urn:example:books'>"
-      "<book id='b1'><title>Networks</title><year>1981</year></book>"
-      "<book id='b2'><title>Protocols</title><year>1994</year></book>"
-      "</catalog>";
-  int elements = 0;
-  int64_t args[2];
-  zk_object* xml = XMLp_Create(on_event, &elements);
-  if (!xml) return 1;
-  printf("%s\n", text_of(XMLp_Get(xml, ZK_ID_VERSION, 0, NULL)));
+static const char *json_text(zk_object *json, const char *path) {
+  JSON_Set(json, ZK_JSON_PROP_X_PATH, 0, arg(path), 0);
+  return text_of(JSON_Get(json, ZK_JSON_PROP_X_TEXT, 0, NULL));
+}
 
-  XMLp_Set(xml, ZK_XMLP_PROP_BUILD_DOM, 0, 1, 0);
-  args[0] = arg(document);
-  if (XMLp_Do(xml, ZK_XMLP_METHOD_INPUT, 1, args, NULL) != 0 ||
-      XMLp_Do(xml, ZK_XMLP_METHOD_FLUSH, 0, NULL, NULL) != 0) {
-    printf("parse failed: %s\n", XMLp_GetLastError(xml));
-    XMLp_Destroy(xml);
+int main(void) {
+  zk_object *server = NULL;
+  zk_object *json;
+  char url[64];
+  int64_t args[1];
+  int i, n, rc;
+
+  server = RUDadere_Create(on_server_event, &server);
+  json = JSON_Create(NULL, NULL);
+  if (!server || !json) return 1;
+  printf("%s\n", text_of(JSON_Get(json, ZK_ID_VERSION, 0, NULL)));
+
+  /* Listen on a port the system chooses, then read it back. */
+  RUDadere_Set(server, ZK_RUDADERE_PROP_LOCAL_HOST, 0, arg("127.0.0.1"), 0);
+  RUDadere_Set(server, ZK_RUDADERE_PROP_LOCAL_PORT, 0, 0, 0);
+  RUDadere_Set(server, ZK_RUDADERE_PROP_DEFAULT_EOL, 0, arg("\r\n\r\n"), 4);
+  if (RUDadere_Set(server, ZK_RUDADERE_PROP_LISTENING, 0, 1, 0) != 0) {
+    printf("listen failed: %s\n", RUDadere_GetLastError(server));
     return 1;
   }
-  printf("%d elements\n", elements);
+  sprintf(url, "http://127.0.0.1:%d/info.json",
+          (int)RUDadere_Get(server, ZK_RUDADERE_PROP_LOCAL_PORT, 0, NULL));
+  printf("serving %s\n", url);
 
-  /* Select the second book and read its children and an attribute. */
-  XMLp_Set(xml, ZK_XMLP_PROP_XPATH, 0, arg("/catalog/book[2]"), 0);
-  {
-    int n = (int)XMLp_Get(xml, ZK_XMLP_PROP_CHILD_COUNT, 0, NULL);
-    int i;
+  JSON_Set(json, ZK_JSON_PROP_TIMEOUT, 0, 10, 0);
+  args[0] = arg(url);
+  rc = JSON_Do(json, ZK_JSON_METHOD_GET, 1, args, NULL);
+  if (rc != 0) {
+    printf("get failed: %d %s\n", rc, JSON_GetLastError(json));
+  } else {
+    printf("library    = %s\n", json_text(json, "/json/library"));
+    printf("components = %s\n", json_text(json, "/json/components"));
+    json_text(json, "/json/protocols");
+    n = (int)JSON_Get(json, ZK_JSON_PROP_X_CHILD_COUNT, 0, NULL);
     for (i = 0; i < n; ++i)
-      printf("  %s = %s\n", text_of(XMLp_Get(xml, ZK_XMLP_PROP_CHILD_NAME, i, NULL)),
-             text_of(XMLp_Get(xml, ZK_XMLP_PROP_CHILD_TEXT, i, NULL)));
+      printf("protocol %d = %s\n", i + 1,
+             text_of(JSON_Get(json, ZK_JSON_PROP_X_CHILD_TEXT, i, NULL)));
   }
-  args[0] = arg("id");
-  args[1] = 0;
-  if (XMLp_Do(xml, ZK_XMLP_METHOD_ATTR, 2, args, NULL) == 0)
-    printf("  id = %s\n", text_of(args[1]));
-  XMLp_Destroy(xml);
-  return 0;
+  JSON_Destroy(json);
+  RUDadere_Destroy(server);
+  return rc != 0;
 }

@@ -1,0 +1,94 @@
+#pragma once
+// The HTTP client engine with a JSON parser: Get fetches a URL and parses the reply body, Input
+// and ParseFile parse a text or a file. The parser's events reach the component while the text
+// is parsed; the tree stays behind for reading through a selected node.
+
+#include <string>
+#include <string_view>
+
+#include "http/http_engine.h"
+#include "xml/json_parser.h"
+
+namespace zentrik {
+
+enum JsonEngineCode : int {
+  kJsonErrorPathFound = -1,
+  kJsonBadContentType = 10232,
+  kJsonPathNotFound = 10233,
+};
+
+class JsonEngine : public HttpEngine {
+ public:
+  // The parser's event meanings, after the HTTP family's.
+  enum JsonEvent {
+    kCharacters = kTransfer + 1,
+    kEndElement,
+    kIgnorableWhitespace,
+    kStartElement,
+  };
+
+  JsonEngine();
+
+  int Config(ConfigRequest& request, ConfigAnswer& answer) override;
+
+  // Methods. Each is refused with 143 while a parse runs, since an event handler calling it
+  // would free the text and the tree being parsed.
+  int GetJson(std::string_view url);
+  int PostRequest(std::string_view url) { return RequestUnparsed(url, kActionPost); }
+  int PutRequest(std::string_view url) { return RequestUnparsed(url, kActionPut); }
+  int DeleteRequest(std::string_view url) { return RequestUnparsed(url, kActionDelete); }
+  int ParseText(std::string_view text);
+  int ParseFile(std::string_view file_name);
+  int ResetJson();
+  int SetTransferredData(std::string_view bytes);
+
+  // The document, read through the selected node.
+  bool BuildDom() const { return parser_.build_tree; }
+  void SetBuildDom(bool on) { parser_.build_tree = on; }
+  int SetXPath(std::string_view path);
+  const std::string& XPath() const { return parser_.PathText(); }
+  int ChildCount() const;
+  std::string ChildName(int i);
+  std::string ChildText(int i);
+  std::string ElementName() const;
+  std::string ElementText() const;
+  std::string ParentName() const;
+  std::string SubTree();
+  int CheckChildIndex(int i) { return parser_.CheckChildIndex(i); }
+
+  std::string error_path;
+  bool require_json_content_type = false;
+
+  int FireCharacters(std::string_view text);
+  int FireEndElement(std::string_view name);
+  int FireIgnorableWhitespace(std::string_view text);
+  int FireStartElement(std::string_view name);
+
+ private:
+  // The parser with its events bound to this engine.
+  class Parser : public xml::JsonParser {
+   public:
+    explicit Parser(JsonEngine& owner) : owner_(owner) {}
+    void OnCharacters(std::string_view text) override { owner_.FireCharacters(text); }
+    void OnEndElement(std::string_view name) override { owner_.FireEndElement(name); }
+    void OnIgnorableWhitespace(std::string_view text) override {
+      owner_.FireIgnorableWhitespace(text);
+    }
+    void OnStartElement(std::string_view name) override { owner_.FireStartElement(name); }
+
+   private:
+    JsonEngine& owner_;
+  };
+
+  int Parse(std::string_view text, bool cut_short);
+  int ApplyErrorPath();
+  int RequestUnparsed(std::string_view url, int action);
+  int FailBusy();
+  // The child of the selected node, or 0 after a failed index check (432 set).
+  uint32_t CheckedChild(int i);
+
+  Parser parser_{*this};
+  bool parsing_ = false;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,288 @@
+// JSON through its public header, against the scripted peer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "zentrik/json.h"
+
+namespace zentrik::test {
+namespace {
+
+bool JsonTextArg(int id, int index) {
+  switch (id % ZK_WIDE) {
+    case ZK_JSON_EVENT_CHARACTERS:
+    case ZK_JSON_EVENT_END_ELEMENT:
+    case ZK_JSON_EVENT_IGNORABLE_WHITESPACE:
+    case ZK_JSON_EVENT_START_ELEMENT:
+    case ZK_JSON_EVENT_HEADER:
+      return true;
+    case ZK_JSON_EVENT_CONNECTED:
+    case ZK_JSON_EVENT_DISCONNECTED:
+    case ZK_JSON_EVENT_ERROR:
+      return index == 1;
+    case ZK_JSON_EVENT_CONNECTION_STATUS:
+    case ZK_JSON_EVENT_STATUS:
+      return index == 0 || index == 2;
+    default:
+      return false;
+  }
+}
+
+const std::string kDoc =
+    "{\"store\": {\"name\": \"Ada\", \"open\": true, \"items\": [1, 2.5, \"x\"]}}";
+
+std::string Reply(const std::string& status, const std::string& type, const std::string& body) {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+class JsonTest : public ::testing::Test {
+ protected:
+  JsonTest() : client(ZK_TEST_ENTRY_POINTS(JSON), JsonTextArg) {
+    client.SetInt(ZK_JSON_PROP_TIMEOUT, 10);
+  }
+  std::string Url(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(peer.port()) + path;
+  }
+  // Serves one reply per request, in order, on connections that close after each.
+  void Serve(const std::vector<std::string>& replies) {
+    for (size_t i = 0; i < replies.size(); ++i) {
+      if (i > 0) peer.Accept();
+      peer.Do([this](TestSocket& s) {
+        std::string request;
+        char c;
+        while (request.find("\r\n\r\n") == std::string::npos && s.Receive(&c, 1) == 1)
+          request.push_back(c);
+        requests.push_back(request);
+      });
+      peer.Send(replies[i]).Close();
+    }
+    peer.Start();
+  }
+  int Get(const std::string& path) { return client.CallText(ZK_JSON_METHOD_GET, Url(path)); }
+  int Input(const std::string& text) { return client.CallText(ZK_JSON_METHOD_INPUT, text); }
+  std::string Config(const std::string& setting) {
+    std::string answer;
+    client.CallText(ZK_JSON_METHOD_CONFIG, setting, &answer);
+    return answer;
+  }
+  std::string Text(const std::string& path) {
+    EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, path), 0) << path;
+    return client.GetText(ZK_JSON_PROP_X_TEXT);
+  }
+  // The parser's events as "B:name", "C:text", "E:name"; whitespace left out.
+  std::vector<std::string> ParseEvents() {
+    std::vector<std::string> out;
+    for (const Event& e : client.events()) {
+      if (e.id == ZK_JSON_EVENT_START_ELEMENT) out.push_back("B:" + e.Text(0));
+      if (e.id == ZK_JSON_EVENT_CHARACTERS) out.push_back("C:" + e.Text(0));
+      if (e.id == ZK_JSON_EVENT_END_ELEMENT) out.push_back("E:" + e.Text(0));
+    }
+    return out;
+  }
+
+  std::vector<std::string> requests;
+  ScriptedPeer peer;
+  ComponentHarness client;
+};
+
+TEST_F(JsonTest, GetParsesTheReplyAndSelectsNodes) {
+  Serve({Reply("200 OK", "application/json; charset=utf-8", kDoc)});
+  Config("RequireJSONContentType=true");
+  ASSERT_EQ(Get("/doc"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(requests.at(0).substr(0, 19), "GET /doc HTTP/1.1\r\n");
+  const std::vector<std::string> events = {
+      "B:json", "B:store", "B:name",  "C:\"Ada\"", "E:name",  "B:open",  "C:true",
+      "E:open", "B:items", "B:",      "C:1",       "E:",      "B:",      "C:2.5",
+      "E:",     "B:",      "C:\"x\"", "E:",        "E:items", "E:store", "E:json"};
+  EXPECT_EQ(ParseEvents(), events);
+  EXPECT_EQ(client.Count(ZK_JSON_EVENT_STATUS), 1);
+
+  EXPECT_EQ(Text("/json/store/name"), "\"Ada\"");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_ELEMENT), "name");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_PARENT), "store");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_PATH), "/json/store/name");
+  EXPECT_EQ(Text("/json/store/items/[2]"), "2.5");
+
+  ASSERT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json/store"), 0);
+  ASSERT_EQ(client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT), 3);
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_CHILD_NAME), "name");
+  EXPECT_EQ(JSON_CheckIndex(client.object(), ZK_JSON_PROP_X_CHILD_NAME, 2), 0);
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_SUB_TREE).substr(0, 9), "\"store\": ");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_PARENT), "json");
+
+  // Child 3 of three: empty, 432, and CheckIndex says 280.
+  ASSERT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json/store/items"), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(
+                JSON_Get(client.object(), ZK_JSON_PROP_X_CHILD_TEXT, 3, nullptr)))),
+            "");
+  EXPECT_EQ(client.LastErrorCode(), 432);
+  EXPECT_EQ(JSON_CheckIndex(client.object(), ZK_JSON_PROP_X_CHILD_TEXT, 3), 280);
+  EXPECT_EQ(JSON_CheckIndex(client.object(), ZK_JSON_PROP_X_CHILD_TEXT, 2), 0);
+
+  EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json/nothing"), 10233);
+  EXPECT_EQ(client.LastError(), "Invalid XPath.");
+}
+
+TEST_F(JsonTest, FailedGetsKeepThePreviousDocument) {
+  Serve({Reply("200 OK", "application/json", kDoc), Reply("200 OK", "text/plain", "{\"a\":1}"),
+         Reply("404 Not Found", "application/json", "{\"a\":2}")});
+  ASSERT_EQ(Get("/1"), 0) << client.LastError();
+  Config("RequireJSONContentType=True");
+  EXPECT_EQ(Config("RequireJSONContentType"), "True");
+  EXPECT_EQ(Get("/2"), 10232);
+  EXPECT_EQ(client.LastError(), "Server returned unexpected content type \"text/plain\".");
+  EXPECT_EQ(Text("/json/store/open"), "true");
+  client.events().clear();
+  EXPECT_EQ(Get("/3"), 151);
+  EXPECT_EQ(client.LastError().rfind("HTTP protocol error. ", 0), 0u) << client.LastError();
+  EXPECT_TRUE(ParseEvents().empty());
+  EXPECT_EQ(Text("/json/store/name"), "\"Ada\"");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(JsonTest, PostSendsPostDataAndParsesNothing) {
+  peer.Do([this](TestSocket& s) {
+        std::string request;
+        char c;
+        while ((request.size() < 7 || request.substr(request.size() - 7) != "{\"q\":1}") &&
+               s.Receive(&c, 1) == 1)
+          request.push_back(c);
+        requests.push_back(request);
+      })
+      .Send(Reply("201 Created", "application/json", "{\"id\":7}"))
+      .Close();
+  peer.Start();
+  ASSERT_EQ(Input("{\"kept\":1}"), 0);
+  client.events().clear();
+  client.SetText(ZK_JSON_PROP_CONTENT_TYPE, "application/json");
+  client.SetBytes(ZK_JSON_PROP_POST_DATA, "{\"q\":1}");
+  ASSERT_EQ(client.CallText(ZK_JSON_METHOD_POST, Url("/new")), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  const std::string& sent = requests.at(0);
+  EXPECT_EQ(sent.rfind("POST /new HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(sent.find("Content-Type: application/json\r\n"), std::string::npos);
+  EXPECT_NE(sent.find("Content-Length: 7\r\n"), std::string::npos);
+  EXPECT_EQ(client.GetBytes(ZK_JSON_PROP_TRANSFERRED_DATA), "{\"id\":7}");
+  EXPECT_TRUE(ParseEvents().empty());
+  EXPECT_EQ(Text("/json/kept"), "1");
+}
+
+TEST_F(JsonTest, SyntaxErrorsAndCutDocuments) {
+  struct Case {
+    const char* text;
+    int code;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"{\"a\":1,]", 10232, {"B:json", "B:a", "C:1", "E:a"}},
+      // Ends inside its outermost container: a failure, but what was read stays.
+      {"{\"a\":[1", 10232, {"B:json", "B:a", "B:"}},
+      {"", 0, {}},
+      {" \r\n ", 0, {}},
+      {"[1]", 0, {"B:json", "B:", "C:1", "E:", "E:json"}},
+  };
+  for (const Case& c : cases) {
+    client.events().clear();
+    EXPECT_EQ(Input(c.text), c.code) << c.text;
+    if (c.code != 0) {
+      EXPECT_EQ(client.LastError(), "Invalid JSON markup.") << c.text;
+    }
+    EXPECT_EQ(ParseEvents(), c.events) << c.text;
+  }
+  ASSERT_EQ(Input("{\"a\":[1, 2"), 10232);
+  EXPECT_EQ(Text("/json/a/[1]"), "1");
+  EXPECT_EQ(client.Count(ZK_JSON_EVENT_ERROR), 0);
+}
+
+TEST_F(JsonTest, ABodyCutByTheLimitIsNoError) {
+  Serve({Reply("200 OK", "application/json", kDoc)});
+  int64_t limit = 30;
+  JSON_Set(client.object(), ZK_JSON_PROP_TRANSFERRED_DATA_LIMIT, 0,
+           static_cast<int64_t>(reinterpret_cast<intptr_t>(&limit)), 0);
+  EXPECT_EQ(Get("/doc"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_JSON_PROP_TRANSFERRED_DATA), kDoc.substr(0, 30));
+  EXPECT_EQ(Text("/json/store/name"), "\"Ada\"");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(JsonTest, TheErrorPath) {
+  struct Case {
+    const char* path;
+    int code;
+  };
+  const std::string doc = "{\"error\": {\"message\": \"no such user\"}, \"data\": 1}";
+  for (const Case& c :
+       {Case{"/json/error/message", -1}, Case{".", 0}, Case{"/json/none", 0}, Case{"", 0}}) {
+    client.SetText(ZK_JSON_PROP_X_ERROR_PATH, c.path);
+    EXPECT_EQ(Input(doc), c.code) << c.path;
+  }
+  client.SetText(ZK_JSON_PROP_X_ERROR_PATH, "/json/error/message");
+  ASSERT_EQ(Input(doc), -1);
+  EXPECT_EQ(client.LastError(), "\"no such user\"");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_ELEMENT), "message");
+  // Without a tree the error path is not looked for, and nothing can be selected.
+  client.SetInt(ZK_JSON_PROP_BUILD_DOM, 0);
+  client.events().clear();
+  EXPECT_EQ(Input(doc), 0);
+  EXPECT_FALSE(ParseEvents().empty());
+  EXPECT_EQ(client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT), 0);
+  EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
+}
+
+TEST_F(JsonTest, EventsMayReadButNotDisturbTheParse) {
+  std::vector<int> codes;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_JSON_EVENT_START_ELEMENT || e.Text(0) != "b") return;
+    codes.push_back(Input("[2]"));
+    codes.push_back(client.Call(ZK_JSON_METHOD_RESET));
+    codes.push_back(client.CallText(ZK_JSON_METHOD_GET, "http://127.0.0.1:1/"));
+    codes.push_back(client.CallText(ZK_JSON_METHOD_PARSE_FILE, "none.json"));
+    codes.push_back(client.SetBytes(ZK_JSON_PROP_TRANSFERRED_DATA, "x"));
+    codes.push_back(client.SetText(ZK_JSON_PROP_X_PATH, "/json/a"));
+  });
+  client.SetBytes(ZK_JSON_PROP_TRANSFERRED_DATA, "kept");
+  ASSERT_EQ(Input("{\"a\":1,\"b\":2}"), 0) << client.LastError();
+  EXPECT_EQ(codes, (std::vector<int>{143, 143, 143, 143, 143, 0}));
+  EXPECT_EQ(client.GetBytes(ZK_JSON_PROP_TRANSFERRED_DATA), "kept");
+  EXPECT_EQ(Text("/json/b"), "2");
+}
+
+TEST_F(JsonTest, DefaultsFilesAndReset) {
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_CONTENT_TYPE), "text/xml");
+  EXPECT_EQ(client.GetInt(ZK_JSON_PROP_PROXY_PORT), 80);
+  EXPECT_TRUE(client.GetInt(ZK_JSON_PROP_BUILD_DOM));
+  EXPECT_EQ(Config("CacheContent"), "1");
+  EXPECT_EQ(Config("RequireJSONContentType"), "False");
+
+  const char* dir = std::getenv("TEMP");
+  if (!dir) dir = std::getenv("TMPDIR");
+  const std::string path = std::string(dir ? dir : "/tmp") + "/zentrik_json_test.json";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "{\"f\": [true]}";
+  }
+  EXPECT_EQ(client.CallText(ZK_JSON_METHOD_PARSE_FILE, path), 0) << client.LastError();
+  EXPECT_EQ(Text("/json/f/[1]"), "true");
+  std::remove(path.c_str());
+  EXPECT_EQ(client.CallText(ZK_JSON_METHOD_PARSE_FILE, path), 302);
+  EXPECT_EQ(client.LastError(), "Can't open file for reading.");
+
+  client.SetText(ZK_JSON_PROP_CONTENT_TYPE, "application/json");
+  client.SetText(ZK_JSON_PROP_X_ERROR_PATH, "/json/e");
+  EXPECT_EQ(client.Call(ZK_JSON_METHOD_RESET), 0);
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_CONTENT_TYPE), "text/xml");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_ERROR_PATH), "");
+  EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
+}
+
+}  // namespace
+}  // namespace zentrik::test
