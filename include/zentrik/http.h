@@ -129,11 +129,11 @@ ZK_DECLARE_COMPONENT(HTTP)
 #define ZK_HTTP_PROP_TRANSFERRED_HEADERS 46
 /* Text: the URL of the next request; a write splits it into the parts below. */
 #define ZK_HTTP_PROP_URL 47
-/* Text: path and query of the request target, used as written. */
+/* Text: path and query of the request target, used unchanged. */
 #define ZK_HTTP_PROP_URL_PATH 48
 /* Integer: the server's port; a change drops the cookies servers set. */
 #define ZK_HTTP_PROP_URL_PORT 49
-/* Text: the URL's scheme, used as written. */
+/* Text: the URL's scheme, used unchanged. */
 #define ZK_HTTP_PROP_URL_SCHEME 50
 /* Text: the server's host; a change drops the cookies servers set. */
 #define ZK_HTTP_PROP_URL_SERVER 51

@@ -173,7 +173,7 @@ ZK_DECLARE_COMPONENT(JSON)
 #define ZK_JSON_METHOD_RESET 12
 
 /* Events. */
-/* Characters(Text as bytes): the text of a value, as written. */
+/* Characters(Text as bytes): the text of a value, verbatim. */
 #define ZK_JSON_EVENT_CHARACTERS 1
 /* Connected(StatusCode, Description): the connection completed (0) or failed. */
 #define ZK_JSON_EVENT_CONNECTED 2

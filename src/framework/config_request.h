@@ -7,7 +7,7 @@
 namespace zentrik {
 
 struct ConfigRequest {
-  std::string name;   // as written, case kept; a blank before '=' belongs to the name
+  std::string name;   // as given, case kept; a blank before '=' belongs to the name
   std::string value;  // without surrounding blanks and one pair of double quotes
   int index = -1;     // the number in brackets or parentheses after the name, or -1
   bool is_query = false;

@@ -53,7 +53,7 @@ class EntityDecoder {
           value <= kMaxByteValue) {
         out.push_back(static_cast<char>(value));
       } else {
-        // Hexadecimal and wide references name characters, not bytes: keep them as written.
+        // Hexadecimal and wide references name characters, not bytes: keep them unchanged.
         out.push_back('&');
         out.append(n);
         out.push_back(';');

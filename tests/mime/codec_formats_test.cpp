@@ -70,7 +70,7 @@ TEST(CodecFormats, DecodeGivesTheExpectedBytes) {
       {8, "\x12", "12a\n"},  // an odd digit at the end of a line is dropped
       {9, "<>'\"&A", "&lt;&GT;&apos;&quot;&amp;&#65;"},
       {9, "", "&nbsp;"},
-      {9, "&#x41;&#300;", "&#x41;&#300;"},  // not a byte: kept as written
+      {9, "&#x41;&#300;", "&#x41;&#300;"},  // not a byte: kept unchanged
       {9, "amp\n", "&amp\n"},
   };
   for (const auto& c : cases) {

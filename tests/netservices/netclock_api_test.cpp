@@ -61,7 +61,7 @@ TEST_F(NetClockTest, DefaultsAndSettings) {
   EXPECT_EQ(fresh.GetInt(ZK_NETCLOCK_PROP_SERVER_PORT), 37);
   EXPECT_EQ(fresh.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, 1), 0);
   EXPECT_EQ(fresh.GetInt(ZK_NETCLOCK_PROP_SERVER_PORT), 123);
-  // Stored as written: resolved only by an exchange.
+  // Stored unchanged: resolved only by an exchange.
   EXPECT_EQ(fresh.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "no-such-host.invalid"), 0);
   EXPECT_EQ(fresh.GetText(ZK_NETCLOCK_PROP_TIME_SERVER), "no-such-host.invalid");
   EXPECT_EQ(fresh.SetText(ZK_NETCLOCK_PROP_SERVER_TIME, "x"), ZK_ERR_UNKNOWN_ID);

@@ -52,7 +52,7 @@ class ScriptedPeer {
   void Start();
   uint16_t port() const { return port_; }
   // Waits for the script to end (or closes the listener when it is stuck in an accept);
-  // returns the failures, empty when the script ran as written.
+  // returns the failures, empty when the script ran through.
   std::string Finish();
   // Everything that arrived, over all connections.
   std::string received();

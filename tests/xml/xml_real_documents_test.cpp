@@ -119,7 +119,7 @@ std::vector<std::string> DomShape(const XmlDomBuffer& dom) {
   return lines;
 }
 
-// A JSON string as written, with its escapes decoded to UTF-8.
+// A JSON string verbatim, with its escapes decoded to UTF-8.
 std::string DecodedString(std::string_view raw) {
   if (raw.size() < 2 || raw.front() != '"') return std::string(raw);
   raw = raw.substr(1, raw.size() - 2);

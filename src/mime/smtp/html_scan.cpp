@@ -273,7 +273,7 @@ std::string HtmlMailerEngine::Embed(std::vector<Reference>& list, std::string_vi
   const std::string reference = WithCharacters(value);
   for (const Reference& r : list)
     if (r.name == reference) return r.id;
-  // A full list leaves the reference as written.
+  // A full list leaves the reference unchanged.
   if (list.size() >= kMaxReferences) return {};
   list.push_back({reference, MakeContentId(reference)});
   if (image) {
