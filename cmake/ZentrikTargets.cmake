@@ -41,6 +41,10 @@ macro(zentrik_setup_toolchain)
       add_link_options(-fsanitize=address,undefined)
     endif()
   endif()
+  if(ZENTRIK_PLATFORM STREQUAL "win32")
+    # The DLL carries zlib inside it: it may import system libraries only.
+    set(ZLIB_USE_STATIC_LIBS ON)
+  endif()
   find_package(ZLIB REQUIRED)
 endmacro()
 

@@ -51,3 +51,16 @@ in_private_net() {
     unshare -rn bash -c "$inner"
   fi
 }
+
+# The DLL imports system libraries only and exports the components' entry points only.
+check_dll_interface() {
+  local dll=$1 dump bad
+  dump=$(x86_64-w64-mingw32-objdump -p "$dll")
+  bad=$(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' |
+    grep -viE '^(kernel32|user32|ws2_32|advapi32|msvcrt)\.dll$' || true)
+  if [ -n "$bad" ]; then echo "zentrik.dll imports non-system libraries: $bad" >&2; return 1; fi
+  bad=$(awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && NF == 0 {exit} f {print $NF}' <<<"$dump" |
+    grep -vE '^[A-Za-z0-9]+_(Create|Destroy|Get|Set|Do|CheckIndex|GetLastError|GetLastErrorCode|StaticInit|StaticDestroy)$' || true)
+  if [ -n "$bad" ]; then echo "zentrik.dll exports more than entry points: $bad" >&2; return 1; fi
+  echo "zentrik.dll: system imports only, $(grep -c '_Create$' <<<"$(awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && NF == 0 {exit} f {print $NF}' <<<"$dump")") components exported"
+}
