@@ -48,6 +48,9 @@ TEST(FtpReplyParser, MultiLineRepliesEndOnlyAtTheirOwnCodeAndABlank) {
   EXPECT_EQ(ClassifyReplyLine("x", ""), ReplyLine::kFinal);
   EXPECT_EQ(ClassifyReplyLine("", "220"), ReplyLine::kEmpty);
   EXPECT_EQ(ClassifyReplyLine("220-more", "220"), ReplyLine::kMiddle);
+  // A line shorter than a code never closes the reply, even when it equals the open code's start.
+  EXPECT_EQ(ClassifyReplyLine("ed", "ed"), ReplyLine::kMiddle);
+  EXPECT_EQ(ClassifyReplyLine("22", "220"), ReplyLine::kMiddle);
   EXPECT_EQ(ClassifyReplyLine("230 other code", "220"), ReplyLine::kMiddle);
   EXPECT_EQ(ClassifyReplyLine("220 done", "220"), ReplyLine::kFinal);
   EXPECT_EQ(ClassifyReplyLine("220", "220"), ReplyLine::kFinal);

@@ -51,7 +51,7 @@ ReplyLine ClassifyReplyLine(std::string_view line, std::string_view open_code) {
   if (open_code.empty()) {
     return line.size() > 3 && line[3] == '-' ? ReplyLine::kOpensMultiLine : ReplyLine::kFinal;
   }
-  if (line.substr(0, 3) != open_code) return ReplyLine::kMiddle;
+  if (line.size() < 3 || line.substr(0, 3) != open_code) return ReplyLine::kMiddle;
   return line.size() == 3 || line[3] == ' ' ? ReplyLine::kFinal : ReplyLine::kMiddle;
 }
 
