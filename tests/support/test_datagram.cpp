@@ -1,45 +1,10 @@
 #include "support/test_datagram.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-
-#include <ws2tcpip.h>
-using SockLen = int;
-namespace {
-SOCKET Raw(intptr_t h) { return static_cast<SOCKET>(h); }
-void CloseRaw(intptr_t h) { closesocket(Raw(h)); }
-void EnsureStarted() {
-  static const bool started = [] {
-    WSADATA d;
-    return WSAStartup(MAKEWORD(2, 2), &d) == 0;
-  }();
-  (void)started;
-}
-}  // namespace
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-using SockLen = socklen_t;
-namespace {
-int Raw(intptr_t h) { return static_cast<int>(h); }
-void CloseRaw(intptr_t h) { close(Raw(h)); }
-void EnsureStarted() {}
-}  // namespace
-#endif
+#include "support/raw_socket.h"
 
 namespace zentrik::test {
+using namespace raw;  // NOLINT(google-build-using-namespace)
 namespace {
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
 
 bool Readable(intptr_t handle, int timeout_ms) {
 #ifdef _WIN32

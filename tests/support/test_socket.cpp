@@ -1,50 +1,11 @@
 #include "support/test_socket.h"
 
-#ifdef _WIN32
-#include <winsock2.h>
-
-#include <ws2tcpip.h>
-using SockLen = int;
-namespace {
-SOCKET Raw(intptr_t h) { return static_cast<SOCKET>(h); }
-void CloseRaw(intptr_t h) { closesocket(Raw(h)); }
-struct WinsockUser {
-  WinsockUser() {
-    WSADATA d;
-    WSAStartup(MAKEWORD(2, 2), &d);
-  }
-};
-void EnsureStarted() { static WinsockUser user; }
-}  // namespace
-#else
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-using SockLen = socklen_t;
-namespace {
-int Raw(intptr_t h) { return static_cast<int>(h); }
-void CloseRaw(intptr_t h) { close(Raw(h)); }
-void EnsureStarted() {}
-}  // namespace
-#endif
+#include "support/raw_socket.h"
 
 #include <cstring>
 
 namespace zentrik::test {
-namespace {
-
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-}  // namespace
+using namespace raw;  // NOLINT(google-build-using-namespace)
 
 TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
   if (this != &other) {
