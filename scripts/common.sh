@@ -5,6 +5,8 @@ JOBS=${JOBS:-$(nproc)}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEPREFIX=${WINEPREFIX:-$ROOT/build/wine}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zentrik-ccache}
+# Paths relative to the checkout, so that several checkouts share one cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
