@@ -15,12 +15,6 @@ driftfile $d/drift
 CONF
   chronyd -x -d -u root -f "$d/chrony.conf" >"$d/chronyd.log" 2>&1 &
   PIDS+=($!)
-  # UDP: wait until the socket is bound.
-  local i
-  for i in $(seq 1 100); do
-    ss -lun "sport = :7123" | grep -q 7123 && break
-    sleep 0.1
-  done
-  ss -lun "sport = :7123" | grep -q 7123 || { cat "$d/chronyd.log" >&2; return 1; }
+  wait_for_udp_port 7123 || { cat "$d/chronyd.log" >&2; return 1; }
   export ZENTRIK_INTEROP_SNTP_PORT=7123
 }

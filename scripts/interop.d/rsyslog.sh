@@ -13,11 +13,6 @@ action(type="omfile" file="$d/received.log" template="line")
 CONF
   rsyslogd -n -f "$d/rsyslog.conf" -i "$d/rsyslogd.pid" >"$d/rsyslogd.log" 2>&1 &
   PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    ss -lun "sport = :7515" | grep -q 7515 && break
-    sleep 0.1
-  done
-  ss -lun "sport = :7515" | grep -q 7515 || { cat "$d/rsyslogd.log" >&2; return 1; }
+  wait_for_udp_port 7515 || { cat "$d/rsyslogd.log" >&2; return 1; }
   export ZENTRIK_INTEROP_RSYSLOG_PORT=7515 ZENTRIK_INTEROP_RSYSLOG_FILE="$d/received.log"
 }
