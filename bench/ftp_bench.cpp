@@ -10,22 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "peak_memory.h"
 #include "support/test_socket.h"
 #include "zentrik/ftp.h"
-
-#ifdef _WIN32
-// windows.h comes first: psapi.h needs its types.
-#include <windows.h>
-
-#include <psapi.h>
-#else
-#include <sys/resource.h>
-#endif
 
 namespace {
 
 using zentrik::test::TestSocket;
 using Clock = std::chrono::steady_clock;
+using zentrik::bench::PeakMiB;
 
 constexpr uint64_t kFileBytes = uint64_t{256} << 20;
 constexpr size_t kReadSize = 65536;
@@ -34,18 +27,6 @@ constexpr size_t kDefaultPiece = 2048;  // the data connection's default MaxLine
 constexpr int kRuns = 3;
 constexpr char kDownloaded[] = "ftp-bench-downloaded.tmp";
 constexpr char kSource[] = "ftp-bench-source.tmp";
-
-double PeakMiB() {
-#ifdef _WIN32
-  PROCESS_MEMORY_COUNTERS counters{};
-  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize / 1048576.0;
-#else
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-#endif
-}
 
 // The byte at `offset` of the served and uploaded file.
 char Pattern(uint64_t offset) { return static_cast<char>('a' + offset % 23); }

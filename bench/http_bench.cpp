@@ -8,23 +8,22 @@
 #include <cstring>
 #include <string>
 
+#include "peak_memory.h"
 #include "support/test_socket.h"
 #include "zentrik/http.h"
 
 #ifdef _WIN32
-// windows.h comes first: the others need its types.
+// windows.h comes first: winhttp.h needs its types.
 #include <windows.h>
 
-#include <psapi.h>
 #include <winhttp.h>
-#else
-#include <sys/resource.h>
 #endif
 
 namespace {
 
 using zentrik::test::TestSocket;
 using Clock = std::chrono::steady_clock;
+using zentrik::bench::PeakMiB;
 
 constexpr size_t kBigBytes = size_t{256} << 20;
 constexpr size_t kSmallBytes = 1024;
@@ -189,17 +188,6 @@ double WinHttpGets(const wchar_t* path, int count, size_t size) {
 double WinHttpBig() { return WinHttpGets(L"/big", 1, kBigBytes); }
 double WinHttpSmall() { return WinHttpGets(L"/small", kSmallGets, kSmallBytes); }
 
-double PeakMiB() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize / 1048576.0;
-}
-#else
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
 #endif
 
 double Best(double (*run)()) {
