@@ -42,17 +42,8 @@ std::thread Serve(TestSocket& listener, uint64_t* stored) {
     c.SetNoDelay();
     c.SendAll("220 bench\r\n");
     TestSocket data_listener;
-    std::string pending;
-    char buf[4096];
-    for (;;) {
-      size_t eol;
-      while ((eol = pending.find("\r\n")) == std::string::npos) {
-        const long n = c.Receive(buf, sizeof buf);
-        if (n <= 0) return;
-        pending.append(buf, static_cast<size_t>(n));
-      }
-      const std::string line = pending.substr(0, eol);
-      pending.erase(0, eol + 2);
+    std::string pending, line;
+    while (c.ReadLine(pending, &line)) {
       const std::string verb = line.substr(0, line.find(' '));
       if (verb == "USER") {
         c.SendAll("331 password\r\n");
@@ -100,16 +91,8 @@ std::thread Serve(TestSocket& listener, uint64_t* stored) {
 // The bare client's control dialogue: one command, one reply line.
 std::string Command(const TestSocket& c, std::string& pending, const std::string& line) {
   if (!line.empty()) c.SendAll(line + "\r\n");
-  char buf[512];
-  size_t eol;
-  while ((eol = pending.find("\r\n")) == std::string::npos) {
-    const long n = c.Receive(buf, sizeof buf);
-    if (n <= 0) return {};
-    pending.append(buf, static_cast<size_t>(n));
-  }
-  std::string reply = pending.substr(0, eol);
-  pending.erase(0, eol + 2);
-  return reply;
+  std::string reply;
+  return c.ReadLine(pending, &reply) ? reply : std::string();
 }
 
 uint16_t PassivePort(const std::string& reply) {

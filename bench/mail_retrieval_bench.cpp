@@ -39,17 +39,8 @@ std::thread Serve(TestSocket& listener, const char* greeting,
     TestSocket c = listener.Accept();
     c.SetNoDelay();
     c.SendAll(greeting);
-    std::string pending;
-    char buf[4096];
-    for (;;) {
-      size_t eol;
-      while ((eol = pending.find("\r\n")) == std::string::npos) {
-        const long n = c.Receive(buf, sizeof buf);
-        if (n <= 0) return;
-        pending.append(buf, static_cast<size_t>(n));
-      }
-      const std::string line = pending.substr(0, eol);
-      pending.erase(0, eol + 2);
+    std::string pending, line;
+    while (c.ReadLine(pending, &line)) {
       if (!answer(line, c)) return;
     }
   });
