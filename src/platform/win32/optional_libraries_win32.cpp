@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win32/system_library.h"
 #include "platform/optional_libraries.h"
+#include "platform/win32/system_library.h"
 
 namespace zentrik::platform {
 namespace {

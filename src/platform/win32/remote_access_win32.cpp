@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/win32/system_library.h"
 #include "platform/ip_helper.h"
 #include "platform/remote_access.h"
+#include "platform/win32/system_library.h"
 
 namespace zentrik::platform {
 namespace {
