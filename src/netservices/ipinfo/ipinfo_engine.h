@@ -157,6 +157,8 @@ class IpInfoEngine : public SocketEngine {
   friend struct IpInfoSettings;
 };
 
+// The addresses of a host record other than its first one's text, space-separated.
+std::string OtherHostAddresses(const std::vector<uint32_t>& addresses, const std::string& first);
 // Seconds since 1970 (UTC) now, rounded down.
 int64_t UnixTimeNow();
 // "MM/DD/YYYY hh:mm:ss" in local time of an instant in seconds since 1970 (UTC).

@@ -40,6 +40,15 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
+std::string OtherHostAddresses(const std::vector<uint32_t>& addresses, const std::string& first) {
+  std::vector<std::string> others;
+  for (uint32_t a : addresses) {
+    std::string text = platform::FormatIPv4(a);
+    if (text != first) others.push_back(std::move(text));
+  }
+  return Joined(others);
+}
+
 IpInfoEngine::~IpInfoEngine() { ResetRequests(0); }
 
 template <class Start>
@@ -196,12 +205,7 @@ void IpInfoEngine::OnHostLookupDone(uintptr_t task, intptr_t lparam) {
     if (!entry.addresses.empty()) host_address_ = platform::FormatIPv4(entry.addresses[0]);
     host_name_ = entry.name;
     host_aliases_ = Joined(entry.aliases);
-    std::vector<std::string> others;
-    for (uint32_t a : entry.addresses) {
-      std::string text = platform::FormatIPv4(a);
-      if (text != host_address_) others.push_back(std::move(text));
-    }
-    host_other_addresses_ = Joined(others);
+    host_other_addresses_ = OtherHostAddresses(entry.addresses, host_address_);
   }
   queue_.RemoveAt(position);
   CompleteRequest(static_cast<int>(static_cast<uint32_t>(task)), status);

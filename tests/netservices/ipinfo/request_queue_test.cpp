@@ -1,7 +1,8 @@
 // The request queue's order and slots: removing a request moves the later ones down, and the
-// lowest free slot is taken next.
+// lowest free slot is taken next. Then the texts a host record gives.
 #include <gtest/gtest.h>
 
+#include "netservices/ipinfo/ipinfo_engine.h"
 #include "netservices/ipinfo/request_queue.h"
 
 namespace {
@@ -27,6 +28,16 @@ TEST(IpInfoRequestQueue, RemovalKeepsOrderAndFreesTheSlot) {
   q.RemoveAt(1);
   EXPECT_EQ(q.count(), 1);
   EXPECT_EQ(q.Find(0x101), 0);
+}
+
+TEST(IpInfoHostRecord, OtherAddressesLeaveOutEveryCopyOfTheFirst) {
+  auto v4 = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    return static_cast<uint32_t>(a | (b << 8) | (c << 16) | (static_cast<uint32_t>(d) << 24));
+  };
+  // Addresses in network order, as the system stores them, on a little-endian machine.
+  const std::vector<uint32_t> addresses = {v4(10, 0, 0, 1), v4(10, 0, 0, 2), v4(10, 0, 0, 1)};
+  EXPECT_EQ(zentrik::ipinfo::OtherHostAddresses(addresses, "10.0.0.1"), "10.0.0.2");
+  EXPECT_EQ(zentrik::ipinfo::OtherHostAddresses({}, ""), "");
 }
 
 }  // namespace
