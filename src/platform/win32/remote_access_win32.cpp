@@ -23,15 +23,35 @@ constexpr DWORD kWindowNotifier = 0xFFFFFFFF;
 constexpr unsigned kNtPlatform = 2;
 constexpr DWORD kBufferTooSmall = 603;  // ERROR_BUFFER_TOO_SMALL
 
+// The records in the sizes of the current versions. Where this header's layout stops short of
+// the system's, the record has room for the newer fields at its end, so that the size field
+// never exceeds the record.
+constexpr size_t kEntryRecordSize = 2924;
+constexpr size_t kConnectionRecordSize = 724;
+constexpr DWORD kDialParamsSize = 1064;
+#pragma pack(push, 4)
+struct EntryRecord {
+  RASENTRYA e;
+  BYTE newer[kEntryRecordSize - sizeof(RASENTRYA)];
+};
+struct ConnectionRecord {
+  RASCONNA c;
+  BYTE newer[kConnectionRecordSize - sizeof(RASCONNA)];
+};
+#pragma pack(pop)
+static_assert(sizeof(EntryRecord) == kEntryRecordSize);
+static_assert(sizeof(ConnectionRecord) == kConnectionRecordSize);
+static_assert(sizeof(RASDIALPARAMSA) >= kDialParamsSize);
+
 using EnumEntriesFn = DWORD(WINAPI*)(LPSTR, LPSTR, RASENTRYNAMEA*, LPDWORD, LPDWORD);
-using EnumConnectionsFn = DWORD(WINAPI*)(RASCONNA*, LPDWORD, LPDWORD);
+using EnumConnectionsFn = DWORD(WINAPI*)(ConnectionRecord*, LPDWORD, LPDWORD);
 using HangUpFn = DWORD(WINAPI*)(HRASCONN);
 using GetConnectStatusFn = DWORD(WINAPI*)(HRASCONN, RASCONNSTATUSA*);
 using DialFn = DWORD(WINAPI*)(RASDIALEXTENSIONS*, LPSTR, RASDIALPARAMSA*, DWORD, LPVOID, HRASCONN*);
 using GetEntryDialParamsFn = DWORD(WINAPI*)(LPSTR, RASDIALPARAMSA*, LPBOOL);
 using SetEntryDialParamsFn = DWORD(WINAPI*)(LPSTR, RASDIALPARAMSA*, BOOL);
-using GetEntryPropertiesFn = DWORD(WINAPI*)(LPSTR, LPSTR, RASENTRYA*, LPDWORD, LPBYTE, LPDWORD);
-using SetEntryPropertiesFn = DWORD(WINAPI*)(LPSTR, LPSTR, RASENTRYA*, DWORD, LPBYTE, DWORD);
+using GetEntryPropertiesFn = DWORD(WINAPI*)(LPSTR, LPSTR, EntryRecord*, LPDWORD, LPBYTE, LPDWORD);
+using SetEntryPropertiesFn = DWORD(WINAPI*)(LPSTR, LPSTR, EntryRecord*, DWORD, LPBYTE, DWORD);
 using DeleteEntryFn = DWORD(WINAPI*)(LPSTR, LPSTR);
 using EnumDevicesFn = DWORD(WINAPI*)(RASDEVINFOA*, LPDWORD, LPDWORD);
 using GetCredentialsFn = DWORD(WINAPI*)(LPSTR, LPSTR, RASCREDENTIALSA*);
@@ -68,7 +88,7 @@ void Copy(CHAR (&field)[N], const std::string& value) {
 
 RASDIALPARAMSA ToSystem(const RasDialParams& p) {
   RASDIALPARAMSA s{};
-  s.dwSize = sizeof(s);
+  s.dwSize = kDialParamsSize;
   Copy(s.szEntryName, p.entry_name);
   Copy(s.szPhoneNumber, p.phone_number);
   Copy(s.szCallbackNumber, p.callback_number);
@@ -78,17 +98,21 @@ RASDIALPARAMSA ToSystem(const RasDialParams& p) {
   return s;
 }
 
+DWORD& SizeField(RASENTRYNAMEA& r) { return r.dwSize; }
+DWORD& SizeField(RASDEVINFOA& r) { return r.dwSize; }
+DWORD& SizeField(ConnectionRecord& r) { return r.c.dwSize; }
+
 // Runs an enumeration: the size first, then the records the buffer holds.
 template <class Record, class Call, class Take>
 int Enumerate(Call call, Take take) {
   std::vector<Record> records(1);
-  records[0].dwSize = sizeof(Record);
+  SizeField(records[0]) = sizeof(Record);
   DWORD bytes = sizeof(Record);
   DWORD count = 0;
   DWORD rc = call(records.data(), &bytes, &count);
   if (rc == kBufferTooSmall || rc == ERROR_BUFFER_OVERFLOW) {
     records.assign(bytes / sizeof(Record) + 1, Record{});
-    records[0].dwSize = sizeof(Record);
+    SizeField(records[0]) = sizeof(Record);
     bytes = static_cast<DWORD>(records.size() * sizeof(Record));
     count = 0;
     rc = call(records.data(), &bytes, &count);
@@ -108,12 +132,12 @@ int EnumEntries(const char* book, std::vector<std::string>* names) {
 }
 
 int EnumConnections(std::vector<RasConnection>* out) {
-  return Enumerate<RASCONNA>(
-      [&](RASCONNA* r, LPDWORD bytes, LPDWORD count) {
+  return Enumerate<ConnectionRecord>(
+      [&](ConnectionRecord* r, LPDWORD bytes, LPDWORD count) {
         return g_enum_connections(r, bytes, count);
       },
-      [&](const RASCONNA& r) {
-        out->push_back({reinterpret_cast<RasHandle>(r.hrasconn), Field(r.szEntryName)});
+      [&](const ConnectionRecord& r) {
+        out->push_back({reinterpret_cast<RasHandle>(r.c.hrasconn), Field(r.c.szEntryName)});
       });
 }
 
@@ -176,10 +200,11 @@ int SetEntryDialParams(const char* book, const RasDialParams& params) {
 }
 
 int GetEntry(const char* book, const char* entry, RasEntry* out) {
-  RASENTRYA e{};
-  e.dwSize = sizeof(e);
-  DWORD size = sizeof(e);
-  const DWORD rc = g_get_entry(Text(book), Text(entry), &e, &size, nullptr, nullptr);
+  EntryRecord record{};
+  RASENTRYA& e = record.e;
+  e.dwSize = sizeof(record);
+  DWORD size = sizeof(record);
+  const DWORD rc = g_get_entry(Text(book), Text(entry), &record, &size, nullptr, nullptr);
   if (rc != 0) return static_cast<int>(rc);
   out->options = e.dwfOptions;
   out->local_phone_number = Field(e.szLocalPhoneNumber);
@@ -191,15 +216,17 @@ int GetEntry(const char* book, const char* entry, RasEntry* out) {
   out->device_type = Field(e.szDeviceType);
   out->device_name = Field(e.szDeviceName);
   out->vpn_strategy = e.dwVpnStrategy;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&e);
-  out->system_record.assign(bytes, bytes + sizeof(e));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  out->system_record.assign(bytes, bytes + sizeof(record));
   return 0;
 }
 
 int SetEntry(const char* book, const char* entry, const RasEntry& in) {
-  RASENTRYA e{};
-  if (in.system_record.size() == sizeof(e)) std::memcpy(&e, in.system_record.data(), sizeof(e));
-  e.dwSize = sizeof(e);
+  EntryRecord record{};
+  if (in.system_record.size() == sizeof(record))
+    std::memcpy(&record, in.system_record.data(), sizeof(record));
+  RASENTRYA& e = record.e;
+  e.dwSize = sizeof(record);
   e.dwfOptions = in.options;
   Copy(e.szLocalPhoneNumber, in.local_phone_number);
   std::memcpy(&e.ipaddr, in.ip_address.data(), 4);
@@ -210,7 +237,8 @@ int SetEntry(const char* book, const char* entry, const RasEntry& in) {
   Copy(e.szDeviceType, in.device_type);
   Copy(e.szDeviceName, in.device_name);
   e.dwVpnStrategy = in.vpn_strategy;
-  return static_cast<int>(g_set_entry(Text(book), Text(entry), &e, sizeof(e), nullptr, 0));
+  return static_cast<int>(
+      g_set_entry(Text(book), Text(entry), &record, sizeof(record), nullptr, 0));
 }
 
 int DeleteEntry(const char* book, const char* entry) {
