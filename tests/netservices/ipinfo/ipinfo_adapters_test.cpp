@@ -136,6 +136,17 @@ zentrik::platform::NewAdapter NewWireless() {
   return a;
 }
 
+// The clock at 2026-01-02 03:04:05 UTC.
+void FixedNow(zentrik::platform::CalendarTime* out) {
+  *out = {};
+  out->year = 2026;
+  out->month = 1;
+  out->day = 2;
+  out->hour = 3;
+  out->minute = 4;
+  out->second = 5;
+}
+
 // Local time one hour east of UTC, so that lease times show the conversion.
 bool OneHourEast(const zentrik::platform::CalendarTime& utc, zentrik::platform::CalendarTime* out) {
   *out = utc;
@@ -151,6 +162,7 @@ class IpInfoAdapters : public ::testing::Test {
     Fake::Reset();
     IpHelper() = Fake::Table();
     zentrik::platform::SystemTime().utc_to_local = &OneHourEast;
+    zentrik::platform::SystemTime().get_utc = &FixedNow;
   }
   void TearDown() override {
     IpHelper() = saved_;
@@ -252,6 +264,12 @@ TEST_F(IpInfoAdapters, NewInterfaceRecord) {
   // The last address has an infinite lifetime: no expiry, and the obtained time stays.
   EXPECT_EQ(info.Text(ZK_IPINFO_PROP_ADAPTER_LEASE_EXPIRES), "");
   EXPECT_EQ(info.Text(ZK_IPINFO_PROP_ADAPTER_LEASE_OBTAINED).size(), 19u);
+
+  // A lease counts from the moment the list was read.
+  Fake::new_adapters[0].unicast = {{V4(10, 0, 0, 1), 8, 3600, 7200}};
+  ASSERT_EQ(info.SetInt(ZK_IPINFO_PROP_ADAPTER_INDEX, 0), 0);
+  EXPECT_EQ(info.Text(ZK_IPINFO_PROP_ADAPTER_LEASE_EXPIRES), "01/02/2026 05:04:05");
+  EXPECT_EQ(info.Text(ZK_IPINFO_PROP_ADAPTER_LEASE_OBTAINED), "01/02/2026 03:04:05");
 
   struct Case {
     uint8_t prefix;

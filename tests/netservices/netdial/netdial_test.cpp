@@ -65,6 +65,7 @@ struct Fake {
     t.get_connect_status = [](RasHandle, zentrik::platform::RasConnectionStatus* s) {
       const size_t i = static_cast<size_t>(status_calls++);
       if (i >= status_results.size()) return 6;
+      if (status_results[i] != 0) return status_results[i];
       s->state = 5;
       s->device_type = "vpn";
       s->device_name = "WAN Miniport";
@@ -106,7 +107,7 @@ struct Fake {
       return enum_result;
     };
     t.enum_connections = [](std::vector<zentrik::platform::RasConnection>* out) {
-      *out = {{0x77, "Office"}};
+      *out = {{0x77, "Office"}, {0x78, "Home"}};
       return enum_result;
     };
     t.dial_dialog = [](const char*, const char*, const char*, int* error) {
@@ -259,9 +260,9 @@ TEST_F(NetDialTest, Lists) {
   Dialer d;
   ASSERT_EQ(d.Call(ZK_NETDIAL_METHOD_LIST_ENTRIES), 0);
   ASSERT_EQ(d.Call(ZK_NETDIAL_METHOD_LIST_DEVICES), 0);
-  Fake::status_results = {0};
+  Fake::status_results = {0, 5};
   ASSERT_EQ(d.Call(ZK_NETDIAL_METHOD_LIST_CONNECTIONS), 0);
-  ASSERT_EQ(d.events().size(), 5u);
+  ASSERT_EQ(d.events().size(), 6u);
   EXPECT_EQ(d.events()[0].Text(0), "Office");
   EXPECT_EQ(d.events()[1].Text(0), "Home");
   EXPECT_EQ(d.events()[2].Text(0), "Modem A");
@@ -273,6 +274,12 @@ TEST_F(NetDialTest, Lists) {
   EXPECT_EQ(c.Text(2), "vpn");
   EXPECT_EQ(c.Text(3), "WAN Miniport");
   EXPECT_EQ(c.Text(4), "[5] (no description available)");
+  // A status call that fails leaves nothing of the previous connection's status.
+  const auto& failed = d.events()[5];
+  EXPECT_EQ(failed.Int(0), 0x78);
+  EXPECT_EQ(failed.Text(2), "");
+  EXPECT_EQ(failed.Text(3), "");
+  EXPECT_EQ(failed.Text(4), "[0] (no description available)");
   // A failed call reports nothing.
   d.events().clear();
   Fake::enum_result = 603;
