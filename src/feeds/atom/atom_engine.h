@@ -16,6 +16,7 @@
 
 namespace zentrik {
 
+using feeds::FeedNamespace;
 using feeds::FeedText;
 
 inline constexpr char kAtomNamespace[] = "http://www.w3.org/2005/Atom";
@@ -49,10 +50,6 @@ struct AtomHead {
   FeedText tagline, created, issued, copyright, modified;  // older names, written only
   int rights_type = 0, subtitle_type = 0, title_type = 0;
   std::string extension_xml;
-};
-
-struct FeedNamespace {
-  FeedText prefix, uri;
 };
 
 // 0 text, 1 html, 2 xhtml.

@@ -31,6 +31,10 @@ struct FeedText {
   bool empty() const { return text.empty(); }
 };
 
+struct FeedNamespace {
+  FeedText prefix, uri;
+};
+
 // The text as markup may hold it: escaped when it came from reading.
 inline std::string Markup(const FeedText& value, bool attribute, bool utf8) {
   if (!value.read) return value.text;
