@@ -9,10 +9,7 @@ namespace {
 constexpr char kInvalidIndex[] = "Invalid Index";
 
 std::string_view ChildText(xml::XmlDomBuffer& dom, uint32_t element, std::string_view name) {
-  const int count = dom.ChildCountOrZero(element);
-  for (int k = 1; k <= count; ++k) {
-    const uint32_t child = dom.ChildElement(element, k);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, element)) {
     if (dom.QualifiedName(child) == name) return dom.ElementText(child);
   }
   return {};
@@ -141,10 +138,7 @@ int AtomEngine::ParseFeed(std::string_view input) {
   }
   xml::XmlDomBuffer& dom = parser_.Core().Dom();
   const uint32_t feed = dom.Current();
-  const int count = dom.ChildCountOrZero(feed);
-  for (int k = 1; k <= count; ++k) {
-    const uint32_t child = dom.ChildElement(feed, k);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, feed)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view text_of = dom.ElementText(child);
@@ -210,10 +204,7 @@ int AtomEngine::ParseEntry(xml::XmlParser& parser, AtomEntryFields& f) {
   if (const std::string* markup = parser.GetSubTree())
     f.declarations = feeds::DeclarationsOf(*markup);
   bool author = false, contributor = false, category = false, link = false;
-  const int count = dom.ChildCountOrZero(entry);
-  for (int k = 1; k <= count; ++k) {
-    const uint32_t child = dom.ChildElement(entry, k);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, entry)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view text = dom.ElementText(child);

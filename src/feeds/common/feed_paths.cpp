@@ -127,12 +127,9 @@ int RebuildAt(EngineBase& engine, xml::XmlParser& parser, std::string& out, std:
   const Step step = SplitStep(path);
   xml::XmlDomBuffer& dom = parser.Core().Dom();
   const uint32_t container = dom.Current();
-  const int count = dom.ChildCountOrZero(container);
   int seen = 0;
   bool found = false;
-  for (int k = 1; k <= count; ++k) {
-    const uint32_t child = dom.ChildElement(container, k);
-    if (child == 0) break;
+  for (const uint32_t child : ChildElements(dom, container)) {
     dom.SetCurrent(child);
     if (dom.QualifiedName(child) == step.name && !found && ++seen == step.occurrence) {
       found = true;
@@ -186,6 +183,18 @@ int FeedXmlParser::StartPrefixMapping(std::string_view prefix, std::string_view 
 int RebuildChildrenWithPath(EngineBase& engine, xml::XmlParser& parser, std::string& out,
                             std::string_view path, std::string_view value) {
   return RebuildAt(engine, parser, out, path, value, 0);
+}
+
+std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t element) {
+  std::vector<uint32_t> children;
+  const int count = dom.ChildCountOrZero(element);
+  children.reserve(static_cast<size_t>(count));
+  for (int k = 1; k <= count; ++k) {
+    const uint32_t child = dom.ChildElement(element, k);
+    if (child == 0) break;
+    children.push_back(child);
+  }
+  return children;
 }
 
 std::vector<std::pair<std::string, std::string>> DeclarationsOf(std::string_view markup) {

@@ -57,6 +57,10 @@ class FeedXmlParser : public xml::XmlParser {
 int RebuildChildrenWithPath(EngineBase& engine, xml::XmlParser& parser, std::string& out,
                             std::string_view path, std::string_view value);
 
+// The child elements of an element in document order, gathered in one walk so that the
+// reads made while handling each child do not make the walk start again.
+std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t element);
+
 // The namespace declarations (xmlns and xmlns:p) of a start tag as written.
 std::vector<std::pair<std::string, std::string>> DeclarationsOf(std::string_view markup);
 

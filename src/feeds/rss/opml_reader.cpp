@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "feeds/common/feed_paths.h"
 #include "framework/engine_base.h"
 
 namespace zentrik::feeds {
@@ -36,10 +37,7 @@ int OpmlReader::ReadDocument() {
   if (parser_.TryXPath("head")) {
     if (int rc = parser_.SetXPath("head")) return Fail(rc, parser_.last_error_text());
     const uint32_t head = dom.Current();
-    const int count = dom.ChildCountOrZero(head);
-    for (int n = 1; n <= count; ++n) {
-      const uint32_t child = dom.ChildElement(head, n);
-      if (child == 0) break;
+    for (const uint32_t child : ChildElements(dom, head)) {
       dom.SetCurrent(child);
       const std::string name = dom.QualifiedName(child);
       const std::string value(dom.ElementText(child));
@@ -52,10 +50,7 @@ int OpmlReader::ReadDocument() {
   if (!parser_.TryXPath("body")) return 0;
   if (int rc = parser_.SetXPath("body")) return Fail(rc, parser_.last_error_text());
   const uint32_t body = dom.Current();
-  const int count = dom.ChildCountOrZero(body);
-  for (int n = 1; n <= count; ++n) {
-    const uint32_t child = dom.ChildElement(body, n);
-    if (child == 0) break;
+  for (const uint32_t child : ChildElements(dom, body)) {
     if (dom.QualifiedName(child) == "outline") {
       if (int rc = WalkOutlines(child, generation)) return rc;
       if (Replaced(generation)) return 0;
@@ -103,28 +98,26 @@ void OpmlReader::Report(uint32_t element, int level, OpmlOutline& out) {
 
 int OpmlReader::WalkOutlines(uint32_t first, uint32_t generation) {
   xml::XmlDomBuffer& dom = parser_.Core().Dom();
-  // Each level: the element and the number of its children looked at so far.
-  std::vector<std::pair<uint32_t, int>> stack;
+  // Each level: the element's children and how many of them were looked at.
+  std::vector<std::pair<std::vector<uint32_t>, size_t>> stack;
   OpmlOutline outline;
   Report(first, 0, outline);
   OnOutline(outline);
   if (Replaced(generation)) return 0;
-  stack.emplace_back(first, 0);
+  stack.emplace_back(ChildElements(dom, first), 0);
   while (!stack.empty()) {
-    auto& [element, done] = stack.back();
-    const int count = dom.ChildCountOrZero(element);
-    if (done >= count) {
+    auto& [children, done] = stack.back();
+    if (done >= children.size()) {
       stack.pop_back();
       continue;
     }
-    ++done;
-    const uint32_t child = dom.ChildElement(element, done);
-    if (child == 0 || dom.QualifiedName(child) != "outline") continue;
+    const uint32_t child = children[done++];
+    if (dom.QualifiedName(child) != "outline") continue;
     const int level = static_cast<int>(stack.size());
     Report(child, level, outline);
     OnOutline(outline);
     if (Replaced(generation)) return 0;
-    stack.emplace_back(child, 0);
+    stack.emplace_back(ChildElements(dom, child), 0);
   }
   return 0;
 }

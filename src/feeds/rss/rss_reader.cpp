@@ -96,10 +96,7 @@ int RssEngine::ReadItem(xml::XmlParser& parser) {
     item.declarations = feeds::DeclarationsOf(item.xml);
   }
   std::string permalink;
-  const int count = dom.ChildCountOrZero(element);
-  for (int j = 1; j <= count; ++j) {
-    const uint32_t child = dom.ChildElement(element, j);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, element)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view text = dom.ElementText(child);
@@ -183,10 +180,7 @@ int RssEngine::ParseFeed(std::string_view input) {
   if (const std::string* markup = parser_.GetSubTree()) {
     channel.declarations = feeds::DeclarationsOf(*markup);
   }
-  const int count = dom.ChildCountOrZero(ch);
-  for (int i = 1; i <= count; ++i) {
-    const uint32_t child = dom.ChildElement(ch, i);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, ch)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     int rc = 0;
@@ -209,10 +203,7 @@ int RssEngine::ParseFeed(std::string_view input) {
   if (parser_.TryXPath("/rss/channel/image")) {
     if (int rc = parser_.SetXPath("/rss/channel/image")) return Fail(rc, parser_.last_error_text());
     const uint32_t image = dom.Current();
-    const int n = dom.ChildCountOrZero(image);
-    for (int j = 1; j <= n; ++j) {
-      const uint32_t child = dom.ChildElement(image, j);
-      if (child == 0) break;
+    for (const uint32_t child : feeds::ChildElements(dom, image)) {
       SetImageElement(dom.QualifiedName(child), dom.ElementText(child));
     }
   }
@@ -229,18 +220,12 @@ int RssEngine::ReadRdf() {
   if (const std::string* markup = parser_.GetSubTree()) {
     channel.declarations = feeds::DeclarationsOf(*markup);
   }
-  const int count = dom.ChildCountOrZero(ch);
-  for (int i = 1; i <= count; ++i) {
-    const uint32_t child = dom.ChildElement(ch, i);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, ch)) {
     dom.SetCurrent(child);
     SetChannelElement(LocalName(dom.QualifiedName(child)), parser_);
   }
-  const int root_count = dom.ChildCountOrZero(root);
   uint32_t image = 0, text_input = 0;
-  for (int i = 1; i <= root_count; ++i) {
-    const uint32_t child = dom.ChildElement(root, i);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, root)) {
     const std::string name = dom.QualifiedName(child);
     const std::string_view local = LocalName(name);
     if (local == "item") {
@@ -252,14 +237,12 @@ int RssEngine::ReadRdf() {
       text_input = child;
     }
   }
-  for (int j = 1; image != 0 && j <= dom.ChildCountOrZero(image); ++j) {
-    const uint32_t child = dom.ChildElement(image, j);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, image)) {
+    if (image == 0) break;
     SetImageElement(LocalName(dom.QualifiedName(child)), dom.ElementText(child));
   }
-  for (int j = 1; text_input != 0 && j <= dom.ChildCountOrZero(text_input); ++j) {
-    const uint32_t child = dom.ChildElement(text_input, j);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, text_input)) {
+    if (text_input == 0) break;
     const std::string name = dom.QualifiedName(child);
     const std::string_view local = LocalName(name);
     FeedText* field = local == "title"         ? &channel.text_input_title
@@ -285,10 +268,7 @@ int RssEngine::SetItemXML(int i, std::string_view input) {
   const uint32_t element = dom.Current();
   RssItem item;
   item.declarations = feeds::DeclarationsOf(text);
-  const int count = dom.ChildCountOrZero(element);
-  for (int j = 1; j <= count; ++j) {
-    const uint32_t child = dom.ChildElement(element, j);
-    if (child == 0) break;
+  for (const uint32_t child : feeds::ChildElements(dom, element)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view value = dom.ElementText(child);
