@@ -113,10 +113,7 @@ int AtomEngine::SetNamespaceCount(int n) {
 }
 
 int AtomEngine::SetParseError(int code, std::string_view text) {
-  if (code == feeds::kFeedNoMarkup) {
-    return Fail(code, "DOM tree unavailable: no XML markup was found in input text.");
-  }
-  return Fail(code, text);
+  return feeds::ReportParseError(*this, true, code, text);
 }
 
 int AtomEngine::SetAtomData(std::string_view bytes) { return ParseFeed(std::string(bytes)); }

@@ -107,23 +107,12 @@ int AtomEngine::GetPropertyByPath(std::string_view path_in, std::string* answer)
     doc.append("</channel>");
     root = "/channel";
   }
-  feeds::FeedXmlParser parser;
-  parser.set_charset_mode(charset_mode());
-  if (int rc = parser.Parse(doc, false)) return SetParseError(rc, parser.last_error_text());
-  if (int rc = parser.SetXPath(root)) return SetParseError(rc, parser.last_error_text());
   const size_t at = AttributeCut(rel);
-  const std::string element = rel.substr(0, at);
-  if (!element.empty()) {
-    if (int rc = parser.SetXPath(element)) return SetParseError(rc, parser.last_error_text());
-  }
+  const std::string attr = at == std::string::npos ? std::string() : rel.substr(at + 1);
   std::string value;
-  if (at != std::string::npos) {
-    if (int rc = parser.Attr(rel.substr(at + 1), value)) {
-      return SetParseError(rc, parser.last_error_text());
-    }
-  } else {
-    xml::XmlDomBuffer& dom = parser.Core().Dom();
-    value = std::string(dom.ElementText(dom.Current()));
+  if (int rc = feeds::ReadPathValue(*this, true, doc, root, rel.substr(0, at),
+                                    at == std::string::npos ? nullptr : &attr, value)) {
+    return rc;
   }
   path_value = value;
   if (answer) *answer = std::move(value);
@@ -160,16 +149,11 @@ int AtomEngine::SetPropertyByPath(std::string_view path_in, std::string_view val
   }
   std::string& extension =
       index >= 0 ? entries[static_cast<size_t>(index)].extension_xml : head.extension_xml;
-  const char* root = index >= 0 ? "entry" : "channel";
-  const std::string wrapped = std::string("<") + root + ">" + extension + "</" + root + ">";
-  feeds::FeedXmlParser parser;
-  parser.set_charset_mode(charset_mode());
-  if (int rc = parser.Parse(wrapped, false)) return SetParseError(rc, parser.last_error_text());
-  if (int rc = parser.SetXPath(std::string("/") + root)) {
-    return SetParseError(rc, parser.last_error_text());
-  }
   std::string rebuilt;
-  if (int rc = feeds::RebuildChildrenWithPath(*this, parser, rebuilt, rel, value)) return rc;
+  if (int rc = feeds::RebuildExtension(*this, true, extension, index >= 0 ? "entry" : "channel",
+                                       rel, value, rebuilt)) {
+    return rc;
+  }
   if (index >= 0) SetEntryChanged(index, true);
   extension = std::move(rebuilt);
   dirty = true;

@@ -185,6 +185,52 @@ int RebuildChildrenWithPath(EngineBase& engine, xml::XmlParser& parser, std::str
   return RebuildAt(engine, parser, out, path, value, 0);
 }
 
+int ReportParseError(EngineBase& engine, bool explain_no_markup, int code, std::string_view text) {
+  if (explain_no_markup && code == kFeedNoMarkup) {
+    return engine.Fail(code, "DOM tree unavailable: no XML markup was found in input text.");
+  }
+  return engine.Fail(code, text);
+}
+
+int ReadPathValue(EngineBase& engine, bool explain_no_markup, std::string_view doc,
+                  std::string_view root, std::string_view element, const std::string* attr,
+                  std::string& value) {
+  FeedXmlParser parser;
+  parser.set_charset_mode(engine.charset_mode());
+  const auto failed = [&](int rc) {
+    return ReportParseError(engine, explain_no_markup, rc, parser.last_error_text());
+  };
+  if (int rc = parser.Parse(doc, false)) return failed(rc);
+  if (int rc = parser.SetXPath(root)) return failed(rc);
+  if (!element.empty()) {
+    if (int rc = parser.SetXPath(element)) return failed(rc);
+  }
+  if (attr) {
+    if (int rc = parser.Attr(*attr, value)) return failed(rc);
+  } else {
+    const xml::XmlDomBuffer& dom = parser.Core().Dom();
+    value = std::string(dom.ElementText(dom.Current()));
+  }
+  return 0;
+}
+
+int RebuildExtension(EngineBase& engine, bool explain_no_markup, std::string_view extension,
+                     std::string_view root, std::string_view path, std::string_view value,
+                     std::string& rebuilt) {
+  std::string wrapped;
+  wrapped.append("<").append(root).append(">").append(extension).append("</").append(root).append(
+      ">");
+  FeedXmlParser parser;
+  parser.set_charset_mode(engine.charset_mode());
+  if (int rc = parser.Parse(wrapped, false)) {
+    return ReportParseError(engine, explain_no_markup, rc, parser.last_error_text());
+  }
+  if (int rc = parser.SetXPath("/" + std::string(root))) {
+    return ReportParseError(engine, explain_no_markup, rc, parser.last_error_text());
+  }
+  return RebuildChildrenWithPath(engine, parser, rebuilt, path, value);
+}
+
 std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t element) {
   std::vector<uint32_t> children;
   const int count = dom.ChildCountOrZero(element);

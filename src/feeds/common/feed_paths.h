@@ -57,6 +57,22 @@ class FeedXmlParser : public xml::XmlParser {
 int RebuildChildrenWithPath(EngineBase& engine, xml::XmlParser& parser, std::string& out,
                             std::string_view path, std::string_view value);
 
+// A temporary parser's failure in the engine's error text. With explain_no_markup a document
+// without markup (210) gets a text that says so.
+int ReportParseError(EngineBase& engine, bool explain_no_markup, int code, std::string_view text);
+
+// The text of the element at `element` below the root of `doc`, or its attribute `attr`
+// when one is given.
+int ReadPathValue(EngineBase& engine, bool explain_no_markup, std::string_view doc,
+                  std::string_view root, std::string_view element, const std::string* attr,
+                  std::string& value);
+
+// The extension markup with the path set to the value, into `rebuilt`; nothing changes on a
+// failure.
+int RebuildExtension(EngineBase& engine, bool explain_no_markup, std::string_view extension,
+                     std::string_view root, std::string_view path, std::string_view value,
+                     std::string& rebuilt);
+
 // The child elements of an element in document order, gathered in one walk so that the
 // reads made while handling each child do not make the walk start again.
 std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t element);

@@ -99,21 +99,13 @@ int RssEngine::GetPropertyByPath(std::string_view path_in, std::string* answer) 
     doc.append("</channel>");
     root = "/channel";
   }
-  feeds::FeedXmlParser parser;
-  parser.set_charset_mode(charset_mode());
-  if (int rc = parser.Parse(doc, false)) return Fail(rc, parser.last_error_text());
-  if (int rc = parser.SetXPath(root)) return Fail(rc, parser.last_error_text());
+  // The attribute part starts at the first "@" of all, so predicates cannot be used here.
   const size_t at = rel.find('@');
-  const std::string element = rel.substr(0, at);
-  if (!element.empty()) {
-    if (int rc = parser.SetXPath(element)) return Fail(rc, parser.last_error_text());
-  }
+  const std::string attr = at == std::string::npos ? std::string() : rel.substr(at + 1);
   std::string value;
-  if (at != std::string::npos) {
-    if (int rc = parser.Attr(rel.substr(at + 1), value)) return Fail(rc, parser.last_error_text());
-  } else {
-    xml::XmlDomBuffer& dom = parser.Core().Dom();
-    value = std::string(dom.ElementText(dom.Current()));
+  if (int rc = feeds::ReadPathValue(*this, false, doc, root, rel.substr(0, at),
+                                    at == std::string::npos ? nullptr : &attr, value)) {
+    return rc;
   }
   path_value = value;
   if (answer) *answer = std::move(value);
@@ -142,14 +134,11 @@ int RssEngine::SetPropertyByPath(std::string_view path_in, std::string_view valu
   }
   std::string& extension =
       index >= 0 ? items[static_cast<size_t>(index)].extension_xml : channel.extension_xml;
-  const char* root = index >= 0 ? "item" : "channel";
-  const std::string wrapped = std::string("<") + root + ">" + extension + "</" + root + ">";
-  feeds::FeedXmlParser parser;
-  parser.set_charset_mode(charset_mode());
-  if (int rc = parser.Parse(wrapped, false)) return Fail(rc, parser.last_error_text());
-  if (int rc = parser.SetXPath(std::string("/") + root)) return Fail(rc, parser.last_error_text());
   std::string rebuilt;
-  if (int rc = feeds::RebuildChildrenWithPath(*this, parser, rebuilt, rel, value)) return rc;
+  if (int rc = feeds::RebuildExtension(*this, false, extension, index >= 0 ? "item" : "channel",
+                                       rel, value, rebuilt)) {
+    return rc;
+  }
   if (index >= 0) SetItemModified(index, true);
   extension = std::move(rebuilt);
   dirty = true;
