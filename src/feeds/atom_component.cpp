@@ -1,5 +1,6 @@
 // Atom: the table that binds the component's ids to the Atom engine.
 #include "feeds/atom/atom_engine.h"
+#include "feeds/common/feed_rows.h"
 #include "framework/component_object.h"
 #include "http/http_rows.h"
 #include "zentrik/atom.h"
@@ -92,22 +93,6 @@ int SetResourceXml(E& e, std::string_view v) { return e.SetResourceXml(v); }
 PropValue AtomData(E& e) { return e.AtomData(); }
 int SetAtomData(E& e, std::string_view v) { return e.SetAtomData(v); }
 
-bool ValidNamespace(E& e, int i) { return e.CheckNamespaceIndex(i) == 0; }
-template <FeedText FeedNamespace::*Field>
-std::string NamespaceText(E& e, int i) {
-  if (e.CheckNamespaceIndex(i) != 0) {
-    e.set_last_error_code(feeds::kFeedIndex);
-    return {};
-  }
-  return (e.namespaces[static_cast<size_t>(i)].*Field).text;
-}
-template <FeedText FeedNamespace::*Field>
-int SetNamespaceText(E& e, int i, std::string_view v) {
-  if (e.CheckNamespaceIndex(i) != 0) return e.ReturnWithoutEpilogue(feeds::kFeedIndex);
-  (e.namespaces[static_cast<size_t>(i)].*Field).Set(v);
-  e.MarkDirty();
-  return 0;
-}
 
 #define ZK_FEED(id, f) TextProp<E, &HeadText<&H::f>, &SetHeadText<&H::f>>(id)
 #define ZK_FEED_TYPE(id, f) IntProp<E, &HeadType<&H::f>, &SetHeadType<&H::f>>(id)
@@ -201,13 +186,9 @@ const Property<E> kProperties[] = {
     HttpIfModifiedSinceProp<E>(ZK_ATOM_PROP_IF_MODIFIED_SINCE),
     HttpLocalFileProp<E>(ZK_ATOM_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_ATOM_PROP_LOCAL_HOST),
-    IntProp<E, &E::NamespaceCount, &E::SetNamespaceCount>(ZK_ATOM_PROP_NAMESPACE_COUNT),
-    CheckedList<E, &ValidNamespace>(
-        TextProp<E, &NamespaceText<&FeedNamespace::prefix>,
-                 &SetNamespaceText<&FeedNamespace::prefix>>(ZK_ATOM_PROP_NAMESPACE_PREFIX)),
-    CheckedList<E, &ValidNamespace>(
-        TextProp<E, &NamespaceText<&FeedNamespace::uri>, &SetNamespaceText<&FeedNamespace::uri>>(
-            ZK_ATOM_PROP_NAMESPACE_URI)),
+    feeds::NamespaceCountProp<E>(ZK_ATOM_PROP_NAMESPACE_COUNT),
+    feeds::NamespacePrefixProp<E>(ZK_ATOM_PROP_NAMESPACE_PREFIX),
+    feeds::NamespaceUriProp<E>(ZK_ATOM_PROP_NAMESPACE_URI),
     TextProp<E, &E::atom_other_headers, &E::atom_other_headers>(ZK_ATOM_PROP_OTHER_HEADERS),
     HttpParsedHeaderCountProp<E>(ZK_ATOM_PROP_PARSED_HEADER_COUNT),
     HttpParsedHeaderFieldProp<E>(ZK_ATOM_PROP_PARSED_HEADER_FIELD),

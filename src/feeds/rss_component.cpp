@@ -1,5 +1,6 @@
 // RSS: the table that binds the component's ids to the RSS engine.
 #include "feeds/rss/rss_engine.h"
+#include "feeds/common/feed_rows.h"
 #include "framework/component_object.h"
 #include "http/http_rows.h"
 #include "zentrik/rss.h"
@@ -52,22 +53,6 @@ int SetItemXml(E& e, int i, std::string_view v) {
   return e.SetItemXML(i, v);
 }
 
-bool ValidNamespace(E& e, int i) { return e.CheckNamespaceIndex(i) == 0; }
-template <FeedText FeedNamespace::*Field>
-std::string NamespaceText(E& e, int i) {
-  if (e.CheckNamespaceIndex(i) != 0) {
-    e.set_last_error_code(feeds::kFeedIndex);
-    return {};
-  }
-  return (e.namespaces[static_cast<size_t>(i)].*Field).text;
-}
-template <FeedText FeedNamespace::*Field>
-int SetNamespaceText(E& e, int i, std::string_view v) {
-  if (e.CheckNamespaceIndex(i) != 0) return e.ReturnWithoutEpilogue(feeds::kFeedIndex);
-  (e.namespaces[static_cast<size_t>(i)].*Field).Set(v);
-  e.MarkDirty();
-  return 0;
-}
 
 PropValue RssData(E& e) { return e.RSSData(); }
 int SetRssData(E& e, std::string_view v) { return e.SetRSSData(v); }
@@ -138,13 +123,9 @@ const Property<E> kProperties[] = {
     ZK_ITEM(ZK_RSS_PROP_ITEM_TITLE, title),
     HttpLocalFileProp<E>(ZK_RSS_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_RSS_PROP_LOCAL_HOST),
-    IntProp<E, &E::NamespaceCount, &E::SetNamespaceCount>(ZK_RSS_PROP_NAMESPACE_COUNT),
-    CheckedList<E, &ValidNamespace>(
-        TextProp<E, &NamespaceText<&FeedNamespace::prefix>,
-                 &SetNamespaceText<&FeedNamespace::prefix>>(ZK_RSS_PROP_NAMESPACE_PREFIX)),
-    CheckedList<E, &ValidNamespace>(
-        TextProp<E, &NamespaceText<&FeedNamespace::uri>, &SetNamespaceText<&FeedNamespace::uri>>(
-            ZK_RSS_PROP_NAMESPACE_URI)),
+    feeds::NamespaceCountProp<E>(ZK_RSS_PROP_NAMESPACE_COUNT),
+    feeds::NamespacePrefixProp<E>(ZK_RSS_PROP_NAMESPACE_PREFIX),
+    feeds::NamespaceUriProp<E>(ZK_RSS_PROP_NAMESPACE_URI),
     HttpOtherHeadersProp<E>(ZK_RSS_PROP_OTHER_HEADERS),
     HttpParsedHeaderCountProp<E>(ZK_RSS_PROP_PARSED_HEADER_COUNT),
     HttpParsedHeaderFieldProp<E>(ZK_RSS_PROP_PARSED_HEADER_FIELD),
