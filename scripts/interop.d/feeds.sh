@@ -1,7 +1,7 @@
 # Atom and RSS against Apache httpd serving four feeds (Atom 1.0, RSS 0.91, RSS 2.0, RDF), and
 # against xmllint (libxml2-utils) and Python's feedparser (python3-feedparser) as judges of the
 # documents that each build fetches, changes and writes again.
-INTEROP_FILTER='FeedsInterop*'
+INTEROP_FILTER='*FeedsInterop*'
 start_peer() {
   local modules=/usr/lib/apache2/modules dir=$WORK/feeds build kind
   mkdir -p "$dir" "$WORK/feed-docs"
@@ -108,7 +108,8 @@ CONF
     for kind in atom rss091 rss20 rdf; do
       local ours=$dir/ours-$build-$kind.xml verdict=$dir/verdict-$build-$kind.txt
       if ! xmllint --noout "$ours" >"$verdict" 2>&1; then continue; fi
-      python3 - "$WORK/feed-docs/$kind.xml" "$ours" "$kind" >"$verdict" 2>&1 <<'PY' || true
+      # The system's interpreter: feedparser comes from the Debian package.
+      /usr/bin/python3 - "$WORK/feed-docs/$kind.xml" "$ours" "$kind" >"$verdict" 2>&1 <<'PY' || true
 import sys, feedparser
 original, ours = (feedparser.parse(open(p, "rb").read()) for p in sys.argv[1:3])
 # An RDF item names itself in an attribute that the rss form has no place for.
