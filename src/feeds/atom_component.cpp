@@ -12,7 +12,6 @@ using E = AtomEngine;
 using F = AtomEntryFields;
 using H = AtomHead;
 
-constexpr char kInvalidIndex[] = "Invalid Index";
 
 template <FeedText H::*Field>
 const std::string& HeadText(E& e) {
