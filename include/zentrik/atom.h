@@ -26,7 +26,8 @@ ZK_DECLARE_COMPONENT(Atom)
 /* Properties (Atom_Get / Atom_Set). */
 /* Text: the Accept header; none when empty. */
 #define ZK_ATOM_PROP_ACCEPT 1
-/* Bytes: the feed document; reading builds it from the model while the model has changed, writing parses it into the model. */
+/* Bytes: the feed document; reading builds it from the model while the model has changed, writing
+ * parses it into the model. */
 #define ZK_ATOM_PROP_ATOM_DATA 2
 /* Integer: 0 Basic, 1 Digest, 2 none, 4 NTLM, 5 Negotiate (as in the HTTP component). */
 #define ZK_ATOM_PROP_AUTH_SCHEME 3
@@ -128,7 +129,8 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_PROP_ENTRY_COPYRIGHT 51
 /* Text, indexed: the older created element of entry i. */
 #define ZK_ATOM_PROP_ENTRY_CREATED 52
-/* Text, indexed: the whole markup, built from the fields when read and parsed into them when written of entry i. */
+/* Text, indexed: the whole markup, built from the fields when read and parsed into them when
+ * written of entry i. */
 #define ZK_ATOM_PROP_ENTRY_XML 53
 /* Text, indexed: the id of entry i. */
 #define ZK_ATOM_PROP_ENTRY_ID 54
@@ -168,7 +170,8 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_PROP_ENTRY_UPDATED 71
 /* Boolean: take a SOCKS firewall from the user's Internet Settings. */
 #define ZK_ATOM_PROP_FIREWALL_AUTO_DETECT 72
-/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 tunnel with NTLM, 5 tunnel with Negotiate; a write also sets FirewallPort. */
+/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 tunnel with NTLM, 5 tunnel with
+ * Negotiate; a write also sets FirewallPort. */
 #define ZK_ATOM_PROP_FIREWALL_TYPE 73
 /* Text: the firewall's host. */
 #define ZK_ATOM_PROP_FIREWALL_HOST 74
@@ -178,7 +181,8 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_PROP_FIREWALL_PORT 76
 /* Text: the user name for the firewall. */
 #define ZK_ATOM_PROP_FIREWALL_USER 77
-/* Integer: 0 never follow redirects, 1 always, 2 only to the same scheme, other values when the Redirect event accepts. */
+/* Integer: 0 never follow redirects, 1 always, 2 only to the same scheme, other values when the
+ * Redirect event accepts. */
 #define ZK_ATOM_PROP_FOLLOW_REDIRECTS 78
 /* Boolean, read only: no request is running. */
 #define ZK_ATOM_PROP_IDLE 79
@@ -220,7 +224,8 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_PROP_REFERER 97
 /* Text: the value of the Slug request header; none when empty. */
 #define ZK_ATOM_PROP_SLUG 98
-/* Integer: seconds a request may take; 60 by default, negative for requests that run through events. */
+/* Integer: seconds a request may take; 60 by default, negative for requests that run through
+ * events. */
 #define ZK_ATOM_PROP_TIMEOUT 99
 /* Bytes, read only: the body of the last reply. */
 #define ZK_ATOM_PROP_TRANSFERRED_DATA 100
@@ -254,7 +259,8 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_PROP_RESOURCE_COPYRIGHT 114
 /* Text: the older created element of the resource entry. */
 #define ZK_ATOM_PROP_RESOURCE_CREATED 115
-/* Text: the whole markup, built from the fields when read and parsed into them when written of the resource entry. */
+/* Text: the whole markup, built from the fields when read and parsed into them when written of the
+ * resource entry. */
 #define ZK_ATOM_PROP_RESOURCE_XML 116
 /* Text: the id of the resource entry. */
 #define ZK_ATOM_PROP_RESOURCE_ID 117
@@ -312,15 +318,18 @@ ZK_DECLARE_COMPONENT(Atom)
 #define ZK_ATOM_METHOD_GET_FEED 7
 /* GetProperty(path, answer): reads an element or attribute of the feed head or an entry by path. */
 #define ZK_ATOM_METHOD_GET_PROPERTY 8
-/* GetResource(url): fetches the URL into AtomData, reading it as a feed when its type is application/atom+xml. */
+/* GetResource(url): fetches the URL into AtomData, reading it as a feed when its type is
+ * application/atom+xml. */
 #define ZK_ATOM_METHOD_GET_RESOURCE 9
 /* Interrupt(): ends the running request. */
 #define ZK_ATOM_METHOD_INTERRUPT 10
-/* PostResource(url): POSTs the resource entry or ResourceFile; the reply entry becomes the resource entry. */
+/* PostResource(url): POSTs the resource entry or ResourceFile; the reply entry becomes the resource
+ * entry. */
 #define ZK_ATOM_METHOD_POST_RESOURCE 11
 /* Put(url): PUTs the request body the HTTP engine holds, without reading the reply. */
 #define ZK_ATOM_METHOD_PUT 12
-/* PutResource(url): PUTs the resource entry or ResourceFile; the reply entry becomes the resource entry. */
+/* PutResource(url): PUTs the resource entry or ResourceFile; the reply entry becomes the resource
+ * entry. */
 #define ZK_ATOM_METHOD_PUT_RESOURCE 13
 /* ReadFile(file name): reads a feed document from a file. */
 #define ZK_ATOM_METHOD_READ_FILE 14
@@ -359,4 +368,4 @@ ZK_DECLARE_COMPONENT(Atom)
 }
 #endif
 
-#endif  /* ZENTRIK_ATOM_H_ */
+#endif /* ZENTRIK_ATOM_H_ */

@@ -94,7 +94,8 @@ ZK_DECLARE_COMPONENT(RSS)
 #define ZK_RSS_PROP_COOKIE_VALUE 32
 /* Boolean: take a SOCKS firewall from the user's Internet Settings. */
 #define ZK_RSS_PROP_FIREWALL_AUTO_DETECT 33
-/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 tunnel with NTLM, 5 tunnel with Negotiate; a write also sets FirewallPort. */
+/* Integer: 0 none, 1 HTTP CONNECT tunnel, 2 SOCKS4, 3 SOCKS5, 4 tunnel with NTLM, 5 tunnel with
+ * Negotiate; a write also sets FirewallPort. */
 #define ZK_RSS_PROP_FIREWALL_TYPE 34
 /* Text: the firewall's host. */
 #define ZK_RSS_PROP_FIREWALL_HOST 35
@@ -104,7 +105,8 @@ ZK_DECLARE_COMPONENT(RSS)
 #define ZK_RSS_PROP_FIREWALL_PORT 37
 /* Text: the user name for the firewall. */
 #define ZK_RSS_PROP_FIREWALL_USER 38
-/* Integer: 0 never follow redirects, 1 always, 2 only to the same scheme, other values when the Redirect event accepts. */
+/* Integer: 0 never follow redirects, 1 always, 2 only to the same scheme, other values when the
+ * Redirect event accepts. */
 #define ZK_RSS_PROP_FOLLOW_REDIRECTS 39
 /* Boolean, read only: no request is running. */
 #define ZK_RSS_PROP_IDLE 40
@@ -132,7 +134,8 @@ ZK_DECLARE_COMPONENT(RSS)
 #define ZK_RSS_PROP_ITEM_GUID 51
 /* Boolean, indexed: the isPermaLink flag of item i's guid. */
 #define ZK_RSS_PROP_ITEM_GUID_IS_PERMA_LINK 52
-/* Text, indexed: the whole markup of item i, built from its fields when they changed; a write parses an item element into item i. */
+/* Text, indexed: the whole markup of item i, built from its fields when they changed; a write
+ * parses an item element into item i. */
 #define ZK_RSS_PROP_ITEM_XML 53
 /* Text, indexed: the link of item i. */
 #define ZK_RSS_PROP_ITEM_LINK 54
@@ -178,11 +181,13 @@ ZK_DECLARE_COMPONENT(RSS)
 #define ZK_RSS_PROP_PROXY_USER 74
 /* Text: the Referer header. */
 #define ZK_RSS_PROP_REFERER 75
-/* Text: the feed document; reading builds it from the model while the model has changed, writing parses it into the model. */
+/* Text: the feed document; reading builds it from the model while the model has changed, writing
+ * parses it into the model. */
 #define ZK_RSS_PROP_RSS_DATA 76
 /* Integer: 0 no version, 1 "0.91", 2 "0.92", 3 "2.0". */
 #define ZK_RSS_PROP_RSS_VERSION 77
-/* Integer: seconds a request may take; 60 by default, negative for requests that run through events. */
+/* Integer: seconds a request may take; 60 by default, negative for requests that run through
+ * events. */
 #define ZK_RSS_PROP_TIMEOUT 78
 /* Bytes, read only: the body of the last reply. */
 #define ZK_RSS_PROP_TRANSFERRED_DATA 79
@@ -242,7 +247,8 @@ ZK_DECLARE_COMPONENT(RSS)
 #define ZK_RSS_EVENT_HEADER 6
 /* OPMLHeader(Field, Value): an element of the OPML head. */
 #define ZK_RSS_EVENT_OPML_HEADER 7
-/* OPMLOutline(Level, Text, Type, Title, URL, XmlUrl, HtmlUrl, Created, Description, OtherAttributes): an outline of the OPML body, depth first. */
+/* OPMLOutline(Level, Text, Type, Title, URL, XmlUrl, HtmlUrl, Created, Description,
+ * OtherAttributes): an outline of the OPML body, depth first. */
 #define ZK_RSS_EVENT_OPML_OUTLINE 8
 /* Redirect(Location, Accept by reference): the server redirects; set Accept to follow. */
 #define ZK_RSS_EVENT_REDIRECT 9
@@ -259,4 +265,4 @@ ZK_DECLARE_COMPONENT(RSS)
 }
 #endif
 
-#endif  /* ZENTRIK_RSS_H_ */
+#endif /* ZENTRIK_RSS_H_ */

@@ -12,7 +12,6 @@ using E = AtomEngine;
 using F = AtomEntryFields;
 using H = AtomHead;
 
-
 template <FeedText H::*Field>
 const std::string& HeadText(E& e) {
   return (e.head.*Field).text;
@@ -91,7 +90,6 @@ int SetResourceXml(E& e, std::string_view v) { return e.SetResourceXml(v); }
 
 PropValue AtomData(E& e) { return e.AtomData(); }
 int SetAtomData(E& e, std::string_view v) { return e.SetAtomData(v); }
-
 
 #define ZK_FEED(id, f) TextProp<E, &HeadText<&H::f>, &SetHeadText<&H::f>>(id)
 #define ZK_FEED_TYPE(id, f) IntProp<E, &HeadType<&H::f>, &SetHeadType<&H::f>>(id)

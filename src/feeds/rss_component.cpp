@@ -1,6 +1,6 @@
 // RSS: the table that binds the component's ids to the RSS engine.
-#include "feeds/rss/rss_engine.h"
 #include "feeds/common/feed_rows.h"
+#include "feeds/rss/rss_engine.h"
 #include "framework/component_object.h"
 #include "http/http_rows.h"
 #include "zentrik/rss.h"
@@ -52,7 +52,6 @@ int SetItemXml(E& e, int i, std::string_view v) {
   if (e.CheckItemIndex(i) != 0) return e.ReturnWithoutEpilogue(feeds::kFeedIndex);
   return e.SetItemXML(i, v);
 }
-
 
 PropValue RssData(E& e) { return e.RSSData(); }
 int SetRssData(E& e, std::string_view v) { return e.SetRSSData(v); }

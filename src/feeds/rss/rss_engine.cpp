@@ -185,14 +185,13 @@ int RssEngine::OPMLAttr(std::string_view name, std::string* answer) {
   return rc;
 }
 
+// The reader passes texts of its own, not views into its document, since the handler may
+// reset the reader or start another read.
 void RssEngine::FireOPMLHeader(const std::string& name, const std::string& value) {
-  // Copies, since the handler may reset the reader or start another read.
-  const std::string n = name, v = value;
-  Raise(kOpmlHeader, {EventArg::Text(n), EventArg::Text(v)});
+  Raise(kOpmlHeader, {EventArg::Text(name), EventArg::Text(value)});
 }
 
-void RssEngine::FireOPMLOutline(const feeds::OpmlOutline& outline) {
-  const feeds::OpmlOutline o = outline;
+void RssEngine::FireOPMLOutline(const feeds::OpmlOutline& o) {
   Raise(kOpmlOutline, {EventArg::Int(o.level), EventArg::Text(o.text), EventArg::Text(o.type),
                        EventArg::Text(o.title), EventArg::Text(o.url), EventArg::Text(o.xml_url),
                        EventArg::Text(o.html_url), EventArg::Text(o.created),
