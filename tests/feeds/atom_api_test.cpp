@@ -263,6 +263,24 @@ TEST_F(AtomTest, WritesByPath) {
   EXPECT_NE(Data().find("<a><b>v</b></a>"), std::string::npos) << Data();
 }
 
+TEST_F(AtomTest, Utf16Forms) {
+  const std::u16string title = u"Caf\u00e9";
+  ASSERT_EQ(Atom_Set(client.object(), ZK_ATOM_PROP_FEED_TITLE + ZK_WIDE, 0,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>(title.c_str())), 0),
+            0);
+  const auto* back = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(
+      Atom_Get(client.object(), ZK_ATOM_PROP_FEED_TITLE + ZK_WIDE, 0, nullptr)));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::u16string(back), title);
+  const std::u16string path = u"title";
+  int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(path.c_str())), 0};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(Atom_Do(client.object(), ZK_ATOM_METHOD_GET_PROPERTY + ZK_WIDE, 2, values, lengths), 0);
+  const auto* answer = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[1]));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(std::u16string(answer), title);
+}
+
 TEST_F(AtomTest, FilesRoundTrip) {
   const std::string path = FeedTempPath("atom_round_trip.xml");
   ASSERT_EQ(SetData(kFeed), 0);
