@@ -67,9 +67,7 @@ int AtomEngine::SetEntryCount(int n) {
 }
 
 int AtomEngine::CheckEntryIndex(int i) {
-  if (i >= 0 && i < EntryCount()) return 0;
-  mutable_error_text() = kInvalidIndex;
-  return feeds::kFeedIndex;
+  return feeds::CheckListIndex(*this, i, entries.size(), kInvalidIndex);
 }
 
 int AtomEngine::SetEntryChanged(int i, bool changed) {
@@ -92,18 +90,13 @@ void AtomEngine::ClearResource() {
 }
 
 int AtomEngine::AddNamespace(std::string_view prefix, std::string_view uri) {
-  FeedNamespace ns;
-  ns.prefix.Set(prefix);
-  ns.uri.Set(uri);
-  namespaces.push_back(std::move(ns));
+  feeds::AppendNamespace(namespaces, prefix, uri);
   dirty = true;
   return 0;
 }
 
 int AtomEngine::CheckNamespaceIndex(int i) {
-  if (i >= 0 && i < NamespaceCount()) return 0;
-  mutable_error_text() = "Invalid index.";
-  return feeds::kFeedIndex;
+  return feeds::CheckListIndex(*this, i, namespaces.size(), "Invalid index.");
 }
 
 int AtomEngine::SetNamespaceCount(int n) {

@@ -256,6 +256,20 @@ std::vector<std::pair<std::string, std::string>> DeclarationsOf(std::string_view
   return out;
 }
 
+void AppendNamespace(std::vector<FeedNamespace>& list, std::string_view prefix,
+                     std::string_view uri) {
+  FeedNamespace ns;
+  ns.prefix.Set(prefix);
+  ns.uri.Set(uri);
+  list.push_back(std::move(ns));
+}
+
+int CheckListIndex(EngineBase& engine, int i, size_t count, const char* error_text) {
+  if (i >= 0 && static_cast<size_t>(i) < count) return 0;
+  engine.mutable_error_text() = error_text;
+  return kFeedIndex;
+}
+
 int ReadWholeFile(EngineBase& engine, const std::string& name, std::string& out) {
   FileHandle file;
   if (file.OpenForReadA(name, 0) != kFileOk)

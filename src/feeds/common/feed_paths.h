@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "feeds/common/feed_text.h"
 #include "xml/xml_parser.h"
 
 namespace zentrik {
@@ -79,6 +80,12 @@ std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t eleme
 
 // The namespace declarations (xmlns and xmlns:p) of a start tag as written.
 std::vector<std::pair<std::string, std::string>> DeclarationsOf(std::string_view markup);
+
+// The namespace list of a feed: an entry the application adds, and the index check with the
+// components' error text.
+void AppendNamespace(std::vector<FeedNamespace>& list, std::string_view prefix,
+                     std::string_view uri);
+int CheckListIndex(EngineBase& engine, int i, size_t count, const char* error_text);
 
 // Whole files. The codes and texts are the engine's.
 int ReadWholeFile(EngineBase& engine, const std::string& name, std::string& out);

@@ -70,9 +70,7 @@ int RssEngine::SetItemCount(int n) {
 }
 
 int RssEngine::CheckItemIndex(int i) {
-  if (i >= 0 && i < ItemCount()) return 0;
-  mutable_error_text() = kInvalidIndex;
-  return feeds::kFeedIndex;
+  return feeds::CheckListIndex(*this, i, items.size(), kInvalidIndex);
 }
 
 int RssEngine::SetItemModified(int i, bool flag) {
@@ -120,10 +118,7 @@ int RssEngine::AddItem(std::string_view title, std::string_view description,
 }
 
 int RssEngine::AddNamespace(std::string_view prefix, std::string_view uri) {
-  FeedNamespace ns;
-  ns.prefix.Set(prefix);
-  ns.uri.Set(uri);
-  namespaces.push_back(std::move(ns));
+  feeds::AppendNamespace(namespaces, prefix, uri);
   dirty = true;
   return 0;
 }
@@ -154,9 +149,7 @@ int RssEngine::SetNamespaceCount(int n) {
 }
 
 int RssEngine::CheckNamespaceIndex(int i) {
-  if (i >= 0 && i < NamespaceCount()) return 0;
-  mutable_error_text() = "Invalid index.";
-  return feeds::kFeedIndex;
+  return feeds::CheckListIndex(*this, i, namespaces.size(), "Invalid index.");
 }
 
 int RssEngine::SetRSSVersion(int version) {
