@@ -134,6 +134,19 @@ TEST_F(RssTest, NonAsciiAndDeclaredEncodings) {
   EXPECT_NE(doc.find("<title>caf\xE9</title>"), std::string::npos);
 }
 
+TEST_F(RssTest, EachPrefixIsDeclaredOnceAndChannelDeclarationsStay) {
+  ASSERT_EQ(
+      SetData("<rss xmlns:a=\"urn:a\"><channel xmlns:c=\"urn:c\"><c:x>1</c:x></channel></rss>"), 0);
+  calls.Call2(ZK_RSS_METHOD_ADD_NAMESPACE, "a", "urn:other");
+  calls.Call2(ZK_RSS_METHOD_ADD_NAMESPACE, "b", "urn:b");
+  const std::string doc = Data();
+  EXPECT_NE(doc.find("<rss xmlns:a=\"urn:a\" xmlns:b=\"urn:b\">\r\n"
+                     "  <channel xmlns:c=\"urn:c\">\r\n"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("<c:x>1</c:x>"), std::string::npos);
+}
+
 TEST_F(RssTest, ReadsRdf) {
   const std::string rdf =
       "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
