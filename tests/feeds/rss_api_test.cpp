@@ -297,6 +297,17 @@ TEST_F(RssTest, ReadsOpml) {
   EXPECT_EQ(client.CallText(ZK_RSS_METHOD_READ_OPML, path), 0);
   EXPECT_EQ(outlines, 5);
 
+  // Destroying the object from inside an event ends the walk.
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RSS_EVENT_OPML_OUTLINE) client.Destroy();
+  });
+  client.CallText(ZK_RSS_METHOD_READ_OPML, path);
+  EXPECT_FALSE(client.alive());
+  EXPECT_EQ(client.events_after_destroy(), 0);
+}
+
+TEST_F(RssTest, RefusesADocumentThatIsNoOpml) {
+  const std::string path = FeedTempPath("not.opml");
   WriteBytes(path, "<OPML><body/></OPML>");
   client.OnEvent(nullptr);
   EXPECT_EQ(client.CallText(ZK_RSS_METHOD_READ_OPML, path), 800);

@@ -22,6 +22,10 @@ void OpmlReader::Prepare() {
 
 int OpmlReader::Fail(int code, std::string_view text) { return owner_.Fail(code, text); }
 
+bool OpmlReader::Replaced(uint32_t generation) const {
+  return generation != generation_ || owner_.destroying();
+}
+
 int OpmlReader::ReadFile(const std::string& name) {
   Prepare();
   if (int rc = parser_.ParseFile(name)) return Fail(rc, parser_.last_error_text());

@@ -41,7 +41,8 @@ class OpmlReader {
 
  private:
   int Fail(int code, std::string_view text);
-  bool Replaced(uint32_t generation) const { return generation != generation_; }
+  // The document was replaced, or the object is going away, while an event ran.
+  bool Replaced(uint32_t generation) const;
   int WalkOutlines(uint32_t first, uint32_t generation);
   void Report(uint32_t element, int level, OpmlOutline& out);
 
