@@ -94,8 +94,6 @@ std::string ImapEngine::MailboxArgument() const {
 int ImapEngine::TaggedCommand(std::string_view command, const std::string* first,
                               const std::string* second, const std::string* literal, int mode,
                               bool check, bool hide_second) {
-  const std::string tag = NextTag();
-  if (command.empty()) return 0;
   std::string arguments;
   size_t traced = 0;
   if (first) {
@@ -118,6 +116,8 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
   // A line break in an argument would start a command of its own.
   if (check && HasLineBreak(arguments))
     return Fail(kImapProtocolError, "The argument must not contain CR or LF.");
+  const std::string tag = NextTag();
+  if (command.empty()) return 0;
   std::string line = tag;
   line.append(command).append(arguments);
   Trace(0, hide_second ? std::string_view(line).substr(0, tag.size() + command.size() + traced)
