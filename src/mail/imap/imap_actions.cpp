@@ -258,6 +258,9 @@ int ImapEngine::Search() {
   const bool uids = uid_mode || always_return_uids;
   // Criteria may carry quoted strings and literals of their own: they go as written.
   if (one_step_sort && !sort_criteria.empty()) {
+    // The criteria may stay raw; the sort keys never may.
+    if (HasLineBreak(sort_criteria))
+      return Fail(kImapProtocolError, "The argument must not contain CR or LF.");
     const std::string keys = "(" + sort_criteria + ") UTF-8";
     if (const int code = TaggedCommand(uids ? "UID SORT" : "SORT", &keys, &search_criteria, nullptr,
                                        1, escape_command);
