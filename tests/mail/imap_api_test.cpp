@@ -235,6 +235,38 @@ TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
+  const std::string mime = "Content-Type: text/plain\r\n\r\n";
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  // A literal that ends with its line's CR LF: the reply goes on on the next line.
+  peer.Expect("x0002 FETCH 1 FULL\r\n")
+      .Send("* 1 FETCH (ENVELOPE (NIL {4}\r\nab\r\n")
+      .Send(" NIL NIL NIL NIL NIL NIL NIL \"<id>\") FLAGS (\\Seen))\r\nx0002 OK done\r\n");
+  peer.Expect("x0003 UID FETCH 1 BODY[2.MIME]\r\n")
+      .Send("* 1 FETCH (UID 1 BODY[2.MIME] {" + std::to_string(mime.size()) + "}\r\n" + mime +
+            ")\r\nx0003 OK done\r\n")
+      .Expect("x0004 UID FETCH 1 BODY[3.MIME]\r\n")
+      .Send("x0004 NO no such part\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT), "ab\r\n");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_NET_ID), "<id>");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_FLAGS), "(\\Seen)");
+  imap.SetInt(ZK_IMAP_PROP_UID_MODE, 1);
+  EXPECT_EQ(Config("FetchMessageMIMEPartHeaders=2"), "Content-Type: text/plain");
+  // A failed fetch answers its code and no earlier part's headers.
+  std::string answer = "unset";
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_CONFIG, "FetchMessageMIMEPartHeaders=3", &answer), 311);
+  EXPECT_EQ(answer, "");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   ScriptedPeer peer;
   peer.Send(kGreeting)
