@@ -114,11 +114,7 @@ int ImapEngine::ReceiveTextLiteral() {
   } else if (item.kind == FetchItem::Kind::kLiteral) {
     const size_t n = item.size;
     size_t count = 0;
-    while (count < n) {
-      if (code = NextLine(); code != 0) break;
-      ChangeAcceptData(false);
-      RearmDeadlineAfterActivity();
-      std::string line = reply();
+    const auto deliver = [&](std::string line) {
       const size_t missing = n - count;
       size_t eol = 0;
       if (line.size() >= missing)
@@ -127,12 +123,20 @@ int ImapEngine::ReceiveTextLiteral() {
         eol = std::min<size_t>(2, missing - line.size());
       const size_t so_far = count;
       count += line.size() + eol;
-      code = DeliverTextPiece(std::move(line), static_cast<int64_t>(so_far),
+      return DeliverTextPiece(std::move(line), static_cast<int64_t>(so_far),
                               static_cast<int64_t>(n), eol, count >= n, jis);
-      if (code != 0) {
-        DropInMidReply();
-        break;
-      }
+    };
+    while (count < n && code == 0) {
+      if (code = NextLine(); code != 0) break;
+      ChangeAcceptData(false);
+      RearmDeadlineAfterActivity();
+      code = deliver(reply());
+      // Lines already buffered are taken without a wait step each; the wait above still
+      // runs for every buffer's worth, so interrupts and the deadline are seen.
+      std::string_view more;
+      while (code == 0 && count < n && receive_buffer().NextLine(&more))
+        code = deliver(std::string(more));
+      if (code != 0) DropInMidReply();
     }
     in_literal_ = false;
   }
