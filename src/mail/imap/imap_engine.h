@@ -89,6 +89,7 @@ class ImapEngine : public TcpClient {
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
   int FireError(int code, std::string_view text) override;
+  int DispatchDataIn(std::string_view bytes, bool line_complete) override;
   int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Operations the component calls.
@@ -196,6 +197,8 @@ class ImapEngine : public TcpClient {
   int ReceiveTextLiteral();
   int DeliverTextPiece(std::string piece, int64_t so_far, int64_t total, size_t line_end, bool last,
                        bool jis);
+  int FlushLocalFile();
+  int ReadTextLiteral(size_t size, bool jis);
   int ReadHeaderLiteral();
   void AddHeaderLine(std::string_view line, bool raise);
 
@@ -218,6 +221,17 @@ class ImapEngine : public TcpClient {
   bool in_literal_ = false;  // a literal of the reply is not yet read whole
   bool set_holds_uids_ = false;
   std::string base64_carry_;
+  std::string file_buffer_;  // LocalFile bytes gathered into larger writes
+  // A text or part literal being read straight from the receive loop.
+  struct LiteralSink {
+    bool active = false;
+    bool jis = false;
+    size_t size = 0;
+    size_t count = 0;
+    int code = 0;
+    std::string pending;  // pieces of a line longer than the buffer
+  };
+  LiteralSink sink_;
   bool jis_converted_ = false;
   bool text_part_ = true;
 };

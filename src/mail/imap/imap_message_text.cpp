@@ -24,7 +24,16 @@ bool ItemMatches(std::string_view name, std::string_view wanted) {
   return name.size() == wanted.size() || name[wanted.size()] == '<';
 }
 
+constexpr size_t kFileWriteBlock = 65536;
+
 }  // namespace
+
+int ImapEngine::FlushLocalFile() {
+  if (file_buffer_.empty()) return 0;
+  const int code = WriteLocalFile(file_buffer_);
+  file_buffer_.clear();
+  return code;
+}
 
 bool ImapEngine::FindFetchItem(FetchItem& item) {
   ImapReply line;
@@ -105,41 +114,19 @@ int ImapEngine::ReceiveTextLiteral() {
     }
   }
   Raise(kStartTransfer, {EventArg::Int(1)});
+  file_buffer_.clear();
   base64_carry_.clear();
   jis_converted_ = false;
   const bool jis = charset_mode() == 1 && jis_text && TextPart();
   int code = 0;
   if (item.kind == FetchItem::Kind::kQuoted) {
     code = DeliverTextPiece(item.data, 0, static_cast<int64_t>(item.size), 0, true, jis);
-  } else if (item.kind == FetchItem::Kind::kLiteral) {
-    const size_t n = item.size;
-    size_t count = 0;
-    const auto deliver = [&](std::string line) {
-      const size_t missing = n - count;
-      size_t eol = 0;
-      if (line.size() >= missing)
-        line.resize(missing);
-      else
-        eol = std::min<size_t>(2, missing - line.size());
-      const size_t so_far = count;
-      count += line.size() + eol;
-      return DeliverTextPiece(std::move(line), static_cast<int64_t>(so_far),
-                              static_cast<int64_t>(n), eol, count >= n, jis);
-    };
-    while (count < n && code == 0) {
-      if (code = NextLine(); code != 0) break;
-      ChangeAcceptData(false);
-      RearmDeadlineAfterActivity();
-      code = deliver(reply());
-      // Lines already buffered are taken without a wait step each; the wait above still
-      // runs for every buffer's worth, so interrupts and the deadline are seen.
-      std::string_view more;
-      while (code == 0 && count < n && receive_buffer().NextLine(&more))
-        code = deliver(std::string(more));
-      if (code != 0) DropInMidReply();
-    }
+  } else if (item.kind == FetchItem::Kind::kLiteral && item.size > 0) {
+    code = ReadTextLiteral(item.size, jis);
     in_literal_ = false;
   }
+  // What arrived stays in the file, also when the reply was cut short.
+  if (const int flushed = FlushLocalFile(); code == 0 && flushed != 0) code = flushed;
   if (code != 0) {
     CloseLocalFile();
     return code;
@@ -160,6 +147,60 @@ int ImapEngine::ReceiveTextLiteral() {
   }
   Raise(kEndTransfer, {EventArg::Int(1)});
   CloseLocalFile();
+  return 0;
+}
+
+int ImapEngine::ReadTextLiteral(size_t size, bool jis) {
+  sink_ = LiteralSink{};
+  sink_.active = true;
+  sink_.size = size;
+  sink_.jis = jis;
+  // The lines are taken as they arrive, every buffered one in the same pass; the wait still
+  // sees interrupts, the deadline and the message queue.
+  ChangeAcceptData(true);
+  int code = 0;
+  int steps = 0;
+  while (sink_.active) {
+    if (!connected_flag() || !WaitStep()) {
+      sink_.active = false;
+      code = kInterrupted;
+      break;
+    }
+    if (++steps > 1000) {
+      if (!in_receive()) RunReceive(ReceiveMode::kReadNotification);
+      steps = 0;
+    }
+  }
+  ChangeAcceptData(false);
+  if (code == 0) code = sink_.code;
+  if (code != 0 && sink_.count < sink_.size) DropInMidReply();
+  return code;
+}
+
+int ImapEngine::DispatchDataIn(std::string_view bytes, bool complete) {
+  if (!sink_.active) return TcpClient::DispatchDataIn(bytes, complete);
+  sink_.pending.append(bytes);
+  if (!complete) return 0;  // a piece of a line longer than the buffer
+  std::string line = std::move(sink_.pending);
+  sink_.pending.clear();
+  RearmDeadlineAfterActivity();
+  const size_t missing = sink_.size - sink_.count;
+  size_t eol = 0;
+  if (line.size() >= missing)
+    line.resize(missing);
+  else
+    eol = std::min<size_t>(2, missing - line.size());
+  const size_t so_far = sink_.count;
+  sink_.count += line.size() + eol;
+  const bool last = sink_.count >= sink_.size;
+  const int code = DeliverTextPiece(std::move(line), static_cast<int64_t>(so_far),
+                                    static_cast<int64_t>(sink_.size), eol, last, sink_.jis);
+  if (code != 0 || last) {
+    // What follows the literal stays buffered for the reply loop.
+    sink_.code = code;
+    sink_.active = false;
+    ChangeAcceptData(false);
+  }
   return 0;
 }
 
@@ -201,9 +242,10 @@ int ImapEngine::DeliverTextPiece(std::string piece, int64_t so_far, int64_t tota
   }
   const std::string_view eol = std::string_view("\r\n").substr(0, add_line_end ? line_end : 0);
   if (local_file().IsOpen()) {
-    if (const int code = WriteLocalFile(piece); code != 0) return code;
-    if (!eol.empty())
-      if (const int code = WriteLocalFile(eol); code != 0) return code;
+    // Gathered into larger writes: one write a line costs more than the line's reading.
+    file_buffer_.append(piece).append(eol);
+    if (file_buffer_.size() >= kFileWriteBlock)
+      if (const int code = FlushLocalFile(); code != 0) return code;
   } else {
     message_text.append(piece).append(eol);
   }
