@@ -328,6 +328,65 @@ TEST_F(ImapTest, SaslLoginsPassOverUntaggedLinesAndCheckTheServersProof) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(ImapTest, NtlmAnswersTheBareAndTheChallengingContinuation) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  std::string first, second;
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("x0000 AUTHENTICATE NTLM\r\n")
+      .Send("+\r\n")
+      .Do([&](TestSocket& s) { first = ReadPeerLine(s); })
+      .Send("+ " + challenge + "\r\n")
+      .Do([&](TestSocket& s) { second = ReadPeerLine(s); })
+      .Send("x0000 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Config("UseSystemSSPI=False");
+  imap.SetInt(ZK_IMAP_PROP_AUTH_MECHANISM, 2);
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CONNECT), 0) << imap.LastError();
+  EXPECT_EQ(first.rfind("TlRMTVNTUAAB", 0), 0u) << first;
+  EXPECT_EQ(second.rfind("TlRMTVNTUAAD", 0), 0u) << second;
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// With Japanese handling on, text parts are turned from ISO-2022-JP into Shift_JIS, while a
+// binary part that happens to hold the same bytes is delivered as it came.
+TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
+  const std::string jis = "\x1b$B0!\x1b(B";
+  const std::string name = ::testing::TempDir() + "imap_binary.bin";
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  const std::string body =
+      "* 1 FETCH (BODY ((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 8 1)"
+      "(\"IMAGE\" \"PNG\" NIL NIL NIL \"BASE64\" 12) \"MIXED\"))\r\n";
+  peer.Expect("x0002 FETCH 1 FULL\r\n")
+      .Send(body + "x0002 OK done\r\n")
+      .Expect("x0003 FETCH 1 BODY[1]\r\n")
+      .Send("* 1 FETCH (BODY[1] {8}\r\n" + jis + ")\r\nx0003 OK done\r\n")
+      .Expect("x0004 FETCH 1 FULL\r\n")
+      .Send(body + "x0004 OK done\r\n")
+      .Expect("x0005 FETCH 1 BODY[2]\r\n")
+      .Send("* 1 FETCH (BODY[2] {12}\r\n" + Base64(jis) + ")\r\nx0005 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  Config("CharsetMode=1");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "1"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "\x88\x9f");
+  imap.SetInt(ZK_IMAP_PROP_AUTO_DECODE_PARTS, 1);
+  imap.SetText(ZK_IMAP_PROP_LOCAL_FILE, name);
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "2"), 0) << imap.LastError();
+  EXPECT_EQ(ReadWholeFile(name), jis);
+  std::remove(name.c_str());
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   ScriptedPeer peer;
   LoginAndSelect(peer);
