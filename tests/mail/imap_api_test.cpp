@@ -197,11 +197,14 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
 
 TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
   const std::string name = ::testing::TempDir() + "imap_part.bin";
+  // A literal nobody asked for, whose lines look like a reply.
+  const std::string fake = "* 1 FETCH (RFC822.TEXT \"no\")\r\n";
   ScriptedPeer peer;
   LoginAndSelect(peer);
   // The literal ends inside a line: nothing is added after its last byte.
   peer.Expect("x0002 FETCH 1 RFC822.TEXT\r\n")
       .Send("* 1 FETCH (FLAGS (\\Seen))\r\n* 1 FETCH (RFC822.TEXT {11}\r\nab\r\n.c\r\nxyz)\r\n")
+      .Send("* 1 FETCH (BODY[HEADER] {" + std::to_string(fake.size()) + "}\r\n" + fake + ")\r\n")
       .Send("x0002 OK done\r\n");
   // A quoted string is the data itself, once.
   peer.Expect("x0003 FETCH 1 BODY[1]\r\n")

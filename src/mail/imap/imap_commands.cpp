@@ -169,7 +169,18 @@ int ImapEngine::ReplyLoop(const std::string& tag) {
     }
     acc_.text.append(line);
     if (acc_.text.starts_with("*")) {
+      literal_taken_ = false;
       if (const int code = Dispatch(); code != 0) return code;
+      // A literal that the fetch did not ask for is passed over whole, so that its lines
+      // are never read as replies.
+      size_t n = 0, at = 0;
+      if (!folds && current_action_ != kConnect && !literal_taken_ &&
+          LiteralAnnounced(acc_.text, &n, &at)) {
+        line = acc_.text;
+        acc_.Clear();
+        if (const int code = FoldLiterals(line); code != 0) return code;
+        acc_.text.append(line);
+      }
     }
     if (current_action_ == kConnect) {
       int outcome = kSaslNotMine;

@@ -217,8 +217,9 @@ class ImapEngine : public TcpClient {
 
   int tag_counter_ = 0;
   int current_action_ = 0;
-  ImapReply acc_;            // the reply being read, literals folded in
-  bool in_literal_ = false;  // a literal of the reply is not yet read whole
+  ImapReply acc_;               // the reply being read, literals folded in
+  bool in_literal_ = false;     // a literal of the reply is not yet read whole
+  bool literal_taken_ = false;  // the running fetch read the reply's literal itself
   bool set_holds_uids_ = false;
   std::string base64_carry_;
   std::string file_buffer_;  // LocalFile bytes gathered into larger writes

@@ -104,6 +104,7 @@ bool ImapEngine::TextPart() const {
 int ImapEngine::ReceiveTextLiteral() {
   FetchItem item;
   if (!FindFetchItem(item)) return 0;  // a line without the data changes nothing
+  literal_taken_ = true;
   message_text.clear();
   in_literal_ = item.kind == FetchItem::Kind::kLiteral && item.size > 0;
   if (!local_file_name().empty()) {
@@ -259,6 +260,7 @@ int ImapEngine::DeliverTextPiece(std::string piece, int64_t so_far, int64_t tota
 int ImapEngine::ReadHeaderLiteral() {
   FetchItem item;
   if (!FindFetchItem(item)) return 0;
+  literal_taken_ = true;
   message_headers.Clear();
   if (item.kind == FetchItem::Kind::kQuoted) {
     size_t pos = 0;
