@@ -222,8 +222,10 @@ TEST_F(WebDavTest, ListDirectoryGivesOneRecordPerPropstat) {
       "</propstat></response></multistatus>";
   Serve({Multistatus(reply), Multistatus("")});
   Config("CodePage=1252");
+  client.SetInt(ZK_WEBDAV_PROP_DEPTH, 7);  // no Depth header
   ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/d/"), 0) << client.LastError();
   EXPECT_TRUE(requests.at(0).body.empty());
+  EXPECT_EQ(requests.at(0).head.find("Depth"), std::string::npos);
   ASSERT_EQ(client.GetInt(ZK_WEBDAV_PROP_RESOURCE_COUNT), 3);
   EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_URI, 0), "/d/a&amp;b");
   EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_DISPLAY_NAME, 0),
