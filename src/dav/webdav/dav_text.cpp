@@ -1,0 +1,168 @@
+#include "dav/webdav/dav_text.h"
+
+#include <array>
+#include <cstdint>
+
+#include "platform/codepage.h"
+
+namespace zentrik::dav {
+namespace {
+
+struct Entity {
+  std::string_view name;
+  char value;
+};
+constexpr std::array<Entity, 5> kEntities{{
+    {"lt", '<'},
+    {"gt", '>'},
+    {"amp", '&'},
+    {"apos", '\''},
+    {"quot", '"'},
+}};
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code point of a numeric reference "&#...;" at the start of `text`, with its length;
+// 0 when there is none there.
+size_t NumericReference(std::string_view text, uint32_t& code_point) {
+  if (text.size() < 4 || text[0] != '&' || text[1] != '#') return 0;
+  const bool hex = text[2] == 'x' || text[2] == 'X';
+  size_t i = hex ? 3 : 2;
+  const size_t first = i;
+  uint64_t value = 0;
+  for (; i < text.size() && text[i] != ';'; ++i) {
+    const int digit = hex ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+    if (digit < 0) return 0;
+    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    if (value > kMaxCodePoint) return 0;
+  }
+  if (i == first || i >= text.size()) return 0;
+  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  code_point = static_cast<uint32_t>(value);
+  return i + 1;
+}
+
+// The length of a predefined entity at the start of `text`, its character in `value`.
+size_t NamedReference(std::string_view text, char& value) {
+  for (const Entity& e : kEntities) {
+    if (text.size() >= e.name.size() + 2 && text.substr(1, e.name.size()) == e.name &&
+        text[e.name.size() + 1] == ';') {
+      value = e.value;
+      return e.name.size() + 2;
+    }
+  }
+  return 0;
+}
+
+void AppendCodePoint(std::string& out, uint32_t cp, unsigned code_page) {
+  std::u16string wide;
+  if (cp < 0x10000) {
+    wide.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    wide.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    wide.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+  out.append(platform::FromUtf16(wide, code_page));
+}
+
+}  // namespace
+
+void DecodeXmlEntities(std::string& out, std::string_view text, unsigned code_page) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t amp = text.find('&', i);
+    if (amp == std::string_view::npos) break;
+    out.append(text.substr(i, amp - i));
+    const std::string_view rest = text.substr(amp);
+    char value = 0;
+    uint32_t code_point = 0;
+    if (const size_t n = NamedReference(rest, value); n != 0) {
+      out.push_back(value);
+      i = amp + n;
+    } else if (const size_t m = NumericReference(rest, code_point); m != 0) {
+      AppendCodePoint(out, code_point, code_page);
+      i = amp + m;
+    } else {
+      out.push_back('&');
+      i = amp + 1;
+    }
+  }
+  if (i < text.size()) out.append(text.substr(i));
+}
+
+void AppendEscapedXml(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    char value = 0;
+    uint32_t code_point = 0;
+    switch (c) {
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      case '"':
+        out.append("&quot;");
+        break;
+      case '&': {
+        const std::string_view rest = text.substr(i);
+        if (NamedReference(rest, value) != 0 || NumericReference(rest, code_point) != 0)
+          out.push_back('&');
+        else
+          out.append("&amp;");
+        break;
+      }
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    uint32_t cp = 0;
+    uint32_t minimum = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+      minimum = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+      minimum = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+      minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + extra >= text.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if (cp < minimum || cp > kMaxCodePoint || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace zentrik::dav
