@@ -194,7 +194,8 @@ TEST(IcalReader, AlarmsFreeBusyAndTimeZone) {
   EXPECT_EQ(event.time_zone.tz_id, "Z");
   EXPECT_EQ(event.time_zone.standard_tz_offset_to, "+0100");
   ASSERT_EQ(host.free_busy.size(), 2u);
-  EXPECT_EQ(host.free_busy[0], (std::pair<std::string, std::string>("BUSY", "20240101T100000Z/PT1H")));
+  EXPECT_EQ(host.free_busy[0],
+            (std::pair<std::string, std::string>("BUSY", "20240101T100000Z/PT1H")));
   EXPECT_EQ(host.free_busy[1].first, "");
   ASSERT_EQ(event.free_busy.Count(), 4);
   EXPECT_EQ(event.free_busy.Get(2), "20240102T100000Z/PT1H");

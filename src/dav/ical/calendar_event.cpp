@@ -7,10 +7,9 @@ namespace zentrik {
 
 bool CalendarTimeZone::IsPresent() const {
   for (const std::string* text :
-       {&tz_id, &last_modified, &url, &standard_dt_start, &standard_rrule,
-        &standard_tz_offset_from, &standard_tz_offset_to, &standard_tz_name, &daylight_dt_start,
-        &daylight_rrule, &daylight_tz_offset_from, &daylight_tz_offset_to, &daylight_tz_name,
-        &imported_markup}) {
+       {&tz_id, &last_modified, &url, &standard_dt_start, &standard_rrule, &standard_tz_offset_from,
+        &standard_tz_offset_to, &standard_tz_name, &daylight_dt_start, &daylight_rrule,
+        &daylight_tz_offset_from, &daylight_tz_offset_to, &daylight_tz_name, &imported_markup}) {
     if (!text->empty()) return true;
   }
   return false;
@@ -132,9 +131,10 @@ void CalendarEvent::Reset() {
   alarms.Clear();
   time_zone.Reset();
   for (std::string* text :
-       {&attendee, &categories, &klass, &completed, &created, &description, &dt_end,
-        &last_modified, &location, &organizer, &recurrence_id, &rrule, &dt_start, &status,
-        &summary, &dt_stamp, &transp, &uid, &duration, &rdate, &exdate, &exrule}) {
+       {&attendee, &categories,    &klass,    &completed, &created,       &description,
+        &dt_end,   &last_modified, &location, &organizer, &recurrence_id, &rrule,
+        &dt_start, &status,        &summary,  &dt_stamp,  &transp,        &uid,
+        &duration, &rdate,         &exdate,   &exrule}) {
     text->clear();
   }
   event_type = 0;
