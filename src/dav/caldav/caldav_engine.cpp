@@ -101,6 +101,16 @@ int CalDavEngine::FireFreeBusy(std::string_view type, std::string_view range) {
 
 // ---- Import and export ---------------------------------------------------------------
 
+// One step of the message wait between objects. The action has ended, so an interrupt that
+// the step meets stops nothing, and its text must not stand as the method's error.
+void CalDavEngine::Breathe() {
+  std::string text = last_error_text();
+  const int code = last_error_code();
+  WaitStep(0, window());
+  mutable_error_text() = std::move(text);
+  set_last_error_code(code);
+}
+
 void CalDavEngine::TraceXml(std::string_view xml) { FireTransfer(2, 0, 0, xml); }
 
 void CalDavEngine::ComponentRead(std::string_view markup) {
@@ -108,12 +118,12 @@ void CalDavEngine::ComponentRead(std::string_view markup) {
   std::string uri = event.url.empty() ? url : event.url;
   std::string data = debug_trace ? std::string(markup) : event.calendar_data;
   FireEventDetails(uri, reply_head().status_line, event.etag, data);
-  WaitStep(0, window());
+  Breathe();
 }
 
 void CalDavEngine::FreeBusyRead(std::string_view type, std::string_view period) {
   FireFreeBusy(type, period);
-  WaitStep(0, window());
+  Breathe();
 }
 
 int CalDavEngine::ImportCalendar(std::string_view text, ImportMode mode, bool from_reply) {
@@ -200,7 +210,7 @@ int CalDavEngine::OnResponse(const ReportResponse& r) {
   int rc = ImportCalendar(r.calendar_data, ImportMode::kFirst, true);
   if (rc != 0) return rc;
   FireEventDetails(r.href, event.response_status, event.etag, event.calendar_data);
-  WaitStep(0, window());
+  Breathe();
   return 0;
 }
 

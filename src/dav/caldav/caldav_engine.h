@@ -76,6 +76,7 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
   void SetCalDavNamespaces();
   BodyNamespaces Namespaces() const { return BodyNamespaces{}; }
   int ReadReport();
+  void Breathe();
 
   // CalendarImportHost
   bool DebugTrace() const override { return debug_trace; }

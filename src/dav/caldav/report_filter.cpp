@@ -1,28 +1,12 @@
 #include "dav/caldav/report_filter.h"
 
 #include "dav/ical/ical_writer.h"
+#include "dav/webdav/dav_text.h"
 
 namespace zentrik {
 namespace {
 
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// True when the text starts with a predefined entity or a character reference.
-bool StartsWithReference(std::string_view text) {
-  for (std::string_view entity : {"&lt;", "&gt;", "&amp;", "&apos;", "&quot;"}) {
-    if (text.starts_with(entity)) return true;
-  }
-  if (!text.starts_with("&#")) return false;
-  size_t i = 2;
-  bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-  if (hex) ++i;
-  size_t digits = i;
-  while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsDigit(text[i]))) ++i;
-  return i > digits && i < text.size() && text[i] == ';';
-}
 
 void OpenBody(std::string& out, const BodyNamespaces& ns, std::string_view root) {
   out.append(kXmlDeclaration);
@@ -32,14 +16,14 @@ void OpenBody(std::string& out, const BodyNamespaces& ns, std::string_view root)
 std::string Attribute(std::string_view name, std::string_view value) {
   std::string out(name);
   out.append("=\"");
-  AppendXmlSafe(out, value);
+  dav::AppendEscapedXml(out, value);
   out.push_back('"');
   return out;
 }
 
 std::string Safe(std::string_view text) {
   std::string out;
-  AppendXmlSafe(out, text);
+  dav::AppendEscapedXml(out, text);
   return out;
 }
 
@@ -108,32 +92,6 @@ void ReportFilter::ParsePropertyFilter() {
     rest.remove_prefix(comma + 1);
     // Control bytes (and bytes from 128 up, read as signed) after a comma are skipped.
     while (!rest.empty() && static_cast<signed char>(rest.front()) < 32) rest.remove_prefix(1);
-  }
-}
-
-void AppendXmlSafe(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    switch (c) {
-      case '<':
-        out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
-        break;
-      case '"':
-        out.append("&quot;");
-        break;
-      case '&':
-        if (StartsWithReference(text.substr(i))) {
-          out.push_back('&');
-        } else {
-          out.append("&amp;");
-        }
-        break;
-      default:
-        out.push_back(c);
-    }
   }
 }
 

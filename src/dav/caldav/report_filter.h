@@ -51,10 +51,6 @@ struct BodyNamespaces {
   std::string declarations = " xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"";
 };
 
-// Texts placed into markup: <, >, the double quote and an & that begins no entity or
-// character reference are escaped, so that no field can add markup; other bytes stay.
-void AppendXmlSafe(std::string& out, std::string_view text);
-
 void WriteOpenTag(std::string& out, std::string_view prefix, std::string_view name,
                   std::string_view attributes = {});
 void WriteCloseTag(std::string& out, std::string_view prefix, std::string_view name);

@@ -4,22 +4,13 @@
 
 #include "dav/caldav/report_filter.h"
 #include "dav/ical/dom_walk.h"
-#include "xml/xml_codes.h"
 #include "xml/xml_parser.h"
 
 namespace zentrik {
 
 int ReadReportReply(std::string_view body, ReportReplyHost& host, std::string& error_text) {
   xml::XmlParser parser;
-  parser.Reset();
-  parser.ResetCore();
-  auto& settings = parser.Core().Settings();
-  settings.validate = true;
-  settings.build_dom = true;
-  settings.keep_original_text = true;
-  int code = parser.Input(body);
-  if (code == 0) code = parser.Flush(true);
-  if (code == xml::kXmlNoDom || code == xml::kXmlSeveralRoots) code = 0;
+  int code = dom::Parse(parser, body, error_text);
   if (code == 0) code = parser.SetXPath("/");
   if (code != 0) {
     error_text = parser.last_error_text();

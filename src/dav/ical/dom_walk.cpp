@@ -1,6 +1,7 @@
 #include "dav/ical/dom_walk.h"
 
 #include "framework/text/string_helpers.h"
+#include "xml/xml_codes.h"
 
 namespace zentrik::dom {
 namespace {
@@ -12,6 +13,20 @@ bool NameMatches(const xml::XmlDomBuffer& dom, uint32_t child, std::string_view 
 }
 
 }  // namespace
+
+int Parse(xml::XmlParser& parser, std::string_view text, std::string& error_text) {
+  parser.Reset();
+  parser.ResetCore();
+  auto& settings = parser.Core().Settings();
+  settings.validate = true;
+  settings.build_dom = true;
+  settings.keep_original_text = true;
+  int code = parser.Input(text);
+  if (code == 0) code = parser.Flush(true);
+  if (code == xml::kXmlNoDom || code == xml::kXmlSeveralRoots) code = 0;
+  if (code != 0) error_text = parser.last_error_text();
+  return code;
+}
 
 std::vector<uint32_t> Children(const xml::XmlDomBuffer& dom, uint32_t element) {
   std::vector<uint32_t> out;

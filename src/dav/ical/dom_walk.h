@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "xml/xml_dom_buffer.h"
+#include "xml/xml_parser.h"
 
 namespace zentrik::dom {
+
+// Parses the whole text into the parser's DOM (the input kept, so that markup can be read
+// back); 0, or the parser's code with its text in error_text. A text without markup fails
+// nothing.
+int Parse(xml::XmlParser& parser, std::string_view text, std::string& error_text);
 
 // The offsets of the element's child elements, in document order; none for element 0.
 std::vector<uint32_t> Children(const xml::XmlDomBuffer& dom, uint32_t element);

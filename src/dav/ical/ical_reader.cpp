@@ -5,7 +5,6 @@
 #include "dav/ical/dom_walk.h"
 #include "dav/ical/ical_xml.h"
 #include "framework/text/string_helpers.h"
-#include "xml/xml_codes.h"
 #include "xml/xml_parser.h"
 
 namespace zentrik {
@@ -154,20 +153,7 @@ int ImportCalendarText(std::string_view text, ImportMode mode, CalendarEvent& ev
   if (host.DebugTrace()) host.TraceXml(xml_form);
 
   xml::XmlParser parser;
-  parser.Reset();
-  parser.ResetCore();
-  auto& settings = parser.Core().Settings();
-  settings.validate = true;
-  settings.build_dom = true;
-  settings.keep_original_text = true;
-  int code = parser.Input(xml_form);
-  if (code == 0) code = parser.Flush(true);
-  // An empty text has no markup, and that fails nothing.
-  if (code == xml::kXmlNoDom || code == xml::kXmlSeveralRoots) code = 0;
-  if (code != 0) {
-    error_text = parser.last_error_text();
-    return code;
-  }
+  if (int code = dom::Parse(parser, xml_form, error_text); code != 0) return code;
 
   XmlDomBuffer& dom = parser.Core().Dom();
   uint32_t root = dom.Root();
