@@ -285,6 +285,25 @@ TEST_F(CalDavTest, GetThenPutSendsTheTextBackAndAChangedObjectFromItsFields) {
   EXPECT_EQ(BodyOf(requests[3]), "");
 }
 
+TEST_F(CalDavTest, OnlyAReplyThatNamesItsCharsetIsConverted) {
+  const std::string object =
+      "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:caf\xC3\xA9\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  Exchange(Reply("200 OK", "Content-Type: text/calendar\r\n", object));
+  Exchange(Reply("200 OK", "Content-Type: text/calendar; charset=utf-8\r\n", object));
+  peer.Start();
+  Config("CodePage=28591");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/b.ics")), 0)
+      << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xC3\xA9");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/a.ics")), 0);
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xE9");
+  // An application's own text is never taken for the last reply's.
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, object), 0);
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xC3\xA9");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(CalDavTest, CreateCalendarRefusedWithAMultistatusFails) {
   peer.Do(ReadRequest(&requests))
       .Send(Reply("207 Multi-Status", "",
