@@ -196,9 +196,18 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
     case PropKind::kText:
     case PropKind::kBytes:
     case PropKind::kFileName:
+    case PropKind::kSplitFileName:
       break;
   }
   Cache& c = property_caches_[id];
+  if (kind == PropKind::kSplitFileName) {
+    // Each form answers only what was set in it.
+    if (wide) {
+      c.wide.assign(value.is_wide ? value.wide : std::u16string_view());
+      return AddressOf(c.wide.c_str());
+    }
+    if (value.is_wide) return AddressOf("");
+  }
   std::string_view text = value.text;
   if (value.has_owned) {
     c.narrow = std::move(value.owned);
@@ -238,6 +247,7 @@ bool ComponentCore::PrepareSet(PropKind kind, bool wide, int64_t value, int leng
     case PropKind::kText:
     case PropKind::kBytes:
     case PropKind::kFileName:
+    case PropKind::kSplitFileName:
       break;
   }
   const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(value));

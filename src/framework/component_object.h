@@ -127,7 +127,12 @@ int SetProperty(zk_object* handle, int id, int index, int64_t value, int length)
   try {
     SetArg arg;
     std::string holder;
-    object->PrepareSet(row->kind, form.wide, value, length, arg, holder);
+    const bool split = row->kind == PropKind::kSplitFileName;
+    object->PrepareSet(row->kind, form.wide || (split && form.bytes), value, length, arg, holder);
+    if (split && form.wide) {
+      arg.is_wide = false;  // converted: the name is kept in its narrow form
+      arg.wide = {};
+    }
     code = row->set(object->typed_engine(), index, arg);
   } catch (...) {
     code = OutOfMemory(object->typed_engine());

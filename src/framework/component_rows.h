@@ -29,7 +29,9 @@
 
 namespace zentrik {
 
-enum class PropKind : uint8_t { kInt, kBool, kInt64, kText, kBytes, kFileName };
+// kSplitFileName: a file name whose UTF-16 form is kept apart from its narrow one. Only the
+// bytes form (id + 20000) sets it in UTF-16, and the UTF-16 reads answer that form alone.
+enum class PropKind : uint8_t { kInt, kBool, kInt64, kText, kBytes, kFileName, kSplitFileName };
 
 // What a getter produced. Texts are either borrowed from the engine (valid until the engine
 // changes them) or owned here and kept by the component object until the next read.
@@ -242,6 +244,14 @@ constexpr Property<E> FileNameProp(int id) {
   Property<E> p{id, PropKind::kFileName, nullptr, nullptr};
   p.get = [](E& e, int i) -> PropValue { return rows_detail::Read<Getter>(e, i); };
   p.set = [](E& e, int i, const SetArg& a) { return rows_detail::Write<Setter>(e, i, a); };
+  return p;
+}
+
+// A file name kept apart in its two forms (see PropKind::kSplitFileName).
+template <class E, auto Getter, auto Setter>
+constexpr Property<E> SplitFileNameProp(int id) {
+  Property<E> p = FileNameProp<E, Getter, Setter>(id);
+  p.kind = PropKind::kSplitFileName;
   return p;
 }
 

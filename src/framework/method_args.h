@@ -26,6 +26,11 @@ class MethodArgs {
         code_page_(code_page) {}
 
   int count() const { return count_; }
+  // For components whose methods read their arguments whatever count the caller gave: the
+  // first n slots count as given (the caller must pass at least that many).
+  void CoverArguments(int n) {
+    if (count_ < n) count_ = n;
+  }
   bool wide() const { return wide_; }
   bool Has(int i) const { return values_ && i >= 0 && i < count_; }
   bool IsNull(int i) const { return !Has(i) || values_[i] == 0; }

@@ -22,6 +22,13 @@ int Resize(PackedStringList& list, int n, std::string_view fill) {
 
 }  // namespace
 
+// The index checks explain a bad index in the error text and leave the last error code to the
+// caller: the component reports some of them without changing it.
+int WebDavEngine::FailIndex(int code, const char* text) {
+  mutable_error_text() = text;
+  return code;
+}
+
 int WebDavEngine::SetPropertyCount(int n) {
   if (n < 0) return Fail(kDavNegativeCount, kNegativeCount);
   for (PackedStringList* list : {&property_names, &property_values, &property_statuses}) {
@@ -35,7 +42,7 @@ int WebDavEngine::SetPropertyCount(int n) {
 }
 
 int WebDavEngine::CheckPropertyIndex(int i) {
-  if (i < 0 || i >= PropertyCount()) return Fail(kDavBadPropertyIndex, kBadPropertyIndex);
+  if (i < 0 || i >= PropertyCount()) return FailIndex(kDavBadPropertyIndex, kBadPropertyIndex);
   return 0;
 }
 
@@ -78,7 +85,7 @@ int WebDavEngine::SetPropertyValue(std::string_view name, std::string_view value
 }
 
 int WebDavEngine::CheckResourceIndex(int i) {
-  if (i < 0 || i >= ResourceCount()) return Fail(kDavBadResourceIndex, kBadResourceIndex);
+  if (i < 0 || i >= ResourceCount()) return FailIndex(kDavBadResourceIndex, kBadResourceIndex);
   return 0;
 }
 
@@ -89,7 +96,7 @@ int WebDavEngine::SetNamespaceCount(int n) {
 }
 
 int WebDavEngine::CheckNamespaceIndex(int i) {
-  if (i < 0 || i >= NamespaceCount()) return Fail(kDavBadNamespaceIndex, kBadArrayIndex);
+  if (i < 0 || i >= NamespaceCount()) return FailIndex(kDavBadNamespaceIndex, kBadArrayIndex);
   return 0;
 }
 

@@ -180,6 +180,7 @@ class WebDavEngine : public HttpEngine {
 
  private:
   friend class TimeoutGuard;
+  int FailIndex(int code, const char* text);
   int ReadLockReply();
   // A 207 whose multistatus was cut short or broken fails with the reader's code and text.
   int CheckMultistatus(int result);
