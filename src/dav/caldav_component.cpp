@@ -174,6 +174,22 @@ void SetReturnCalendarData(E& e, int value) { e.filter.return_calendar_data = va
 int Depth(E& e) { return static_cast<int>(e.depth); }
 void SetDepth(E& e, int value) { e.depth = static_cast<DavDepth>(value); }
 
+// Inputs beyond the caller's count read as empty, while answer slots are written whatever the
+// count says.
+int ConfigAnyCount(E& e, MethodArgs& a) {
+  ConfigAnswer answer;
+  const bool none = a.IsNull(0);
+  const std::string request(a.Text(0));
+  a.CoverArguments(2);
+  const int code = e.ConfigCommand(none ? nullptr : request.c_str(), answer);
+  *a.AnswerText(1) = answer.text;
+  return code;
+}
+int ExportAnyCount(E& e, MethodArgs& a) {
+  a.CoverArguments(1);
+  return e.ExportCalendar(a.AnswerText(0));
+}
+
 using C = CalendarEvent;
 using Z = CalendarTimeZone;
 using A = CalendarAlarm;
@@ -293,12 +309,12 @@ const Property<E> kProperties[] = {
 const Method<E> kMethods[] = {
     HttpAddCookieMethod<E>(ZK_CALDAV_METHOD_ADD_COOKIE),
     Call<E, &E::AddCustomProperty>(ZK_CALDAV_METHOD_ADD_CUSTOM_PROPERTY),
-    ConfigMethod<E>(ZK_CALDAV_METHOD_CONFIG),
+    {ZK_CALDAV_METHOD_CONFIG, &ConfigAnyCount},
     Call<E, &E::CopyCalendarResource>(ZK_CALDAV_METHOD_COPY_RESOURCE),
     Call<E, &E::CreateCalendar>(ZK_CALDAV_METHOD_CREATE_CALENDAR),
     Call<E, &E::DeleteCalendarEvent>(ZK_CALDAV_METHOD_DELETE_CALENDAR_EVENT),
     HttpDoEventsMethod<E>(ZK_CALDAV_METHOD_DO_EVENTS),
-    Call<E, &E::ExportCalendar>(ZK_CALDAV_METHOD_EXPORT_ICS),
+    {ZK_CALDAV_METHOD_EXPORT_ICS, &ExportAnyCount},
     Call<E, &E::GetCalendarEvent>(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT),
     Call<E, &E::GetCalendarOptions>(ZK_CALDAV_METHOD_GET_CALENDAR_OPTIONS),
     Call<E, &E::GetCalendarReport>(ZK_CALDAV_METHOD_GET_CALENDAR_REPORT),

@@ -162,6 +162,13 @@ TEST_F(CalDavTest, ExportInUtf16AndHandlersThatExportDuringEvents) {
   auto wide = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[0]));
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(std::u16string(wide).substr(0, 15), u"BEGIN:VCALENDAR");
+
+  // The answer slot is written whatever count the caller gives.
+  int64_t slot[1] = {0};
+  ASSERT_EQ(CalDAV_Do(client.object(), ZK_CALDAV_METHOD_EXPORT_ICS, 0, slot, lengths), 0);
+  auto narrow = reinterpret_cast<const char*>(static_cast<intptr_t>(slot[0]));
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(std::string(narrow).substr(0, 15), "BEGIN:VCALENDAR");
 }
 
 constexpr char kReport[] =
