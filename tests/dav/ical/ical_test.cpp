@@ -143,7 +143,7 @@ TEST(IcalReader, FoldingQuotingAndParameters) {
       "DESCRIPTION:a\nb & <c> \xE9\r\n"
       "ORGANIZER;SENT-BY=\"mailto:s@x\";CN=\"A;B:C\":mailto:o@x\r\n"
       "ATTENDEE;CN=x>y;X-P=;ROLE=\"<q>\":mailto:a\r\n"
-      "ATTENDEE:mailto:b\r\n"
+      "ATTENDEE;<x>=1;2X=a;X-A=1;X-A=2:mailto:b\r\n"
       "CATEGORIES:one\r\nCATEGORIES:two\r\n"
       "DTSTART;TZID=Europe/Paris:20240101T100000\r\n"
       "summary:lower\r\n"
