@@ -428,6 +428,22 @@ TEST_F(WebDavTest, CollectionOperationsAndTheirStatuses) {
   EXPECT_EQ(Call2(ZK_WEBDAV_METHOD_COPY_RESOURCE, "http://127.0.0.1:1/a", "/b\r\nX: 1"), 151);
 }
 
+TEST_F(WebDavTest, AProxyGetsNoCacheAfterTheApplicationsLines) {
+  Serve({Reply("204 No Content", "")});
+  client.SetText(ZK_WEBDAV_PROP_PROXY_SERVER, "127.0.0.1");
+  client.SetInt(ZK_WEBDAV_PROP_PROXY_PORT, peer.port());
+  client.SetText(ZK_WEBDAV_PROP_OTHER_HEADERS, "X-App: 1\r\n");
+  client.SetInt(ZK_WEBDAV_PROP_DEPTH, 2);
+  ASSERT_EQ(Call2(ZK_WEBDAV_METHOD_COPY_RESOURCE, "http://dav.invalid/a", "/b"), 0)
+      << client.LastError();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].head.substr(0, 26), "COPY http://dav.invalid/a ");
+  EXPECT_NE(requests[0].head.find(
+                "\r\nX-App: 1\r\nCache-Control: no-cache\r\nDestination: /b\r\nDepth: 1\r\n"),
+            std::string::npos);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(WebDavTest, GetPutAndPostResources) {
   const std::string upload = TempPath("zentrik_webdav_put.txt");
   const std::string download = TempPath("zentrik_webdav_get.txt");
