@@ -171,6 +171,23 @@ TEST_F(CalDavTest, ExportInUtf16AndHandlersThatExportDuringEvents) {
   EXPECT_EQ(std::string(narrow).substr(0, 15), "BEGIN:VCALENDAR");
 }
 
+TEST_F(CalDavTest, DebugTraceShowsTheXmlFormAndAnInterruptBetweenObjectsStopsNothing) {
+  Config("DebugTrace=True");
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_CALDAV_EVENT_EVENT_DETAILS) client.Call(ZK_CALDAV_METHOD_INTERRUPT);
+  });
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, kObject), 0) << client.LastError();
+  EXPECT_EQ(client.LastError(), "");
+  const Event* trace = client.Last(ZK_CALDAV_EVENT_TRANSFER);
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(trace->Int(0), 2);
+  EXPECT_NE(trace->Text(3).find("<ATTENDEE CN=\"A\">mailto:a@x</ATTENDEE>"), std::string::npos)
+      << trace->Text(3);
+  const Event* details = client.Last(ZK_CALDAV_EVENT_EVENT_DETAILS);
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->Text(3).rfind("<VEVENT>", 0), 0u) << details->Text(3);
+}
+
 constexpr char kReport[] =
     "<?xml version=\"1.0\"?>\r\n<multistatus xmlns=\"DAV:\" "
     "xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
