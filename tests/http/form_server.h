@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/scripted_peer.h"
 
 namespace zentrik::test {
@@ -31,6 +33,12 @@ inline std::string OkReply(const std::string& body = "done") {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// What a server sends to a request without Digest credentials.
+inline std::string DigestChallenge() {
+  return "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n1\", "
+         "qop=\"auth\"\r\nContent-Length: 0\r\n\r\n";
+}
+
 class FormServer {
  public:
   void Serve(const std::vector<std::string>& replies) {
@@ -52,6 +60,20 @@ class FormServer {
   std::string Head(size_t i) const {
     const std::string& r = requests.at(i);
     return r.substr(0, r.find("\r\n\r\n") + 2);
+  }
+
+  // Two calls that each ran a whole Digest handshake: requests 0 and 2 open it without
+  // credentials or body, 1 and 3 answer it with the body that contains `body_part`.
+  void ExpectTwoHandshakes(const std::string& body_part) const {
+    ASSERT_EQ(requests.size(), 4u);
+    for (size_t i : {0u, 2u}) {
+      EXPECT_EQ(Head(i).find("Authorization:"), std::string::npos) << i;
+      EXPECT_EQ(Body(i), "") << i;
+    }
+    for (size_t i : {1u, 3u}) {
+      EXPECT_NE(Head(i).find("Authorization: Digest "), std::string::npos) << i;
+      EXPECT_NE(Body(i).find(body_part), std::string::npos) << i;
+    }
   }
 
   ScriptedPeer peer;

@@ -108,13 +108,18 @@ TEST_F(WebFormTest, UrlEncodedBodyEscapesEveryByteButTheSafeOnes) {
   ASSERT_EQ(AddVar("b", "x y"), 0);
   ASSERT_EQ(AddVar("c d", "a b&c=d"), 0);
   ASSERT_EQ(AddVar("e", "~\xE9*@-._+/"), 0);
+  // The UTF-16 form takes its texts in UTF-16.
+  int64_t wide[2] = {reinterpret_cast<intptr_t>(u"w"), reinterpret_cast<intptr_t>(u"x&y")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(WebForm_Do(form.object(), ZK_WIDE + ZK_WEBFORM_METHOD_ADD_FORM_VAR, 2, wide, lengths),
+            0);
   ASSERT_EQ(SubmitTo("/form"), 0) << form.LastError();
   // The application's own Content-Type goes with the url-encoded body.
   ASSERT_EQ(form.SetText(ZK_WEBFORM_PROP_CONTENT_TYPE, "text/plain"), 0);
   ASSERT_EQ(form.Call(ZK_WEBFORM_METHOD_SUBMIT), 0) << form.LastError();
   EXPECT_EQ(server.peer.Finish(), "");
   ASSERT_EQ(server.requests.size(), 2u);
-  const std::string body = "a=1&b=x%20y&c%20d=a%20b%26c%3Dd&e=%7E%E9*@-._%2B%2F";
+  const std::string body = "a=1&b=x%20y&c%20d=a%20b%26c%3Dd&e=%7E%E9*@-._%2B%2F&w=x%26y";
   EXPECT_EQ(server.Body(0), body);
   EXPECT_EQ(server.Head(0).substr(0, 21), "POST /form HTTP/1.1\r\n");
   EXPECT_NE(server.Head(0).find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"),
@@ -227,10 +232,7 @@ TEST_F(WebFormTest, ActionsFromInsideASubmit) {
 }
 
 TEST_F(WebFormTest, EverySubmitStartsADigestHandshakeAfresh) {
-  const std::string challenge =
-      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n1\", "
-      "qop=\"auth\"\r\nContent-Length: 0\r\n\r\n";
-  server.Serve({challenge, OkReply(), challenge, OkReply()});
+  server.Serve({DigestChallenge(), OkReply(), DigestChallenge(), OkReply()});
   ASSERT_EQ(form.SetInt(ZK_WEBFORM_PROP_AUTH_SCHEME, 1), 0);
   ASSERT_EQ(form.SetText(ZK_WEBFORM_PROP_USER, "u"), 0);
   ASSERT_EQ(form.SetText(ZK_WEBFORM_PROP_PASSWORD, "p"), 0);
@@ -238,15 +240,7 @@ TEST_F(WebFormTest, EverySubmitStartsADigestHandshakeAfresh) {
   ASSERT_EQ(form.CallText(ZK_WEBFORM_METHOD_SUBMIT_TO, server.Url("/d")), 0) << form.LastError();
   ASSERT_EQ(form.Call(ZK_WEBFORM_METHOD_SUBMIT), 0) << form.LastError();
   EXPECT_EQ(server.peer.Finish(), "");
-  ASSERT_EQ(server.requests.size(), 4u);
-  for (size_t i : {0u, 2u}) {
-    EXPECT_EQ(server.Head(i).find("Authorization:"), std::string::npos) << i;
-    EXPECT_EQ(server.Body(i), "") << i;
-  }
-  for (size_t i : {1u, 3u}) {
-    EXPECT_NE(server.Head(i).find("Authorization: Digest "), std::string::npos) << i;
-    EXPECT_EQ(server.Body(i), "a=1") << i;
-  }
+  server.ExpectTwoHandshakes("a=1");
 }
 
 }  // namespace

@@ -269,10 +269,7 @@ TEST_F(WebUploadTest, ActionsFromInsideAnUpload) {
 }
 
 TEST_F(WebUploadTest, EveryUploadStartsADigestHandshakeAfresh) {
-  const std::string challenge =
-      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"n1\", "
-      "qop=\"auth\"\r\nContent-Length: 0\r\n\r\n";
-  server.Serve({challenge, OkReply(), challenge, OkReply()});
+  server.Serve({DigestChallenge(), OkReply(), DigestChallenge(), OkReply()});
   ASSERT_EQ(up.SetInt(ZK_WEBUPLOAD_PROP_AUTH_SCHEME, 1), 0);
   ASSERT_EQ(up.SetText(ZK_WEBUPLOAD_PROP_USER, "u"), 0);
   ASSERT_EQ(up.SetText(ZK_WEBUPLOAD_PROP_PASSWORD, "p"), 0);
@@ -280,15 +277,7 @@ TEST_F(WebUploadTest, EveryUploadStartsADigestHandshakeAfresh) {
   ASSERT_EQ(UploadTo("/d"), 0) << up.LastError();
   ASSERT_EQ(up.Call(ZK_WEBUPLOAD_METHOD_UPLOAD), 0) << up.LastError();
   EXPECT_EQ(server.peer.Finish(), "");
-  ASSERT_EQ(server.requests.size(), 4u);
-  for (size_t i : {0u, 2u}) {
-    EXPECT_EQ(server.Head(i).find("Authorization:"), std::string::npos) << i;
-    EXPECT_EQ(server.Body(i), "") << i;
-  }
-  for (size_t i : {1u, 3u}) {
-    EXPECT_NE(server.Head(i).find("Authorization: Digest "), std::string::npos) << i;
-    EXPECT_NE(server.Body(i).find("abc"), std::string::npos) << i;
-  }
+  server.ExpectTwoHandshakes("abc");
   // The first leg goes without its body: 0 and 100 and nothing between.
   const std::vector<std::string> progress = Progress();
   ASSERT_GE(progress.size(), 4u);
