@@ -231,6 +231,24 @@ TEST_F(WebFormTest, ActionsFromInsideASubmit) {
   server.peer.Finish();
 }
 
+TEST_F(WebFormTest, EverySubmitHasItsOwnRedirectBudget) {
+  const auto redirect = [](const std::string& to) {
+    return "HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n";
+  };
+  server.Serve({redirect("/b"), OkReply(), redirect("/c"), OkReply()});
+  ASSERT_EQ(form.CallText(ZK_WEBFORM_METHOD_CONFIG, "MaxRedirectAttempts=1"), 0);
+  ASSERT_EQ(form.SetInt(ZK_WEBFORM_PROP_FOLLOW_REDIRECTS, 1), 0);
+  ASSERT_EQ(AddVar("a", "1"), 0);
+  ASSERT_EQ(SubmitTo("/a"), 0) << form.LastError();
+  // The next submit goes to where the last one was sent on, and may follow one redirect too.
+  ASSERT_EQ(form.Call(ZK_WEBFORM_METHOD_SUBMIT), 0) << form.LastError();
+  EXPECT_EQ(server.peer.Finish(), "");
+  ASSERT_EQ(server.requests.size(), 4u);
+  const char* targets[] = {"/a ", "/b ", "/b ", "/c "};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_NE(server.Head(i).substr(0, 12).find(targets[i]), std::string::npos) << server.Head(i);
+}
+
 TEST_F(WebFormTest, EverySubmitStartsADigestHandshakeAfresh) {
   server.Serve({DigestChallenge(), OkReply(), DigestChallenge(), OkReply()});
   ASSERT_EQ(form.SetInt(ZK_WEBFORM_PROP_AUTH_SCHEME, 1), 0);

@@ -106,7 +106,9 @@ TEST_F(WebUploadTest, StartsWithItsDefaultsAndChecksItsLists) {
   {
     ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(WebUpload), UploadTextArg);
     EXPECT_EQ(fresh.GetInt(ZK_WEBUPLOAD_PROP_TIMEOUT), 60);
-    EXPECT_EQ(fresh.Config("TempFilePath"), "");
+    std::string answer = "unset";
+    EXPECT_EQ(fresh.CallText(ZK_WEBUPLOAD_METHOD_CONFIG, "TempFilePath", &answer), 0);
+    EXPECT_EQ(answer, "");
   }
   EXPECT_EQ(Config("tempfilepath"), temp.string());
 
