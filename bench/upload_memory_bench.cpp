@@ -3,8 +3,6 @@
 // halfway. Prints the peak resident size the uploads added (the limit is 32 MiB), and checks
 // that the whole body arrived the first time, that the second upload failed, and that neither
 // left its temporary file behind.
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,21 +10,17 @@
 #include <string>
 #include <thread>
 
+#include "peak_memory.h"
 #include "support/test_socket.h"
 #include "zentrik/webupload.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zentrik::bench::kMemoryLimitKiB;
+using zentrik::bench::PeakKiB;
 using zentrik::test::TestSocket;
-constexpr long kLimitKiB = 32 * 1024;
 constexpr uint64_t kFileSize = uint64_t{256} << 20;
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
 
 // Reads one request; counts its body bytes, or stops after `refuse_after` of them and refuses.
 std::thread Serve(TestSocket& listener, uint64_t refuse_after, uint64_t* body, uint64_t* length) {
@@ -70,13 +64,7 @@ int main() {
   const fs::path temp = folder / "tmp";
   fs::create_directories(temp);
   const std::string file = (folder / "big.bin").string();
-  {
-    std::ofstream out(file, std::ios::binary);
-    std::string block(1 << 20, '\0');
-    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 11);
-    for (uint64_t done = 0; done < kFileSize; done += block.size())
-      out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  }
+  zentrik::bench::WriteBigFile(file, kFileSize);
   zk_object* o = WebUpload_Create(nullptr, nullptr);
   WebUpload_Set(o, ZK_WEBUPLOAD_PROP_TIMEOUT, 0, 60, 0);
   const std::string setting = "TempFilePath=" + temp.string();
@@ -108,9 +96,10 @@ int main() {
   std::printf(
       "256 MiB upload: %ld KiB added (limit %ld KiB); body %s; refused upload gave %d; "
       "temporary files left: %s\n",
-      added, kLimitKiB, arrived ? "arrived whole" : "FAILED to arrive", refused,
+      added, kMemoryLimitKiB, arrived ? "arrived whole" : "FAILED to arrive", refused,
       clean_after_success && clean_after_failure ? "none" : "SOME");
-  return arrived && refused != 0 && clean_after_success && clean_after_failure && added < kLimitKiB
+  return arrived && refused != 0 && clean_after_success && clean_after_failure &&
+                 added < kMemoryLimitKiB
              ? 0
              : 1;
 }
