@@ -158,8 +158,12 @@ TEST_F(WebUploadTest, SendsVariablesThenFilesByteForByte) {
 
   // A second upload sends the same set under a new boundary.
   ASSERT_EQ(up.Call(ZK_WEBUPLOAD_METHOD_UPLOAD), 0) << up.LastError();
-  EXPECT_NE(Boundary(), b);
-  EXPECT_EQ(server.Body(1).size(), server.Body(0).size());
+  const std::string b1 = Boundary();
+  EXPECT_NE(b1, b);
+  std::string again = server.Body(0);
+  for (size_t at = 0; (at = again.find(b, at)) != std::string::npos; at += b1.size())
+    again.replace(at, b.size(), b1);
+  EXPECT_EQ(server.Body(1), again);
 
   // Entries with empty names and paths: file parts with empty names and no data.
   ASSERT_EQ(up.SetInt(ZK_WEBUPLOAD_PROP_FORM_VAR_COUNT, 0), 0);
