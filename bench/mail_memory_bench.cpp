@@ -1,22 +1,28 @@
 // Memory that a large attachment adds to a mail: FileMailer sends a 100 MiB file to a server
 // on loopback that discards the data. Prints the peak resident size the send added (the limit
 // is 32 MiB) and checks that the whole message arrived.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#include "peak_memory.h"
 #include "support/test_socket.h"
 #include "zentrik/filemailer.h"
 
 namespace {
 
-using zentrik::bench::kMemoryLimitKiB;
-using zentrik::bench::PeakKiB;
 using zentrik::test::TestSocket;
+constexpr long kLimitKiB = 32 * 1024;
 constexpr uint64_t kAttachment = uint64_t{100} << 20;
+
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 // Answers every command; counts the data bytes of the one message.
 std::thread Serve(TestSocket& listener, uint64_t* data_bytes) {
@@ -65,7 +71,13 @@ int main() {
   const auto folder = std::filesystem::temp_directory_path() / "zk_mail_memory";
   std::filesystem::create_directories(folder);
   const std::string file = (folder / "big.bin").string();
-  zentrik::bench::WriteBigFile(file, kAttachment);
+  {
+    std::ofstream out(file, std::ios::binary);
+    std::string block(1 << 20, '\0');
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 11);
+    for (uint64_t done = 0; done < kAttachment; done += block.size())
+      out.write(block.data(), block.size());
+  }
   TestSocket listener = TestSocket::Listen();
   uint64_t data_bytes = 0;
   std::thread server = Serve(listener, &data_bytes);
@@ -86,7 +98,7 @@ int main() {
   std::filesystem::remove_all(folder);
   // Base64 makes the 100 MiB at least 4/3 as large on the wire.
   const bool arrived = code == 0 && data_bytes > kAttachment * 4 / 3;
-  std::printf("100 MiB attachment sent: %ld KiB added (limit %ld KiB)%s\n", added, kMemoryLimitKiB,
+  std::printf("100 MiB attachment sent: %ld KiB added (limit %ld KiB)%s\n", added, kLimitKiB,
               arrived ? "" : " FAILED: the message did not arrive");
-  return arrived && added < kMemoryLimitKiB ? 0 : 1;
+  return arrived && added < kLimitKiB ? 0 : 1;
 }

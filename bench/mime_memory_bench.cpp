@@ -2,6 +2,8 @@
 // decoding a message with a large attachment, all on disk. Prints the peak resident size
 // each step added (the limit is 32 MiB) and checks the decoded attachment.
 // Usage: mime_memory_bench [folder] [MiB of the base64 input, default 1024]
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +12,23 @@
 
 #include "mime/codec_engine.h"
 #include "mime/mime_message.h"
-#include "peak_memory.h"
 
 namespace {
 
-using zentrik::bench::kMemoryLimitKiB;
-using zentrik::bench::PeakKiB;
-using zentrik::bench::WriteBigFile;
+constexpr long kLimitKiB = 32 * 1024;
+
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void WriteFile(const std::string& path, uint64_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::string block(1 << 20, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 11);
+  for (uint64_t done = 0; done < bytes; done += block.size()) out.write(block.data(), block.size());
+}
 
 bool SameFiles(const std::string& a, const std::string& b) {
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
@@ -33,7 +45,7 @@ bool SameFiles(const std::string& a, const std::string& b) {
 bool Report(const char* step, long before, int rc) {
   long added = PeakKiB() - before;
   std::printf("%-40s result %d, added %ld KiB of peak memory\n", step, rc, added);
-  return rc == 0 && added < kMemoryLimitKiB;
+  return rc == 0 && added < kLimitKiB;
 }
 
 }  // namespace
@@ -44,8 +56,8 @@ int main(int argc, char** argv) {
   uint64_t mib = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
   fs::create_directories(dir);
   const std::string plain = (dir / "plain.bin").string(), attachment = (dir / "big.bin").string();
-  WriteBigFile(plain, mib << 20);
-  WriteBigFile(attachment, (mib / 4) << 20);
+  WriteFile(plain, mib << 20);
+  WriteFile(attachment, (mib / 4) << 20);
   bool ok = true;
 
   long before = PeakKiB();

@@ -1,31 +1,28 @@
-// Memory for the benchmarks that measure what a large file adds (the host build only).
+// The process's peak memory so far, in MiB: the peak working set under Windows, the maximum
+// resident size elsewhere. Benchmarks print how much an operation made it grow.
 #pragma once
 
-#include <sys/resource.h>
+#ifdef _WIN32
+// windows.h comes first: psapi.h needs its types.
+#include <windows.h>
 
-#include <cstdint>
-#include <fstream>
-#include <string>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace zentrik::bench {
 
-// The most memory that each memory benchmark may add.
-inline constexpr long kMemoryLimitKiB = 32 * 1024;
-
-// The peak resident size of the process so far.
-inline long PeakKiB() {
+inline double PeakMiB() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS counters{};
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// A file of `bytes` bytes (a whole number of MiB) that compresses poorly.
-inline void WriteBigFile(const std::string& path, uint64_t bytes) {
-  std::ofstream out(path, std::ios::binary);
-  std::string block(1 << 20, '\0');
-  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 11);
-  for (uint64_t done = 0; done < bytes; done += block.size())
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+#endif
 }
 
 }  // namespace zentrik::bench

@@ -3,6 +3,7 @@
 // halfway. Prints the peak resident size the uploads added (the limit is 32 MiB), and checks
 // that the whole body arrived the first time, that the second upload failed, and that neither
 // left its temporary file behind.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zentrik::bench::kMemoryLimitKiB;
-using zentrik::bench::PeakKiB;
+using zentrik::bench::PeakMiB;
+constexpr double kLimitMiB = 32;
 using zentrik::test::TestSocket;
 constexpr uint64_t kFileSize = uint64_t{256} << 20;
 
@@ -64,7 +65,13 @@ int main() {
   const fs::path temp = folder / "tmp";
   fs::create_directories(temp);
   const std::string file = (folder / "big.bin").string();
-  zentrik::bench::WriteBigFile(file, kFileSize);
+  {
+    std::ofstream out(file, std::ios::binary);
+    std::string block(1 << 20, '\0');
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 11);
+    for (uint64_t done = 0; done < kFileSize; done += block.size())
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
   zk_object* o = WebUpload_Create(nullptr, nullptr);
   WebUpload_Set(o, ZK_WEBUPLOAD_PROP_TIMEOUT, 0, 60, 0);
   const std::string setting = "TempFilePath=" + temp.string();
@@ -75,7 +82,7 @@ int main() {
                     static_cast<int64_t>(reinterpret_cast<intptr_t>(file.c_str()))};
   WebUpload_Do(o, ZK_WEBUPLOAD_METHOD_ADD_FILE_VAR, 2, add, lengths);
 
-  const long before = PeakKiB();
+  const double before = PeakMiB();
   TestSocket listener = TestSocket::Listen();
   uint64_t body = 0, length = 0;
   std::thread server = Serve(listener, UINT64_MAX, &body, &length);
@@ -89,17 +96,16 @@ int main() {
   const int refused = Upload(o, listener.port());
   refuser.join();
   const bool clean_after_failure = Empty(temp);
-  const long added = PeakKiB() - before;
+  const double added = PeakMiB() - before;
   WebUpload_Destroy(o);
   fs::remove_all(folder);
 
   std::printf(
-      "256 MiB upload: %ld KiB added (limit %ld KiB); body %s; refused upload gave %d; "
+      "256 MiB upload: %.1f MiB added (limit %.0f MiB); body %s; refused upload gave %d; "
       "temporary files left: %s\n",
-      added, kMemoryLimitKiB, arrived ? "arrived whole" : "FAILED to arrive", refused,
+      added, kLimitMiB, arrived ? "arrived whole" : "FAILED to arrive", refused,
       clean_after_success && clean_after_failure ? "none" : "SOME");
-  return arrived && refused != 0 && clean_after_success && clean_after_failure &&
-                 added < kMemoryLimitKiB
+  return arrived && refused != 0 && clean_after_success && clean_after_failure && added < kLimitMiB
              ? 0
              : 1;
 }
