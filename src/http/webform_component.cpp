@@ -64,7 +64,7 @@ const Method<E> kMethods[] = {
     Call<E, &E::AddFormVar>(ZK_WEBFORM_METHOD_ADD_FORM_VAR),
     ConfigMethod<E>(ZK_WEBFORM_METHOD_CONFIG),
     HttpDoEventsMethod<E>(ZK_WEBFORM_METHOD_DO_EVENTS),
-    Call<E, &E::Interrupt>(ZK_WEBFORM_METHOD_INTERRUPT),
+    Call<E, &E::InterruptForm>(ZK_WEBFORM_METHOD_INTERRUPT),
     Call<E, &E::ResetForm>(ZK_WEBFORM_METHOD_RESET),
     Call<E, &E::Submit>(ZK_WEBFORM_METHOD_SUBMIT),
     Call<E, &E::SubmitTo>(ZK_WEBFORM_METHOD_SUBMIT_TO),

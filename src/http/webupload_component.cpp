@@ -69,7 +69,7 @@ const Method<E> kMethods[] = {
     Call<E, &E::AddFormVar>(ZK_WEBUPLOAD_METHOD_ADD_FORM_VAR),
     ConfigMethod<E>(ZK_WEBUPLOAD_METHOD_CONFIG),
     HttpDoEventsMethod<E>(ZK_WEBUPLOAD_METHOD_DO_EVENTS),
-    Call<E, &E::Interrupt>(ZK_WEBUPLOAD_METHOD_INTERRUPT),
+    Call<E, &E::InterruptUpload>(ZK_WEBUPLOAD_METHOD_INTERRUPT),
     Call<E, &E::ResetUpload>(ZK_WEBUPLOAD_METHOD_RESET),
     Call<E, &E::Upload>(ZK_WEBUPLOAD_METHOD_UPLOAD),
     Call<E, &E::UploadTo>(ZK_WEBUPLOAD_METHOD_UPLOAD_TO),

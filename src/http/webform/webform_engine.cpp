@@ -72,7 +72,8 @@ int WebFormEngine::ResetForm() {
   const int rc = RunAction(kActionReset);
   vars.Clear();
   SetEncoding(0);
-  app_url_.clear();
+  // A refused HTTP reset keeps the URL, and so the base of the next query string.
+  if (rc == 0) app_url_.clear();
   return rc;
 }
 

@@ -36,7 +36,7 @@ class WebFormEngine : public HttpEngine {
   int AddFormVar(std::string_view name, std::string_view value) { return vars.Add(name, value); }
   int Submit() { return RunFormAction(kFormSubmit); }
   int SubmitTo(std::string_view url);
-  int Interrupt() { return RunFormAction(kFormInterrupt); }
+  int InterruptForm() { return RunFormAction(kFormInterrupt); }
   // Reset empties the variables even while a submit runs (the HTTP reset then says 143).
   int ResetForm();
   // The URL property: what the application sets is the base of every query-string submit.

@@ -46,7 +46,7 @@ class WebUploadEngine : public HttpEngine {
   int AddFormVar(std::string_view name, std::string_view value) { return vars.Add(name, value); }
   int Upload() { return RunUploadAction(kUploadSend); }
   int UploadTo(std::string_view url);
-  int Interrupt() { return RunUploadAction(kUploadInterrupt); }
+  int InterruptUpload() { return RunUploadAction(kUploadInterrupt); }
   int ResetUpload() { return RunUploadAction(kUploadReset); }
 
   bool Idle() const { return active_action_ == 0; }
