@@ -72,6 +72,9 @@ class HttpEngine : public TcpClient {
   int SetURL(std::string_view url, bool is_redirect);
   int SetURLServer(std::string_view host);
   int SetURLPort(int port);
+  // A request sent again to the URL already set: a new redirect budget, and a handshake
+  // scheme (Digest, NTLM, Negotiate) starts over, since its last value was spent.
+  int PrepareRepeatRequest();
 
   // Actions: one request with its redirects and its authentication repeat.
   virtual int RunAction(int code);

@@ -94,4 +94,22 @@ int HttpEngine::SetURL(std::string_view text, bool is_redirect) {
   return 0;
 }
 
+int HttpEngine::PrepareRepeatRequest() {
+  redirects_left = max_redirect_attempts;
+  const auto scheme = static_cast<http::AuthScheme>(auth_scheme);
+  if (scheme == http::AuthScheme::kDigest || scheme == http::AuthScheme::kNtlm ||
+      scheme == http::AuthScheme::kNegotiate) {
+    ResetDigest();
+    server_auth.challenge.clear();
+    if (const int rc = BuildAuthorization(); rc != 0) return rc;
+    auth_round = 0;
+  }
+  if (proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm)) {
+    proxy_auth.challenge.clear();
+    if (const int rc = BuildProxyAuthorization(); rc != 0) return rc;
+    proxy_auth_round = 0;
+  }
+  return 0;
+}
+
 }  // namespace zentrik

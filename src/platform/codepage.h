@@ -12,6 +12,9 @@ unsigned AnsiCodePage();
 // Whether the system can convert this code page at all.
 bool IsCodePageSupported(unsigned code_page);
 
+// True when `byte` begins a double-byte character in `code_page` (0 = ANSI).
+bool IsLeadByte(unsigned code_page, unsigned char byte);
+
 // Converts bytes in `code_page` (0 = ANSI) to UTF-16 with no flags and no default character.
 // Embedded NULs are converted like any other byte. `ok` is false when the system refused.
 std::u16string ToUtf16(std::string_view bytes, unsigned code_page, bool* ok = nullptr);

@@ -122,6 +122,20 @@ unsigned AnsiCodePage() {
 
 bool IsCodePageSupported(unsigned code_page) { return IconvName(code_page) != nullptr; }
 
+bool IsLeadByte(unsigned code_page, unsigned char byte) {
+  if (code_page == 0) code_page = AnsiCodePage();
+  switch (code_page) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
+}
+
 std::u16string ToUtf16(std::string_view bytes, unsigned code_page, bool* ok) {
   if (ok) *ok = true;
   std::u16string result;

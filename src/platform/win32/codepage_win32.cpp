@@ -12,6 +12,10 @@ bool IsCodePageSupported(unsigned code_page) {
   return code_page == 0 || IsValidCodePage(code_page) != 0;
 }
 
+bool IsLeadByte(unsigned code_page, unsigned char byte) {
+  return IsDBCSLeadByteEx(code_page == 0 ? CP_ACP : code_page, byte) != 0;
+}
+
 std::u16string ToUtf16(std::string_view bytes, unsigned code_page, bool* ok) {
   if (ok) *ok = true;
   std::u16string out;
