@@ -7,27 +7,11 @@
 
 #include "http/http_test_peer.h"
 #include "support/component_harness.h"
+#include "support/soap_events.h"
 #include "zentrik/soap.h"
 
 namespace zentrik::test {
 namespace {
-
-bool SoapTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_SOAP_EVENT_HEADER:
-      return true;
-    case ZK_SOAP_EVENT_CONNECTED:
-    case ZK_SOAP_EVENT_DISCONNECTED:
-    case ZK_SOAP_EVENT_ERROR:
-    case ZK_SOAP_EVENT_REDIRECT:
-      return index == 1 - (id % ZK_WIDE == ZK_SOAP_EVENT_REDIRECT);
-    case ZK_SOAP_EVENT_CONNECTION_STATUS:
-    case ZK_SOAP_EVENT_STATUS:
-      return index == 0 || index == 2;
-    default:
-      return false;
-  }
-}
 
 const std::string kProlog = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const std::string kEnvStart =

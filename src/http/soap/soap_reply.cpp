@@ -47,12 +47,19 @@ int SoapEngine::ParseResponse(std::string_view packet) {
     param_names.clear();
     param_values.clear();
     param_attrs.clear();
+    // Each child in turn becomes current, so the last parameter stays current afterwards.
+    // Walking the children of one element keeps the walk linear, where selecting each by its
+    // path from the root would start over every time.
+    xml::XmlDomBuffer& dom = reply_.Core().Dom();
+    const uint32_t response = dom.Current();
     const int n = reply_.ChildCount();
-    std::string path;
-    for (int k = 1; k <= n && rc == 0; ++k) {
-      path.assign(kResponsePath).append("/[").append(std::to_string(k)).append("]");
-      rc = reply_.SetXPath(path);
-      if (rc != 0) break;
+    for (int k = 1; k <= n; ++k) {
+      const uint32_t child = dom.ChildElement(response, k);
+      if (child == 0) {
+        rc = reply_.Fail(xml::kXmlInvalidPath, xml::XmlCodeText(xml::kXmlInvalidPath));
+        break;
+      }
+      dom.SetCurrent(child);
       param_names.push_back(reply_.ElementName());
       param_values.push_back(reply_.ElementText());
       param_attrs.emplace_back();
