@@ -4,7 +4,7 @@ INTEROP_FILTER='RestInterop.*'
 start_peer() {
   local port
   port=$(free_port) || return 1
-  (cd "$WORK" && exec python3 -m httpbin.core --host 127.0.0.1 --port "$port") \
+  (cd "$WORK" && exec /usr/bin/python3 -m httpbin.core --host 127.0.0.1 --port "$port") \
     >"$WORK/httpbin.log" 2>&1 &
   PIDS+=($!)
   wait_for_port "$port" || return 1
