@@ -331,3 +331,28 @@ TEST_F(RestTest, DefaultsSettingsAndReset) {
 
 }  // namespace
 }  // namespace zentrik::test
+
+namespace zentrik::test {
+namespace {
+
+TEST_F(RestTest, Utf16Forms) {
+  Serve({HttpReply("200 OK", "text/xml", "<a><b>x</b></a>")});
+  const std::string url = Url("/");
+  const std::u16string wide_url(url.begin(), url.end());
+  int64_t args[1] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(wide_url.c_str()))};
+  int lengths[1] = {0};
+  ASSERT_EQ(REST_Do(client.object(), ZK_REST_METHOD_GET + ZK_WIDE, 1, args, lengths), 0)
+      << client.LastError();
+  const std::u16string path = u"/a/b";
+  ASSERT_EQ(REST_Set(client.object(), ZK_REST_PROP_X_PATH + ZK_WIDE, 0,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>(path.c_str())), 0),
+            0);
+  const auto text = reinterpret_cast<const char16_t*>(
+      static_cast<intptr_t>(REST_Get(client.object(), ZK_REST_PROP_X_TEXT + ZK_WIDE, 0, nullptr)));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text), u"x");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+}  // namespace
+}  // namespace zentrik::test

@@ -376,3 +376,29 @@ TEST_F(SoapTest, DefaultsListsAndReset) {
 
 }  // namespace
 }  // namespace zentrik::test
+
+namespace zentrik::test {
+namespace {
+
+const char16_t* Wide(int64_t value) {
+  return reinterpret_cast<const char16_t*>(static_cast<intptr_t>(value));
+}
+
+TEST_F(SoapTest, Utf16Forms) {
+  const std::u16string method = u"Add";
+  ASSERT_EQ(SOAP_Set(client.object(), ZK_SOAP_PROP_METHOD + ZK_WIDE, 0,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>(method.c_str())), 0),
+            0);
+  EXPECT_EQ(std::u16string(
+                Wide(SOAP_Get(client.object(), ZK_SOAP_PROP_ACTION_URI + ZK_WIDE, 0, nullptr))),
+            u"#Add");
+  AddParam("a", "1");
+  const std::u16string name = u"A";
+  int64_t args[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(name.c_str())), 0};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(SOAP_Do(client.object(), ZK_SOAP_METHOD_VALUE + ZK_WIDE, 2, args, lengths), 0);
+  EXPECT_EQ(std::u16string(Wide(args[1])), u"1");
+}
+
+}  // namespace
+}  // namespace zentrik::test
