@@ -43,9 +43,11 @@ TEST_F(RestInterop, XmlAndJsonDocuments) {
   EXPECT_EQ(value, "Sample Slide Show");
   EXPECT_EQ(client.GetInt(ZK_REST_PROP_X_CHILD_COUNT), 2);
 
-  ASSERT_EQ(Call(ZK_REST_METHOD_GET, "/json"), 0) << client.LastError();
-  EXPECT_EQ(Text("/json/slideshow/author"), "\"Yours Truly\"");
-  EXPECT_EQ(Text("/json/slideshow/slides/[2]/title"), "\"Overview\"");
+  client.SetText(ZK_REST_PROP_FROM, "ops@example.org");
+  ASSERT_EQ(Call(ZK_REST_METHOD_GET, "/get?author=Ada"), 0) << client.LastError();
+  EXPECT_EQ(Text("/json/args/author"), "\"Ada\"");
+  EXPECT_EQ(Text("/json/headers/From"), "\"ops@example.org\"");
+  EXPECT_EQ(client.GetText(ZK_REST_PROP_X_PARENT), "headers");
 
   // HTML is neither: the whole body arrives as one Characters event.
   client.events().clear();
