@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_timing.h"
 #include "support/test_socket.h"
 #include "zentrik/rest.h"
 #include "zentrik/soap.h"
@@ -19,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 100000;
 constexpr double kLimit = 15.0;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 int64_t Arg(const char* text) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(text)); }
 std::string Value(int i) { return "v" + std::to_string(i); }
@@ -92,45 +93,29 @@ double TimeSoap(const std::string& packet, int n) {
   return right ? seconds : -1;
 }
 
-template <class F>
-double Best(F run) {
-  double best = -1;
-  for (int i = 0; i < kRuns; ++i) {
-    const double t = run();
-    if (t < 0) return -1;
-    if (best < 0 || t < best) best = t;
-  }
-  return best;
-}
-
-bool Report(const char* what, double small, double large) {
-  if (small <= 0 || large < 0) {
-    std::printf("%-40s FAILED: the reply was read wrong\n", what);
-    return false;
-  }
-  const double ratio = large / small;
-  std::printf("%-40s ratio %.2f  (%d: %.3f s, %d: %.3f s)\n", what, ratio, kSmall, small, kLarge,
-              large);
-  return ratio <= kLimit;
-}
-
 }  // namespace
 
 int main() {
-  const std::string json_small = JsonArray(kSmall), json_large = JsonArray(kLarge);
-  const std::string xml_small = XmlList(kSmall), xml_large = XmlList(kLarge);
-  const std::string soap_small = SoapReply(kSmall), soap_large = SoapReply(kLarge);
-  bool ok = Report(
-      "REST JSON array of 100,000 / 10,000",
-      Best([&] { return TimeRest("application/json", json_small, "/json/items", kSmall, true); }),
-      Best([&] { return TimeRest("application/json", json_large, "/json/items", kLarge, true); }));
-  ok = Report("REST XML list of 100,000 / 10,000",
-              Best([&] { return TimeRest("text/xml", xml_small, "/items", kSmall, false); }),
-              Best([&] { return TimeRest("text/xml", xml_large, "/items", kLarge, false); })) &&
+  using zentrik::bench::BestTime;
+  using zentrik::bench::ReportGrowth;
+  const auto rest = [](const char* type, const std::string& body, const char* path, int n,
+                       bool quoted) {
+    return BestTime([&] { return TimeRest(type, body, path, n, quoted); }, kRuns);
+  };
+  const auto soap = [](const std::string& packet, int n) {
+    return BestTime([&] { return TimeSoap(packet, n); }, kRuns);
+  };
+  bool ok = ReportGrowth("REST JSON array of 100,000 / 10,000",
+                         rest("application/json", JsonArray(kSmall), "/json/items", kSmall, true),
+                         rest("application/json", JsonArray(kLarge), "/json/items", kLarge, true),
+                         kSmall, kLarge, kLimit);
+  ok = ReportGrowth("REST XML list of 100,000 / 10,000",
+                    rest("text/xml", XmlList(kSmall), "/items", kSmall, false),
+                    rest("text/xml", XmlList(kLarge), "/items", kLarge, false), kSmall, kLarge,
+                    kLimit) &&
        ok;
-  ok = Report("SOAP reply of 100,000 / 10,000 parameters",
-              Best([&] { return TimeSoap(soap_small, kSmall); }),
-              Best([&] { return TimeSoap(soap_large, kLarge); })) &&
+  ok = ReportGrowth("SOAP reply of 100,000 / 10,000 parameters", soap(SoapReply(kSmall), kSmall),
+                    soap(SoapReply(kLarge), kLarge), kSmall, kLarge, kLimit) &&
        ok;
   return ok ? 0 : 1;
 }
