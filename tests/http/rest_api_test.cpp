@@ -147,6 +147,11 @@ TEST_F(RestTest, AJsonReplyUsesTheSameEvents) {
   EXPECT_EQ(client.GetInt(ZK_REST_PROP_X_CHILD_COUNT), 2);
   EXPECT_EQ(Indexed(ZK_REST_PROP_X_CHILD_TEXT, 1), "2");
   EXPECT_EQ(client.GetText(ZK_REST_PROP_X_SUB_TREE), " \"tags\": [1, 2]");
+  // Not keeping the text drops what was kept, not the tree.
+  Config("CacheContent=no");
+  EXPECT_EQ(Config("CacheContent"), "0");
+  EXPECT_EQ(client.GetText(ZK_REST_PROP_X_SUB_TREE), "");
+  EXPECT_EQ(Indexed(ZK_REST_PROP_X_CHILD_TEXT, 0), "1");
 
   // JSON has no attributes or namespaces: reads fail with 432, CheckIndex always with 280.
   EXPECT_EQ(client.GetInt(ZK_REST_PROP_X_ATTR_COUNT), 0);

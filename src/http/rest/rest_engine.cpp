@@ -115,7 +115,7 @@ int RestEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
     const bool on = request.ValueIsTrue();
     xml_.Core().Settings().keep_original_text = on;
     json_.keep_text = on;
-    json_.Reset();
+    json_.ClearKeptText();
     return 0;
   }
   return HttpEngine::Config(request, answer);
