@@ -1,0 +1,458 @@
+// IMAP through its public header, the scripted peer playing the server.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "mail_test_support.h"
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "support/test_files.h"
+#include "zentrik/imap.h"
+
+namespace zentrik::test {
+namespace {
+
+bool ImapTextArg(int id, int index) {
+  switch (id % ZK_WIDE) {
+    case ZK_IMAP_EVENT_CONNECTION_STATUS:
+      return index == 0 || index == 2;
+    case ZK_IMAP_EVENT_ERROR:
+    case ZK_IMAP_EVENT_PROTOCOL_TRACE:
+      return index == 1;
+    case ZK_IMAP_EVENT_HEADER:
+      return index <= 1;
+    case ZK_IMAP_EVENT_MAILBOX_ACL:
+    case ZK_IMAP_EVENT_MAILBOX_LIST:
+      return index <= 2;
+    case ZK_IMAP_EVENT_MESSAGE_INFO:
+      return index <= 4;
+    case ZK_IMAP_EVENT_MESSAGE_PART:
+      return index != 1;
+    case ZK_IMAP_EVENT_TRANSFER:
+      return index == 3;
+    default:
+      return false;
+  }
+}
+
+constexpr char kGreeting[] = "* OK IMAP4rev1 ready\r\n";
+
+class ImapTest : public ::testing::Test {
+ protected:
+  ImapTest() : imap(ZK_TEST_ENTRY_POINTS(IMAP), ImapTextArg) {}
+
+  void Point(const ScriptedPeer& peer) {
+    imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
+    imap.SetInt(ZK_IMAP_PROP_MAIL_PORT, peer.port());
+    imap.SetInt(ZK_IMAP_PROP_TIMEOUT, 10);
+    imap.SetText(ZK_IMAP_PROP_USER, "joe");
+    imap.SetText(ZK_IMAP_PROP_PASSWORD, "secret");
+  }
+  // The peer's side of a LOGIN and a SELECT of INBOX (tags x0000 and x0001).
+  static void LoginAndSelect(ScriptedPeer& peer) {
+    peer.Send(kGreeting)
+        .Expect("x0000 LOGIN joe secret\r\n")
+        .Send("x0000 OK done\r\n")
+        .Expect("x0001 SELECT \"INBOX\"\r\n")
+        .Send(
+            "* FLAGS (\\Seen \\Deleted)\r\n* 23 EXISTS\r\n* 5 RECENT\r\n"
+            "* OK [UIDVALIDITY 385] ok\r\nx0001 OK [READ-WRITE] done\r\n");
+  }
+  void Select() {
+    imap.SetText(ZK_IMAP_PROP_MAILBOX, "INBOX");
+    ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << imap.LastError();
+  }
+  std::string Traces(int direction) {
+    std::string out;
+    for (const Event& e : imap.events())
+      if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Int(0) == direction) out += e.Text(1) + "|";
+    return out;
+  }
+  std::string Indexed(int id, int index) {
+    const auto p = reinterpret_cast<const char*>(
+        static_cast<intptr_t>(IMAP_Get(imap.object(), id, index, nullptr)));
+    return p ? p : "";
+  }
+  std::string Config(const std::string& setting) {
+    std::string answer;
+    imap.CallText(ZK_IMAP_METHOD_CONFIG, setting, &answer);
+    return answer;
+  }
+  int IndexedInt(int id, int index) {
+    return static_cast<int>(IMAP_Get(imap.object(), id, index, nullptr));
+  }
+
+  ComponentHarness imap;
+};
+
+TEST_F(ImapTest, DefaultsSettingsAndIndexChecks) {
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MAILBOX), "Inbox");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MAIL_PORT), 143);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_TIMEOUT), 60);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(Config("FetchOption"), "FULL");
+  EXPECT_EQ(Config("EscapeCommand"), "True");
+  EXPECT_EQ(Config("AlwaysReturnUIDs"), "False");
+  EXPECT_EQ(Config("MessageSizeLong"), "0");
+  EXPECT_EQ(Config("FetchMessageMIMEPartHeaders"), "");
+  EXPECT_EQ(IMAP_Get(imap.object(), ZK_IMAP_PROP_COMMAND, 0, nullptr), 0);
+  EXPECT_EQ(imap.SetInt(ZK_IMAP_PROP_IDLE, 0), -1);
+
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 0), "");
+  EXPECT_EQ(imap.LastErrorCode(), 432);
+  EXPECT_EQ(imap.LastError(), "Invalid index (MailboxListIndex).");
+  EXPECT_EQ(IndexedInt(ZK_IMAP_PROP_MESSAGE_INFO_SIZE, 3), 0);
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+  EXPECT_EQ(imap.LastError(), "Invalid index (MessageInfoIndex).");
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MESSAGE_PART_ID, 0), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MAILBOX_LIST_COUNT, 99), 0);
+
+  imap.SetInt(ZK_IMAP_PROP_END_BYTE, 100);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_START_BYTE), 1);
+  imap.SetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT, 3);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 3);
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_HEADERS_TEXT), "");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_HEADERS_TEXT, "Subject: a\r\n b\r\nTo: x@y\r\n");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 2);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_HEADER_VALUE, 0), "a\tb");
+  EXPECT_EQ(IMAP_Set(imap.object(), ZK_IMAP_PROP_MESSAGE_HEADER_FIELD, 5, 0, 0), 432);
+  // Actions that need a selected mailbox or a set say so before sending anything.
+  imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
+}
+
+TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 LIST \"\" \"*\"\r\n")
+      .Send(
+          "* LIST (\\HasNoChildren) \"/\" INBOX\r\n* 3 EXISTS\r\n"
+          "* LIST () \"/\" {9}\r\nSent \"Box\r\nx0002 OK done\r\n");
+  peer.Expect("x0003 SEARCH UNSEEN\r\n")
+      .Send("* SEARCH 2 5 9\r\n* 24 EXISTS\r\nx0003 OK done\r\n")
+      .Expect("x0004 FETCH 2,5,9 FULL\r\n")
+      .Send(
+          "* 2 FETCH (FLAGS (\\Seen) INTERNALDATE \"17-Jul-1996 02:44:25 -0700\" "
+          "RFC822.SIZE 4286 ENVELOPE (\"Wed, 17 Jul 1996 02:23:25 -0700\" {10}\r\n"
+          "Hi \"there\"")
+      .Send(
+          " ((\"Ann B\" NIL \"ann\" \"example.com\")) NIL NIL "
+          "((NIL NIL \"joe\" \"x.org\")(\"=?utf-8?Q?J=C3=B6?=\" NIL \"jo\" \"y.org\")) "
+          "((\"C\" NIL \"c\" \"z.org\")) NIL NIL \"<a@b>\") "
+          "BODY ((\"TEXT\" \"PLAIN\" (\"CHARSET\" \"us-ascii\") NIL NIL \"7BIT\" 10 1)"
+          "((\"TEXT\" \"HTML\" NIL NIL NIL \"QUOTED-PRINTABLE\" 20 2)"
+          "(\"APPLICATION\" \"OCTET-STREAM\" (\"NAME\" \"a b.bin\") NIL NIL \"BASE64\" 30) "
+          "\"ALTERNATIVE\") \"MIXED\"))\r\n* 25 EXISTS\r\nx0004 OK done\r\n");
+  peer.ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  EXPECT_EQ(Traces(0), "x0000 LOGIN joe|x0001 SELECT \"INBOX\"|");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 23);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_RECENT_MESSAGE_COUNT), 5);
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_UID_VALIDITY), "385");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MAILBOX_FLAGS), "(\\Seen \\Deleted)");
+
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "*");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_LIST_MAILBOXES), 0) << imap.LastError();
+  // An EXISTS line is no mailbox; a name sent as a literal keeps its quote.
+  ASSERT_EQ(imap.GetInt(ZK_IMAP_PROP_MAILBOX_LIST_COUNT), 2);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 0), "INBOX");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_FLAGS, 0), "(\\HasNoChildren)");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 0), "/");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 1), "Sent \"Box");
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+
+  // The EXISTS line after the SEARCH result does not replace it.
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "UNSEEN"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SET), "");
+  ASSERT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_INFO_COUNT), 1);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT, 0), "Hi \"there\"");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_INFO_FLAGS, 0), "(\\Seen)");
+  EXPECT_EQ(IndexedInt(ZK_IMAP_PROP_MESSAGE_INFO_SIZE, 0), 4286);
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_FROM), "\"Ann B\" <ann@example.com>");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_NET_ID), "<a@b>");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_CONTENT_TYPE), "multipart/mixed");
+  ASSERT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_RECIPIENT_COUNT), 3);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_RECIPIENT_ADDRESS, 0), "joe@x.org");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_RECIPIENT_NAME, 1), "Jö");
+  EXPECT_EQ(IndexedInt(ZK_IMAP_PROP_MESSAGE_RECIPIENT_TYPE, 2), 1);
+  // Parts of the nested multipart are 2.1 and 2.2, and its subtype is the token after them.
+  ASSERT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_PART_COUNT), 3);
+  std::string parts;
+  for (int i = 0; i < 3; ++i)
+    parts += Indexed(ZK_IMAP_PROP_MESSAGE_PART_ID, i) + "/" +
+             Indexed(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_TYPE, i) + "/" +
+             Indexed(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE, i) + "/" +
+             Indexed(ZK_IMAP_PROP_MESSAGE_PART_FILENAME, i) + "/" +
+             std::to_string(IndexedInt(ZK_IMAP_PROP_MESSAGE_PART_SIZE, i)) + " ";
+  EXPECT_EQ(parts,
+            "1/text/plain/mixed//10 2.1/text/html/alternative//20 "
+            "2.2/application/octet-stream/alternative/a b.bin/30 ");
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_PART_PARAMETERS, 0), "(\"CHARSET\" \"us-ascii\")");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
+  const std::string name = ::testing::TempDir() + "imap_part.bin";
+  // A literal nobody asked for, whose lines look like a reply.
+  const std::string fake = "* 1 FETCH (RFC822.TEXT \"no\")\r\n";
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  // The literal ends inside a line: nothing is added after its last byte.
+  peer.Expect("x0002 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (FLAGS (\\Seen))\r\n* 1 FETCH (RFC822.TEXT {11}\r\nab\r\n.c\r\nxyz)\r\n")
+      .Send("* 1 FETCH (BODY[HEADER] {" + std::to_string(fake.size()) + "}\r\n" + fake + ")\r\n")
+      .Send("x0002 OK done\r\n");
+  // A quoted string is the data itself, once.
+  peer.Expect("x0003 FETCH 1 BODY[1]\r\n")
+      .Send("* 1 FETCH (BODY[1] \"one two\" UID 7)\r\nx0003 OK done\r\n");
+  // Base64 whose lines are no multiple of 4 long, decoded into the LocalFile.
+  peer.Expect("x0004 FETCH 1 FULL\r\n")
+      .Send(
+          "* 1 FETCH (BODY ((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 3 1)"
+          "(\"IMAGE\" \"PNG\" NIL NIL NIL \"BASE64\" 12) \"MIXED\"))\r\nx0004 OK done\r\n")
+      .Expect("x0005 FETCH 1 BODY[2]\r\n")
+      .Send("* 1 FETCH (BODY[2] {14}\r\nAAEC/w\r\nA=\r\n)\r\nx0005 OK done\r\n");
+  peer.ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "ab\r\n.c\r\nxyz");
+  EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_START_TRANSFER), 1);
+  EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_END_TRANSFER), 1);
+
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "1"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "one two");
+
+  imap.SetInt(ZK_IMAP_PROP_AUTO_DECODE_PARTS, 1);
+  imap.SetText(ZK_IMAP_PROP_LOCAL_FILE, name);
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "2"), 0) << imap.LastError();
+  EXPECT_EQ(ReadWholeFile(name), std::string("\x00\x01\x02\xff\x00", 5));
+  std::remove(name.c_str());
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
+  const std::string mime = "Content-Type: text/plain\r\n\r\n";
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  // A literal that ends with its line's CR LF: the reply goes on on the next line.
+  peer.Expect("x0002 FETCH 1 FULL\r\n")
+      .Send("* 1 FETCH (ENVELOPE (NIL {4}\r\nab\r\n")
+      .Send(" NIL NIL NIL NIL NIL NIL NIL \"<id>\") FLAGS (\\Seen))\r\nx0002 OK done\r\n");
+  peer.Expect("x0003 UID FETCH 1 BODY[2.MIME]\r\n")
+      .Send("* 1 FETCH (UID 1 BODY[2.MIME] {" + std::to_string(mime.size()) + "}\r\n" + mime +
+            ")\r\nx0003 OK done\r\n")
+      .Expect("x0004 UID FETCH 1 BODY[3.MIME]\r\n")
+      .Send("x0004 NO no such part\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT), "ab\r\n");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_NET_ID), "<id>");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_FLAGS), "(\\Seen)");
+  imap.SetInt(ZK_IMAP_PROP_UID_MODE, 1);
+  EXPECT_EQ(Config("FetchMessageMIMEPartHeaders=2"), "Content-Type: text/plain");
+  // A failed fetch answers its code and no earlier part's headers.
+  std::string answer = "unset";
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_CONFIG, "FetchMessageMIMEPartHeaders=3", &answer), 311);
+  EXPECT_EQ(answer, "");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("x0000 LOGIN \"j o\" \"pa\\\\ss\"\r\n")
+      .Send("x0000 OK done\r\n")
+      .Expect("x0001 SELECT \"Sent \\\"Items\"\r\n")
+      .Send("x0001 OK done\r\n")
+      .Expect("x0002 NOOP\r\n")
+      .Send("x0002 ok\r\n")
+      .Expect("x0003 NOOP\r\n")
+      .Send("x0003 OKAY\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  imap.SetText(ZK_IMAP_PROP_USER, "j o");
+  imap.SetText(ZK_IMAP_PROP_PASSWORD, "pa\\ss");
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "Sent \"Items");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << imap.LastError();
+  // A CR or LF in any argument fails the call with 311 before anything is sent.
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "A\r\nx9 DELETE B");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_CREATE_MAILBOX), 311);
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_ADD_MESSAGE_FLAGS, "\\Seen\r\nx DELETE"), 311);
+  EXPECT_EQ(Config("FetchOption=FULL\nx"), "");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 311);
+  EXPECT_EQ(imap.LastError(), "x0003 OKAY");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, SaslLoginsPassOverUntaggedLinesAndCheckTheServersProof) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("x0000 AUTHENTICATE PLAIN\r\n")
+      .Send("+ \r\n")
+      .Expect(Base64(std::string("\0joe\0secret", 11)) + "\r\n")
+      .Send("* CAPABILITY IMAP4rev1\r\nx0000 OK done\r\n")
+      .Expect("x0001 LOGOUT\r\n")
+      .Send("* BYE\r\nx0001 OK bye\r\n")
+      .ExpectClose()
+      .Accept()
+      .Send(kGreeting)
+      .Expect("x0000 AUTHENTICATE DIGEST-MD5\r\n")
+      .Send("+ " + Base64("realm=\"r\",nonce=\"n\",qop=\"auth\",algorithm=md5-sess") + "\r\n")
+      .Do([](TestSocket& s) { ReadPeerLine(s); })
+      .Send("+ " + Base64("rspauth=0123456789abcdef0123456789abcdef") + "\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  imap.SetInt(ZK_IMAP_PROP_AUTH_MECHANISM, 4);
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CONNECT), 0) << imap.LastError();
+  EXPECT_EQ(Traces(0).find("AGpvZQ"), std::string::npos);  // the answer holds the password
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_DISCONNECT), 0) << imap.LastError();
+  imap.SetInt(ZK_IMAP_PROP_AUTH_MECHANISM, 5);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_CONNECT), 311);
+  EXPECT_NE(imap.LastError().find("SASL DIGEST-MD5 authentication failed."), std::string::npos);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, NtlmAnswersTheBareAndTheChallengingContinuation) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  std::string first, second;
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("x0000 AUTHENTICATE NTLM\r\n")
+      .Send("+\r\n")
+      .Do([&](TestSocket& s) { first = ReadPeerLine(s); })
+      .Send("+ " + challenge + "\r\n")
+      .Do([&](TestSocket& s) { second = ReadPeerLine(s); })
+      .Send("x0000 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Config("UseSystemSSPI=False");
+  imap.SetInt(ZK_IMAP_PROP_AUTH_MECHANISM, 2);
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CONNECT), 0) << imap.LastError();
+  EXPECT_EQ(first.rfind("TlRMTVNTUAAB", 0), 0u) << first;
+  EXPECT_EQ(second.rfind("TlRMTVNTUAAD", 0), 0u) << second;
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// With Japanese handling on, text parts are turned from ISO-2022-JP into Shift_JIS, while a
+// binary part that happens to hold the same bytes is delivered as it came.
+TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
+  const std::string jis = "\x1b$B0!\x1b(B";
+  const std::string name = ::testing::TempDir() + "imap_binary.bin";
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  const std::string body =
+      "* 1 FETCH (BODY ((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 8 1)"
+      "(\"IMAGE\" \"PNG\" NIL NIL NIL \"BASE64\" 12) \"MIXED\"))\r\n";
+  peer.Expect("x0002 FETCH 1 FULL\r\n")
+      .Send(body + "x0002 OK done\r\n")
+      .Expect("x0003 FETCH 1 BODY[1]\r\n")
+      .Send("* 1 FETCH (BODY[1] {8}\r\n" + jis + ")\r\nx0003 OK done\r\n")
+      .Expect("x0004 FETCH 1 FULL\r\n")
+      .Send(body + "x0004 OK done\r\n")
+      .Expect("x0005 FETCH 1 BODY[2]\r\n")
+      .Send("* 1 FETCH (BODY[2] {12}\r\n" + Base64(jis) + ")\r\nx0005 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  Config("CharsetMode=1");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "1"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "\x88\x9f");
+  imap.SetInt(ZK_IMAP_PROP_AUTO_DECODE_PARTS, 1);
+  imap.SetText(ZK_IMAP_PROP_LOCAL_FILE, name);
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "2"), 0) << imap.LastError();
+  EXPECT_EQ(ReadWholeFile(name), jis);
+  std::remove(name.c_str());
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 APPEND \"INBOX\" (\\Seen) {20}\r\n")
+      .Send("* 24 EXISTS\r\n+ go\r\n")
+      .Expect("Subject: s\r\n\r\nbody\r\n\r\n")
+      .Send("x0002 OK done\r\n");
+  peer.Expect("x0003 UID SEARCH ALL\r\n")
+      .Send("* SEARCH 40 41\r\nx0003 OK done\r\n")
+      .Expect("x0004 UID SORT (DATE) UTF-8 UID 40,41\r\n")
+      .Send("* SORT 41 40\r\nx0004 OK done\r\n")
+      .Expect("x0005 UID FETCH 41,40 FULL\r\n")
+      .Send("x0005 OK done\r\n");
+  peer.Expect("x0006 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (RFC822.TEXT {100}\r\npart\r\n")
+      .Close();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_HEADERS_TEXT, "Subject: s");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_TEXT, "body\r\n");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_FLAGS, "\\Seen");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_APPEND_TO_MAILBOX), 0) << imap.LastError();
+
+  Config("OneStepSortSearch=false");
+  Config("AlwaysReturnUIDs=true");
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "DATE");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "ALL"), 0) << imap.LastError();
+
+  Config("AlwaysReturnUIDs=false");
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  // A message cut before its end is never a success.
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 301);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 IDLE\r\n")
+      .Send("+ idling\r\n* 30 EXISTS\r\n")
+      .Expect("DONE\r\n")
+      .Send("x0002 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  Config("EnableIMAPIDLE=true");
+  int during = -1;
+  imap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 30 EXISTS")
+      during = imap.Call(ZK_IMAP_METHOD_NOOP);
+  });
+  EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "IDLE"), 0) << imap.LastError();
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 30);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+}  // namespace
+}  // namespace zentrik::test
