@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -24,6 +25,32 @@ inline std::pair<double, double> BestOfBoth(const std::function<void()>& referen
     best_ours = std::min(best_ours, Seconds(ours));
   }
   return {best_reference, best_ours};
+}
+
+// The best of `runs` times of `run`, which answers -1 when its result came back wrong; -1 then.
+template <class F>
+double BestTime(F run, int runs = 3) {
+  double best = -1;
+  for (int i = 0; i < runs; ++i) {
+    const double t = run();
+    if (t < 0) return -1;
+    if (best < 0 || t < best) best = t;
+  }
+  return best;
+}
+
+// Prints how the time grew from `small` items to `large` ones; false when a time is missing
+// or the ratio exceeds `limit`.
+inline bool ReportGrowth(const char* what, double small_time, double large_time, int small,
+                         int large, double limit) {
+  if (small_time <= 0 || large_time < 0) {
+    std::printf("%-42s FAILED: the result came back wrong\n", what);
+    return false;
+  }
+  const double ratio = large_time / small_time;
+  std::printf("%-42s ratio %.2f  (%d: %.3f s, %d: %.3f s)\n", what, ratio, small, small_time, large,
+              large_time);
+  return ratio <= limit;
 }
 
 }  // namespace zentrik::bench

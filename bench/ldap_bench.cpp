@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_timing.h"
 #include "support/test_socket.h"
 #include "zentrik/ldap.h"
 
@@ -90,34 +91,19 @@ double TimeSearch(const std::string& answer, int expected_entries) {
   return code == 0 && entries == expected_entries ? seconds : -1;
 }
 
-double Best(const std::string& answer, int expected_entries) {
-  double best = -1;
-  for (int run = 0; run < kRuns; ++run) {
-    const double t = TimeSearch(answer, expected_entries);
-    if (t < 0) return -1;
-    if (best < 0 || t < best) best = t;
-  }
-  return best;
-}
-
-bool Report(const char* what, double small, double large) {
-  if (small <= 0 || large < 0) {
-    std::printf("%-36s FAILED: the search came back wrong\n", what);
-    return false;
-  }
-  const double ratio = large / small;
-  std::printf("%-36s ratio %.2f  (%d: %.3f s, %d: %.3f s)\n", what, ratio, kSmall, small, kLarge,
-              large);
-  return ratio <= kLimit;
-}
-
 }  // namespace
 
 int main() {
-  bool ok = Report("search of 100,000 / 10,000 entries", Best(Answer(kSmall, 1), kSmall),
-                   Best(Answer(kLarge, 1), kLarge));
-  ok = Report("entry of 100,000 / 10,000 values", Best(Answer(1, kSmall), 1),
-              Best(Answer(1, kLarge), 1)) &&
+  using zentrik::bench::BestTime;
+  using zentrik::bench::ReportGrowth;
+  const auto search = [](int entries, int values, int expected) {
+    const std::string answer = Answer(entries, values);
+    return BestTime([&] { return TimeSearch(answer, expected); }, kRuns);
+  };
+  bool ok = ReportGrowth("search of 100,000 / 10,000 entries", search(kSmall, 1, kSmall),
+                         search(kLarge, 1, kLarge), kSmall, kLarge, kLimit);
+  ok = ReportGrowth("entry of 100,000 / 10,000 values", search(1, kSmall, 1), search(1, kLarge, 1),
+                    kSmall, kLarge, kLimit) &&
        ok;
   return ok ? 0 : 1;
 }

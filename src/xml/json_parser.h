@@ -55,6 +55,8 @@ class JsonParser : public EngineBase {
   const std::string& GetSubTree();
   const std::string& PathText() const { return path_text_; }
   const std::string& KeptText() const { return kept_text_; }
+  // Drops the kept input; the tree stays, and sub-trees read empty until the next parse.
+  void ClearKeptText() { kept_text_.clear(); }
   uint32_t Position() const { return position_; }
 
   // The tree: node numbers, 0 meaning none.

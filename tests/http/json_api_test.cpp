@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "http/http_test_peer.h"
 #include "support/component_harness.h"
-#include "support/scripted_peer.h"
 #include "zentrik/json.h"
 
 namespace zentrik::test {
@@ -38,11 +38,6 @@ bool JsonTextArg(int id, int index) {
 const std::string kDoc =
     "{\"store\": {\"name\": \"Ada\", \"open\": true, \"items\": [1, 2.5, \"x\"]}}";
 
-std::string Reply(const std::string& status, const std::string& type, const std::string& body) {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
 class JsonTest : public ::testing::Test {
  protected:
   JsonTest() : client(ZK_TEST_ENTRY_POINTS(JSON), JsonTextArg) {
@@ -51,21 +46,7 @@ class JsonTest : public ::testing::Test {
   std::string Url(const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(peer.port()) + path;
   }
-  // Serves one reply per request, in order, on connections that close after each.
-  void Serve(const std::vector<std::string>& replies) {
-    for (size_t i = 0; i < replies.size(); ++i) {
-      if (i > 0) peer.Accept();
-      peer.Do([this](TestSocket& s) {
-        std::string request;
-        char c;
-        while (request.find("\r\n\r\n") == std::string::npos && s.Receive(&c, 1) == 1)
-          request.push_back(c);
-        requests.push_back(request);
-      });
-      peer.Send(replies[i]).Close();
-    }
-    peer.Start();
-  }
+  void Serve(const std::vector<std::string>& replies) { ServeHttpReplies(peer, requests, replies); }
   int Get(const std::string& path) { return client.CallText(ZK_JSON_METHOD_GET, Url(path)); }
   int Input(const std::string& text) { return client.CallText(ZK_JSON_METHOD_INPUT, text); }
   std::string Config(const std::string& setting) {
@@ -94,7 +75,7 @@ class JsonTest : public ::testing::Test {
 };
 
 TEST_F(JsonTest, GetParsesTheReplyAndSelectsNodes) {
-  Serve({Reply("200 OK", "application/json; charset=utf-8", kDoc)});
+  Serve({HttpReply("200 OK", "application/json; charset=utf-8", kDoc)});
   Config("RequireJSONContentType=true");
   ASSERT_EQ(Get("/doc"), 0) << client.LastError();
   EXPECT_EQ(peer.Finish(), "");
@@ -133,8 +114,9 @@ TEST_F(JsonTest, GetParsesTheReplyAndSelectsNodes) {
 }
 
 TEST_F(JsonTest, FailedGetsKeepThePreviousDocument) {
-  Serve({Reply("200 OK", "application/json", kDoc), Reply("200 OK", "text/plain", "{\"a\":1}"),
-         Reply("404 Not Found", "application/json", "{\"a\":2}")});
+  Serve({HttpReply("200 OK", "application/json", kDoc),
+         HttpReply("200 OK", "text/plain", "{\"a\":1}"),
+         HttpReply("404 Not Found", "application/json", "{\"a\":2}")});
   ASSERT_EQ(Get("/1"), 0) << client.LastError();
   Config("RequireJSONContentType=True");
   EXPECT_EQ(Config("RequireJSONContentType"), "True");
@@ -158,7 +140,7 @@ TEST_F(JsonTest, PostSendsPostDataAndParsesNothing) {
           request.push_back(c);
         requests.push_back(request);
       })
-      .Send(Reply("201 Created", "application/json", "{\"id\":7}"))
+      .Send(HttpReply("201 Created", "application/json", "{\"id\":7}"))
       .Close();
   peer.Start();
   ASSERT_EQ(Input("{\"kept\":1}"), 0);
@@ -204,7 +186,7 @@ TEST_F(JsonTest, SyntaxErrorsAndCutDocuments) {
 }
 
 TEST_F(JsonTest, ABodyCutByTheLimitIsNoError) {
-  Serve({Reply("200 OK", "application/json", kDoc)});
+  Serve({HttpReply("200 OK", "application/json", kDoc)});
   int64_t limit = 30;
   JSON_Set(client.object(), ZK_JSON_PROP_TRANSFERRED_DATA_LIMIT, 0,
            static_cast<int64_t>(reinterpret_cast<intptr_t>(&limit)), 0);

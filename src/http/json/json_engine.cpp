@@ -10,7 +10,6 @@ namespace zentrik {
 namespace {
 
 constexpr char kBusyText[] = "Busy performing current action.";
-constexpr char kInvalidPath[] = "Invalid XPath.";
 constexpr size_t kFileBlock = 65536;
 
 }  // namespace
@@ -109,84 +108,12 @@ int JsonEngine::Parse(std::string_view text, bool cut_short) {
   parser_.Reset();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
-  int rc = parser_.Input(text);
+  const int rc = parser_.ParseBody(text, cut_short);
   parsing_ = false;
-  if (rc != 0) return Fail(rc, parser_.last_error_text());
-  // A document that stops inside its outermost container is not a document; a body cut by
-  // TransferredDataLimit is expected to stop there.
-  if (parser_.HasOpenContainer() && !cut_short) {
-    return Fail(xml::kJsonInvalidMarkup, "Invalid JSON markup.");
-  }
-  return ApplyErrorPath();
+  return rc != 0 ? rc : parser_.ApplyErrorPath(error_path);
 }
 
-int JsonEngine::ApplyErrorPath() {
-  if (error_path.empty() || error_path == "." || parser_.Root() == 0 ||
-      parser_.FindPath(error_path) == 0) {
-    return 0;
-  }
-  bool found = false;
-  if (const int rc = parser_.SelectPath(error_path, found); rc != 0) {
-    return Fail(rc, parser_.last_error_text());
-  }
-  if (!found) {
-    parser_.Fail(kJsonPathNotFound, kInvalidPath);
-    return Fail(kJsonPathNotFound, kInvalidPath);
-  }
-  return Fail(kJsonErrorPathFound, std::string(parser_.ValueOf(parser_.Selected())));
-}
-
-int JsonEngine::SetXPath(std::string_view path) {
-  if (path.empty()) return 0;
-  bool found = false;
-  if (const int rc = parser_.SelectPath(path, found); rc != 0) {
-    return Fail(rc, parser_.last_error_text());
-  }
-  if (!found) {
-    parser_.Fail(kJsonPathNotFound, kInvalidPath);
-    return Fail(kJsonPathNotFound, kInvalidPath);
-  }
-  return 0;
-}
-
-int JsonEngine::ChildCount() const {
-  const uint32_t node = parser_.Selected();
-  return node != 0 ? static_cast<int>(parser_.Node(node).child_count) : 0;
-}
-
-uint32_t JsonEngine::CheckedChild(int i) {
-  if (parser_.CheckChildIndex(i) != 0) {
-    set_last_error_code(kIndexOutOfRange);
-    return 0;
-  }
-  return parser_.Child(parser_.Selected(), static_cast<uint32_t>(i));
-}
-
-std::string JsonEngine::ChildName(int i) {
-  const uint32_t child = CheckedChild(i);
-  return child != 0 ? std::string(parser_.NameOf(child)) : std::string();
-}
-
-std::string JsonEngine::ChildText(int i) {
-  const uint32_t child = CheckedChild(i);
-  return child != 0 ? std::string(parser_.ValueOf(child)) : std::string();
-}
-
-std::string JsonEngine::ElementName() const {
-  const uint32_t node = parser_.Selected();
-  return node != 0 ? std::string(parser_.NameOf(node)) : std::string();
-}
-
-std::string JsonEngine::ElementText() const {
-  const uint32_t node = parser_.Selected();
-  return node != 0 ? std::string(parser_.ValueOf(node)) : std::string();
-}
-
-std::string JsonEngine::ParentName() const {
-  const uint32_t node = parser_.Selected();
-  const uint32_t parent = node != 0 ? parser_.Node(node).parent : 0;
-  return parent != 0 ? std::string(parser_.NameOf(parent)) : std::string();
-}
+int JsonEngine::SetXPath(std::string_view path) { return path.empty() ? 0 : parser_.Select(path); }
 
 std::string JsonEngine::SubTree() { return parser_.GetSubTree(); }
 

@@ -7,15 +7,9 @@
 #include <string_view>
 
 #include "http/http_engine.h"
-#include "xml/json_parser.h"
+#include "http/json/json_reply_document.h"
 
 namespace zentrik {
-
-enum JsonEngineCode : int {
-  kJsonErrorPathFound = -1,
-  kJsonBadContentType = 10232,
-  kJsonPathNotFound = 10233,
-};
 
 class JsonEngine : public HttpEngine {
  public:
@@ -47,12 +41,12 @@ class JsonEngine : public HttpEngine {
   void SetBuildDom(bool on) { parser_.build_tree = on; }
   int SetXPath(std::string_view path);
   const std::string& XPath() const { return parser_.PathText(); }
-  int ChildCount() const;
-  std::string ChildName(int i);
-  std::string ChildText(int i);
-  std::string ElementName() const;
-  std::string ElementText() const;
-  std::string ParentName() const;
+  int ChildCount() const { return parser_.ChildCount(); }
+  std::string ChildName(int i) { return parser_.ChildName(i); }
+  std::string ChildText(int i) { return parser_.ChildText(i); }
+  std::string ElementName() const { return parser_.ElementName(); }
+  std::string ElementText() const { return parser_.ElementText(); }
+  std::string ParentName() const { return parser_.ParentName(); }
   std::string SubTree();
   int CheckChildIndex(int i) { return parser_.CheckChildIndex(i); }
 
@@ -66,9 +60,9 @@ class JsonEngine : public HttpEngine {
 
  private:
   // The parser with its events bound to this engine.
-  class Parser : public xml::JsonParser {
+  class Parser : public JsonReplyDocument {
    public:
-    explicit Parser(JsonEngine& owner) : owner_(owner) {}
+    explicit Parser(JsonEngine& owner) : JsonReplyDocument(owner), owner_(owner) {}
     void OnCharacters(std::string_view text) override { owner_.FireCharacters(text); }
     void OnEndElement(std::string_view name) override { owner_.FireEndElement(name); }
     void OnIgnorableWhitespace(std::string_view text) override {
@@ -81,11 +75,8 @@ class JsonEngine : public HttpEngine {
   };
 
   int Parse(std::string_view text, bool cut_short);
-  int ApplyErrorPath();
   int RequestUnparsed(std::string_view url, int action);
   int FailBusy();
-  // The child of the selected node, or 0 after a failed index check (432 set).
-  uint32_t CheckedChild(int i);
 
   Parser parser_{*this};
   bool parsing_ = false;
