@@ -217,25 +217,6 @@ int SoapEngine::RunSoapAction(SoapAction action) {
   return 0;
 }
 
-int SoapEngine::StartFreshHandshake() {
-  redirects_left = max_redirect_attempts;
-  const auto scheme = static_cast<http::AuthScheme>(auth_scheme);
-  if (scheme == http::AuthScheme::kDigest || scheme == http::AuthScheme::kNtlm ||
-      scheme == http::AuthScheme::kNegotiate) {
-    ResetDigest();
-    server_auth.challenge.clear();
-    if (const int rc = BuildAuthorization(); rc != 0) return rc;
-    auth_round = 0;
-  }
-  const auto proxy_scheme = static_cast<http::AuthScheme>(proxy_auth_scheme);
-  if (proxy_scheme == http::AuthScheme::kNtlm) {
-    proxy_auth.challenge.clear();
-    if (const int rc = BuildProxyAuthorization(); rc != 0) return rc;
-    proxy_auth_round = 0;
-  }
-  return 0;
-}
-
 int SoapEngine::Send(bool build) {
   // Without blocking the reply would arrive after the call, with nothing left to read it.
   if (GetTimeout() < 0) return Fail(kNeedsTimeout, kNeedsBlockingText);
@@ -244,7 +225,7 @@ int SoapEngine::Send(bool build) {
   if (build) {
     if (const int rc = BuildEnvelope(post_data); rc != 0) return rc;
   }
-  if (const int rc = StartFreshHandshake(); rc != 0) return rc;
+  if (const int rc = PrepareRepeatRequest(); rc != 0) return rc;
   const int rc = RunAction(kActionPost);
   if (rc == 0) {
     post_data = transferred_data;

@@ -119,7 +119,6 @@ class SoapEngine : public HttpEngine {
   std::string_view ActionHeaderValue() const;
   int ResetAll();
   // Digest, NTLM and Negotiate values are spent by one exchange: each call starts anew.
-  int StartFreshHandshake();
   std::string FaultText(std::string_view path);
   int FailFromReply(int code);
   std::string FromReply(std::string value);
