@@ -124,16 +124,16 @@ ZK_DECLARE_COMPONENT(XMPP)
 #define ZK_XMPP_EVENT_ROSTER_CHANGED 11 /* a roster result or push was applied */
 
 /* Codes of XMPP. */
-#define ZK_XMPP_ERR_ANOTHER_SERVER 101       /* registration with another server while connected */
-#define ZK_XMPP_ERR_PROTOCOL 600             /* the server reported an error */
-#define ZK_XMPP_ERR_SERVER_DISCONNECTED 601  /* the connection closed during a wait */
-#define ZK_XMPP_ERR_BUSY 602                 /* User or Resource changed while connected */
-#define ZK_XMPP_ERR_INVALID_XML 603          /* received XML that is not what was expected */
-#define ZK_XMPP_ERR_SASL_RESPONSE 604        /* an unexpected answer during SASL */
-#define ZK_XMPP_ERR_TLS_REQUIRED 605         /* the server requires TLS */
-#define ZK_XMPP_ERR_AUTH_FAILED 607          /* the login was refused or impossible */
-#define ZK_XMPP_ERR_DEFLATE 608              /* compressing a text failed */
-#define ZK_XMPP_ERR_INFLATE 609              /* a received block did not decompress */
-#define ZK_XMPP_ERR_DIGEST 620               /* the legacy digest could not be made */
+#define ZK_XMPP_ERR_ANOTHER_SERVER 101      /* registration with another server while connected */
+#define ZK_XMPP_ERR_PROTOCOL 600            /* the server reported an error */
+#define ZK_XMPP_ERR_SERVER_DISCONNECTED 601 /* the connection closed during a wait */
+#define ZK_XMPP_ERR_BUSY 602                /* User or Resource changed while connected */
+#define ZK_XMPP_ERR_INVALID_XML 603         /* received XML that is not what was expected */
+#define ZK_XMPP_ERR_SASL_RESPONSE 604       /* an unexpected answer during SASL */
+#define ZK_XMPP_ERR_TLS_REQUIRED 605        /* the server requires TLS */
+#define ZK_XMPP_ERR_AUTH_FAILED 607         /* the login was refused or impossible */
+#define ZK_XMPP_ERR_DEFLATE 608             /* compressing a text failed */
+#define ZK_XMPP_ERR_INFLATE 609             /* a received block did not decompress */
+#define ZK_XMPP_ERR_DIGEST 620              /* the legacy digest could not be made */
 
 #endif /* ZENTRIK_XMPP_H_ */

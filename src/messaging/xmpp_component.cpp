@@ -76,7 +76,8 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::auth_domain_, &SetText<&E::auth_domain_>>(ZK_XMPP_PROP_AUTH_DOMAIN),
     TextProp<E, &E::AuthMethodsText, &E::SetAuthMethods>(ZK_XMPP_PROP_AUTH_METHODS),
     IntProp<E, &E::BuddyCount>(ZK_XMPP_PROP_BUDDY_COUNT),
-    List<E, &E::BuddyCount>(TextProp<E, &E::BuddyGroup, &E::SetBuddyGroup>(ZK_XMPP_PROP_BUDDY_GROUP)),
+    List<E, &E::BuddyCount>(
+        TextProp<E, &E::BuddyGroup, &E::SetBuddyGroup>(ZK_XMPP_PROP_BUDDY_GROUP)),
     List<E, &E::BuddyCount>(TextProp<E, &E::BuddyId>(ZK_XMPP_PROP_BUDDY_ID)),
     List<E, &E::BuddyCount>(TextProp<E, &E::BuddyNote, &E::SetBuddyNote>(ZK_XMPP_PROP_BUDDY_NOTE)),
     List<E, &E::BuddyCount>(TextProp<E, &E::BuddyRealName>(ZK_XMPP_PROP_BUDDY_REAL_NAME)),
@@ -94,8 +95,7 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::message_html_, &SetText<&E::message_html_>>(ZK_XMPP_PROP_MESSAGE_HTML),
     TextProp<E, &E::message_other_data_, &SetText<&E::message_other_data_>>(
         ZK_XMPP_PROP_MESSAGE_OTHER_DATA),
-    TextProp<E, &E::message_subject_, &SetText<&E::message_subject_>>(
-        ZK_XMPP_PROP_MESSAGE_SUBJECT),
+    TextProp<E, &E::message_subject_, &SetText<&E::message_subject_>>(ZK_XMPP_PROP_MESSAGE_SUBJECT),
     TextProp<E, &E::message_text_, &SetText<&E::message_text_>>(ZK_XMPP_PROP_MESSAGE_TEXT),
     TextProp<E, &E::message_thread_, &SetText<&E::message_thread_>>(ZK_XMPP_PROP_MESSAGE_THREAD),
     IntProp<E, &E::message_type_, &E::SetMessageType>(ZK_XMPP_PROP_MESSAGE_TYPE),

@@ -36,11 +36,12 @@ int StreamCompression::Deflate(std::string_view bytes, std::string_view& out) {
       if (deflateInit(&deflate_, Z_BEST_SPEED) != Z_OK) return kCompressionInitFailed;
       deflate_started_ = true;
     }
-    return Run(deflate_, bytes, deflate_out_,
-               [](z_stream& s) {
-                 return deflate(&s, Z_FULL_FLUSH) == Z_STREAM_ERROR ? kDeflateFailed : 0;
-               },
-               out);
+    return Run(
+        deflate_, bytes, deflate_out_,
+        [](z_stream& s) {
+          return deflate(&s, Z_FULL_FLUSH) == Z_STREAM_ERROR ? kDeflateFailed : 0;
+        },
+        out);
   } catch (const std::bad_alloc&) {
     return kCompressionOutOfMemory;
   }
@@ -53,15 +54,15 @@ int StreamCompression::Inflate(std::string_view bytes, std::string_view& out) {
       if (inflateInit(&inflate_) != Z_OK) return kCompressionInitFailed;
       inflate_started_ = true;
     }
-    return Run(inflate_, bytes, inflate_out_,
-               [](z_stream& s) {
-                 const int r = inflate(&s, Z_FULL_FLUSH);
-                 return (r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_NEED_DICT ||
-                         r == Z_STREAM_ERROR)
-                            ? kInflateFailed
-                            : 0;
-               },
-               out);
+    return Run(
+        inflate_, bytes, inflate_out_,
+        [](z_stream& s) {
+          const int r = inflate(&s, Z_FULL_FLUSH);
+          return (r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_NEED_DICT || r == Z_STREAM_ERROR)
+                     ? kInflateFailed
+                     : 0;
+        },
+        out);
   } catch (const std::bad_alloc&) {
     return kCompressionOutOfMemory;
   }

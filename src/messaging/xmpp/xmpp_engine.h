@@ -213,8 +213,7 @@ class XmppEngine : public TcpClient {
   std::string im_server_;
   int presence_ = 1;
   int message_type_ = 0;
-  std::string message_other_data_, message_thread_, message_subject_, message_html_,
-      message_text_;
+  std::string message_other_data_, message_thread_, message_subject_, message_html_, message_text_;
   Jid own_;
   std::string resource_backup_;
 

@@ -7,13 +7,19 @@ namespace zentrik::xmpp {
 namespace {
 
 constexpr std::string_view kMethodNames[kAuthSlots] = {
-    "Automatic",     "AuthIQ/Plaintext", "AuthIQ/Digest",
-    "SASL/PLAIN",    "SASL/DIGEST-MD5",  "SASL/NTLM",
-    "SASL/GSSAPI",   "SASL/X-FACEBOOK-PLATFORM", "X-MESSENGER-OAUTH2"};
+    "Automatic",   "AuthIQ/Plaintext",         "AuthIQ/Digest",
+    "SASL/PLAIN",  "SASL/DIGEST-MD5",          "SASL/NTLM",
+    "SASL/GSSAPI", "SASL/X-FACEBOOK-PLATFORM", "X-MESSENGER-OAUTH2"};
 
-constexpr std::string_view kMechanismNames[kAuthSlots] = {
-    "", "", "", "PLAIN", "DIGEST-MD5", "NTLM", "GSSAPI", "X-FACEBOOK-PLATFORM",
-    "X-MESSENGER-OAUTH2"};
+constexpr std::string_view kMechanismNames[kAuthSlots] = {"",
+                                                          "",
+                                                          "",
+                                                          "PLAIN",
+                                                          "DIGEST-MD5",
+                                                          "NTLM",
+                                                          "GSSAPI",
+                                                          "X-FACEBOOK-PLATFORM",
+                                                          "X-MESSENGER-OAUTH2"};
 
 // Host names of a hosted service whose accounts live in another domain than its servers.
 struct HostedService {
@@ -227,8 +233,8 @@ int XmppEngine::BindResource() {
   const std::string id = NextStanzaId();
   std::string text = "<iq type='set' id='" + id + "'>";
   if (!own_.resource.empty()) {
-    text += std::string("<bind xmlns='") + kBindNs + "'><resource>" +
-            EscapeMarkup(own_.resource) + "</resource></bind>";
+    text += std::string("<bind xmlns='") + kBindNs + "'><resource>" + EscapeMarkup(own_.resource) +
+            "</resource></bind>";
   } else {
     text += std::string("<bind xmlns='") + kBindNs + "'/>";
   }
@@ -241,8 +247,7 @@ int XmppEngine::BindResource() {
 
 int XmppEngine::StartSession() {
   const std::string id = NextStanzaId();
-  return SendAndWait("<iq type='set' id ='" + id + "'><session xmlns='" + kSessionNs +
-                         "'/></iq>",
+  return SendAndWait("<iq type='set' id ='" + id + "'><session xmlns='" + kSessionNs + "'/></iq>",
                      "iq", {}, id);
 }
 

@@ -15,16 +15,14 @@ std::string AuthStart(std::string_view mechanism) {
 }
 
 std::string Response(std::string_view content) {
-  return std::string("<response xmlns='") + kSaslNs + "'>" + std::string(content) +
-         "</response>";
+  return std::string("<response xmlns='") + kSaslNs + "'>" + std::string(content) + "</response>";
 }
 
 }  // namespace
 
 int XmppEngine::SaslAuthenticate(int slot) {
-  static constexpr std::string_view kNames[] = {"PLAIN",  "DIGEST-MD5", "NTLM",
-                                                "GSSAPI", "X-FACEBOOK-PLATFORM",
-                                                "X-MESSENGER-OAUTH2"};
+  static constexpr std::string_view kNames[] = {
+      "PLAIN", "DIGEST-MD5", "NTLM", "GSSAPI", "X-FACEBOOK-PLATFORM", "X-MESSENGER-OAUTH2"};
   if (slot < kSaslPlain || slot > kSaslMessengerOAuth2) {
     return Fail(kXmppAuthFailed, "Internal error: Invalid authMethod in doSASL.");
   }

@@ -95,11 +95,11 @@ int XmppEngine::HandleMessage() {
   ParseJid(sender, from, {}, {});
   UnescapeNode(sender.node, true);
   received_message_xml_ = last_stanza_text_;
-  Raise(kMessageReceived,
-        {EventArg::Text(id), EventArg::Text(sender.node), EventArg::Text(sender.domain),
-         EventArg::Text(sender.resource), EventArg::Int(type_index), EventArg::Text(subject),
-         EventArg::Text(thread), EventArg::Text(body), EventArg::Text(html),
-         EventArg::Text(other)});
+  Raise(
+      kMessageReceived,
+      {EventArg::Text(id), EventArg::Text(sender.node), EventArg::Text(sender.domain),
+       EventArg::Text(sender.resource), EventArg::Int(type_index), EventArg::Text(subject),
+       EventArg::Text(thread), EventArg::Text(body), EventArg::Text(html), EventArg::Text(other)});
   received_message_xml_.clear();
   return 0;
 }

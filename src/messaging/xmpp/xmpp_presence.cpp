@@ -71,7 +71,9 @@ int XmppEngine::UnsubscribeTo(std::string_view address) {
   return DirectedPresence(address, "unsubscribe");
 }
 
-int XmppEngine::Cancel(std::string_view address) { return DirectedPresence(address, "unsubscribed"); }
+int XmppEngine::Cancel(std::string_view address) {
+  return DirectedPresence(address, "unsubscribed");
+}
 
 int XmppEngine::AcceptSubscription(std::string_view address) {
   if (const int code = DirectedPresence(address, "subscribed"); code != 0) return code;
@@ -87,8 +89,8 @@ int XmppEngine::HandlePresence() {
     ParseJid(sender, from, {}, {});
     UnescapeNode(sender.node, true);
     int32_t accept = 1;
-    Raise(kSubscriptionRequested, {EventArg::Text(sender.node), EventArg::Text(sender.domain),
-                                   EventArg::IntRef(&accept)});
+    Raise(kSubscriptionRequested,
+          {EventArg::Text(sender.node), EventArg::Text(sender.domain), EventArg::IntRef(&accept)});
     if (!ignore_subscription_requests_) {
       // The answer goes to the address as received: a bare domain stays a domain.
       const std::string to = EscapeMarkup(from);
@@ -123,9 +125,9 @@ int XmppEngine::HandlePresence() {
   ParseJid(sender, from, {}, {});
   if (status.empty()) status = StatusTextOf(availability);
   UnescapeNode(sender.node, true);
-  Raise(kPresenceReceived, {EventArg::Text(sender.node), EventArg::Text(sender.domain),
-                            EventArg::Text(sender.resource), EventArg::Int(availability),
-                            EventArg::Text(status)});
+  Raise(kPresenceReceived,
+        {EventArg::Text(sender.node), EventArg::Text(sender.domain),
+         EventArg::Text(sender.resource), EventArg::Int(availability), EventArg::Text(status)});
   return 0;
 }
 

@@ -36,10 +36,10 @@ int XmppEngine::QueryRegister(std::string_view server) {
   info_names_.clear();
   info_values_.clear();
   const std::string id = NextStanzaId();
-  if (const int code = SendAndWait("<iq type='get' to='" + EscapeMarkup(ServerDomainValue()) +
-                                       "' id='" + id + "'><query xmlns='" + kRegisterNs +
-                                       "'/></iq>",
-                                   "iq", {}, id);
+  if (const int code =
+          SendAndWait("<iq type='get' to='" + EscapeMarkup(ServerDomainValue()) + "' id='" + id +
+                          "'><query xmlns='" + kRegisterNs + "'/></iq>",
+                      "iq", {}, id);
       code != 0) {
     return code;
   }
@@ -108,10 +108,10 @@ int XmppEngine::Unregister() {
     if (const int code = SetConnectedProperty(true); code != 0) return code;
   }
   const std::string id = NextStanzaId();
-  const int code = SendAndWait("<iq type='set' to='" + EscapeMarkup(ServerDomainValue()) +
-                                   "' id='" + id + "'><query xmlns='jabber:iq:register'>" +
-                                   "<remove/></query></iq>",
-                               "iq", {}, id);
+  const int code =
+      SendAndWait("<iq type='set' to='" + EscapeMarkup(ServerDomainValue()) + "' id='" + id +
+                      "'><query xmlns='jabber:iq:register'>" + "<remove/></query></iq>",
+                  "iq", {}, id);
   if (code == kXmppServerDisconnected) {
     // A server may answer the removal by closing the connection.
     ClearError();
@@ -164,7 +164,8 @@ std::string XmppEngine::UserInfoAt(int i, bool value) {
     set_last_error_code(kIndexOutOfRange);
     return {};
   }
-  return value ? info_values_[static_cast<std::size_t>(i)] : info_names_[static_cast<std::size_t>(i)];
+  return value ? info_values_[static_cast<std::size_t>(i)]
+               : info_names_[static_cast<std::size_t>(i)];
 }
 
 int XmppEngine::SetUserInfoAt(int i, bool value, std::string_view text) {

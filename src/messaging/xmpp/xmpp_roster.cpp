@@ -13,7 +13,8 @@ std::string DomAttr(const xml::XmlDomBuffer& dom, uint32_t element, std::string_
   const uint32_t count = dom.Field(element, xml::kElemAttrCount);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t attr = dom.AttributeRecord(element, i);
-    if (dom.AttributeName(attr) == name && dom.NamespacePrefix(dom.AttributeNamespace(attr)).empty())
+    if (dom.AttributeName(attr) == name &&
+        dom.NamespacePrefix(dom.AttributeNamespace(attr)).empty())
       return std::string(dom.AttributeValue(attr));
   }
   return {};
@@ -51,8 +52,8 @@ int ItemError(XmppEngine& engine, std::string_view expected, std::string_view fo
 int XmppEngine::RetrieveRoster() {
   TraceLine(Trace::kInformation, "Retrieving roster (buddy list).");
   const std::string id = NextStanzaId();
-  return SendAndWait("<iq id='" + id + "' type='get'><query xmlns='" + kRosterNs + "'/></iq>",
-                     "iq", {}, id);
+  return SendAndWait("<iq id='" + id + "' type='get'><query xmlns='" + kRosterNs + "'/></iq>", "iq",
+                     {}, id);
 }
 
 int XmppEngine::HandleRosterIq(std::string_view type) {
@@ -136,13 +137,15 @@ int XmppEngine::RosterUpdate(std::string_view address, std::string_view name,
   while (start < groups.size()) {
     std::size_t end = groups.find(',', start);
     if (end == std::string_view::npos) end = groups.size();
-    if (end > start) AppendElement(group_elements, "group", escape(groups.substr(start, end - start)));
+    if (end > start)
+      AppendElement(group_elements, "group", escape(groups.substr(start, end - start)));
     start = end + 1;
   }
   // A listed buddy's address goes back as the server gave it: a bare domain stays a domain.
   const int listed = FindBuddy(address);
-  const std::string item =
-      listed >= 0 ? EscapeMarkup(buddies_[static_cast<std::size_t>(listed)].jid) : Addressee(address);
+  const std::string item = listed >= 0
+                               ? EscapeMarkup(buddies_[static_cast<std::size_t>(listed)].jid)
+                               : Addressee(address);
   const std::string id = NextStanzaId();
   std::string text = "<iq from='" + EscapeMarkup(OwnAddress()) + "' type='set' id='" + id +
                      "'><query xmlns='jabber:iq:roster'><item jid='" + item + "'";

@@ -25,7 +25,8 @@ int XmppEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
     field = request.ValueIsTrue();
     return 0;
   };
-  if (request.Is("MessageXML")) return request.is_query ? AnswerText(answer, received_message_xml_) : 0;
+  if (request.Is("MessageXML"))
+    return request.is_query ? AnswerText(answer, received_message_xml_) : 0;
   if (request.Is("Domain")) {
     if (request.is_query) return AnswerText(answer, UserDomainValue());
     return text(user_domain_);

@@ -57,8 +57,9 @@ int XmppStreamParser::StartElement(std::string_view uri, std::string_view local_
       kept_.clear();
       owner_->OnStreamHeader(header);
     } else {
-      recorded_ = Fail(kXmppInvalidXml, "XML data is invalid: expected \"stream\" open tag but found \"" +
-                                            std::string(local_name) + "\".");
+      recorded_ =
+          Fail(kXmppInvalidXml, "XML data is invalid: expected \"stream\" open tag but found \"" +
+                                    std::string(local_name) + "\".");
     }
   }
   ++depth_;
@@ -77,9 +78,11 @@ int XmppStreamParser::EndElement(std::string_view uri, std::string_view local_na
       const std::string closing = std::move(kept_);
       kept_.clear();
       owner_->OnStreamClosed(closing);
-    } else {
-      recorded_ = Fail(kXmppInvalidXml, "XML data is invalid: expected \"stream\" close tag but found \"" +
-                                            std::string(local_name) + "\".");
+    } else if (recorded_ == 0) {
+      // The first wrong tag is the one to report.
+      recorded_ =
+          Fail(kXmppInvalidXml, "XML data is invalid: expected \"stream\" close tag but found \"" +
+                                    std::string(local_name) + "\".");
     }
   } else if (depth_ == 1) {
     const std::string markup = std::move(kept_);

@@ -24,8 +24,8 @@ class XmppStreamParser : public xml::XmlParser {
 
   int StartElement(std::string_view uri, std::string_view local_name,
                    std::string_view qualified_name, int empty) override;
-  int EndElement(std::string_view uri, std::string_view local_name,
-                 std::string_view qualified_name, int empty) override;
+  int EndElement(std::string_view uri, std::string_view local_name, std::string_view qualified_name,
+                 int empty) override;
   int Characters(std::string_view) override { return 0; }
 
  private:

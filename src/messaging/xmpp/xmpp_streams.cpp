@@ -25,9 +25,9 @@ XmppEngine::~XmppEngine() { compression_.End(); }
 
 void XmppEngine::ResetDefaults() {
   ResetStreams();
-  for (std::string* text : {&password_, &user_domain_, &auth_domain_, &server_domain_,
-                            &message_other_data_, &message_thread_, &message_subject_,
-                            &message_html_, &message_text_}) {
+  for (std::string* text :
+       {&password_, &user_domain_, &auth_domain_, &server_domain_, &message_other_data_,
+        &message_thread_, &message_subject_, &message_html_, &message_text_}) {
     text->clear();
   }
   info_names_.clear();
@@ -150,10 +150,9 @@ int XmppEngine::WaitForHeader() {
 
 int XmppEngine::OpenStream() {
   ActionScope action(*this);
-  const std::string header = "<?xml version='1.0'?><stream:stream to='" +
-                             EscapeMarkup(ServerDomainValue()) +
-                             "' xmlns='jabber:client' xmlns:stream='" + kStreamsNs +
-                             "' version='1.0'>";
+  const std::string header =
+      "<?xml version='1.0'?><stream:stream to='" + EscapeMarkup(ServerDomainValue()) +
+      "' xmlns='jabber:client' xmlns:stream='" + kStreamsNs + "' version='1.0'>";
   if (const int code = SendXml(header); code != 0) return code;
   stream_open_sent_ = true;
   if (const int code = WaitForHeader(); code != 0) return code;
