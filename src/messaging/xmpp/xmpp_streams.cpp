@@ -192,7 +192,7 @@ void XmppEngine::OnDisconnectedResult(int code) {
   stream_open_sent_ = stream_open_received_ = false;
   logged_in_ = false;
   if (compression_.active()) compression_.End();
-  NotifyDisconnected(code);
+  TcpClient::OnDisconnectedResult(code);
 }
 
 int XmppEngine::Disconnect() {

@@ -198,8 +198,9 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
         zlib.Send(s, server_header + "<stream:features><x>" + std::string(70000, 'p') +
                          "</x></stream:features>");
         if (!zlib.ReadUntil(s, "</presence>")) return;
-        if (!zlib.ReadUntil(s, "</stream:stream>")) return;
+        // The server ends the stream: the client answers while it still reads that block.
         zlib.Send(s, "</stream:stream>");
+        zlib.ReadUntil(s, "</stream:stream>");
       })
       .Close();
   peer.Start();
@@ -216,11 +217,13 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
   int lengths[2] = {0, 0};
   ASSERT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 0)
       << xmpp.LastError();
-  EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_DISCONNECT), 0) << xmpp.LastError();
+  xmpp.PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; },
+                 [&] { xmpp.Call(ZK_XMPP_METHOD_DO_EVENTS); });
   EXPECT_EQ(peer.Finish(), "");
+  // The stream was closed already: Disconnect sends nothing more.
+  EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_DISCONNECT), 0) << xmpp.LastError();
   EXPECT_NE(zlib.received().find("<presence/>"), std::string::npos);
-  EXPECT_NE(zlib.received().find("<presence type='unavailable'/></stream:stream>"),
-            std::string::npos);
+  EXPECT_NE(zlib.received().find("</presence></stream:stream>"), std::string::npos);
 }
 
 }  // namespace
