@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/hostile_server.h"
+#include "hostile_server.h"
 #include "messaging/xmpp/xmpp_engine.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "support/component_harness.h"
@@ -62,8 +63,12 @@ struct Account {
 
 TEST(XmppServer, RegisterSubscribeAndChat) {
   ASSERT_NE(XmppPort(), 0) << "run through scripts/interop";
-  Account ann("ann");
-  Account bob("bob");
+  // Names of this run's own, since the server keeps its accounts across runs.
+  const std::string run = std::to_string(std::random_device{}() % 1000000);
+  const std::string ann_name = "ann" + run;
+  const std::string bob_name = "bob" + run;
+  Account ann(ann_name);
+  Account bob(bob_name);
   for (Account* a : {&ann, &bob}) {
     ASSERT_EQ(a->xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "127.0.0.1"), 0)
         << a->xmpp.LastError();
@@ -77,29 +82,33 @@ TEST(XmppServer, RegisterSubscribeAndChat) {
     ann.xmpp.Call(ZK_XMPP_METHOD_DO_EVENTS);
     bob.xmpp.Call(ZK_XMPP_METHOD_DO_EVENTS);
   };
-  ASSERT_EQ(ann.xmpp.CallText(ZK_XMPP_METHOD_SUBSCRIBE_TO, "bob@example.net"), 0);
-  ASSERT_EQ(bob.xmpp.CallText(ZK_XMPP_METHOD_SUBSCRIBE_TO, "ann@example.net"), 0);
+  ASSERT_EQ(ann.xmpp.CallText(ZK_XMPP_METHOD_SUBSCRIBE_TO, bob_name + "@example.net"), 0);
+  ASSERT_EQ(bob.xmpp.CallText(ZK_XMPP_METHOD_SUBSCRIBE_TO, ann_name + "@example.net"), 0);
   // Both accept the other's request by themselves; the server's roster pushes say so.
   EXPECT_TRUE(ann.xmpp.PumpUntil(
-      [&] { return ann.Buddy("bob@example.net") == 3 && bob.Buddy("ann@example.net") == 3; }, pump,
-      5000));
+      [&] {
+        return ann.Buddy(bob_name + "@example.net") == 3 &&
+               bob.Buddy(ann_name + "@example.net") == 3;
+      },
+      pump, 5000));
   EXPECT_GE(bob.xmpp.Count(ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED), 1);
 
   ann.xmpp.SetInt(ZK_XMPP_PROP_MESSAGE_TYPE, 1);
   ann.xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hello <bob> & co");
   std::string id;
-  ASSERT_EQ(ann.xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob", &id), 0) << ann.xmpp.LastError();
+  ASSERT_EQ(ann.xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, bob_name, &id), 0)
+      << ann.xmpp.LastError();
   ASSERT_TRUE(bob.xmpp.PumpUntil(
       [&] { return bob.xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED) >= 1; }, pump, 5000));
   const Event* got = bob.xmpp.Last(ZK_XMPP_EVENT_MESSAGE_RECEIVED);
   EXPECT_EQ(got->Text(0), id);
-  EXPECT_EQ(got->Text(1), "ann");
+  EXPECT_EQ(got->Text(1), ann_name);
   EXPECT_EQ(got->Text(2), "example.net");
   EXPECT_EQ(got->Int(4), 1);
   EXPECT_EQ(got->Text(7), "hello <bob> & co");
 
   bob.xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi ann");
-  ASSERT_EQ(bob.xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "ann@example.net", &id), 0)
+  ASSERT_EQ(bob.xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, ann_name + "@example.net", &id), 0)
       << bob.xmpp.LastError();
   ASSERT_TRUE(ann.xmpp.PumpUntil(
       [&] { return ann.xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED) >= 1; }, pump, 5000));

@@ -120,7 +120,11 @@ int XmppEngine::Unregister() {
   } else if (code != 0) {
     return code;
   }
-  return ConnectionUp() ? Disconnect() : 0;
+  if (!ConnectionUp()) return 0;
+  const int closed = Disconnect();
+  // A server that ended its stream after the removal leaves the socket to us.
+  if (closed == 0 && ConnectionUp()) return DisconnectAndWait();
+  return closed;
 }
 
 int XmppEngine::ChangePassword(std::string_view new_password) {
