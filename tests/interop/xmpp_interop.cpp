@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::test {
@@ -17,28 +18,8 @@ int XmppPort() {
   return port ? std::atoi(port) : 0;
 }
 
-bool XmppText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_XMPP_EVENT_BUDDY_UPDATED:
-    case ZK_XMPP_EVENT_ROSTER_CHANGED:
-      return false;
-    case ZK_XMPP_EVENT_CONNECTION_STATUS:
-      return index != 1;
-    case ZK_XMPP_EVENT_IQ_RECEIVED:
-      return index != 3;
-    case ZK_XMPP_EVENT_MESSAGE_RECEIVED:
-      return index != 4;
-    case ZK_XMPP_EVENT_PRESENCE_RECEIVED:
-      return index != 3;
-    case ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED:
-      return index != 2;
-    default:
-      return index == 1;
-  }
-}
-
 struct Account {
-  explicit Account(const std::string& user) : xmpp(ZK_TEST_ENTRY_POINTS(XMPP), XmppText) {
+  explicit Account(const std::string& user) : xmpp(ZK_TEST_ENTRY_POINTS(XMPP), XmppTextArg) {
     xmpp.SetText(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
     xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, XmppPort());
     xmpp.SetText(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");

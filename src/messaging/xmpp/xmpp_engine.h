@@ -241,6 +241,8 @@ class XmppEngine : public TcpClient {
   int ConnectForRegistration(std::string_view server);
   int FindBuddy(std::string_view address) const;
 
+  // The login, then a stanza error recorded meanwhile disconnects and fails it.
+  int LoginChecked();
   int Login();
   int Authenticate();
   int BindResource();

@@ -45,16 +45,7 @@ int XmppEngine::Connect(std::string_view user, std::string_view password) {
   own_.domain.clear();
   if (const int code = SetUser(user); code != 0) return code;
   password_.assign(password);
-  stanza_error_ = pending_receive_error_ = 0;
-  ArmDeadline();
-  if (const int code = Login(); code != 0) return code;
-  if (stanza_error_ != 0 || pending_receive_error_ != 0) {
-    const int code = stanza_error_ != 0 ? stanza_error_ : pending_receive_error_;
-    const std::string text = last_error_text();
-    Disconnect();
-    return Fail(code, text);
-  }
-  return 0;
+  return LoginChecked();
 }
 
 int XmppEngine::SetConnectedProperty(bool on) {
@@ -64,6 +55,10 @@ int XmppEngine::SetConnectedProperty(bool on) {
   // The node is taken as it stands: parsing it again could turn an escaped '@' into another
   // account.
   own_.domain = user_domain_;
+  return LoginChecked();
+}
+
+int XmppEngine::LoginChecked() {
   stanza_error_ = pending_receive_error_ = 0;
   ArmDeadline();
   if (const int code = Login(); code != 0) return code;

@@ -7,32 +7,13 @@
 
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
+#include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::test {
 namespace {
 
 using namespace std::string_literals;
-
-bool XmppTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_XMPP_EVENT_BUDDY_UPDATED:
-    case ZK_XMPP_EVENT_ROSTER_CHANGED:
-      return false;
-    case ZK_XMPP_EVENT_CONNECTION_STATUS:
-      return index != 1;
-    case ZK_XMPP_EVENT_IQ_RECEIVED:
-      return index != 3;
-    case ZK_XMPP_EVENT_MESSAGE_RECEIVED:
-      return index != 4;
-    case ZK_XMPP_EVENT_PRESENCE_RECEIVED:
-      return index != 3;
-    case ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED:
-      return index != 2;
-    default:
-      return index == 1;
-  }
-}
 
 const std::string kHeader =
     "<?xml version='1.0'?><stream:stream to='example.net' xmlns='jabber:client' "
@@ -549,6 +530,63 @@ TEST_F(XmppTest, IqHandling) {
   EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_BUDDY_COUNT), 0);
   const std::vector<std::string> info = Traced(2);
   EXPECT_EQ(info.back(), "IQ ignored at user's request.");
+}
+
+TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
+  const std::string plain_header = kServerHeader + Features("");
+  peer.Expect(kHeader)
+      .Send(plain_header)
+      .Expect(
+          "<iq type='get' to='example.net' id='00000001'><query xmlns='jabber:iq:register'/>"
+          "</iq>")
+      .Send(
+          "<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><instructions>"
+          "fill</instructions><username/><password/><email/><x xmlns='jabber:x:data' "
+          "type='form'/></query></iq>")
+      .Expect("</stream:stream>")
+      .Close()
+      .Accept()
+      .Expect(kHeader)
+      .Send(plain_header)
+      .Expect(
+          "<iq type='set' to='example.net' id='00000002'><query xmlns='jabber:iq:register'>"
+          "<username>alice</username><password>s&apos;cret</password><email>a@b</email>"
+          "</query></iq>")
+      .Send("<iq type='result' id='00000002'/>")
+      .Expect("</stream:stream>")
+      .Close()
+      .Accept();
+  ScriptLogin();
+  // The server answers the removal by closing the connection.
+  peer.Expect(
+          "<iq type='set' to='example.net' id='00000002'><query xmlns='jabber:iq:register'>"
+          "<remove/></query></iq>")
+      .Close();
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  xmpp.SetText(ZK_XMPP_PROP_USER, "alice");
+  xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "s'cret");
+  ASSERT_EQ(xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "127.0.0.1"), 0) << xmpp.LastError();
+  ASSERT_EQ(xmpp.GetInt(ZK_XMPP_PROP_USER_INFO_COUNT), 3);
+  EXPECT_EQ(At(ZK_XMPP_PROP_USER_INFO_FIELD, 0), "username");
+  EXPECT_EQ(At(ZK_XMPP_PROP_USER_INFO_FIELD, 2), "email");
+  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_USER_INFO_VALUE, 2,
+           static_cast<int64_t>(reinterpret_cast<intptr_t>("a@b")), 0);
+  ASSERT_EQ(xmpp.CallText(ZK_XMPP_METHOD_REGISTER, "127.0.0.1"), 0) << xmpp.LastError();
+  // The trace hides the whole escaped password.
+  bool masked = false;
+  for (const std::string& t : Traced(0)) {
+    EXPECT_EQ(t.find("cret"), std::string::npos) << t;
+    masked = masked || t.find("<password>***********</password>") != std::string::npos;
+  }
+  EXPECT_TRUE(masked);
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+  xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "secret");
+  ASSERT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 0) << xmpp.LastError();
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "other.example"), 101);
+  EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_UNREGISTER), 0) << xmpp.LastError();
+  EXPECT_EQ(xmpp.LastError(), "");
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "messaging/xmpp/xmpp_engine.h"
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
+#include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::xmpp {
@@ -121,20 +122,6 @@ TEST(XmppCompression, OneStreamEachWayAndBlocksLargerThanTheBuffer) {
   EXPECT_FALSE(receiver.active());
 }
 
-bool XmppTextArg(int id, int index) {
-  switch (id) {
-    case ZK_XMPP_EVENT_PROTOCOL_TRACE:
-    case ZK_XMPP_EVENT_CONNECTED:
-    case ZK_XMPP_EVENT_DISCONNECTED:
-    case ZK_XMPP_EVENT_ERROR:
-      return index == 1;
-    case ZK_XMPP_EVENT_CONNECTION_STATUS:
-      return index != 1;
-    default:
-      return false;
-  }
-}
-
 // The server's side of a compressed stream: reads until a text has arrived, answers deflated.
 class ZlibServer {
  public:
@@ -204,7 +191,7 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
       })
       .Close();
   peer.Start();
-  test::ComponentHarness xmpp(ZK_TEST_ENTRY_POINTS(XMPP), XmppTextArg);
+  test::ComponentHarness xmpp(ZK_TEST_ENTRY_POINTS(XMPP), test::XmppTextArg);
   xmpp.SetText(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
   xmpp.SetText(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");
   xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
