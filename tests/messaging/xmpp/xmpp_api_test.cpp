@@ -251,6 +251,65 @@ TEST_F(XmppTest, DigestMd5ChecksTheServersProof) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(XmppTest, TokenAndNtlmMechanisms) {
+  Config("AccessToken=t<k");
+  Config("ClientId=app&");
+  Config("UseSystemSSPI=False");
+  const std::string failure = "<failure xmlns='" + kSasl + "'/>";
+  struct Case {
+    const char* methods;
+    const char* offered;
+    std::string first;   // what the client sends first
+    std::string answer;  // the server's reply to it
+    std::string second;  // the start of what the client sends next ("" for nothing)
+    std::string traced;  // the masked trace of the secret-bearing element
+  } cases[] = {
+      {"X-MESSENGER-OAUTH2", "X-MESSENGER-OAUTH2",
+       "<auth xmlns='" + kSasl + "' mechanism='X-MESSENGER-OAUTH2'>t&lt;k</auth>", failure, "",
+       "<auth xmlns='" + kSasl + "' mechanism='X-MESSENGER-OAUTH2'>******</auth>"},
+      {"SASL/X-FACEBOOK-PLATFORM", "X-FACEBOOK-PLATFORM",
+       "<auth xmlns='" + kSasl + "' mechanism='X-FACEBOOK-PLATFORM'/>",
+       "<challenge xmlns='" + kSasl + "'>Jm1ldGhvZD1hdXRoLnhtcHBfbG9naW4mbm9uY2U9TjEm</challenge>",
+       "<response xmlns='" + kSasl +
+           "'>bWV0aG9kPWF1dGgueG1wcF9sb2dpbiZub25jZT1OMSZhY2Nlc3NfdG9rZW49dCUzQ2smYXBpX2tleT1h"
+           "cHAlMjY=</response>",
+       "<response xmlns='" + kSasl + "'>" + std::string(88, '*') + "</response>"},
+      {"SASL/NTLM", "NTLM", "<auth xmlns='" + kSasl + "' mechanism='NTLM'/>",
+       "<challenge xmlns='" + kSasl + "'/>", "<response xmlns='" + kSasl + "'>TlRMTVNTUAAB", ""},
+  };
+  for (const Case& c : cases) {
+    xmpp.SetText(ZK_XMPP_PROP_AUTH_METHODS, c.methods);
+    ScriptedPeer server;
+    server.Expect(kHeader).Send(kServerHeader + Features(Mechanisms({c.offered}))).Expect(c.first);
+    if (!c.second.empty()) {
+      server.Send(c.answer).Expect(c.second);
+    }
+    if (!c.second.empty() && !c.second.ends_with("</response>")) {
+      // The rest of a token whose bytes depend on the machine.
+      server.Do([](TestSocket& s) {
+        char byte;
+        std::string rest;
+        while (rest.find("</response>") == std::string::npos && s.Receive(&byte, 1) == 1)
+          rest.push_back(byte);
+      });
+    }
+    server.Send(failure).ExpectClose();
+    server.Start();
+    xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, server.port());
+    int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("alice")),
+                         static_cast<int64_t>(reinterpret_cast<intptr_t>("secret"))};
+    int lengths[2] = {0, 0};
+    EXPECT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 607)
+        << c.methods << ": " << xmpp.LastError();
+    EXPECT_EQ(server.Finish(), "") << c.methods;
+    if (!c.traced.empty()) {
+      bool found = false;
+      for (const std::string& t : Traced(0)) found = found || t == c.traced;
+      EXPECT_TRUE(found) << c.methods;
+    }
+  }
+}
+
 TEST_F(XmppTest, ReceivedMessages) {
   ScriptLogin();
   peer.Send(
