@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kBulkBytes = size_t{64} << 20;
 constexpr size_t kChunk = 65536;
 constexpr int kRoundTrips = 3000;
+constexpr size_t kSampleStride = 4096;  // bytes between the checked bytes of received data
 // The machine may be shared: each side is measured in turns, and its best run counts.
 constexpr int kRuns = 3;
 
@@ -57,10 +58,14 @@ double BareBulk() {
   std::string buf(kChunk, '\0');
   size_t got = 0;
   const auto start = Clock::now();
-  for (long n; (n = c.Receive(buf.data(), buf.size())) > 0;) got += static_cast<size_t>(n);
+  bool all_b = true;
+  for (long n; (n = c.Receive(buf.data(), buf.size())) > 0;) {
+    for (long i = 0; i < n && all_b; i += kSampleStride) all_b = buf[static_cast<size_t>(i)] == 'b';
+    got += static_cast<size_t>(n);
+  }
   const double s = Seconds(start);
   server.join();
-  return got == kBulkBytes ? kBulkBytes / s : -1;
+  return got == kBulkBytes && all_b ? kBulkBytes / s : -1;
 }
 
 double BareRoundTrips() {
@@ -96,7 +101,8 @@ int ZK_CALL CountData(void* context, int id, int, int64_t* values, int* lengths)
   if (id == ZK_RUVIZA_EVENT_DATA_IN) {
     const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(values[0]));
     const size_t n = static_cast<size_t>(lengths[0]);
-    for (size_t i = 0; i < n && c->all_b; ++i) c->all_b = p[i] == 'b';
+    // Sampled, as the bare loop samples: the check must not outweigh the receiving.
+    for (size_t i = 0; i < n && c->all_b; i += kSampleStride) c->all_b = p[i] == 'b';
     c->bytes += n;
   }
   if (id == ZK_RUVIZA_EVENT_DISCONNECTED) c->closed = true;

@@ -8,11 +8,6 @@ start_peer() {
   /usr/sbin/in.tftpd --listen --foreground --address 127.0.0.1:6969 --create --secure \
     --user "$(id -un)" "$WORK/tftp" &
   PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    ss -lun "sport = :6969" | grep -q 6969 && break
-    sleep 0.1
-  done
-  ss -lun "sport = :6969" | grep -q 6969 || { echo "tftpd did not start" >&2; return 1; }
+  wait_for_udp_port 6969 || return 1
   export ZENTRIK_INTEROP_TFTP_PORT=6969 ZENTRIK_INTEROP_TFTP_DIR="$WORK/tftp"
 }

@@ -116,10 +116,8 @@ int HttpEngine::StartAction(int code) {
     result = SendRequestWithoutBody(verb);
   }
   const std::string kept = last_error_text();
-  if (Blocking()) {
-    for (int i = 0; i < kClosingSteps && !destroying(); ++i)
-      if (!WaitStep(0, window())) break;
-  }
+  // Socket messages already queued are handled before the call returns.
+  if (Blocking()) DispatchQueued(kClosingSteps);
   if (interrupted()) {
     result = kInterrupted;
     set_interrupted(false);

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/message_loop.h"
+#include "platform/socket.h"
 
 namespace zentrik::platform {
 
@@ -20,5 +22,35 @@ LookupTask StartAddressLookup(WindowHandle window, unsigned message, uint32_t ip
 void CancelLookup(LookupTask task);
 // The official name in the area of a completed look-up.
 std::string LookedUpName(const char* area);
+
+// Look-ups of a host by name and of a service by name or by port (network order) for a
+// protocol (null: any), answered as above; 0 when they could not start (LastSocketError).
+LookupTask StartNameLookup(WindowHandle window, unsigned message, const char* name, char* area,
+                           size_t size);
+LookupTask StartServiceByName(WindowHandle window, unsigned message, const char* name,
+                              const char* protocol, char* area, size_t size);
+LookupTask StartServiceByPort(WindowHandle window, unsigned message, uint16_t network_port,
+                              const char* protocol, char* area, size_t size);
+
+// The host record in the area of a completed host look-up: IPv4 addresses in network order.
+struct HostEntry {
+  std::string name;
+  std::vector<std::string> aliases;
+  std::vector<uint32_t> addresses;
+};
+HostEntry ReadHostEntry(const char* area);
+
+// The service record in the area of a completed service look-up.
+struct ServiceEntry {
+  std::string name;
+  std::vector<std::string> aliases;
+  uint16_t network_port = 0;
+};
+ServiceEntry ReadServiceEntry(const char* area);
+
+// getaddrinfo of an IPv6 stream address, with the canonical name when asked for: 0 or the
+// resolver's code; *found tells whether a result came.
+int ResolveIPv6Host(const std::string& host, bool canonical_name, SocketAddress* out,
+                    std::string* canonical, bool* found);
 
 }  // namespace zentrik::platform

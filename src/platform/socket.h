@@ -113,6 +113,9 @@ int PeerAddress(SocketHandle socket, SocketAddress* address);
 
 // Asks for the socket's notifications as `message` on `window`; events 0 stops them.
 int AsyncSelect(SocketHandle socket, WindowHandle window, unsigned message, unsigned events);
+// Puts a raw IP socket into receive-all mode (SIO_RCVALL) with this mode value; the
+// stand-in has no such mode and answers 10045.
+int SetReceiveAll(SocketHandle socket, uint32_t mode);
 
 // Names. A dotted IPv4 text (inet_addr); false when it is none.
 bool ParseIPv4(const std::string& text, uint32_t* network_order);

@@ -80,6 +80,7 @@ bool SocketEngine::WaitStep(unsigned wait_ms, platform::WindowHandle window) {
   in_dispatch_ = true;
   const platform::PumpResult r = platform::PumpOneMessage();
   in_dispatch_ = false;
+  queue_was_empty_ = r == platform::PumpResult::kEmpty;
   switch (r) {
     case platform::PumpResult::kQuit:
     case platform::PumpResult::kClosed:
@@ -98,6 +99,14 @@ bool SocketEngine::WaitStep(unsigned wait_ms, platform::WindowHandle window) {
   }
   if (deadline_ && platform::TickCount64() > deadline_) return StopWait("Timeout.");
   return platform::WindowExists(window);
+}
+
+bool SocketEngine::DispatchQueued(int most) {
+  for (int i = 0; i < most; ++i) {
+    if (destroying() || !WaitStep(0, window_)) return false;
+    if (queue_was_empty_) break;
+  }
+  return true;
 }
 
 void SocketEngine::OnDestroyRequested() {

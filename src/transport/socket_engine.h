@@ -78,6 +78,9 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   virtual bool WaitStep(unsigned wait_ms, platform::WindowHandle window);
   // One step with the engine's own settings.
   bool WaitStep() { return WaitStep(select_wait_, window_); }
+  // Handles the thread's messages that are already queued: wait steps of 0 ms, at most
+  // `most` of them, ending early once the queue is empty. False when a step ended the wait.
+  bool DispatchQueued(int most);
   // Runs wait steps until `done` holds; 0, or 301 when a step ended the wait.
   template <class Done>
   int WaitUntil(Done&& done) {
@@ -168,6 +171,7 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   bool interrupt_pending_ = false;
   bool interrupted_ = false;
   bool in_dispatch_ = false;
+  bool queue_was_empty_ = false;  // the last wait step found no message
   bool ignore_external_events_ = false;
   std::string kerberos_spn_;
   int qos_traffic_type_ = 0;

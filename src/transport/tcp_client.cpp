@@ -174,7 +174,7 @@ int TcpClient::WaitForReply() {
   constexpr int kStepsBetweenReads = 1000;
   int steps = 0;
   for (;;) {
-    if (!WaitStep()) return kInterrupted;
+    if (!WaitStep(HasWorkPending() ? 0 : select_wait(), window())) return kInterrupted;
     if (++steps > kStepsBetweenReads) {
       if (!in_receive()) RunReceive(ReceiveMode::kReadNotification);
       steps = 0;

@@ -95,6 +95,9 @@ class TcpClient : public TcpConnection {
   virtual int AfterSend(std::string_view) { return 0; }
   // Runs in every pass of a reply wait; nonzero ends the wait with that code.
   virtual int CheckReply() { return 0; }
+  // True while CheckReply has more to do at once (an upload whose socket still takes data):
+  // the next wait step then does not sleep.
+  virtual bool HasWorkPending() const { return false; }
   // File senders report each block; the plain form passes the code on.
   virtual int TransferProgress(int64_t, int code) { return code; }
   // For engines that report send progress as transfer progress.

@@ -1,12 +1,18 @@
-// DNS and MX against dnsmasq, and SysLog receiving what logger sends.
+// DNS and MX against dnsmasq, NetClock against chronyd, and SysLog both ways: receiving what
+// logger sends and sending to rsyslogd.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/component_harness.h"
 #include "zentrik/dns.h"
 #include "zentrik/mx.h"
+#include "zentrik/netclock.h"
 #include "zentrik/syslog.h"
 
 namespace zentrik::test {
@@ -97,6 +103,69 @@ TEST(SysLogFromLogger, MessagesAreSplitIntoTheirParts) {
   EXPECT_EQ(e->Text(6).rfind("zentrik: interop message ", 0), 0u) << e->Text(6);
   EXPECT_EQ(e->Int(7), 1);
   EXPECT_EQ(e->Text(9), "127.0.0.1");
+}
+
+// Days since 1970-01-01 of a civil date.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+TEST(ChronyServer, ServerTimeIsTheServersClock) {
+  const int port = PortFrom("ZENTRIK_INTEROP_SNTP_PORT");
+  ASSERT_NE(port, 0) << "run through scripts/interop";
+  ComponentHarness clock(ZK_TEST_ENTRY_POINTS(NetClock), [](int, int index) { return index == 1; });
+  clock.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "127.0.0.1");
+  clock.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, ZK_NETCLOCK_PROTOCOL_SNTP);
+  EXPECT_EQ(clock.GetInt(ZK_NETCLOCK_PROP_SERVER_PORT), 123);
+  clock.SetInt(ZK_NETCLOCK_PROP_SERVER_PORT, port);
+  clock.SetInt(ZK_NETCLOCK_PROP_TIMEOUT, 10);
+  ASSERT_EQ(clock.Call(ZK_NETCLOCK_METHOD_GET_TIME), 0) << clock.LastError();
+  // The server keeps the machine's clock, which it may not change: ours must agree.
+  const std::string text = clock.GetText(ZK_NETCLOCK_PROP_SERVER_TIME);
+  int mo = 0, d = 0, y = 0, h = 0, mi = 0, s = 0;
+  char zone[4] = {};
+  ASSERT_EQ(
+      std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d %3s", &mo, &d, &y, &h, &mi, &s, zone), 7)
+      << text;
+  EXPECT_STREQ(zone, "GMT");
+  const int64_t server = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  EXPECT_LE(std::llabs(server - now), 5) << text;
+  EXPECT_FALSE(clock.GetText(ZK_NETCLOCK_PROP_LOCAL_TIME).empty());
+}
+
+TEST(RsyslogServer, ReceivesWhatSysLogSends) {
+  const int port = PortFrom("ZENTRIK_INTEROP_RSYSLOG_PORT");
+  const char* file = std::getenv("ZENTRIK_INTEROP_RSYSLOG_FILE");
+  ASSERT_TRUE(port != 0 && file != nullptr) << "run through scripts/interop";
+  std::string path = file;
+#ifdef _WIN32
+  path = "Z:" + path;  // under Wine the root of the host's files is drive Z:
+#endif
+  ComponentHarness log(ZK_TEST_ENTRY_POINTS(SysLog), [](int, int index) { return index == 1; });
+  log.SetText(ZK_SYSLOG_PROP_REMOTE_HOST, "127.0.0.1");
+  log.SetInt(ZK_SYSLOG_PROP_REMOTE_PORT, port);
+  ASSERT_EQ(log.SetInt(ZK_SYSLOG_PROP_ACTIVE, 1), 0) << log.LastError();
+  const std::string tag = std::string("zentrik-") + std::to_string(std::time(nullptr) % 100000);
+  const std::string message = tag + ": from the library";
+  int64_t args[3] = {16 + 4, 5, static_cast<int64_t>(reinterpret_cast<intptr_t>(message.c_str()))};
+  ASSERT_EQ(SysLog_Do(log.object(), ZK_SYSLOG_METHOD_SEND_PACKET, 3, args, nullptr), 0)
+      << log.LastError();
+  // rsyslog writes "facility severity tag: text"; wait until the line is there.
+  std::string seen;
+  for (int i = 0; i < 100 && seen.find(tag) == std::string::npos; ++i) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    seen = all.str();
+    if (seen.find(tag) == std::string::npos)
+      log.PumpUntil([] { return false; }, [&] { log.Call(ZK_SYSLOG_METHOD_DO_EVENTS); }, 20);
+  }
+  EXPECT_NE(seen.find("20 5 " + message), std::string::npos) << seen;
 }
 
 }  // namespace

@@ -83,6 +83,19 @@ long TestSocket::Receive(char* buffer, size_t size) const {
 #endif
 }
 
+bool TestSocket::ReadLine(std::string& pending, std::string* line) const {
+  size_t eol;
+  char buffer[4096];
+  while ((eol = pending.find("\r\n")) == std::string::npos) {
+    const long n = Receive(buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending.append(buffer, static_cast<size_t>(n));
+  }
+  line->assign(pending, 0, eol);
+  pending.erase(0, eol + 2);
+  return true;
+}
+
 void TestSocket::SetReceiveTimeout(int ms) const {
 #ifdef _WIN32
   DWORD v = static_cast<DWORD>(ms);

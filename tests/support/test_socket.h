@@ -29,6 +29,9 @@ class TestSocket {
   bool SendAll(std::string_view bytes) const;
   // One read: the count, 0 at the end of the stream, -1 on failure or after the time limit.
   long Receive(char* buffer, size_t size) const;
+  // The next line ending in CR LF, without it; `pending` keeps what was read past it. False
+  // when the stream ends or fails first.
+  bool ReadLine(std::string& pending, std::string* line) const;
   void SetReceiveTimeout(int ms) const;
   void SetNoDelay() const;
   void ShutdownSend() const;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <map>
 
 #include "platform/host_lookup.h"
 
@@ -33,5 +34,115 @@ LookupTask StartAddressLookup(WindowHandle window, unsigned message, uint32_t ip
 void CancelLookup(LookupTask) {}
 
 std::string LookedUpName(const char* area) { return area; }
+
+namespace {
+
+// The stand-in keeps the records apart, by the area they were asked for.
+std::map<const char*, HostEntry>& Hosts() {
+  static std::map<const char*, HostEntry> hosts;
+  return hosts;
+}
+std::map<const char*, ServiceEntry>& Services() {
+  static std::map<const char*, ServiceEntry> services;
+  return services;
+}
+
+std::vector<std::string> Names(char** list) {
+  std::vector<std::string> out;
+  for (; list && *list; ++list) out.emplace_back(*list);
+  return out;
+}
+
+LookupTask Post(WindowHandle window, unsigned message, int error) {
+  const LookupTask task = ++g_next_task;
+  PostToWindow(window, message, task, static_cast<intptr_t>(error) << 16);
+  return task;
+}
+
+constexpr int kHostNotFound = 11001;
+constexpr int kTryAgain = 11002;
+constexpr int kNoRecovery = 11003;
+
+}  // namespace
+
+LookupTask StartNameLookup(WindowHandle window, unsigned message, const char* name, char* area,
+                           size_t) {
+  const hostent* h = gethostbyname(name);
+  if (!h) {
+    const int error = h_errno == TRY_AGAIN     ? kTryAgain
+                      : h_errno == NO_RECOVERY ? kNoRecovery
+                      : h_errno == NO_DATA     ? kNoData
+                                               : kHostNotFound;
+    return Post(window, message, error);
+  }
+  HostEntry e;
+  e.name = h->h_name ? h->h_name : "";
+  e.aliases = Names(h->h_aliases);
+  if (h->h_addrtype == AF_INET && h->h_length == 4) {
+    for (char** a = h->h_addr_list; a && *a; ++a) {
+      uint32_t v;
+      std::memcpy(&v, *a, 4);
+      e.addresses.push_back(v);
+    }
+  }
+  Hosts()[area] = std::move(e);
+  return Post(window, message, 0);
+}
+
+namespace {
+LookupTask PostService(WindowHandle window, unsigned message, const servent* s, char* area) {
+  if (!s) return Post(window, message, kNoData);
+  ServiceEntry e;
+  e.name = s->s_name ? s->s_name : "";
+  e.aliases = Names(s->s_aliases);
+  e.network_port = static_cast<uint16_t>(s->s_port);
+  Services()[area] = std::move(e);
+  return Post(window, message, 0);
+}
+}  // namespace
+
+LookupTask StartServiceByName(WindowHandle window, unsigned message, const char* name,
+                              const char* protocol, char* area, size_t) {
+  return PostService(window, message, getservbyname(name, protocol), area);
+}
+
+LookupTask StartServiceByPort(WindowHandle window, unsigned message, uint16_t network_port,
+                              const char* protocol, char* area, size_t) {
+  return PostService(window, message, getservbyport(network_port, protocol), area);
+}
+
+HostEntry ReadHostEntry(const char* area) {
+  const auto it = Hosts().find(area);
+  return it != Hosts().end() ? it->second : HostEntry{};
+}
+
+ServiceEntry ReadServiceEntry(const char* area) {
+  const auto it = Services().find(area);
+  return it != Services().end() ? it->second : ServiceEntry{};
+}
+
+int ResolveIPv6Host(const std::string& host, bool canonical_name, SocketAddress* out,
+                    std::string* canonical, bool* found) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET6;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = canonical_name ? AI_CANONNAME : 0;
+  addrinfo* answer = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  *found = rc == 0 && answer;
+  if (*found) {
+    out->family = AddressFamily::kIPv6;
+    if (answer->ai_addr && answer->ai_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(answer->ai_addr);
+      std::memcpy(out->bytes.data(), &v6->sin6_addr, 16);
+      out->scope_id = v6->sin6_scope_id;
+    }
+    if (answer->ai_canonname) *canonical = answer->ai_canonname;
+  }
+  if (answer) freeaddrinfo(answer);
+  // The resolver's codes as Windows Sockets numbers.
+  if (rc == 0) return 0;
+  return rc == EAI_AGAIN ? kTryAgain : rc == EAI_FAIL ? kNoRecovery : kHostNotFound;
+}
 
 }  // namespace zentrik::platform

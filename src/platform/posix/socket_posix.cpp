@@ -183,6 +183,12 @@ int PeerAddress(SocketHandle s, SocketAddress* address) {
   return 0;
 }
 
+int SetReceiveAll(SocketHandle, uint32_t) {
+  constexpr int kOperationNotSupported = 10045;  // WSAEOPNOTSUPP
+  SetLastSocketError(kOperationNotSupported);
+  return kOperationNotSupported;
+}
+
 int AsyncSelect(SocketHandle s, WindowHandle window, unsigned message, unsigned events) {
   // Like the real call, asking for notifications makes the socket non-blocking.
   const int flags = fcntl(Fd(s), F_GETFL);

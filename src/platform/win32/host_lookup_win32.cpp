@@ -1,6 +1,10 @@
 #include <winsock2.h>
 
+#include <ws2tcpip.h>
+
 #include <windows.h>
+
+#include <cstring>
 
 #include "platform/host_lookup.h"
 
@@ -21,6 +25,80 @@ void CancelLookup(LookupTask task) {
 std::string LookedUpName(const char* area) {
   const auto* entry = reinterpret_cast<const hostent*>(area);
   return entry->h_name ? entry->h_name : "";
+}
+
+LookupTask StartNameLookup(WindowHandle window, unsigned message, const char* name, char* area,
+                           size_t size) {
+  return reinterpret_cast<LookupTask>(WSAAsyncGetHostByName(reinterpret_cast<HWND>(window), message,
+                                                            name, area, static_cast<int>(size)));
+}
+
+LookupTask StartServiceByName(WindowHandle window, unsigned message, const char* name,
+                              const char* protocol, char* area, size_t size) {
+  return reinterpret_cast<LookupTask>(WSAAsyncGetServByName(
+      reinterpret_cast<HWND>(window), message, name, protocol, area, static_cast<int>(size)));
+}
+
+LookupTask StartServiceByPort(WindowHandle window, unsigned message, uint16_t network_port,
+                              const char* protocol, char* area, size_t size) {
+  return reinterpret_cast<LookupTask>(WSAAsyncGetServByPort(reinterpret_cast<HWND>(window), message,
+                                                            network_port, protocol, area,
+                                                            static_cast<int>(size)));
+}
+
+namespace {
+std::vector<std::string> Names(char** list) {
+  std::vector<std::string> out;
+  for (; list && *list; ++list) out.emplace_back(*list);
+  return out;
+}
+}  // namespace
+
+HostEntry ReadHostEntry(const char* area) {
+  const auto* entry = reinterpret_cast<const hostent*>(area);
+  HostEntry out;
+  out.name = entry->h_name ? entry->h_name : "";
+  out.aliases = Names(entry->h_aliases);
+  if (entry->h_addrtype == AF_INET && entry->h_length == 4) {
+    for (char** a = entry->h_addr_list; a && *a; ++a) {
+      uint32_t v;
+      std::memcpy(&v, *a, 4);
+      out.addresses.push_back(v);
+    }
+  }
+  return out;
+}
+
+ServiceEntry ReadServiceEntry(const char* area) {
+  const auto* entry = reinterpret_cast<const servent*>(area);
+  ServiceEntry out;
+  out.name = entry->s_name ? entry->s_name : "";
+  out.aliases = Names(entry->s_aliases);
+  out.network_port = static_cast<uint16_t>(entry->s_port);
+  return out;
+}
+
+int ResolveIPv6Host(const std::string& host, bool canonical_name, SocketAddress* out,
+                    std::string* canonical, bool* found) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET6;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = canonical_name ? AI_CANONNAME : 0;
+  addrinfo* answer = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  *found = rc == 0 && answer;
+  if (*found) {
+    out->family = AddressFamily::kIPv6;
+    if (answer->ai_addr && answer->ai_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(answer->ai_addr);
+      std::memcpy(out->bytes.data(), &v6->sin6_addr, 16);
+      out->scope_id = v6->sin6_scope_id;
+      out->flow_info = v6->sin6_flowinfo;
+    }
+    if (answer->ai_canonname) *canonical = answer->ai_canonname;
+  }
+  if (answer) freeaddrinfo(answer);
+  return rc;
 }
 
 }  // namespace zentrik::platform

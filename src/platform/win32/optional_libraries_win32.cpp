@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/optional_libraries.h"
+#include "platform/win32/system_library.h"
 
 namespace zentrik::platform {
 namespace {
@@ -39,12 +40,6 @@ QosCreateHandleFn g_qos_create = nullptr;
 QosCloseHandleFn g_qos_close = nullptr;
 QosAddSocketFn g_qos_add = nullptr;
 QosRemoveSocketFn g_qos_remove = nullptr;
-
-template <class F>
-F Lookup(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
-}
 
 LibraryHandle IcmpCreate() {
   const HANDLE h = g_icmp_create();
@@ -132,9 +127,9 @@ bool QosRemove(LibraryHandle h, SocketHandle s, uint32_t flow_id) {
 IcmpLibrary LoadIcmp() {
   IcmpLibrary t;
   const HMODULE module = LoadLibraryExA("icmp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  g_icmp_create = Lookup<IcmpCreateFileFn>(module, "IcmpCreateFile");
-  g_icmp_close = Lookup<IcmpCloseHandleFn>(module, "IcmpCloseHandle");
-  g_icmp_send = Lookup<IcmpSendEchoFn>(module, "IcmpSendEcho");
+  g_icmp_create = LookupEntry<IcmpCreateFileFn>(module, "IcmpCreateFile");
+  g_icmp_close = LookupEntry<IcmpCloseHandleFn>(module, "IcmpCloseHandle");
+  g_icmp_send = LookupEntry<IcmpSendEchoFn>(module, "IcmpSendEcho");
   if (g_icmp_create) t.create_file = IcmpCreate;
   if (g_icmp_close) t.close_handle = IcmpClose;
   if (g_icmp_send) t.send_echo = IcmpSend;
@@ -144,10 +139,10 @@ IcmpLibrary LoadIcmp() {
 QosLibrary LoadQos() {
   QosLibrary t;
   const HMODULE module = LoadLibraryExA("qwave.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  g_qos_create = Lookup<QosCreateHandleFn>(module, "QOSCreateHandle");
-  g_qos_close = Lookup<QosCloseHandleFn>(module, "QOSCloseHandle");
-  g_qos_add = Lookup<QosAddSocketFn>(module, "QOSAddSocketToFlow");
-  g_qos_remove = Lookup<QosRemoveSocketFn>(module, "QOSRemoveSocketFromFlow");
+  g_qos_create = LookupEntry<QosCreateHandleFn>(module, "QOSCreateHandle");
+  g_qos_close = LookupEntry<QosCloseHandleFn>(module, "QOSCloseHandle");
+  g_qos_add = LookupEntry<QosAddSocketFn>(module, "QOSAddSocketToFlow");
+  g_qos_remove = LookupEntry<QosRemoveSocketFn>(module, "QOSRemoveSocketFromFlow");
   if (g_qos_create) t.create_handle = QosCreate;
   if (g_qos_close) t.close_handle = QosClose;
   if (g_qos_add) t.add_socket_to_flow = QosAdd;

@@ -141,6 +141,14 @@ int AsyncSelect(SocketHandle s, WindowHandle window, unsigned message, unsigned 
       WSAAsyncSelect(Raw(s), reinterpret_cast<HWND>(window), message, static_cast<long>(events)));
 }
 
+int SetReceiveAll(SocketHandle s, uint32_t mode) {
+  constexpr DWORD kReceiveAll = 0x98000001;  // SIO_RCVALL
+  DWORD value = mode;
+  DWORD returned = 0;
+  return Result(WSAIoctl(Raw(s), kReceiveAll, &value, sizeof(value), nullptr, 0, &returned, nullptr,
+                         nullptr));
+}
+
 bool ParseIPv4(const std::string& text, uint32_t* network_order) {
   const unsigned long a = inet_addr(text.c_str());
   if (a == INADDR_NONE) return false;

@@ -121,12 +121,15 @@ int FtpEngine::ConnectPassive() {
 }
 
 int FtpEngine::PumpUpload() {
+  upload_pending_ = false;
   if (data_.failure_code() != 0) return data_.ReportFailure();
   for (int i = 0; i < kUploadBlocksPerPass; ++i) {
     const int code = data_.SendNextBlock();
     if (code == -1 || code == platform::kSockWouldBlock) return 0;
     if (code != 0) return code;
   }
+  // The socket took every block: the next pass need not wait for a notification.
+  upload_pending_ = data_.uploading();
   return 0;
 }
 

@@ -36,6 +36,8 @@ class FtpDataConnection : public ListenSocket {
   // One upload step: 0, -1 at the end of the file, 10035 when the socket takes no more, or
   // an error code.
   int SendNextBlock();
+  // True while an upload has its file open, so more blocks may follow.
+  bool uploading() const { return mode_ == Mode::kUpload && file_.IsOpen(); }
   // A local-file failure found by an event handler, which ends the running action.
   int failure_code() const { return failure_code_; }
   // Fails the owner's action with that failure's code and text.

@@ -127,6 +127,7 @@ class FtpEngine : public TcpClient {
   int FireError(int code, std::string_view text) override { return RaiseError(code, text); }
   int FireStatus(std::string_view text, int code, std::string_view description) override;
   int CheckReply() override { return PumpUpload(); }
+  bool HasWorkPending() const override { return upload_pending_; }
 
  private:
   int RunAction(FtpAction action);
@@ -151,6 +152,7 @@ class FtpEngine : public TcpClient {
 
   FtpAction current_ = FtpAction::kInterrupt;
   int frame_depth_ = 0;
+  bool upload_pending_ = false;  // the last upload pass filled its blocks without blocking
   int replies_due_ = 0;
   bool aborted_ = false;
   uint8_t transfer_mode_ = 0;

@@ -1,0 +1,137 @@
+// AtomPub requests: fetching a feed or a resource, deleting one, posting or putting the
+// resource entry or a local file.
+#include "feeds/atom/atom_engine.h"
+#include "feeds/common/feed_paths.h"
+#include "framework/file_handle.h"
+#include "framework/text/string_helpers.h"
+#include "transport/line_break.h"
+
+namespace zentrik {
+namespace {
+
+constexpr char kPutPostError[] = "Error putting or posting resource.";
+
+bool FileExists(const std::string& name) {
+  FileHandle file;
+  const bool ok = file.OpenForReadA(name, 0) == kFileOk;
+  file.Close();
+  return ok;
+}
+
+// Empties the engine's attached file however the upload ends, so that no later request to any
+// server carries the local file.
+struct AttachedFileGuard {
+  HttpEngine& engine;
+  ~AttachedFileGuard() { engine.attached_file.SetNarrow({}); }
+};
+
+}  // namespace
+
+int AtomEngine::ApplyRequestHeaders() {
+  if (HasLineBreak(slug)) return Fail(kHttpProtocolError, "Slug may not contain line breaks.");
+  std::string headers = atom_other_headers;
+  if (!slug.empty()) headers.append("Slug: ").append(slug).append("\r\n");
+  other_headers = std::move(headers);
+  return 0;
+}
+
+void AtomEngine::SetUploadContentType() {
+  if (!atom_content_type.empty()) {
+    content_type = atom_content_type;
+    return;
+  }
+  if (resource_file.empty()) {
+    content_type = "application/atom+xml";
+    return;
+  }
+  if (!FileExists(resource_file)) {
+    content_type.clear();
+    return;
+  }
+  const size_t dot = resource_file.rfind('.');
+  std::string ext = dot == std::string::npos ? resource_file : resource_file.substr(dot + 1);
+  for (char& c : ext) c = AsciiLower(c);
+  static constexpr std::pair<const char*, const char*> kTypes[] = {
+      {"htm", "text/html"},          {"txt", "text/plain"}, {"jpg", "image/jpg"},
+      {"gif", "image/gif"},          {"bmp", "image/bmp"},  {"png", "image/png"},
+      {"exe", "application/stream"},
+  };
+  for (const auto& [name, type] : kTypes) {
+    if (ext == name) {
+      content_type = type;
+      return;
+    }
+  }
+  // No match: the type of an earlier request must not stick to this file.
+  content_type.clear();
+}
+
+int AtomEngine::GetFeed(std::string_view url) {
+  const std::string target(url);
+  if (int rc = ApplyRequestHeaders()) return rc;
+  content_type = atom_content_type;
+  if (int rc = SetURL(target, false)) return rc;
+  if (int rc = RunAction(kActionGet)) return rc;
+  return ParseFeed(transferred_data);
+}
+
+int AtomEngine::GetResource(std::string_view url) {
+  const std::string target(url);
+  if (int rc = ApplyRequestHeaders()) return rc;
+  content_type = atom_content_type;
+  if (int rc = SetURL(target, false)) return rc;
+  if (int rc = RunAction(kActionGet)) return rc;
+  atom_data = transferred_data;
+  for (const auto& [name, value] : reply_head().fields) {
+    if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml")) {
+      return ParseFeed(transferred_data);
+    }
+  }
+  return 0;
+}
+
+int AtomEngine::DeleteResource(std::string_view url) {
+  const std::string target(url);
+  if (int rc = ApplyRequestHeaders()) return rc;
+  content_type = atom_content_type;
+  post_data.clear();
+  if (int rc = SetURL(target, false)) return rc;
+  return RunAction(kActionDelete);
+}
+
+int AtomEngine::PutResource(std::string_view url, int action) {
+  const std::string target(url);
+  if (int rc = ApplyRequestHeaders()) return rc;
+  SetUploadContentType();
+  if (resource_file.empty()) {
+    EnsureAtomNamespace();
+    if (int rc = BuildEntryXml(0, true)) return rc;
+    post_data = resource_xml;
+    if (action != kActionPost && action != kActionPut) return Fail(-1, kPutPostError);
+    if (int rc = SetURL(target, false)) return rc;
+    if (int rc = RunAction(action)) return rc;
+    const std::string reply = transferred_data;
+    ClearResource();
+    if (int rc = SetResourceXml(reply)) return rc;
+    atom_data = reply;
+    return 0;
+  }
+  if (!FileExists(resource_file)) {
+    return Fail(kFileCannotRead, "Cannot find file \"" + resource_file + "\".");
+  }
+  AttachedFileGuard guard{*this};
+  attached_file.SetNarrow(resource_file);
+  post_data.clear();
+  if (action != kActionPost && action != kActionPut) return Fail(-1, kPutPostError);
+  if (int rc = SetURL(target, false)) return rc;
+  if (int rc = RunAction(action)) return rc;
+  atom_data = transferred_data;
+  return 0;
+}
+
+int AtomEngine::PutBody(std::string_view url) {
+  if (int rc = SetURL(std::string(url), false)) return rc;
+  return RunAction(kActionPut);
+}
+
+}  // namespace zentrik

@@ -1,0 +1,43 @@
+// The request queue's order and slots: removing a request moves the later ones down, and the
+// lowest free slot is taken next. Then the texts a host record gives.
+#include <gtest/gtest.h>
+
+#include "netservices/ipinfo/ipinfo_engine.h"
+#include "netservices/ipinfo/request_queue.h"
+
+namespace {
+
+TEST(IpInfoRequestQueue, RemovalKeepsOrderAndFreesTheSlot) {
+  zentrik::ipinfo::RequestQueue q;
+  for (int i = 0; i < 3; ++i) {
+    const int slot = q.FreeSlot();
+    EXPECT_EQ(slot, i);
+    q.Append(0x100 + static_cast<unsigned>(i), slot);
+  }
+  q.RemoveAt(q.Find(0x100));
+  EXPECT_EQ(q.count(), 2);
+  EXPECT_EQ(q.Find(0x101), 0);
+  EXPECT_EQ(q.Find(0x102), 1);
+  EXPECT_EQ(q.SlotAt(0), 1);
+  EXPECT_EQ(q.SlotAt(1), 2);
+  EXPECT_EQ(q.FreeSlot(), 0);
+  EXPECT_EQ(q.Find(0x100), -1);
+  char* area = q.Area(0);
+  EXPECT_EQ(q.Area(0), area);
+  // Removing the last one leaves the others as they were.
+  q.RemoveAt(1);
+  EXPECT_EQ(q.count(), 1);
+  EXPECT_EQ(q.Find(0x101), 0);
+}
+
+TEST(IpInfoHostRecord, OtherAddressesLeaveOutEveryCopyOfTheFirst) {
+  auto v4 = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    return static_cast<uint32_t>(a | (b << 8) | (c << 16) | (static_cast<uint32_t>(d) << 24));
+  };
+  // Addresses in network order, as the system stores them, on a little-endian machine.
+  const std::vector<uint32_t> addresses = {v4(10, 0, 0, 1), v4(10, 0, 0, 2), v4(10, 0, 0, 1)};
+  EXPECT_EQ(zentrik::ipinfo::OtherHostAddresses(addresses, "10.0.0.1"), "10.0.0.2");
+  EXPECT_EQ(zentrik::ipinfo::OtherHostAddresses({}, ""), "");
+}
+
+}  // namespace
