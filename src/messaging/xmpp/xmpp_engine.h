@@ -129,7 +129,6 @@ class XmppEngine : public TcpClient {
   // Login (xmpp_login.cpp).
   int Connect(std::string_view user, std::string_view password);
   int SetConnectedProperty(bool on);
-  bool IsLoggedInConnection() { return IsConnected(); }
   int SetUser(std::string_view text);
   std::string GetUser();
   int SetResource(std::string_view text);
@@ -215,7 +214,6 @@ class XmppEngine : public TcpClient {
   int message_type_ = 0;
   std::string message_other_data_, message_thread_, message_subject_, message_html_, message_text_;
   Jid own_;
-  std::string resource_backup_;
 
  private:
   friend class XmppStreamParser;
@@ -236,7 +234,6 @@ class XmppEngine : public TcpClient {
   int ParseFeatures();
   void ApplyRosterPush(const Buddy& buddy);
   int RosterUpdate(std::string_view address, std::string_view name, std::string_view groups);
-  int AcceptSubscription(std::string_view address);
   int DirectedPresence(std::string_view address, std::string_view type);
   int ConnectForRegistration(std::string_view server);
   int FindBuddy(std::string_view address) const;
@@ -255,7 +252,6 @@ class XmppEngine : public TcpClient {
   void SaslGssapi();
   void SaslFacebookPlatform();
   void SaslMessengerOAuth2();
-  int CheckSuccessRspauth();
   int IqAuthenticate();
   int IqAuthDigest(std::string& out);
 
@@ -315,7 +311,6 @@ class XmppEngine : public TcpClient {
   std::string fire_as_message_;
   std::string access_token_;
   std::string client_id_;
-  std::string config_answer_;
 };
 
 }  // namespace zentrik::xmpp

@@ -75,11 +75,6 @@ int XmppEngine::Cancel(std::string_view address) {
   return DirectedPresence(address, "unsubscribed");
 }
 
-int XmppEngine::AcceptSubscription(std::string_view address) {
-  if (const int code = DirectedPresence(address, "subscribed"); code != 0) return code;
-  return SendXml("<presence to='" + Addressee(address) + "'/>");
-}
-
 int XmppEngine::HandlePresence() {
   const std::string from = AttrExact("from");
   const std::string type = AttrExact("type");
