@@ -1,0 +1,217 @@
+// The XMPP engine's address and text rules, its zlib record, and a compressed login against a
+// scripted server that speaks zlib.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "messaging/xmpp/xmpp_compression.h"
+#include "messaging/xmpp/xmpp_engine.h"
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "support/xmpp_events.h"
+#include "zentrik/xmpp.h"
+
+namespace zentrik::xmpp {
+namespace {
+
+TEST(XmppAddresses, ParseEscapeAndUnescape) {
+  struct Case {
+    const char* text;
+    const char* node;
+    const char* domain;
+    const char* resource;
+  } cases[] = {
+      {"a@b/c", "a", "b", "c"},
+      {"b", "b", "default", ""},
+      {"a/b@c", "a", "default", "b@c"},
+  };
+  for (const Case& c : cases) {
+    Jid jid;
+    XmppEngine::ParseJid(jid, c.text, "default", "");
+    EXPECT_EQ(jid.node, c.node) << c.text;
+    EXPECT_EQ(jid.domain, c.domain) << c.text;
+    EXPECT_EQ(jid.resource, c.resource) << c.text;
+  }
+  struct Escape {
+    const char* in;
+    const char* out;
+  } escapes[] = {{"d'x", "d\\27x"},
+                 {"a\\5cb", "a\\5cb"},
+                 {"\\zz", "\\5czz"},
+                 {" a b", "a\\20b"},
+                 {"x@y/z", "x\\40y\\2fz"}};
+  for (const Escape& e : escapes) {
+    std::string node = e.in;
+    XmppEngine::EscapeNode(node);
+    EXPECT_EQ(node, e.out) << e.in;
+    XmppEngine::EscapeNode(node);
+    EXPECT_EQ(node, e.out) << "escaping twice changes nothing";
+  }
+  std::string loose = "\\41\\40";
+  XmppEngine::UnescapeNode(loose, false);
+  EXPECT_EQ(loose, "A@");
+  // A sender's address decodes only what escaping writes: \61lice is not alice.
+  std::string strict = "\\61lice\\40x\\5c";
+  XmppEngine::UnescapeNode(strict, true);
+  EXPECT_EQ(strict, "\\61lice@x\\");
+}
+
+TEST(XmppAddresses, MarkupAndTextEscaping) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a<b", "a&lt;b"},
+      {"it's", "it&apos;s"},
+      {"R&D", "R&amp;D"},
+      {"R&amp;D &#38; &#x26; &lt;", "R&amp;D &#38; &#x26; &lt;"},
+      {"& &; &#; &#x;", "&amp; &amp;; &amp;#; &amp;#x;"},
+      {"a>b\"c", "a>b\"c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(XmppEngine::EscapeMarkup(c.in), c.out) << c.in;
+  XmppEngine engine;
+  EXPECT_EQ(engine.EscapeXmlText("<&>\"'\xE9\t"), "&lt;&amp;&gt;&quot;&apos;&#233;\t");
+  engine.set_code_page(65001);
+  EXPECT_EQ(engine.EscapeXmlText("\xE9"), "\xE9");
+}
+
+std::string Inflate(z_stream& s, std::string_view bytes) {
+  std::string out;
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  s.avail_in = static_cast<uInt>(bytes.size());
+  char buffer[4096];
+  do {
+    s.next_out = reinterpret_cast<Bytef*>(buffer);
+    s.avail_out = sizeof buffer;
+    inflate(&s, Z_SYNC_FLUSH);
+    out.append(buffer, sizeof buffer - s.avail_out);
+  } while (s.avail_out == 0);
+  return out;
+}
+
+std::string Deflate(z_stream& s, std::string_view text) {
+  std::string out;
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  s.avail_in = static_cast<uInt>(text.size());
+  char buffer[4096];
+  do {
+    s.next_out = reinterpret_cast<Bytef*>(buffer);
+    s.avail_out = sizeof buffer;
+    deflate(&s, Z_SYNC_FLUSH);
+    out.append(buffer, sizeof buffer - s.avail_out);
+  } while (s.avail_out == 0);
+  return out;
+}
+
+TEST(XmppCompression, OneStreamEachWayAndBlocksLargerThanTheBuffer) {
+  StreamCompression sender;
+  StreamCompression receiver;
+  const std::string big(200000, 'x');
+  for (const std::string& text : {std::string("<a/>"), big, std::string("<b/>")}) {
+    std::string_view packed;
+    ASSERT_EQ(sender.Deflate(text, packed), 0);
+    const std::string copy(packed);
+    std::string_view unpacked;
+    ASSERT_EQ(receiver.Inflate(copy, unpacked), 0);
+    EXPECT_EQ(unpacked, text);
+  }
+  std::string_view out;
+  EXPECT_EQ(receiver.Inflate("not zlib at all", out), kInflateFailed);
+  receiver.End();
+  EXPECT_FALSE(receiver.active());
+}
+
+// The server's side of a compressed stream: reads until a text has arrived, answers deflated.
+class ZlibServer {
+ public:
+  ZlibServer() {
+    inflateInit(&in_);
+    deflateInit(&out_, Z_DEFAULT_COMPRESSION);
+  }
+  ~ZlibServer() {
+    inflateEnd(&in_);
+    deflateEnd(&out_);
+  }
+  bool ReadUntil(test::TestSocket& s, std::string_view end) {
+    while (received_.find(end) == std::string::npos) {
+      char buffer[1024];
+      const long n = s.Receive(buffer, sizeof buffer);
+      if (n <= 0) return false;
+      received_ += Inflate(in_, std::string_view(buffer, static_cast<size_t>(n)));
+    }
+    return true;
+  }
+  void Send(test::TestSocket& s, std::string_view text) { s.SendAll(Deflate(out_, text)); }
+  const std::string& received() const { return received_; }
+
+ private:
+  z_stream in_{};
+  z_stream out_{};
+  std::string received_;
+};
+
+TEST(XmppCompression, CompressedLoginAndLogout) {
+  const std::string header =
+      "<?xml version='1.0'?><stream:stream to='example.net' xmlns='jabber:client' "
+      "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+  const std::string server_header =
+      "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+      "id='s1' version='1.0'>";
+  ZlibServer zlib;
+  std::string after;
+  test::ScriptedPeer peer;
+  peer.Expect(header)
+      .Send(
+          server_header +
+          "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>"
+          "PLAIN</mechanism></mechanisms><compression xmlns='http://jabber.org/features/compress'>"
+          "<method>lzw</method><method>zlib</method></compression></stream:features>")
+      .Expect(
+          "<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mechanism='PLAIN'>"
+          "AGFsaWNlAHNlY3JldA==</auth>")
+      .Send("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>")
+      .Expect(header)
+      .Send(server_header +
+            "<stream:features><compression xmlns='http://jabber.org/features/compress'>"
+            "<method>zlib</method></compression></stream:features>")
+      .Expect(
+          "<compress xmlns='http://jabber.org/protocol/compress'><method>zlib</method>"
+          "</compress>")
+      .Send("<compressed xmlns='http://jabber.org/protocol/compress'/>")
+      .Do([&](test::TestSocket& s) {
+        if (!zlib.ReadUntil(s, header)) return;
+        // A features element larger than the inflate buffer arrives whole.
+        zlib.Send(s, server_header + "<stream:features><x>" + std::string(70000, 'p') +
+                         "</x></stream:features>");
+        if (!zlib.ReadUntil(s, "</presence>")) return;
+        // The server ends the stream: the client answers while it still reads that block.
+        zlib.Send(s, "</stream:stream>");
+        zlib.ReadUntil(s, "</stream:stream>");
+      })
+      .Close();
+  peer.Start();
+  test::ComponentHarness xmpp(ZK_TEST_ENTRY_POINTS(XMPP), test::XmppTextArg);
+  xmpp.SetText(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
+  xmpp.SetText(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  xmpp.SetInt(ZK_XMPP_PROP_TIMEOUT, 5);
+  std::string answer;
+  xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "UseCompression=True", &answer);
+  xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "RetrieveRoster=False", &answer);
+  int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("alice")),
+                       static_cast<int64_t>(reinterpret_cast<intptr_t>("secret"))};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 0)
+      << xmpp.LastError();
+  xmpp.PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; },
+                 [&] { xmpp.Call(ZK_XMPP_METHOD_DO_EVENTS); });
+  EXPECT_EQ(peer.Finish(), "");
+  // The stream was closed already: Disconnect sends nothing more.
+  EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_DISCONNECT), 0) << xmpp.LastError();
+  EXPECT_NE(zlib.received().find("<presence/>"), std::string::npos);
+  EXPECT_NE(zlib.received().find("</presence></stream:stream>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zentrik::xmpp
