@@ -8,7 +8,7 @@ start_peer() {
   chmod 777 "$WORK/dav" "$WORK/davlock"
   cat >"$WORK/httpd-dav.conf" <<CONF
 ServerName 127.0.0.1
-Listen 127.0.0.1:7106
+Listen 127.0.0.1:7107
 DefaultRuntimeDir $WORK
 PidFile $WORK/apache-dav.pid
 Mutex file:$WORK default
@@ -29,6 +29,6 @@ DavLockDB $WORK/davlock/locks
 CONF
   apache2 -f "$WORK/httpd-dav.conf" -DFOREGROUND >"$WORK/apache-dav.out" 2>&1 &
   PIDS+=($!)
-  wait_for_port 7106 || { cat "$WORK/apache-dav.out" "$WORK/apache-dav-error.log" >&2; return 1; }
-  export ZENTRIK_INTEROP_WEBDAV_PORT=7106
+  wait_for_port 7107 || { cat "$WORK/apache-dav.out" "$WORK/apache-dav-error.log" >&2; return 1; }
+  export ZENTRIK_INTEROP_WEBDAV_PORT=7107
 }
