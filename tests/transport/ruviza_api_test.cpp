@@ -140,6 +140,22 @@ TEST_F(RUVizaTest, BlockingGetLineReadsEveryLineEvenAfterThePeerCloses) {
   EXPECT_FALSE(Connected());
 }
 
+TEST_F(RUVizaTest, BlockingGetLineKeepsALineManyBuffersLong) {
+  // Capacity 4: the line arrives as some thirty pieces, far beyond what an idle reply keeps.
+  ASSERT_EQ(client.Config("MaxLineLength=4"), "");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  const std::string line(120, 'x');
+  peer.Send(line + "\r\nnext\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  int code = -1;
+  EXPECT_EQ(GetLine(&code), line);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(GetLine(&code), "next");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
   int code = 0;
   GetLine(&code);
