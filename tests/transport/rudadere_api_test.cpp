@@ -283,6 +283,24 @@ TEST_F(RUDadereTest, RefusedClientSeesTheCloseAndNoEvent) {
   EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
 }
 
+TEST_F(RUDadereTest, CloseFromTheRequestEventTurnsTheClientAway) {
+  const int port = Listen();
+  // The first client takes slot 1; its request handler closes it before it is accepted.
+  on_event_ = [&](const Event& e) {
+    if (e.id == ZK_RUDADERE_EVENT_CONNECTION_REQUEST) Do(ZK_RUDADERE_METHOD_DISCONNECT, {1});
+  };
+  BlockingClient client;
+  ASSERT_TRUE(client.Connect(port));
+  EXPECT_TRUE(PumpUntil([&] { return Has(ZK_RUDADERE_EVENT_CONNECTION_REQUEST); }));
+  on_event_ = nullptr;
+  EXPECT_TRUE(client.PeerClosed());
+  Settle();
+  EXPECT_FALSE(Has(ZK_RUDADERE_EVENT_CONNECTED));
+  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+  BlockingClient next;
+  EXPECT_EQ(Accept(next, port), 1);
+}
+
 TEST_F(RUDadereTest, ClientThatClosesFreesItsSlot) {
   const int port = Listen();
   {
