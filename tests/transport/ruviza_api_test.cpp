@@ -1,6 +1,7 @@
 // RUViza through its public header, against the scripted peer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -175,6 +176,37 @@ TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
   GetLine(&code);
   EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
   EXPECT_EQ(client.LastError(), "Timeout.");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, AWaitingSendArmsItsOwnDeadline) {
+  const std::string big(8 << 20, 'b');  // more than one send takes
+  peer.Skip(big.size()).ExpectClose();
+  peer.Start();
+  client.Config("TimeoutInMilliseconds=true");
+  client.Config("AbsoluteTimeout=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 1000);
+  ASSERT_EQ(Connect(peer.port()), 0);
+  // The connect's deadline passes while idle; the send measures its own time.
+  const auto idle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+  while (std::chrono::steady_clock::now() < idle_until) DoEvents();
+  EXPECT_EQ(client.CallBytes(ZK_RUVIZA_METHOD_SEND, big), 0) << client.LastError();
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, HostSetUnderAFirewallTypeIsResolvedForADirectConnect) {
+  peer.ExpectClose();
+  peer.Start();
+  client.SetText(ZK_RUVIZA_PROP_REMOTE_HOST, "127.0.0.2");  // resolved at once
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 1);
+  client.SetText(ZK_RUVIZA_PROP_REMOTE_HOST, "127.0.0.1");  // kept as text for the proxy
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 0);
+  client.SetInt(ZK_RUVIZA_PROP_REMOTE_PORT, peer.port());
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 5);
+  ASSERT_EQ(client.SetInt(ZK_RUVIZA_PROP_CONNECTED, 1), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_REMOTE_HOST), "127.0.0.1");
   client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
   EXPECT_EQ(peer.Finish(), "");
 }
