@@ -211,6 +211,22 @@ TEST_F(RUVizaTest, HostSetUnderAFirewallTypeIsResolvedForADirectConnect) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(RUVizaTest, AHandlerThatClosesEndsTheWaitingConnect) {
+  peer.ExpectClose();
+  peer.Start();
+  client.Config("TimeoutInMilliseconds=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 3000);
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_CONNECTED) client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  });
+  // The socket is gone: the connect ends at once, not at its time-out.
+  EXPECT_EQ(Connect(peer.port()), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "Interrupted.");
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RUVizaTest, InterruptFromAnEventEndsTheRunningWait) {
   client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
   peer.Send("line\r\n").ExpectClose();
