@@ -115,7 +115,10 @@ int TcpClient::ConnectAndWait() {
       return kInterrupted;
     }
     if (!WaitStep()) {
+      // The close clears the error; the reason the wait ended ("Timeout.") must stay.
+      const std::string reason = last_error_text();
       SetConnected(false);
+      SetErrorText(reason);
       return kInterrupted;
     }
   }

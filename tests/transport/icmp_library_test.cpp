@@ -12,6 +12,7 @@
 #include "datagram_harness.h"
 #include "platform/optional_libraries.h"
 #include "zentrik/icmpport.h"
+#include "zentrik/ping.h"
 #include "zentrik/traceroute.h"
 
 namespace {
@@ -35,18 +36,26 @@ struct FakeLibrary {
   static inline std::vector<IcmpEchoReply> otherwise;
   static inline int sends = 0;
   static inline int open_handles = 0;
+  // Replies from the request's own address that carry its data back, after the others.
+  static inline int echoes = 0;
 
   static LibraryHandle Create() {
     ++open_handles;
     return 7;
   }
   static void Close(LibraryHandle) { --open_handles; }
-  static int SendEcho(LibraryHandle, uint32_t, std::span<const uint8_t>,
+  static int SendEcho(LibraryHandle, uint32_t address, std::span<const uint8_t> data,
                       const IcmpRequestOptions& options, uint32_t, uint32_t,
                       std::vector<IcmpEchoReply>* replies, unsigned* error) {
     ++sends;
     const auto it = by_ttl.find(options.ttl);
     *replies = it != by_ttl.end() ? it->second : otherwise;
+    for (int i = 0; i < echoes; ++i) {
+      IcmpEchoReply r;
+      r.address = address;
+      r.data.assign(data.begin(), data.end());
+      replies->push_back(r);
+    }
     if (replies->empty()) *error = 11010;
     return static_cast<int>(replies->size());
   }
@@ -61,6 +70,7 @@ class LibraryMode : public ::testing::Test {
     FakeLibrary::by_ttl.clear();
     FakeLibrary::otherwise.clear();
     FakeLibrary::sends = 0;
+    FakeLibrary::echoes = 0;
   }
   void TearDown() override { IcmpFunctions() = saved_; }
 
@@ -143,6 +153,48 @@ TEST_F(LibraryMode, HandlerThatSendsAgainKeepsTheRepliesStillToCome) {
   EXPECT_EQ(p.events()[1].texts[2], "inner");
   EXPECT_EQ(p.events()[2].texts[2], "second");
   EXPECT_EQ(p.events()[2].texts[4], "10.0.0.2");
+}
+
+TEST_F(LibraryMode, EveryAnswerToAPingIsTimedFromItsSend) {
+  datagram_test::Object p(ZK_TEST_ENTRY_POINTS(Ping), {{ZK_PING_EVENT_RESPONSE, "itti"}},
+                          ZK_PING_METHOD_DO_EVENTS);
+  p.Config("UseICMPDLL=True");
+  FakeLibrary::echoes = 2;  // the answer and a duplicate of it
+  ASSERT_EQ(p.Do(ZK_PING_METHOD_PING_HOST, {"192.0.2.1"}), 0) << p.Error();
+  const auto responses = p.Of(ZK_PING_EVENT_RESPONSE);
+  ASSERT_EQ(responses.size(), 2u);
+  for (const auto& r : responses) {
+    EXPECT_EQ(r.numbers[0], p.Get(ZK_PING_PROP_REQUEST_ID));
+    EXPECT_EQ(r.texts[2], "OK");
+    EXPECT_GE(r.numbers[3], 0);
+    EXPECT_LT(r.numbers[3], 10000);
+  }
+  EXPECT_GE(p.Get(ZK_PING_PROP_RESPONSE_TIME), 0);
+  EXPECT_LT(p.Get(ZK_PING_PROP_RESPONSE_TIME), 10000);
+  EXPECT_EQ(p.Text(ZK_PING_PROP_RESPONSE_SOURCE), "192.0.2.1");
+}
+
+TEST_F(LibraryMode, LookUpThatCompletesInsideItsOwnHopEventIsKept) {
+  datagram_test::Object t(
+      ZK_TEST_ENTRY_POINTS(TraceRoute),
+      {{ZK_TRACEROUTE_EVENT_HOP, "iti"}, {ZK_TRACEROUTE_EVENT_HOP_RESOLVED, "iit"}},
+      ZK_TRACEROUTE_METHOD_DO_EVENTS);
+  t.Config("UseICMPDLL=True");
+  t.Set(ZK_TRACEROUTE_PROP_RESOLVE_NAMES, 1);
+  t.Set(ZK_TRACEROUTE_PROP_TIMEOUT, 5);  // a lost completion would end the trace with 301
+  FakeLibrary::by_ttl[1] = {Reply(Address(127, 0, 0, 1), 0)};
+  bool resolved_inside = false;
+  t.OnEvent([&](const datagram_test::Event& e) {
+    if (e.id != ZK_TRACEROUTE_EVENT_HOP) return;
+    resolved_inside = t.PumpUntil([&] { return !t.Of(ZK_TRACEROUTE_EVENT_HOP_RESOLVED).empty(); });
+  });
+  ASSERT_EQ(t.Do(ZK_TRACEROUTE_METHOD_TRACE_TO, {"127.0.0.1"}), 0) << t.Error();
+  EXPECT_TRUE(resolved_inside);
+  EXPECT_EQ(t.Get(ZK_TRACEROUTE_PROP_HOP_COUNT), 1);
+  const auto resolved = t.Of(ZK_TRACEROUTE_EVENT_HOP_RESOLVED);
+  ASSERT_EQ(resolved.size(), 1u);
+  EXPECT_EQ(resolved[0].numbers[0], 0);
+  EXPECT_EQ(t.Text(ZK_TRACEROUTE_PROP_HOP_HOST_NAME, 0), resolved[0].texts[2]);
 }
 
 TEST_F(LibraryMode, TraceWithRoutersASilentHopAndTheDestination) {

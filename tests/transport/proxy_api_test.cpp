@@ -174,6 +174,17 @@ TEST_F(ProxyTest, HostThatWouldAddHeadersIsNeverSent) {
   EXPECT_EQ(peer.received(), "");
 }
 
+TEST_F(ProxyTest, ProxyThatNeverAnswersTimesOutTheConnect) {
+  peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n").ExpectClose();
+  UseFirewall(1);
+  client.Config("TimeoutInMilliseconds=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 300);
+  EXPECT_EQ(Connect("mail.example"), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "Timeout.");  // the close that follows keeps the reason
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ProxyTest, ProxyThatHangsUpEndsTheConnect) {
   peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n").Close();
   UseFirewall(1);

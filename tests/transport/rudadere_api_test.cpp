@@ -283,6 +283,24 @@ TEST_F(RUDadereTest, RefusedClientSeesTheCloseAndNoEvent) {
   EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
 }
 
+TEST_F(RUDadereTest, CloseFromTheRequestEventTurnsTheClientAway) {
+  const int port = Listen();
+  // The first client takes slot 1; its request handler closes it before it is accepted.
+  on_event_ = [&](const Event& e) {
+    if (e.id == ZK_RUDADERE_EVENT_CONNECTION_REQUEST) Do(ZK_RUDADERE_METHOD_DISCONNECT, {1});
+  };
+  BlockingClient client;
+  ASSERT_TRUE(client.Connect(port));
+  EXPECT_TRUE(PumpUntil([&] { return Has(ZK_RUDADERE_EVENT_CONNECTION_REQUEST); }));
+  on_event_ = nullptr;
+  EXPECT_TRUE(client.PeerClosed());
+  Settle();
+  EXPECT_FALSE(Has(ZK_RUDADERE_EVENT_CONNECTED));
+  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+  BlockingClient next;
+  EXPECT_EQ(Accept(next, port), 1);
+}
+
 TEST_F(RUDadereTest, ClientThatClosesFreesItsSlot) {
   const int port = Listen();
   {
@@ -385,6 +403,27 @@ TEST_F(RUDadereTest, WaitingSendToAClientThatDoesNotReadTimesOut) {
   const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
   EXPECT_GT(taken, 0);
   EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+}
+
+TEST_F(RUDadereTest, CloseFromAnEventDuringAWaitingSendEndsThatSend) {
+  const int port = Listen();
+  BlockingClient client;
+  const int id = Accept(client, port);
+  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 10, 0), 0);
+  // The client's bytes are delivered by a wait step of the send, whose handler closes the
+  // connection the send is running in.
+  on_event_ = [&](const Event& e) {
+    if (e.id == ZK_RUDADERE_EVENT_DATA_IN) Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
+  };
+  ASSERT_TRUE(client.Send("bye"));
+  const std::string big(32 << 20, 'x');  // more than the sockets can hold
+  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
+            10057);
+  on_event_ = nullptr;
+  Settle();
+  EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
 }
 
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {

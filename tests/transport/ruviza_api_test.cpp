@@ -1,6 +1,7 @@
 // RUViza through its public header, against the scripted peer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -140,6 +141,22 @@ TEST_F(RUVizaTest, BlockingGetLineReadsEveryLineEvenAfterThePeerCloses) {
   EXPECT_FALSE(Connected());
 }
 
+TEST_F(RUVizaTest, BlockingGetLineKeepsALineManyBuffersLong) {
+  // Capacity 4: the line arrives as some thirty pieces, far beyond what an idle reply keeps.
+  ASSERT_EQ(client.Config("MaxLineLength=4"), "");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
+  const std::string line(120, 'x');
+  peer.Send(line + "\r\nnext\r\n").ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  int code = -1;
+  EXPECT_EQ(GetLine(&code), line);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(GetLine(&code), "next");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
   int code = 0;
   GetLine(&code);
@@ -160,6 +177,53 @@ TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
   EXPECT_EQ(code, ZK_ERR_INTERRUPTED);
   EXPECT_EQ(client.LastError(), "Timeout.");
   client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, AWaitingSendArmsItsOwnDeadline) {
+  const std::string big(8 << 20, 'b');  // more than one send takes
+  peer.Skip(big.size()).ExpectClose();
+  peer.Start();
+  client.Config("TimeoutInMilliseconds=true");
+  client.Config("AbsoluteTimeout=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 1000);
+  ASSERT_EQ(Connect(peer.port()), 0);
+  // The connect's deadline passes while idle; the send measures its own time.
+  const auto idle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+  while (std::chrono::steady_clock::now() < idle_until) DoEvents();
+  EXPECT_EQ(client.CallBytes(ZK_RUVIZA_METHOD_SEND, big), 0) << client.LastError();
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, HostSetUnderAFirewallTypeIsResolvedForADirectConnect) {
+  peer.ExpectClose();
+  peer.Start();
+  client.SetText(ZK_RUVIZA_PROP_REMOTE_HOST, "127.0.0.2");  // resolved at once
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 1);
+  client.SetText(ZK_RUVIZA_PROP_REMOTE_HOST, "127.0.0.1");  // kept as text for the proxy
+  client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 0);
+  client.SetInt(ZK_RUVIZA_PROP_REMOTE_PORT, peer.port());
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 5);
+  ASSERT_EQ(client.SetInt(ZK_RUVIZA_PROP_CONNECTED, 1), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_REMOTE_HOST), "127.0.0.1");
+  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(RUVizaTest, AHandlerThatClosesEndsTheWaitingConnect) {
+  peer.ExpectClose();
+  peer.Start();
+  client.Config("TimeoutInMilliseconds=true");
+  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 3000);
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_CONNECTED) client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+  });
+  // The socket is gone: the connect ends at once, not at its time-out.
+  EXPECT_EQ(Connect(peer.port()), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(client.LastError(), "Interrupted.");
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
   EXPECT_EQ(peer.Finish(), "");
 }
 
