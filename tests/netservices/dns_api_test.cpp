@@ -198,7 +198,9 @@ TEST_F(DnsTest, ReverseLookupsAskForPtr) {
 TEST_F(DnsTest, NamesThatCannotBeSentAreRefused) {
   for (const char* name : {"a..b", ".a", "x:y:z"}) {
     dns.SetInt(ZK_DNS_PROP_QUERY_TYPE, name[0] == 'x' ? ZK_DNS_TYPE_REVERSE : 1);
+    dns.SetInt(ZK_DNS_PROP_RECORD_SOURCE, 3);  // leaves a text of its own
     EXPECT_EQ(Query(name), ZK_ERR_INVALID_ARGUMENT) << name;
+    EXPECT_EQ(dns.LastError(), "[10022] Invalid argument") << name;
   }
   EXPECT_TRUE(peer.requests().empty());
 }

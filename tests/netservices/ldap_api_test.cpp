@@ -343,6 +343,55 @@ TEST_F(LdapTest, PagedAndSortedSearchFollowsTheCookie) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(LdapTest, ACallRefusedDuringAPagedSearchLeavesItAsItWas) {
+  const auto paged = [](const std::string& cookie) {
+    return Tlv(0x30, Octets("1.2.840.113556.1.4.319") + Hex("01 01 00") +
+                         Octets(Tlv(0x30, Int(0x02, 5) + Octets(cookie))));
+  };
+  const auto request = [&](int id, const std::string& cookie) {
+    return Message(id,
+                   Tlv(0x63, Octets("cn=a") + Hex("0A 01 02 0A 01 00 02 01 00 02 01 00 01 01 00") +
+                                 Hex("87 02 63 6E") + Tlv(0x30, "")),
+                   Tlv(0xA0, paged(cookie)));
+  };
+  const auto done = [&](int id, const std::string& cookie) {
+    return Message(id, Result(0x65, 0), Tlv(0xA0, paged(cookie)));
+  };
+  Bound().Expect(request(2, "")).Send(done(2, "K1")).Expect(request(3, "K1")).Send(done(3, ""));
+  Serve(true);
+  ldap.SetInt(ZK_LDAP_PROP_PAGE_SIZE, 5);
+  std::vector<int> refused;
+  ldap.OnEvent([&](const Event& e) {
+    if (e.id != ZK_LDAP_EVENT_SEARCH_PAGE) return;
+    refused.push_back(Search("(sn=b)"));
+    refused.push_back(ldap.Call(ZK_LDAP_METHOD_DELETE));
+  });
+  ASSERT_EQ(Search("(cn=*)"), 0) << ldap.LastError() << peer.Finish();
+  EXPECT_EQ(refused, (std::vector<int>{ZK_LDAP_ERR_BUSY, ZK_LDAP_ERR_BUSY}));
+  EXPECT_EQ(ldap.Count(ZK_LDAP_EVENT_SEARCH_COMPLETE), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(LdapTest, BytesOfALostConnectionAreNotReadOnTheNext) {
+  const std::string del = Hex("30 09 02 01 02 4A 04 63 6E 3D 61");
+  // The first connection ends inside a message.
+  Bound()
+      .Expect(del)
+      .Send(Message(2, Result(0x6B, 0)).substr(0, 4))
+      .Close()
+      .Accept()
+      .Expect(Hex("30 11 02 01 03 60 0C 02 01 03 04 04 63 6E 3D 61 80 01 78"))
+      .Send(Message(3, Result(0x61, 0)))
+      .Expect(Hex("30 09 02 01 04 4A 04 63 6E 3D 61"))
+      .Send(Message(4, Result(0x6B, 32)));
+  Serve();
+  EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_DELETE), ZK_ERR_INTERRUPTED);
+  ASSERT_EQ(ldap.Call(ZK_LDAP_METHOD_DELETE), 0) << ldap.LastError() << peer.Finish();
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_RESULT_CODE), 32);
+  EXPECT_EQ(ldap.Count(ZK_LDAP_EVENT_ERROR), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(LdapTest, DecliningTheNextPageEndsTheSearch) {
   const std::string control =
       Tlv(0x30, Octets("1.2.840.113556.1.4.319") + Octets(Tlv(0x30, Int(0x02, 0) + Octets("K"))));

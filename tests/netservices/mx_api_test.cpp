@@ -132,6 +132,9 @@ TEST_F(MxTest, WithoutServerOrTimeout) {
   });
   EXPECT_EQ(Resolve("example.com"), ZK_ERR_INTERRUPTED);
   EXPECT_EQ(mx.LastError(), "Timeout.");
+  // A domain that cannot be sent is refused without the last call's text.
+  EXPECT_EQ(Resolve("user@a..b"), ZK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(mx.LastError(), "[10022] Invalid argument");
 }
 
 }  // namespace

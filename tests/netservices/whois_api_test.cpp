@@ -86,7 +86,10 @@ TEST_F(WhoisTest, NoReferralGivesItsOwnError) {
 
 TEST_F(WhoisTest, RefusedQueriesSendNothing) {
   whois.SetText(ZK_WHOIS_PROP_SERVER, "127.0.0.1");
+  std::string answer;
+  whois.CallText(ZK_WHOIS_METHOD_CONFIG, "NoSuchSetting", &answer);
   EXPECT_EQ(Query("example.com\r\nsecond.com"), ZK_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(whois.LastError(), "[10022] Invalid argument");
   EXPECT_EQ(Query("example.com\n"), ZK_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(Query(""), 0);
   EXPECT_EQ(whois.Count(ZK_WHOIS_EVENT_CONNECTED), 0);

@@ -31,8 +31,10 @@ int DnsEngine::Query(std::string_view name) {
   std::string message;
   if (const int code =
           BuildDnsQuery(message, static_cast<uint16_t>(query_id()), query_type_, recursive_, name);
-      code != 0)
+      code != 0) {
+    ClearError();  // the refusal has no text of its own; an older one would mislead
     return code;
+  }
   if (const int code = SendQuery(message); code != 0) return code;
   // A reverse lookup is a PTR question, and later queries of the name ask the same.
   if (query_type_ == kReverseLookupType) query_type_ = kPtrType;

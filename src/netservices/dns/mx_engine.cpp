@@ -58,8 +58,10 @@ int MxEngine::Resolve(std::string_view text) {
     return 0;
   }
   std::string message;
-  if (const int code = BuildMxQuery(message, static_cast<uint16_t>(query_id_), text); code != 0)
+  if (const int code = BuildMxQuery(message, static_cast<uint16_t>(query_id_), text); code != 0) {
+    ClearError();  // the refusal has no text of its own; an older one would mislead
     return code;
+  }
   if (const int code = SendQuery(message); code != 0) return code;
   if (timeout_ms() == 0) return 0;
   return WaitForReply(false, [this] { return !mx_status_.empty(); });

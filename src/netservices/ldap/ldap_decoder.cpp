@@ -69,10 +69,16 @@ int LdapEngine::OnDataIn(std::string_view bytes, bool /*line_complete*/) {
 int LdapEngine::DecodeOne() {
   const std::size_t size = BerElementSize(std::string_view(rx_).substr(rx_offset_));
   if (size == 0) return kBerIncomplete;
-  // The message is copied out: an event may append to the buffer while it is handled.
-  const std::string message = rx_.substr(rx_offset_, size);
+  // The message is taken out: an event may append to the buffer while it is handled. A
+  // message that is the whole buffer moves out instead of being copied.
+  std::string message;
+  if (rx_offset_ == 0 && size == rx_.size()) {
+    message.swap(rx_);
+  } else {
+    message = rx_.substr(rx_offset_, size);
+  }
   rx_offset_ += size;
-  if (rx_offset_ == rx_.size()) {
+  if (rx_offset_ >= rx_.size()) {
     rx_.clear();
     rx_offset_ = 0;
   } else if (rx_offset_ >= kCompactAt && rx_offset_ * 2 >= rx_.size()) {
@@ -192,29 +198,53 @@ int LdapEngine::HandleEntry(int id, std::string_view op) {
   return 0;
 }
 
-int LdapEngine::ParseAttributes(std::string_view attributes) {
-  rows.clear();
+namespace {
+
+// The type and the SET of values of one PartialAttribute.
+int ReadPartialAttribute(std::string_view partial, std::string_view& type,
+                         std::string_view& values) {
+  BerSequence fields(partial);
+  std::uint8_t tag = 0;
+  int code = fields.Next(tag, type);
+  if (code == 0) code = fields.Next(tag, values);
+  return code;
+}
+
+// The number of rows an entry's attributes fill: one per value, at least one per attribute.
+// Counting reads only the element headers; a damaged element ends the count.
+std::size_t CountRows(std::string_view attributes) {
+  std::size_t rows = 0;
   BerSequence list(attributes);
   std::uint8_t tag = 0;
-  std::string_view partial;
+  std::string_view partial, type, values, value;
+  while (list.Next(tag, partial) == 0 && ReadPartialAttribute(partial, type, values) == 0) {
+    std::size_t count = 0;
+    for (BerSequence set(values); set.Next(tag, value) == 0;) ++count;
+    rows += count == 0 ? 1 : count;
+  }
+  return rows;
+}
+
+}  // namespace
+
+int LdapEngine::ParseAttributes(std::string_view attributes) {
+  rows.clear();
+  rows.reserve(CountRows(attributes));
+  BerSequence list(attributes);
+  std::uint8_t tag = 0;
+  std::string_view partial, type, values, value;
   for (;;) {
     int code = list.Next(tag, partial);
     if (code == kBerNoElement) return 0;
-    BerSequence fields(partial);
-    std::string_view type;
-    std::string_view values;
-    if (code == 0) code = fields.Next(tag, type);
-    if (code == 0) code = fields.Next(tag, values);
+    if (code == 0) code = ReadPartialAttribute(partial, type, values);
     if (code != 0) {
       FireError(code, last_error_text());
       return 0;
     }
     rows.push_back({std::string(type), {}, 0});
     const std::size_t first = rows.size() - 1;
-    BerSequence set(values);
-    std::string_view value;
     bool first_value = true;
-    while (set.Next(tag, value) == 0) {
+    for (BerSequence set(values); set.Next(tag, value) == 0;) {
       if (first_value) {
         rows[first].value.assign(value);
         first_value = false;

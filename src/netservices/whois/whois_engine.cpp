@@ -38,7 +38,10 @@ int WhoisEngine::Query(std::string_view domain) {
     return 0;
   }
   // The domain is the whole query line: a line break in it would send a second query.
-  if (HasLineBreak(domain)) return kInvalidArgument;
+  if (HasLineBreak(domain)) {
+    ClearError();  // an earlier query's text would describe another failure
+    return kInvalidArgument;
+  }
   ActionScope action(*this);
   domain_.assign(domain);
   if (const int code = SetEol("\r\n"); code != 0) return code;
