@@ -45,11 +45,13 @@ std::thread Serve(TestSocket& listener, int items, int messages) {
     TestSocket c = listener.Accept();
     std::string got;
     if (!ReadUntil(c, got, "version='1.0'>")) return;
-    c.SendAll("<stream:stream xmlns='jabber:client' "
-              "xmlns:stream='http://etherx.jabber.org/streams' id='b'>");
+    c.SendAll(
+        "<stream:stream xmlns='jabber:client' "
+        "xmlns:stream='http://etherx.jabber.org/streams' id='b'>");
     if (!ReadUntil(c, got, "</iq>")) return;
-    c.SendAll("<iq type='result' id='00000001'><query xmlns='jabber:iq:auth'><username/>"
-              "<password/></query></iq>");
+    c.SendAll(
+        "<iq type='result' id='00000001'><query xmlns='jabber:iq:auth'><username/>"
+        "<password/></query></iq>");
     if (!ReadUntil(c, got, "</iq>")) return;
     c.SendAll("<iq type='result' id='00000002'/>");
     if (!ReadUntil(c, got, "</iq>")) return;
@@ -61,8 +63,8 @@ std::thread Serve(TestSocket& listener, int items, int messages) {
     c.SendAll(roster + "</query></iq>");
     std::string batch;
     for (int i = 0; i < messages; ++i) {
-      batch += "<message from='bob@example.net/pc' type='chat'><body>message " +
-               std::to_string(i) + "</body></message>";
+      batch += "<message from='bob@example.net/pc' type='chat'><body>message " + std::to_string(i) +
+               "</body></message>";
       if (batch.size() > 65536 || i + 1 == messages) {
         c.SendAll(batch);
         batch.clear();
