@@ -435,6 +435,10 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
       .Send("+ idling\r\n* 30 EXISTS\r\n")
       .Expect("DONE\r\n")
       .Send("x0002 OK done\r\n")
+      .Expect("x0003 IDLE\r\n")
+      .Send("+ idling\r\n* 31 EXISTS\r\n")
+      .Expect("DONE\r\n")
+      .Send("x0003 OK done\r\n")
       .ExpectClose();
   peer.Start();
   Point(peer);
@@ -450,6 +454,16 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
   EXPECT_EQ(during, 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 30);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
+  // Interrupt too ends the IDLE with "DONE", so the server is not left idling.
+  imap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 31 EXISTS")
+      during = imap.Call(ZK_IMAP_METHOD_INTERRUPT);
+  });
+  during = -1;
+  EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "IDLE"), 0) << imap.LastError();
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 31);
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }

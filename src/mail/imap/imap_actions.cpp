@@ -37,7 +37,8 @@ int ImapEngine::RunAction(int action, std::string_view argument) {
   message_info_list.Clear();
   if (current_action_ != 0 && action != kInterrupt && current_action_ != kIdle)
     return Fail(kImapBusy, "Busy performing current action.");
-  if (action == kInterrupt) {
+  // An Interrupt while idling ends the IDLE like any other call, so that the server leaves it.
+  if (action == kInterrupt && current_action_ != kIdle) {
     if (current_action_ != 0) Interrupt();
     return 0;
   }
