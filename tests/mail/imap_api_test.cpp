@@ -403,7 +403,10 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
       .Send("* SORT 41 40\r\nx0004 OK done\r\n")
       .Expect("x0005 UID FETCH 41,40 FULL\r\n")
       .Send("x0005 OK done\r\n");
-  peer.Expect("x0006 FETCH 1 RFC822.TEXT\r\n")
+  // The part fetch asks for the part alone; only info, header and text fetches add the UID.
+  peer.Expect("x0006 FETCH 1 BODY[1]\r\n")
+      .Send("* 1 FETCH (UID 40 BODY[1] \"p\")\r\nx0006 OK done\r\n");
+  peer.Expect("x0007 FETCH 1 RFC822.TEXT\r\n")
       .Send("* 1 FETCH (RFC822.TEXT {100}\r\npart\r\n")
       .Close();
   peer.Start();
@@ -418,6 +421,9 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   Config("AlwaysReturnUIDs=true");
   imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "DATE");
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "ALL"), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "1"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "p");
 
   Config("AlwaysReturnUIDs=false");
   imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");

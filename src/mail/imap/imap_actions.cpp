@@ -141,8 +141,7 @@ int ImapEngine::RunCode(int action, std::string_view argument) {
       std::string item = peek_mode ? "BODY.PEEK[" : "BODY[";
       item.append(part_id).append("]");
       if (start_byte != 0 || end_byte != 0) item.append(ByteRange());
-      const std::string items = always_return_uids ? "(" + item + " UID)" : item;
-      return TaggedCommand(uid ? "UID FETCH" : "FETCH", &message_set, &items, nullptr, 2);
+      return TaggedCommand(uid ? "UID FETCH" : "FETCH", &message_set, &item, nullptr, 2);
     }
     case kSetFlags:
       return StoreFlags("FLAGS ", message_flags);
