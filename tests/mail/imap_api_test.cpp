@@ -273,7 +273,7 @@ TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
 TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   ScriptedPeer peer;
   peer.Send(kGreeting)
-      .Expect("x0000 LOGIN \"j o\" \"pa\\\\ss\"\r\n")
+      .Expect("x0000 LOGIN \"j o\t\" \"pa\\\\ss\"\r\n")
       .Send("x0000 OK done\r\n")
       .Expect("x0001 SELECT \"Sent \\\"Items\"\r\n")
       .Send("x0001 OK done\r\n")
@@ -284,7 +284,8 @@ TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
       .ExpectClose();
   peer.Start();
   Point(peer);
-  imap.SetText(ZK_IMAP_PROP_USER, "j o");
+  // Quoted for its blank, but escaped only where a quote or backslash asks for it.
+  imap.SetText(ZK_IMAP_PROP_USER, "j o\t");
   imap.SetText(ZK_IMAP_PROP_PASSWORD, "pa\\ss");
   imap.SetText(ZK_IMAP_PROP_MAILBOX, "Sent \"Items");
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << imap.LastError();

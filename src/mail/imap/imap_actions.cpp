@@ -22,10 +22,7 @@ std::string LoginArgument(const std::string& text, bool escape) {
   if (!escape || text.empty()) return text;
   if (text.find_first_of(" (){\"\\") == std::string::npos) return text;
   std::string out = "\"";
-  for (const char c : text) {
-    if (c == '\t' || c == '\v' || c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
+  AppendImapEscaped(out, text);
   return out + "\"";
 }
 
