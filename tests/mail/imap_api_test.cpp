@@ -273,7 +273,7 @@ TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
 TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   ScriptedPeer peer;
   peer.Send(kGreeting)
-      .Expect("x0000 LOGIN \"j o\" \"pa\\\\ss\"\r\n")
+      .Expect("x0000 LOGIN \"j o\t\" \"pa\\\\ss\"\r\n")
       .Send("x0000 OK done\r\n")
       .Expect("x0001 SELECT \"Sent \\\"Items\"\r\n")
       .Send("x0001 OK done\r\n")
@@ -284,7 +284,8 @@ TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
       .ExpectClose();
   peer.Start();
   Point(peer);
-  imap.SetText(ZK_IMAP_PROP_USER, "j o");
+  // Quoted for its blank, but escaped only where a quote or backslash asks for it.
+  imap.SetText(ZK_IMAP_PROP_USER, "j o\t");
   imap.SetText(ZK_IMAP_PROP_PASSWORD, "pa\\ss");
   imap.SetText(ZK_IMAP_PROP_MAILBOX, "Sent \"Items");
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << imap.LastError();
@@ -403,7 +404,10 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
       .Send("* SORT 41 40\r\nx0004 OK done\r\n")
       .Expect("x0005 UID FETCH 41,40 FULL\r\n")
       .Send("x0005 OK done\r\n");
-  peer.Expect("x0006 FETCH 1 RFC822.TEXT\r\n")
+  // The part fetch asks for the part alone; only info, header and text fetches add the UID.
+  peer.Expect("x0006 FETCH 1 BODY[1]\r\n")
+      .Send("* 1 FETCH (UID 40 BODY[1] \"p\")\r\nx0006 OK done\r\n");
+  peer.Expect("x0007 FETCH 1 RFC822.TEXT\r\n")
       .Send("* 1 FETCH (RFC822.TEXT {100}\r\npart\r\n")
       .Close();
   peer.Start();
@@ -418,6 +422,9 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   Config("AlwaysReturnUIDs=true");
   imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "DATE");
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "ALL"), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "1"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "p");
 
   Config("AlwaysReturnUIDs=false");
   imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
@@ -435,6 +442,10 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
       .Send("+ idling\r\n* 30 EXISTS\r\n")
       .Expect("DONE\r\n")
       .Send("x0002 OK done\r\n")
+      .Expect("x0003 IDLE\r\n")
+      .Send("+ idling\r\n* 31 EXISTS\r\n")
+      .Expect("DONE\r\n")
+      .Send("x0003 OK done\r\n")
       .ExpectClose();
   peer.Start();
   Point(peer);
@@ -450,6 +461,16 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
   EXPECT_EQ(during, 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 30);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
+  // Interrupt too ends the IDLE with "DONE", so the server is not left idling.
+  imap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 31 EXISTS")
+      during = imap.Call(ZK_IMAP_METHOD_INTERRUPT);
+  });
+  during = -1;
+  EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "IDLE"), 0) << imap.LastError();
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 31);
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }

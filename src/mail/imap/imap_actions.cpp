@@ -22,10 +22,7 @@ std::string LoginArgument(const std::string& text, bool escape) {
   if (!escape || text.empty()) return text;
   if (text.find_first_of(" (){\"\\") == std::string::npos) return text;
   std::string out = "\"";
-  for (const char c : text) {
-    if (c == '\t' || c == '\v' || c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
+  AppendImapEscaped(out, text);
   return out + "\"";
 }
 
@@ -37,7 +34,8 @@ int ImapEngine::RunAction(int action, std::string_view argument) {
   message_info_list.Clear();
   if (current_action_ != 0 && action != kInterrupt && current_action_ != kIdle)
     return Fail(kImapBusy, "Busy performing current action.");
-  if (action == kInterrupt) {
+  // An Interrupt while idling ends the IDLE like any other call, so that the server leaves it.
+  if (action == kInterrupt && current_action_ != kIdle) {
     if (current_action_ != 0) Interrupt();
     return 0;
   }
@@ -140,8 +138,7 @@ int ImapEngine::RunCode(int action, std::string_view argument) {
       std::string item = peek_mode ? "BODY.PEEK[" : "BODY[";
       item.append(part_id).append("]");
       if (start_byte != 0 || end_byte != 0) item.append(ByteRange());
-      const std::string items = always_return_uids ? "(" + item + " UID)" : item;
-      return TaggedCommand(uid ? "UID FETCH" : "FETCH", &message_set, &items, nullptr, 2);
+      return TaggedCommand(uid ? "UID FETCH" : "FETCH", &message_set, &item, nullptr, 2);
     }
     case kSetFlags:
       return StoreFlags("FLAGS ", message_flags);

@@ -10,9 +10,7 @@
 
 namespace zentrik::mail {
 
-namespace {
-
-void AppendEscaped(std::string& out, std::string_view text) {
+void AppendImapEscaped(std::string& out, std::string_view text) {
   if (text.find_first_of("\"\\") == std::string_view::npos) {
     out.append(text);
     return;
@@ -23,11 +21,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+namespace {
+
 void AppendQuotedMailbox(std::string& out, std::string_view name) {
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
     name = name.substr(1, name.size() - 2);
   out.push_back('"');
-  AppendEscaped(out, name);
+  AppendImapEscaped(out, name);
   out.push_back('"');
 }
 
@@ -43,7 +43,7 @@ void AppendArgument(std::string& out, std::string_view text, Form form) {
       out.append(text);
       break;
     case Form::kEscaped:
-      AppendEscaped(out, text);
+      AppendImapEscaped(out, text);
       break;
     case Form::kMailbox:
       AppendQuotedMailbox(out, text);

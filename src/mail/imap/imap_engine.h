@@ -22,6 +22,10 @@ enum ImapCode : int {
   kImapEmptySet = 315,
 };
 
+// Puts a backslash before TAB, VT, double quote and backslash, but only in a text that holds a
+// double quote or a backslash; other texts are appended as they are.
+void AppendImapEscaped(std::string& out, std::string_view text);
+
 class ImapEngine : public TcpClient {
  public:
   // Meanings of the events, numbered as the component's events.
