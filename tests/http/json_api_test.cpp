@@ -238,6 +238,18 @@ TEST_F(JsonTest, EventsMayReadButNotDisturbTheParse) {
   EXPECT_EQ(Text("/json/b"), "2");
 }
 
+TEST_F(JsonTest, CacheContentDropsOnlyTheKeptInput) {
+  ASSERT_EQ(Input("{\"a\": {\"b\": 7}}"), 0) << client.LastError();
+  ASSERT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json/a"), 0);
+  EXPECT_NE(client.GetText(ZK_JSON_PROP_X_SUB_TREE).find("{\"b\": 7}"), std::string::npos);
+  EXPECT_EQ(client.CallText(ZK_JSON_METHOD_CONFIG, "CacheContent=false"), 0);
+  EXPECT_EQ(Config("CacheContent"), "0");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_SUB_TREE), "");
+  EXPECT_EQ(client.GetText(ZK_JSON_PROP_X_ELEMENT), "a");
+  EXPECT_EQ(client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT), 1);
+  EXPECT_EQ(Text("/json/a/b"), "7");
+}
+
 TEST_F(JsonTest, DefaultsFilesAndReset) {
   EXPECT_EQ(client.GetText(ZK_JSON_PROP_CONTENT_TYPE), "text/xml");
   EXPECT_EQ(client.GetInt(ZK_JSON_PROP_PROXY_PORT), 80);

@@ -27,7 +27,8 @@ int JsonEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
   if (request.Is("CacheContent")) {
     if (request.is_query) return AnswerInt(answer, parser_.keep_text ? 1 : 0);
     parser_.keep_text = request.ValueIsTrue();
-    parser_.Reset();
+    // Only the kept input goes: the tree, and so the document reads, stay.
+    parser_.ClearKeptText();
     return 0;
   }
   if (request.Is("RequireJSONContentType")) {

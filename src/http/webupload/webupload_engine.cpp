@@ -172,6 +172,8 @@ int WebUploadEngine::BuildBody(const std::string& temp_path) {
     if (ok) path = platform::FromUtf16(wide, cp, &ok);
     if (!ok) return Fail(kUploadNoTempFile, kNoTempFileText);
   }
+  // Also for a form without files, whose parts set no code page.
+  form_mime_.set_code_page(code_page());
   form_mime_.message = path;
   const int rc = form_mime_.Process(static_cast<int>(mime::MimeMode::kBuildFile));
   form_mime_.message.clear();

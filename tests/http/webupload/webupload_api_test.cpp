@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "http/form_server.h"
 #include "support/component_harness.h"
 #include "support/http_events.h"
@@ -185,6 +189,27 @@ TEST_F(WebUploadTest, AnEmptyUploadHasAnEmptyBodyAndBoundary) {
   EXPECT_EQ(up.GetText(ZK_WEBUPLOAD_PROP_CONTENT_TYPE), "multipart/form-data; boundary=");
   EXPECT_EQ(server.Body(0), "");
   EXPECT_NE(server.Head(0).find("\r\nContent-Length: 0\r\n"), std::string::npos);
+}
+
+TEST_F(WebUploadTest, ATemporaryFolderBeyondAsciiServesAnyCodePage) {
+#ifdef _WIN32
+  // The folder is named in the system's code page, as the system names the body file.
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the Western system code page";
+  const std::string folder = temp.string() + "\\caf\xe9";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  Config("TempFilePath=" + folder);
+  Config("CodePage=65001");
+  ASSERT_EQ(last_config, 0);
+  ASSERT_EQ(up.GetInt(ZK_ID_CODE_PAGE), 65001);
+  server.Serve({OkReply()});
+  ASSERT_EQ(AddVar("v", "1"), 0);
+  ASSERT_EQ(UploadTo("/cp"), 0) << up.LastError();
+  EXPECT_EQ(server.peer.Finish(), "");
+  EXPECT_NE(server.Body(0).find("name=\"v\"\r\n\r\n1\r\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(temp / fs::path(L"caf\u00e9")));
+#else
+  GTEST_SKIP() << "system code pages name files on Windows only";
+#endif
 }
 
 TEST_F(WebUploadTest, ProgressFollowsTheBlocksOfTheBody) {
