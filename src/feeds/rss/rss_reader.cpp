@@ -267,7 +267,9 @@ int RssEngine::SetItemXML(int i, std::string_view input) {
   xml::XmlDomBuffer& dom = parser.Core().Dom();
   const uint32_t element = dom.Current();
   RssItem item;
-  item.declarations = feeds::DeclarationsOf(text);
+  // The item's own start tag, which need not open the text (a declaration, a comment or blanks
+  // may come first).
+  if (const std::string* own = parser.GetSubTree()) item.declarations = feeds::DeclarationsOf(*own);
   for (const uint32_t child : feeds::ChildElements(dom, element)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
