@@ -214,8 +214,14 @@ TEST_F(RssTest, ItemsAndTheirErrors) {
   calls.Set(ZK_RSS_PROP_ITEM_TITLE, 0, "T");
   EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_XML, 0),
             "<item xmlns:m=\"urn:m\"><title>T</title>\n<m:x>1</m:x></item>");
-  EXPECT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0, "<item><guid isPermaLink=\"\">g</guid></item>"),
+  // A bad isPermaLink stops the read there: what came before it stays and is built again.
+  EXPECT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0,
+                      "<item><title>x</title><guid isPermaLink=\"\">g</guid><link>l</link></item>"),
             235);
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_TITLE, 0), "x");
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_LINK, 0), "");
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_XML, 0),
+            "<item><title>x</title>\n<guid isPermaLink=\"True\">g</guid>\n</item>");
 }
 
 TEST_F(RssTest, AccessByPath) {

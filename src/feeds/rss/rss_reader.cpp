@@ -305,6 +305,9 @@ int RssEngine::SetItemXML(int i, std::string_view input) {
       } else if (c == '0' || c == 'F' || c == 'N' || c == 'f' || c == 'n') {
         item.guid_is_permalink = false;
       } else {
+        // What was read before the bad flag stays, marked for a rebuild from its fields.
+        item.modified = true;
+        items[static_cast<size_t>(i)] = std::move(item);
         return Fail(235, "Invalid value for ItemGuidIsPermaLink");
       }
     } else if (const std::string* markup = parser.GetSubTree()) {
