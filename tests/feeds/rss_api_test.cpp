@@ -206,8 +206,22 @@ TEST_F(RssTest, ItemsAndTheirErrors) {
   ASSERT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0, item), 0);
   EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_TITLE, 0), "W");
   EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_XML, 0), item);
-  EXPECT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0, "<item><guid isPermaLink=\"\">g</guid></item>"),
+  // A declaration of the item's own stays with it after a change, also when the written text
+  // does not open with the item's start tag.
+  ASSERT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0,
+                      "<?xml version=\"1.0\"?>\n<item xmlns:m=\"urn:m\"><m:x>1</m:x></item>"),
+            0);
+  calls.Set(ZK_RSS_PROP_ITEM_TITLE, 0, "T");
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_XML, 0),
+            "<item xmlns:m=\"urn:m\"><title>T</title>\n<m:x>1</m:x></item>");
+  // A bad isPermaLink stops the read there: what came before it stays and is built again.
+  EXPECT_EQ(calls.Set(ZK_RSS_PROP_ITEM_XML, 0,
+                      "<item><title>x</title><guid isPermaLink=\"\">g</guid><link>l</link></item>"),
             235);
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_TITLE, 0), "x");
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_LINK, 0), "");
+  EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_XML, 0),
+            "<item><title>x</title>\n<guid isPermaLink=\"True\">g</guid>\n</item>");
 }
 
 TEST_F(RssTest, AccessByPath) {

@@ -267,7 +267,9 @@ int RssEngine::SetItemXML(int i, std::string_view input) {
   xml::XmlDomBuffer& dom = parser.Core().Dom();
   const uint32_t element = dom.Current();
   RssItem item;
-  item.declarations = feeds::DeclarationsOf(text);
+  // The item's own start tag, which need not open the text (a declaration, a comment or blanks
+  // may come first).
+  if (const std::string* own = parser.GetSubTree()) item.declarations = feeds::DeclarationsOf(*own);
   for (const uint32_t child : feeds::ChildElements(dom, element)) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
@@ -303,6 +305,9 @@ int RssEngine::SetItemXML(int i, std::string_view input) {
       } else if (c == '0' || c == 'F' || c == 'N' || c == 'f' || c == 'n') {
         item.guid_is_permalink = false;
       } else {
+        // What was read before the bad flag stays, marked for a rebuild from its fields.
+        item.modified = true;
+        items[static_cast<size_t>(i)] = std::move(item);
         return Fail(235, "Invalid value for ItemGuidIsPermaLink");
       }
     } else if (const std::string* markup = parser.GetSubTree()) {
