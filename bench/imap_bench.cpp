@@ -2,12 +2,14 @@
 // fetched to the LocalFile against a bare socket-to-file loop with the same read size, and
 // summaries of 100,000 messages against 10,000. Prints the ratios; fails when a result comes
 // back wrong.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "peak_memory.h"
 #include "support/test_socket.h"
 #include "zentrik/imap.h"
 
@@ -109,16 +111,18 @@ zk_object* Connected(TestSocket& listener) {
   return o;
 }
 
-double ImapToFile(const std::string& body, const std::string& name) {
+double ImapToFile(const std::string& body, const std::string& name, double* grown) {
   TestSocket listener = TestSocket::Listen();
   std::thread server = Serve(listener, body, 0);
   zk_object* o = Connected(listener);
   double s = -1;
   if (o) {
     IMAP_Set(o, ZK_IMAP_PROP_LOCAL_FILE, 0, reinterpret_cast<intptr_t>(name.c_str()), 0);
+    const double before = zentrik::bench::PeakMiB();
     const auto start = Clock::now();
     const int code = Call(o, ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT);
     s = Seconds(start);
+    *grown = std::max(*grown, zentrik::bench::PeakMiB() - before);
     Call(o, ZK_IMAP_METHOD_DISCONNECT);
     IMAP_Destroy(o);
     std::ifstream in(name, std::ios::binary | std::ios::ate);
@@ -152,10 +156,10 @@ int main() {
   IMAP_StaticInit(nullptr);
   const std::string body = MessageBody(size_t{50} << 20);
   const std::string name = "imap_bench_message.txt";
-  double bare = 1e30, ours = 1e30, small = 1e30, large = 1e30;
+  double bare = 1e30, ours = 1e30, small = 1e30, large = 1e30, grown = 0;
   bool ok = true;
   for (int i = 0; i < kRuns; ++i) {
-    const double b = BareToFile(body, name), m = ImapToFile(body, name);
+    const double b = BareToFile(body, name), m = ImapToFile(body, name, &grown);
     const double s = Summaries(10000), l = Summaries(100000);
     ok = ok && b > 0 && m > 0 && s > 0 && l > 0;
     bare = std::min(bare, b), ours = std::min(ours, m);
@@ -168,6 +172,7 @@ int main() {
   }
   std::printf("imap fetch of 50 MB to LocalFile: %.2f of the bare socket-to-file rate (>= 0.5)\n",
               bare / ours);
+  std::printf("imap fetch of 50 MB to LocalFile: peak memory grew %.1f MiB (< 16)\n", grown);
   std::printf("imap summaries: 100,000 take %.1f times as long as 10,000 (<= 15)\n", large / small);
   return 0;
 }
