@@ -2,6 +2,7 @@
 #include "dav/caldav/caldav_engine.h"
 
 #include "dav/ical/ical_writer.h"
+#include "dav/ical/ical_xml.h"
 #include "framework/text/charsets.h"
 #include "framework/text/string_helpers.h"
 
@@ -127,7 +128,8 @@ void CalDavEngine::FreeBusyRead(std::string_view type, std::string_view period) 
 }
 
 int CalDavEngine::ImportCalendar(std::string_view text, ImportMode mode, bool from_reply) {
-  std::string work(text);
+  // A fold may split a multi-byte character, so the lines are joined before any conversion.
+  std::string work = UnfoldICalendar(text);
   unsigned from = 0;
   if (from_reply && DeclaredCodePage(reply_head().content_type, &from)) {
     work = RecodeCharset(work, from, code_page());

@@ -29,6 +29,12 @@ int HexValue(char c) {
   return -1;
 }
 
+// The characters a document may hold; a reference to any other is no reference at all.
+bool IsXmlChar(uint64_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= kMaxCodePoint);
+}
+
 // The code point of a numeric reference "&#...;" at the start of `text`, with its length;
 // 0 when there is none there.
 size_t NumericReference(std::string_view text, uint32_t& code_point) {
@@ -44,7 +50,7 @@ size_t NumericReference(std::string_view text, uint32_t& code_point) {
     if (value > kMaxCodePoint) return 0;
   }
   if (i == first || i >= text.size()) return 0;
-  if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  if (!IsXmlChar(value)) return 0;
   code_point = static_cast<uint32_t>(value);
   return i + 1;
 }

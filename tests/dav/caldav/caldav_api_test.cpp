@@ -315,6 +315,10 @@ TEST_F(CalDavTest, OnlyAReplyThatNamesItsCharsetIsConverted) {
       "END:VCALENDAR\r\n";
   Exchange(Reply("200 OK", "Content-Type: text/calendar\r\n", object));
   Exchange(Reply("200 OK", "Content-Type: text/calendar; charset=utf-8\r\n", object));
+  // A fold inside a two-byte character: the halves join before the conversion.
+  Exchange(Reply("200 OK", "Content-Type: text/calendar; charset=utf-8\r\n",
+                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:caf\xC3\r\n \xA9s\r\nEND:VEVENT\r\n"
+                 "END:VCALENDAR\r\n"));
   peer.Start();
   Config("CodePage=28591");
   ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/b.ics")), 0)
@@ -322,6 +326,8 @@ TEST_F(CalDavTest, OnlyAReplyThatNamesItsCharsetIsConverted) {
   EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xC3\xA9");
   ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/a.ics")), 0);
   EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xE9");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/c.ics")), 0);
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xE9s");
   // An application's own text is never taken for the last reply's.
   ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, object), 0);
   EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "caf\xC3\xA9");

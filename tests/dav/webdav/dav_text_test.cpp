@@ -27,6 +27,8 @@ TEST(DavText, DecodesValidReferencesAndCopiesTheRest) {
       {"&#12", "&#12"},
       {"&#0;", "&#0;"},
       {"&#xD800;", "&#xD800;"},
+      {"&#1;&#x1F;&#xFFFE;", "&#1;&#x1F;&#xFFFE;"},  // characters no document may hold
+      {"&#9;&#xA;", "\t\n"},
       {"&#99999999999;", "&#99999999999;"},
       {"&bogus; &", "&bogus; &"},
       {"&amp", "&amp"},
