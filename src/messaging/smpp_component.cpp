@@ -54,13 +54,18 @@ class SmppComponentEngine : public SmppEngine {
     sender_address_.assign(text);
     return 0;
   }
-  int SendCommand(int command_id, Bytes payload, std::string* response) {
-    return SendRawCommand(command_id, payload.data, response);
-  }
   int SendData(Bytes data, std::string* message_id) { return SubmitData(data.data, message_id); }
 };
 
 using E = SmppComponentEngine;
+
+// A response body may hold NUL bytes, so its length goes back with it.
+int SendCommand(E& e, MethodArgs& args) {
+  std::string* response = args.AnswerText(2);
+  const int code = e.SendRawCommand(args.Int(0), args.ByteString(1).data, response);
+  args.SetAnswerLength(2, static_cast<int>(response->size()));
+  return code;
+}
 
 const Property<E> kProperties[] = {
     BoolProp<E, &E::IsBound>(ZK_SMPP_PROP_CONNECTED),
@@ -104,7 +109,7 @@ const Method<E> kMethods[] = {
     Call<E, &E::DoEvents>(ZK_SMPP_METHOD_DO_EVENTS),
     Call<E, &E::InterruptWaits>(ZK_SMPP_METHOD_INTERRUPT),
     Call<E, &E::ReplaceMessage>(ZK_SMPP_METHOD_REPLACE_MESSAGE),
-    Call<E, &E::SendCommand>(ZK_SMPP_METHOD_SEND_COMMAND),
+    {ZK_SMPP_METHOD_SEND_COMMAND, &SendCommand},
     Call<E, &E::SendData>(ZK_SMPP_METHOD_SEND_DATA),
     Call<E, &E::SubmitText>(ZK_SMPP_METHOD_SEND_MESSAGE),
 };

@@ -296,7 +296,7 @@ TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
       .Expect(Pdu(kEnquireLink, 5))
       .Send(Resp(kEnquireLink, 5))
       .Expect(Pdu(0x0102, 6, "raw"))
-      .Send(Resp(0x0102, 6, "answer"));
+      .Send(Resp(0x0102, 6, "ans\0wer"s));
   Serve();
   ASSERT_EQ(Connect(), 0) << smpp.LastError();
   ASSERT_EQ(smpp.CallText(ZK_SMPP_METHOD_QUERY_MESSAGE, "id-9"), 0) << smpp.LastError();
@@ -317,7 +317,10 @@ TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
   int64_t command[3] = {0x0102, static_cast<int64_t>(reinterpret_cast<intptr_t>(raw.data())), 0};
   int command_lengths[3] = {0, 3, 0};
   EXPECT_EQ(SMPP_Do(smpp.object(), ZK_SMPP_METHOD_SEND_COMMAND, 3, command, command_lengths), 0);
-  EXPECT_EQ(reinterpret_cast<const char*>(static_cast<intptr_t>(command[2])), "answer"s);
+  // The body comes back whole, with its length, NUL bytes and all.
+  ASSERT_EQ(command_lengths[2], 7);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(command[2])), 7),
+            "ans\0wer"s);
   EXPECT_EQ(peer.Finish(), "");
 }
 
