@@ -35,12 +35,19 @@ class SmppComponentEngine : public SmppEngine {
   }
   // A write outside the list changes nothing and leaves the last error code alone.
   int SetRecipientAddressAt(int index, std::string_view text) {
-    if (CheckRecipientIndex(index) != 0) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
+    if (!IsInList(index)) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
     return SetRecipientAddress(index, text);
   }
   int SetRecipientTypeAt(int index, int type) {
-    if (CheckRecipientIndex(index) != 0) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
+    if (!IsInList(index)) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
     return SetRecipientType(index, type);
+  }
+  // The index check explains a bad index in the error text, which also sets the code.
+  bool IsInList(int index) {
+    const int code = last_error_code();
+    if (IsRecipientIndex(index)) return true;
+    set_last_error_code(code);
+    return false;
   }
   int SetValidity(std::string_view text) {
     validity_period_.assign(text);

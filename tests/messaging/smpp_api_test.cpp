@@ -170,7 +170,12 @@ TEST_F(SmppTest, RecipientList) {
   EXPECT_EQ(SMPP_Get(smpp.object(), ZK_SMPP_PROP_RECIPIENT_ADDRESS, 3, nullptr) != 0, true);
   EXPECT_EQ(smpp.LastErrorCode(), ZK_ERR_INDEX_RANGE);
   EXPECT_EQ(smpp.LastError(), "Recipient index out of bounds.");
+  EXPECT_EQ(smpp.SetInt(ZK_SMPP_PROP_PRIORITY, 2), 0);
   EXPECT_EQ(SMPP_Set(smpp.object(), ZK_SMPP_PROP_RECIPIENT_TYPE, 3, 0, 0), ZK_ERR_INDEX_RANGE);
+  EXPECT_EQ(SMPP_Set(smpp.object(), ZK_SMPP_PROP_RECIPIENT_ADDRESS, 3,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>("x")), 0),
+            ZK_ERR_INDEX_RANGE);
+  EXPECT_EQ(smpp.LastErrorCode(), 0);
   EXPECT_EQ(smpp.SetInt(ZK_SMPP_PROP_RECIPIENT_COUNT, 255), 0);
   EXPECT_EQ(AddRecipient(0, "x"), ZK_SMPP_ERR_OUT_OF_RANGE);
   EXPECT_EQ(smpp.LastError(), "Field value out of range (already at max recipient count).");
