@@ -393,6 +393,10 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
       .Accept()
       .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(U32(8) + "junkjunkjunkjunk")
+      .ExpectClose()
+      .Accept()
+      .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(Resp(kBindTransceiver, 1) + U32(0x80000010) + std::string(12, '\0'))
       .ExpectClose();
   Serve();
   AddRecipient(0, "");
@@ -406,6 +410,14 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
   // A length below the header closes the connection.
   EXPECT_EQ(Connect(), ZK_ERR_MALFORMED);
   EXPECT_EQ(smpp.LastError(), "pdu is of invalid length. Header missing.");
+  // Behind the response that ends the wait, no request waits: the Error event tells of it.
+  ASSERT_EQ(Connect(), 0);
+  EXPECT_TRUE(smpp.PumpUntil([&] { return smpp.GetInt(ZK_SMPP_PROP_CONNECTED) == 0; },
+                             [&] { smpp.Call(ZK_SMPP_METHOD_DO_EVENTS); }));
+  const Event* error = smpp.Last(ZK_SMPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_ERR_MALFORMED);
+  EXPECT_EQ(error->Text(1), "pdu is of invalid length. Header missing.");
   EXPECT_EQ(peer.Finish(), "");
 }
 
