@@ -286,6 +286,21 @@ TEST_F(SmppTest, SubmitMultiReportsEachFailedDestination) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(SmppTest, HexStringIsDecodedOnce) {
+  peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(Resp(kBindTransceiver, 1))
+      .Expect(Pdu(kSubmitSm, 2, SubmitSmBody("", "abc")))
+      .Send(Resp(kSubmitSm, 2, "h-1\0"s))
+      .Expect(Pdu(kUnbind, 3))
+      .Send(Resp(kUnbind, 3))
+      .ExpectClose();
+  Serve();
+  AddRecipient(0, "");
+  Config("DecodeHexStrings=true");
+  EXPECT_EQ(Config("HexString=616263"), "h-1");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
   peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1))
