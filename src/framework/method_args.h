@@ -52,6 +52,10 @@ class MethodArgs {
   // Answer slots: the method fills them, the component object writes their addresses back.
   std::string* AnswerText(int i);
   int* AnswerInt(int i);
+  // The byte count of an answer that may hold NUL bytes, written into the argument's length.
+  void SetAnswerLength(int i, int length) {
+    if (lengths_ && Has(i)) lengths_[i] = length;
+  }
 
   struct TextAnswer {
     int index;

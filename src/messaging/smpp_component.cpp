@@ -35,12 +35,19 @@ class SmppComponentEngine : public SmppEngine {
   }
   // A write outside the list changes nothing and leaves the last error code alone.
   int SetRecipientAddressAt(int index, std::string_view text) {
-    if (CheckRecipientIndex(index) != 0) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
+    if (!IsInList(index)) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
     return SetRecipientAddress(index, text);
   }
   int SetRecipientTypeAt(int index, int type) {
-    if (CheckRecipientIndex(index) != 0) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
+    if (!IsInList(index)) return ReturnWithoutEpilogue(ZK_ERR_INDEX_RANGE);
     return SetRecipientType(index, type);
+  }
+  // The index check explains a bad index in the error text, which also sets the code.
+  bool IsInList(int index) {
+    const int code = last_error_code();
+    if (IsRecipientIndex(index)) return true;
+    set_last_error_code(code);
+    return false;
   }
   int SetValidity(std::string_view text) {
     validity_period_.assign(text);
@@ -54,13 +61,18 @@ class SmppComponentEngine : public SmppEngine {
     sender_address_.assign(text);
     return 0;
   }
-  int SendCommand(int command_id, Bytes payload, std::string* response) {
-    return SendRawCommand(command_id, payload.data, response);
-  }
   int SendData(Bytes data, std::string* message_id) { return SubmitData(data.data, message_id); }
 };
 
 using E = SmppComponentEngine;
+
+// A response body may hold NUL bytes, so its length goes back with it.
+int SendCommand(E& e, MethodArgs& args) {
+  std::string* response = args.AnswerText(2);
+  const int code = e.SendRawCommand(args.Int(0), args.ByteString(1).data, response);
+  args.SetAnswerLength(2, static_cast<int>(response->size()));
+  return code;
+}
 
 const Property<E> kProperties[] = {
     BoolProp<E, &E::IsBound>(ZK_SMPP_PROP_CONNECTED),
@@ -104,7 +116,7 @@ const Method<E> kMethods[] = {
     Call<E, &E::DoEvents>(ZK_SMPP_METHOD_DO_EVENTS),
     Call<E, &E::InterruptWaits>(ZK_SMPP_METHOD_INTERRUPT),
     Call<E, &E::ReplaceMessage>(ZK_SMPP_METHOD_REPLACE_MESSAGE),
-    Call<E, &E::SendCommand>(ZK_SMPP_METHOD_SEND_COMMAND),
+    {ZK_SMPP_METHOD_SEND_COMMAND, &SendCommand},
     Call<E, &E::SendData>(ZK_SMPP_METHOD_SEND_DATA),
     Call<E, &E::SubmitText>(ZK_SMPP_METHOD_SEND_MESSAGE),
 };

@@ -170,7 +170,12 @@ TEST_F(SmppTest, RecipientList) {
   EXPECT_EQ(SMPP_Get(smpp.object(), ZK_SMPP_PROP_RECIPIENT_ADDRESS, 3, nullptr) != 0, true);
   EXPECT_EQ(smpp.LastErrorCode(), ZK_ERR_INDEX_RANGE);
   EXPECT_EQ(smpp.LastError(), "Recipient index out of bounds.");
+  EXPECT_EQ(smpp.SetInt(ZK_SMPP_PROP_PRIORITY, 2), 0);
   EXPECT_EQ(SMPP_Set(smpp.object(), ZK_SMPP_PROP_RECIPIENT_TYPE, 3, 0, 0), ZK_ERR_INDEX_RANGE);
+  EXPECT_EQ(SMPP_Set(smpp.object(), ZK_SMPP_PROP_RECIPIENT_ADDRESS, 3,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>("x")), 0),
+            ZK_ERR_INDEX_RANGE);
+  EXPECT_EQ(smpp.LastErrorCode(), 0);
   EXPECT_EQ(smpp.SetInt(ZK_SMPP_PROP_RECIPIENT_COUNT, 255), 0);
   EXPECT_EQ(AddRecipient(0, "x"), ZK_SMPP_ERR_OUT_OF_RANGE);
   EXPECT_EQ(smpp.LastError(), "Field value out of range (already at max recipient count).");
@@ -281,6 +286,21 @@ TEST_F(SmppTest, SubmitMultiReportsEachFailedDestination) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(SmppTest, HexStringIsDecodedOnce) {
+  peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(Resp(kBindTransceiver, 1))
+      .Expect(Pdu(kSubmitSm, 2, SubmitSmBody("", "abc")))
+      .Send(Resp(kSubmitSm, 2, "h-1\0"s))
+      .Expect(Pdu(kUnbind, 3))
+      .Send(Resp(kUnbind, 3))
+      .ExpectClose();
+  Serve();
+  AddRecipient(0, "");
+  Config("DecodeHexStrings=true");
+  EXPECT_EQ(Config("HexString=616263"), "h-1");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
   peer.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1))
@@ -296,7 +316,7 @@ TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
       .Expect(Pdu(kEnquireLink, 5))
       .Send(Resp(kEnquireLink, 5))
       .Expect(Pdu(0x0102, 6, "raw"))
-      .Send(Resp(0x0102, 6, "answer"));
+      .Send(Resp(0x0102, 6, "ans\0wer"s));
   Serve();
   ASSERT_EQ(Connect(), 0) << smpp.LastError();
   ASSERT_EQ(smpp.CallText(ZK_SMPP_METHOD_QUERY_MESSAGE, "id-9"), 0) << smpp.LastError();
@@ -317,7 +337,10 @@ TEST_F(SmppTest, QueryCancelReplaceAndRefusals) {
   int64_t command[3] = {0x0102, static_cast<int64_t>(reinterpret_cast<intptr_t>(raw.data())), 0};
   int command_lengths[3] = {0, 3, 0};
   EXPECT_EQ(SMPP_Do(smpp.object(), ZK_SMPP_METHOD_SEND_COMMAND, 3, command, command_lengths), 0);
-  EXPECT_EQ(reinterpret_cast<const char*>(static_cast<intptr_t>(command[2])), "answer"s);
+  // The body comes back whole, with its length, NUL bytes and all.
+  ASSERT_EQ(command_lengths[2], 7);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(command[2])), 7),
+            "ans\0wer"s);
   EXPECT_EQ(peer.Finish(), "");
 }
 
@@ -385,6 +408,10 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
       .Accept()
       .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(U32(8) + "junkjunkjunkjunk")
+      .ExpectClose()
+      .Accept()
+      .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(Resp(kBindTransceiver, 1) + U32(0x80000010) + std::string(12, '\0'))
       .ExpectClose();
   Serve();
   AddRecipient(0, "");
@@ -398,6 +425,14 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
   // A length below the header closes the connection.
   EXPECT_EQ(Connect(), ZK_ERR_MALFORMED);
   EXPECT_EQ(smpp.LastError(), "pdu is of invalid length. Header missing.");
+  // Behind the response that ends the wait, no request waits: the Error event tells of it.
+  ASSERT_EQ(Connect(), 0);
+  EXPECT_TRUE(smpp.PumpUntil([&] { return smpp.GetInt(ZK_SMPP_PROP_CONNECTED) == 0; },
+                             [&] { smpp.Call(ZK_SMPP_METHOD_DO_EVENTS); }));
+  const Event* error = smpp.Last(ZK_SMPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_ERR_MALFORMED);
+  EXPECT_EQ(error->Text(1), "pdu is of invalid length. Header missing.");
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -151,6 +151,13 @@ TEST_F(SnppTest, RefusalsEndThePage) {
     snpp.SetText(ZK_SNPP_PROP_PAGER_ID, id);
     EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_SEND_PAGE), ZK_SNPP_ERR_PROTOCOL);
   }
+  // The same for the login and the caller id, which Connect sends on an open connection.
+  Config("LoginId=u\r\nSEND");
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_CONNECT), ZK_SNPP_ERR_PROTOCOL);
+  Config("LoginId=");
+  snpp.SetText(ZK_SNPP_PROP_CALLER_ID, "1\nSEND");
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_CONNECT), ZK_SNPP_ERR_PROTOCOL);
+  snpp.SetText(ZK_SNPP_PROP_CALLER_ID, "");
   snpp.SetText(ZK_SNPP_PROP_PAGER_ID, "");
   EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_SEND_PAGE), ZK_SNPP_ERR_NO_PAGER_ID);
   EXPECT_EQ(snpp.LastError(), "Please specify a PagerId.");

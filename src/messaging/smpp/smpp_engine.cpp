@@ -312,7 +312,11 @@ void SmppEngine::DropConnection(int code) {
   inbox_.clear();
   inbox_offset_ = 0;
   broken_code_ = code;
-  if (pending_.empty()) FireError(code, kTextHeaderMissing);
+  // A request whose response came in the same read has its result already: the fault is
+  // reported as an event unless some request is still waiting to take it as its result.
+  const bool taken = std::ranges::any_of(
+      pending_, [](const PendingResponse* p) { return !p->done && !p->abandoned; });
+  if (!taken) FireError(code, kTextHeaderMissing);
   SetConnected(false);
 }
 
