@@ -110,6 +110,21 @@ TEST_F(RexecTest, BusyWhileRunningAndAnEmptyCommandCancels) {
   EXPECT_EQ(request, std::string("0\0\0\0sleep 100\0", 14));
 }
 
+TEST_F(RexecTest, ABusyExecuteKeepsTheRunningCommandsOutput) {
+  peer.Do([&](TestSocket& c) { request = ReadRequest(c); })
+      .Send(std::string("\0partial\n", 9))
+      .ExpectClose();
+  peer.Start();
+  client.Config("EnableStderr=false");
+  ASSERT_EQ(Start("sleep 100"), 0);
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Count(ZK_REXEC_EVENT_STDOUT) > 0; },
+                               [this] { client.Call(ZK_REXEC_METHOD_DO_EVENTS); }));
+  EXPECT_EQ(client.CallText(ZK_REXEC_METHOD_EXECUTE, "again"), 104);
+  EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT), "partial\n");
+  EXPECT_EQ(client.SetText(ZK_REXEC_PROP_COMMAND, ""), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RexecTest, AFailedCommandFallsBackOnceAndForgetsStderrPort) {
   const uint16_t closed = UnusedPort();
   client.Config("StderrPort=" + std::to_string(UnusedPort()));

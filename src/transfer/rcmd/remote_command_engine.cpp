@@ -59,6 +59,9 @@ void RemoteCommandEngine::CloseAll() {
 }
 
 int RemoteCommandEngine::Execute(std::string_view command) {
+  // A second command while one runs changes nothing: its output and a pending interrupt stay.
+  if (!command.empty() && IsConnected())
+    return Fail(kCommandBusy, "Busy executing current command.");
   ClearInterrupt();
   stdout_text_.clear();
   stderr_text_.clear();
@@ -68,7 +71,6 @@ int RemoteCommandEngine::Execute(std::string_view command) {
     CloseAll();
     return 0;
   }
-  if (IsConnected()) return Fail(kCommandBusy, "Busy executing current command.");
   ArmDeadline();
   status_seen_ = false;
   status_byte_ = -1;
