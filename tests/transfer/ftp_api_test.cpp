@@ -57,6 +57,15 @@ std::string ReadAll(TestSocket& s) {
   return out;
 }
 
+// Reads "PORT h1,h2,h3,h4,p1,p2" on the control connection, accepts it and gives the port.
+uint16_t AnswerPort(TestSocket& control) {
+  const std::string line = ReadLine(control);
+  int n[6] = {};
+  std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]);
+  control.SendAll("200 PORT ok\r\n");
+  return static_cast<uint16_t>(n[4] * 256 + n[5]);
+}
+
 class FtpTest : public ::testing::Test {
  protected:
   FtpTest() : client(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg), data(TestSocket::Listen()) {
@@ -169,14 +178,10 @@ TEST_F(FtpTest, UploadsPassivelyInBlocks) {
 TEST_F(FtpTest, ActiveModeListingFillsTheEntries) {
   Logon();
   peer.Do([](TestSocket& control) {
-        const std::string line = ReadLine(control);  // PORT 127,0,0,1,p1,p2
-        int n[6] = {};
-        std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4],
-                    &n[5]);
-        control.SendAll("200 PORT ok\r\n");
+        const uint16_t port = AnswerPort(control);
         if (ReadLine(control) != "LIST\r\n") return;
         control.SendAll("150 here it comes\r\n");
-        TestSocket d = TestSocket::Connect(static_cast<uint16_t>(n[4] * 256 + n[5]));
+        TestSocket d = TestSocket::Connect(port);
         d.SendAll(
             "total 8\r\n"
             "drwxr-xr-x 2 anna staff 4096 Jan 1 12:00 my docs\r\n"
@@ -314,6 +319,58 @@ TEST_F(FtpTest, RefusalsSendNothing) {
   EXPECT_EQ(peer.Finish(), "");
   const auto sent = Traces(0);
   EXPECT_EQ(sent.back(), "user Mixed");
+}
+
+TEST_F(FtpTest, PasswordsStayHiddenAndRemotePathWaitsForTheAction) {
+  Logon();
+  peer.Expect("pass hush\r\n")
+      .Send("230 ok\r\n")
+      .Expect("DELE old\r\n")
+      .Send("250 deleted\r\n")
+      .Expect("PWD\r\n")
+      .Send("257 \"/home/anna\" is current\r\n");
+  Start();
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0);
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "pass hush"), 0);
+  // Read during the action, RemotePath would send PWD and take the action's reply.
+  std::string path_during = "unread";
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_FTP_EVENT_PROTOCOL_TRACE && e.Int(0) == 0 && e.Text(1) == "DELE old")
+      path_during = client.GetText(ZK_FTP_PROP_REMOTE_PATH);
+  });
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_DELETE_FILE, "old"), 0);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(path_during, "");
+  EXPECT_EQ(client.GetText(ZK_FTP_PROP_REMOTE_PATH), "/home/anna");
+  EXPECT_EQ(peer.Finish(), "");
+  for (const std::string& line : Traces(0)) EXPECT_EQ(line.find("hush"), std::string::npos);
+  for (const std::string& line : Traces(0)) EXPECT_EQ(line.find("s3cret"), std::string::npos);
+}
+
+TEST_F(FtpTest, AnUploadStartingPastTheEndOfTheFileFails) {
+  { std::ofstream(file, std::ios::binary) << "x"; }
+  Logon();
+  // Active mode: the data connection comes only after STOR, so the failure has its place.
+  peer.Do([](TestSocket& control) {
+        const uint16_t port = AnswerPort(control);
+        if (ReadLine(control) != "REST 10\r\n") return;
+        control.SendAll("350 restarting\r\n");
+        if (ReadLine(control) != "STOR up.bin\r\n") return;
+        control.SendAll("150 go ahead\r\n");
+        TestSocket d = TestSocket::Connect(port);
+        ReadAll(d);
+      })
+      .Send("426 connection closed\r\n");
+  Start();
+  client.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+  Config("OutBufferSize=0");  // keeps the block length it had
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "up.bin");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  client.SetText(ZK_FTP_PROP_START_BYTE, "10");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_LOCAL_READ);
+  EXPECT_EQ(client.LastError(), "Error reading from local file.");
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(Traces(1).back(), "426 connection closed");
 }
 
 TEST_F(FtpTest, ConfigAnswersAndDefaults) {
