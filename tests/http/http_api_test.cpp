@@ -442,6 +442,22 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   basic.Finish();
 }
 
+// The first leg of a handshake scheme holds the body back; when no challenge comes, the body
+// must still reach the server.
+TEST_F(HttpTest, AWithheldBodyGoesOutWhenNoChallengeComes) {
+  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+  peer.Do(Capture()).Send(Reply("200 OK", "", "a")).Close().Accept();
+  peer.Do(Capture(4)).Send(Reply("200 OK", "", "b")).Close();
+  peer.Start();
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/a")), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
+  EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
+}
+
 TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
   Config("KeepAlive=true");
   std::string second, third;
