@@ -237,7 +237,7 @@ TEST_F(AtomTest, WritesByPath) {
   EXPECT_NE(doc.find("<dc:rights>none</dc:rights><dc:creator>me</dc:creator>"), std::string::npos)
       << doc;
 
-  // An attribute write keeps the start tag as written (prefixes and escapes) and the content.
+  // An attribute write keeps the start tag byte for byte (prefixes and escapes) and the content.
   ASSERT_EQ(SetPath("entry[2]/ext", ""), 0);
   ASSERT_EQ(SetPath("entry[1]/x:tag@b", "2"), 0);
   EXPECT_EQ(Path("entry[1]/x:tag@a"), "1");

@@ -83,7 +83,7 @@ TEST(CalDavInterop, PeerReadsWhatWeWriteAndWeReadWhatItWrites) {
   ASSERT_FALSE(peer.empty());
   ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, peer), 0) << c.client.LastError();
   EXPECT_EQ(c.client.GetText(ZK_CALDAV_PROP_UID), "peer-1@example.org");
-  // Fields hold the value text as written: the peer's escape of the comma stays.
+  // Fields hold the value text as the peer sent it: the peer's escape of the comma stays.
   EXPECT_EQ(c.client.GetText(ZK_CALDAV_PROP_SUMMARY),
             "A summary long enough that the writer folds it over more than one line\\, as "
             "every peer may");

@@ -59,9 +59,7 @@ int Do1(int (*run)(zk_object*, int, int, int64_t*, int*), zk_object* o, int id,
 
 class FeedsWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (Folder().empty()) GTEST_SKIP() << "ZENTRIK_INTEROP_FEEDS_DIR is not set";
-  }
+  void SetUp() override { ASSERT_FALSE(Folder().empty()) << "run through scripts/interop"; }
 };
 
 TEST_F(FeedsWrite, Atom) {
@@ -99,9 +97,7 @@ TEST_F(FeedsWrite, Rdf) { WriteRss("rdf"); }
 
 class FeedsInterop : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    if (Folder().empty()) GTEST_SKIP() << "ZENTRIK_INTEROP_FEEDS_DIR is not set";
-  }
+  void SetUp() override { ASSERT_FALSE(Folder().empty()) << "run through scripts/interop"; }
 };
 
 TEST_P(FeedsInterop, WellFormedWithTheSameEntries) {

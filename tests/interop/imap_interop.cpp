@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/imap_events.h"
 #include "support/test_files.h"
 #include "zentrik/imap.h"
 
@@ -16,29 +17,6 @@ namespace {
 int ImapPort() {
   const char* port = std::getenv("ZENTRIK_INTEROP_IMAP_PORT");
   return port ? std::atoi(port) : 0;
-}
-
-bool ImapText(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_IMAP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_IMAP_EVENT_ERROR:
-    case ZK_IMAP_EVENT_PROTOCOL_TRACE:
-      return index == 1;
-    case ZK_IMAP_EVENT_HEADER:
-      return index <= 1;
-    case ZK_IMAP_EVENT_MAILBOX_ACL:
-    case ZK_IMAP_EVENT_MAILBOX_LIST:
-      return index <= 2;
-    case ZK_IMAP_EVENT_MESSAGE_INFO:
-      return index <= 4;
-    case ZK_IMAP_EVENT_MESSAGE_PART:
-      return index != 1;
-    case ZK_IMAP_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return false;
-  }
 }
 
 std::string Base64Lines(const std::string& bytes) {
@@ -60,7 +38,7 @@ std::string Base64Lines(const std::string& bytes) {
 
 class ImapServer : public ::testing::TestWithParam<int> {
  protected:
-  ImapServer() : imap(ZK_TEST_ENTRY_POINTS(IMAP), ImapText) {
+  ImapServer() : imap(ZK_TEST_ENTRY_POINTS(IMAP), ImapTextArg) {
     imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
     imap.SetInt(ZK_IMAP_PROP_MAIL_PORT, ImapPort());
     imap.SetInt(ZK_IMAP_PROP_TIMEOUT, 20);
@@ -96,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Logins, ImapServer, ::testing::Values(0, 1, 4));
 
 TEST(ImapServerLogin, AWrongPasswordIsRefused) {
   ASSERT_NE(ImapPort(), 0) << "run through scripts/interop";
-  ComponentHarness imap(ZK_TEST_ENTRY_POINTS(IMAP), ImapText);
+  ComponentHarness imap(ZK_TEST_ENTRY_POINTS(IMAP), ImapTextArg);
   imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
   imap.SetInt(ZK_IMAP_PROP_MAIL_PORT, ImapPort());
   imap.SetText(ZK_IMAP_PROP_USER, "joe");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/webdav_events.h"
 #include "zentrik/webdav.h"
 
 namespace zentrik::test {
@@ -15,26 +16,6 @@ namespace {
 std::string Base() {
   const char* port = std::getenv("ZENTRIK_INTEROP_WEBDAV_PORT");
   return port ? std::string("http://127.0.0.1:") + port : std::string();
-}
-
-bool TextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_WEBDAV_EVENT_DIR_LIST:
-    case ZK_WEBDAV_EVENT_HEADER:
-    case ZK_WEBDAV_EVENT_RESOURCE_PROPERTIES:
-      return true;
-    case ZK_WEBDAV_EVENT_CONNECTED:
-    case ZK_WEBDAV_EVENT_DISCONNECTED:
-    case ZK_WEBDAV_EVENT_ERROR:
-      return index == 1;
-    case ZK_WEBDAV_EVENT_CONNECTION_STATUS:
-    case ZK_WEBDAV_EVENT_STATUS:
-      return index == 0 || index == 2;
-    case ZK_WEBDAV_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return false;
-  }
 }
 
 // Each build works in a collection of its own, so that one's leftovers never meet the other.
@@ -52,7 +33,7 @@ std::string TempPath(const char* name) {
 
 class WebDavInterop : public ::testing::Test {
  protected:
-  WebDavInterop() : client(ZK_TEST_ENTRY_POINTS(WebDAV), TextArg) {
+  WebDavInterop() : client(ZK_TEST_ENTRY_POINTS(WebDAV), WebDavTextArg) {
     client.SetInt(ZK_WEBDAV_PROP_TIMEOUT, 20);
   }
   void SetUp() override { ASSERT_FALSE(Base().empty()) << "run through scripts/interop"; }

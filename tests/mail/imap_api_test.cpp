@@ -6,35 +6,13 @@
 
 #include "mail_test_support.h"
 #include "support/component_harness.h"
+#include "support/imap_events.h"
 #include "support/scripted_peer.h"
 #include "support/test_files.h"
 #include "zentrik/imap.h"
 
 namespace zentrik::test {
 namespace {
-
-bool ImapTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_IMAP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_IMAP_EVENT_ERROR:
-    case ZK_IMAP_EVENT_PROTOCOL_TRACE:
-      return index == 1;
-    case ZK_IMAP_EVENT_HEADER:
-      return index <= 1;
-    case ZK_IMAP_EVENT_MAILBOX_ACL:
-    case ZK_IMAP_EVENT_MAILBOX_LIST:
-      return index <= 2;
-    case ZK_IMAP_EVENT_MESSAGE_INFO:
-      return index <= 4;
-    case ZK_IMAP_EVENT_MESSAGE_PART:
-      return index != 1;
-    case ZK_IMAP_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return false;
-  }
-}
 
 constexpr char kGreeting[] = "* OK IMAP4rev1 ready\r\n";
 

@@ -78,7 +78,7 @@ int RebuildExtension(EngineBase& engine, bool explain_no_markup, std::string_vie
 // reads made while handling each child do not make the walk start again.
 std::vector<uint32_t> ChildElements(const xml::XmlDomBuffer& dom, uint32_t element);
 
-// The namespace declarations (xmlns and xmlns:p) of a start tag as written.
+// The namespace declarations (xmlns and xmlns:p) of a start tag, taken from its own bytes.
 std::vector<std::pair<std::string, std::string>> DeclarationsOf(std::string_view markup);
 
 // The namespace list of a feed: an entry the application adds, and the index check with the

@@ -25,14 +25,15 @@ int WriteElementWithAttributes(std::string& out, std::string_view name, std::str
 // "<name " and each non-empty attribute followed by a space, then "/>" and LF, or ">" alone.
 int WriteEmptyElement(std::string& out, std::string_view name, bool self_close,
                       std::initializer_list<AttrPair> attrs);
-// The parser's current element again, its start tag copied as written with one attribute set
+// The parser's current element again, its start tag copied byte for byte with one attribute set
 // to `value` (added when missing) and its content copied unchanged.
 int WriteElementReplacingAttribute(std::string& out, xml::XmlParser& parser, std::string_view name,
                                    std::string_view attr, std::string_view value);
 // Nested elements for "a/b/c" or "a/b@attr" holding the value. The path is not checked.
 int WritePathElements(std::string& out, std::string_view path, std::string_view value);
 
-// A start tag as written: its name and its attributes with their raw (still escaped) values.
+// A start tag in its original bytes: its name and its attributes with their raw (still escaped)
+// values.
 struct StartTag {
   struct Attr {
     std::string_view name;

@@ -253,7 +253,7 @@ int ImapEngine::Search() {
   if (const int code = NeedSelected(false); code != 0) return code;
   search_reply.clear();
   const bool uids = uid_mode || always_return_uids;
-  // Criteria may carry quoted strings and literals of their own: they go as written.
+  // Criteria may carry quoted strings and literals of their own: they go unchanged.
   if (one_step_sort && !sort_criteria.empty()) {
     // The criteria may stay raw; the sort keys never may.
     if (HasLineBreak(sort_criteria))
