@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 namespace zentrik::platform::detail {
 
@@ -41,6 +42,25 @@ inline SocketAddress FromSystem(const sockaddr* s) {
     std::memcpy(a.bytes.data(), &v4->sin_addr, 4);
   }
   return a;
+}
+
+// Looks an IPv6 host up with the given resolver flags and socket type (0 for any): the
+// resolver's own code; when found, the first address goes into *out and, when the flags ask
+// for it and canonical is given, the canonical name into *canonical.
+inline int LookUpIPv6(const std::string& host, int flags, int socket_type, SocketAddress* out,
+                      std::string* canonical) {
+  addrinfo hints{};
+  hints.ai_flags = flags;
+  hints.ai_family = AF_INET6;
+  hints.ai_socktype = socket_type;
+  addrinfo* answer = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  if (rc == 0 && answer) {
+    if (answer->ai_addr) *out = FromSystem(answer->ai_addr);
+    if (canonical && answer->ai_canonname) *canonical = answer->ai_canonname;
+  }
+  if (answer) freeaddrinfo(answer);
+  return rc;
 }
 
 struct OptionName {

@@ -6,7 +6,6 @@
 
 namespace zentrik {
 
-using platform::AddressFamily;
 using platform::DatagramOption;
 using platform::SocketAddress;
 using platform::SocketOption;
@@ -44,17 +43,7 @@ int McastEngine::SetActive(bool on) {
 }
 
 int McastEngine::Open() {
-  const AddressFamily family = use_ipv6() ? AddressFamily::kIPv6 : AddressFamily::kIPv4;
-  socket_ = platform::OpenSocket(family, platform::SocketType::kDatagram, 0);
-  if (socket_ == platform::kNoSocket) return platform::LastSocketError();
-  if (share_local_port_) platform::SetIntOption(socket_, SocketOption::kReuseAddress, 1);
-  SocketAddress local = use_ipv6() ? local_ipv6() : SocketAddress::IPv4(local_ipv4(), 0);
-  local.family = family;
-  local.port = static_cast<uint16_t>(local_port_);
-  if (const int code = platform::Bind(socket_, local); code != 0) {
-    CloseSocket();
-    return code;
-  }
+  if (const int code = OpenBoundSocket(); code != 0) return code;
   SetInBufferSize(in_buffer_size());
   SetOutBufferSize(out_buffer_size());
   SetQosFlags(qos_flags_);
@@ -65,10 +54,7 @@ int McastEngine::Open() {
   SetTimeToLive(multicast_ttl_);
   SetLoopback(loopback_);
   ClearError();
-  const int code = platform::AsyncSelect(socket_, window(), socket_message_,
-                                         platform::kFdRead | platform::kFdWrite);
-  if (code != 0) CloseSocket();
-  return code;
+  return SelectNotifications();
 }
 
 int McastEngine::Send(std::string_view bytes) {

@@ -47,7 +47,7 @@ int UdpSocket::SetActive(bool on) {
   return Open();
 }
 
-int UdpSocket::Open() {
+int UdpSocket::OpenBoundSocket() {
   const AddressFamily family = use_ipv6() ? AddressFamily::kIPv6 : AddressFamily::kIPv4;
   socket_ = platform::OpenSocket(family, platform::SocketType::kDatagram, 0);
   if (socket_ == platform::kNoSocket) return platform::LastSocketError();
@@ -55,10 +55,20 @@ int UdpSocket::Open() {
   SocketAddress local = use_ipv6() ? local_ipv6() : SocketAddress::IPv4(local_ipv4(), 0);
   local.family = family;
   local.port = static_cast<uint16_t>(local_port_);
-  if (const int code = platform::Bind(socket_, local); code != 0) {
-    CloseSocket();
-    return code;
-  }
+  const int code = platform::Bind(socket_, local);
+  if (code != 0) CloseSocket();
+  return code;
+}
+
+int UdpSocket::SelectNotifications() {
+  const int code = platform::AsyncSelect(socket_, window(), socket_message_,
+                                         platform::kFdRead | platform::kFdWrite);
+  if (code != 0) CloseSocket();
+  return code;
+}
+
+int UdpSocket::Open() {
+  if (const int code = OpenBoundSocket(); code != 0) return code;
   ApplySocketOptions();
   if (!use_ipv6()) platform::SetIntOption(socket_, SocketOption::kBroadcast, 1);
   if (use_connection_) {
@@ -73,10 +83,7 @@ int UdpSocket::Open() {
       return qos;
     }
   }
-  const int code = platform::AsyncSelect(socket_, window(), socket_message_,
-                                         platform::kFdRead | platform::kFdWrite);
-  if (code != 0) CloseSocket();
-  return code;
+  return SelectNotifications();
 }
 
 int UdpSocket::CloseSocket() {

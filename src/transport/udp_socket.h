@@ -63,6 +63,11 @@ class UdpSocket : public DatagramEngine {
   // Joins the connected socket to a QOS flow (new socket) or leaves it (old socket).
   int ApplyQosFlow(platform::SocketHandle old_socket, platform::SocketHandle new_socket,
                    const platform::SocketAddress* destination);
+  // Opens the datagram socket of the address family in use and binds it to the local
+  // address and port; on failure the socket is closed again.
+  int OpenBoundSocket();
+  // Starts the read and write notifications; on failure the socket is closed.
+  int SelectNotifications();
 
   int remote_port_ = 0;
   int local_port_ = 0;

@@ -2,12 +2,15 @@
 // post it later.
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cstring>
 #include <map>
 
 #include "platform/host_lookup.h"
+#include "platform/posix/socket_notifier.h"
+#include "platform/socket_address_system.inl"
 
 namespace zentrik::platform {
 namespace {
@@ -123,26 +126,10 @@ ServiceEntry ReadServiceEntry(const char* area) {
 
 int ResolveIPv6Host(const std::string& host, bool canonical_name, SocketAddress* out,
                     std::string* canonical, bool* found) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET6;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = canonical_name ? AI_CANONNAME : 0;
-  addrinfo* answer = nullptr;
-  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
-  *found = rc == 0 && answer;
-  if (*found) {
-    out->family = AddressFamily::kIPv6;
-    if (answer->ai_addr && answer->ai_family == AF_INET6) {
-      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(answer->ai_addr);
-      std::memcpy(out->bytes.data(), &v6->sin6_addr, 16);
-      out->scope_id = v6->sin6_scope_id;
-    }
-    if (answer->ai_canonname) *canonical = answer->ai_canonname;
-  }
-  if (answer) freeaddrinfo(answer);
-  // The resolver's codes as Windows Sockets numbers.
-  if (rc == 0) return 0;
-  return rc == EAI_AGAIN ? kTryAgain : rc == EAI_FAIL ? kNoRecovery : kHostNotFound;
+  const int rc =
+      detail::LookUpIPv6(host, canonical_name ? AI_CANONNAME : 0, SOCK_STREAM, out, canonical);
+  *found = rc == 0;
+  return posix::ResolverCode(rc);
 }
 
 }  // namespace zentrik::platform

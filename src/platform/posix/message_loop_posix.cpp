@@ -1,5 +1,6 @@
 // The stand-in's message queue: one a thread, with windows that are numbers mapped to their
 // clients, and socket readiness from poll turned into the notifications the real system posts.
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -170,6 +171,23 @@ void PollSockets(int timeout_ms) {
 }
 
 bool QueueHasMessages() { return !ThisThread().queue.empty() || ThisThread().quit_pending; }
+
+int ResolverCode(int rc) {
+  switch (rc) {
+    case EAI_NONAME:
+      return kSockHostNotFound;
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+      return 11004;
+#endif
+    case EAI_AGAIN:
+      return 11002;
+    case EAI_FAIL:
+      return 11003;
+    default:
+      return rc == 0 ? 0 : kSockHostNotFound;
+  }
+}
 
 int CodeFromErrno(int error) {
   switch (error) {

@@ -19,5 +19,7 @@ void PollSockets(int timeout_ms);
 bool QueueHasMessages();
 
 int CodeFromErrno(int error);
+// A getaddrinfo code as the Windows Sockets number the system's resolver would give.
+int ResolverCode(int rc);
 
 }  // namespace zentrik::platform::posix

@@ -31,23 +31,6 @@ int Fail() {
 }
 int Result(int rc) { return rc < 0 ? Fail() : 0; }
 
-int ResolverCode(int rc) {
-  switch (rc) {
-    case EAI_NONAME:
-      return kSockHostNotFound;
-#ifdef EAI_NODATA
-    case EAI_NODATA:
-      return 11004;
-#endif
-    case EAI_AGAIN:
-      return 11002;
-    case EAI_FAIL:
-      return 11003;
-    default:
-      return rc == 0 ? 0 : kSockHostNotFound;
-  }
-}
-
 }  // namespace
 
 SocketHandle OpenSocket(AddressFamily family, SocketType type, int protocol) {
@@ -210,7 +193,7 @@ int ResolveIPv4(const std::string& host, uint32_t* network_order) {
   addrinfo* answer = nullptr;
   const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
   if (rc != 0 || !answer) {
-    t_last_error = ResolverCode(rc);
+    t_last_error = posix::ResolverCode(rc);
     return t_last_error;
   }
   *network_order = reinterpret_cast<const sockaddr_in*>(answer->ai_addr)->sin_addr.s_addr;
@@ -219,17 +202,10 @@ int ResolveIPv4(const std::string& host, uint32_t* network_order) {
 }
 
 int ResolveIPv6(const std::string& host, int flags, SocketType type, SocketAddress* out) {
-  addrinfo hints{};
-  hints.ai_flags = flags;
-  hints.ai_family = AF_INET6;
-  hints.ai_socktype = type == SocketType::kStream     ? SOCK_STREAM
-                      : type == SocketType::kDatagram ? SOCK_DGRAM
-                                                      : 0;
-  addrinfo* answer = nullptr;
-  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
-  if (rc == 0 && answer && answer->ai_addr) *out = FromSystem(answer->ai_addr);
-  if (answer) freeaddrinfo(answer);
-  return ResolverCode(rc);
+  const int socket_type = type == SocketType::kStream     ? SOCK_STREAM
+                          : type == SocketType::kDatagram ? SOCK_DGRAM
+                                                          : 0;
+  return posix::ResolverCode(detail::LookUpIPv6(host, flags, socket_type, out, nullptr));
 }
 
 std::string FormatNumeric(const SocketAddress& address) {

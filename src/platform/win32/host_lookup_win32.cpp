@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host_lookup.h"
+#include "platform/socket_address_system.inl"
 
 namespace zentrik::platform {
 
@@ -80,24 +81,10 @@ ServiceEntry ReadServiceEntry(const char* area) {
 
 int ResolveIPv6Host(const std::string& host, bool canonical_name, SocketAddress* out,
                     std::string* canonical, bool* found) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET6;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = canonical_name ? AI_CANONNAME : 0;
-  addrinfo* answer = nullptr;
-  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
-  *found = rc == 0 && answer;
-  if (*found) {
-    out->family = AddressFamily::kIPv6;
-    if (answer->ai_addr && answer->ai_family == AF_INET6) {
-      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(answer->ai_addr);
-      std::memcpy(out->bytes.data(), &v6->sin6_addr, 16);
-      out->scope_id = v6->sin6_scope_id;
-      out->flow_info = v6->sin6_flowinfo;
-    }
-    if (answer->ai_canonname) *canonical = answer->ai_canonname;
-  }
-  if (answer) freeaddrinfo(answer);
+  // The system's resolver already answers Windows Sockets numbers.
+  const int rc =
+      detail::LookUpIPv6(host, canonical_name ? AI_CANONNAME : 0, SOCK_STREAM, out, canonical);
+  *found = rc == 0;
   return rc;
 }
 

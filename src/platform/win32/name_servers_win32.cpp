@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/name_servers.h"
+#include "platform/win32/system_library.h"
 
 namespace zentrik::platform {
 namespace {
@@ -17,11 +18,11 @@ constexpr ULONG kParamsBufferSize = 1600;
 
 // Looked up at run time: the IP helper may be absent.
 GetNetworkParamsFn LoadGetNetworkParams() {
+  // From the system folder only, as every optional library: a copy beside the application
+  // must not be loaded in its place.
   static GetNetworkParamsFn fn = [] {
-    HMODULE module = LoadLibraryA("iphlpapi.dll");
-    return module ? reinterpret_cast<GetNetworkParamsFn>(
-                        reinterpret_cast<void*>(GetProcAddress(module, "GetNetworkParams")))
-                  : nullptr;
+    const HMODULE module = LoadLibraryExA("iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return LookupEntry<GetNetworkParamsFn>(module, "GetNetworkParams");
   }();
   return fn;
 }

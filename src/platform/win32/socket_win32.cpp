@@ -164,17 +164,10 @@ int ResolveIPv4(const std::string& host, uint32_t* network_order) {
 }
 
 int ResolveIPv6(const std::string& host, int flags, SocketType type, SocketAddress* out) {
-  addrinfo hints{};
-  hints.ai_flags = flags;
-  hints.ai_family = AF_INET6;
-  hints.ai_socktype = type == SocketType::kStream     ? SOCK_STREAM
-                      : type == SocketType::kDatagram ? SOCK_DGRAM
-                                                      : 0;
-  addrinfo* answer = nullptr;
-  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
-  if (rc == 0 && answer && answer->ai_addr) *out = FromSystem(answer->ai_addr);
-  if (answer) freeaddrinfo(answer);
-  return rc;
+  const int socket_type = type == SocketType::kStream     ? SOCK_STREAM
+                          : type == SocketType::kDatagram ? SOCK_DGRAM
+                                                          : 0;
+  return detail::LookUpIPv6(host, flags, socket_type, out, nullptr);
 }
 
 std::string FormatNumeric(const SocketAddress& address) {
