@@ -88,25 +88,25 @@ enum {
 };
 
 /* Codes of the parser (besides those of zentrik.h). */
-#define ZK_XMLP_ERR_BAD_ATTR_INDEX 101      /* "Invalid attribute index." */
-#define ZK_XMLP_ERR_NO_ATTRIBUTES 102       /* "No attributes available." */
-#define ZK_XMLP_ERR_BAD_NAMESPACE_INDEX 103 /* "Invalid namespace index." */
-#define ZK_XMLP_ERR_NO_NAMESPACES 104       /* "No namespaces available." */
-#define ZK_XMLP_ERR_BAD_ELEMENT_INDEX 105   /* "Invalid element index." */
-#define ZK_XMLP_ERR_NO_ELEMENTS 106         /* "No elements available." */
-#define ZK_XMLP_ERR_NO_SUCH_ATTRIBUTE 107   /* "Attribute does not exist." */
-#define ZK_XMLP_ERR_UNBALANCED_TAG 201      /* an end tag that does not close the open element */
-#define ZK_XMLP_ERR_UNKNOWN_ELEMENT_PREFIX 202
-#define ZK_XMLP_ERR_UNKNOWN_ATTR_PREFIX 203
-#define ZK_XMLP_ERR_INVALID_MARKUP 204
-#define ZK_XMLP_ERR_BAD_END_STATE 205       /* the input ended inside markup */
-#define ZK_XMLP_ERR_UNBALANCED_DOCUMENT 206 /* elements still open at the end */
-#define ZK_XMLP_ERR_INVALID_XPATH 207
-#define ZK_XMLP_ERR_NO_SUCH_CHILD 208
-#define ZK_XMLP_ERR_TOP_MISMATCH 209 /* the path's first step is not the root */
-#define ZK_XMLP_ERR_NO_DOM 210       /* nothing recorded: set BuildDOM and parse again */
-#define ZK_XMLP_ERR_SEVERAL_ROOTS 211
-#define ZK_XMLP_ERR_TEXT_OUTSIDE_ROOT 212
+#define ZK_XMLP_ERR_BAD_ATTR_INDEX 101         /* "Invalid attribute index." */
+#define ZK_XMLP_ERR_NO_ATTRIBUTES 102          /* "No attributes available." */
+#define ZK_XMLP_ERR_BAD_NAMESPACE_INDEX 103    /* "Invalid namespace index." */
+#define ZK_XMLP_ERR_NO_NAMESPACES 104          /* "No namespaces available." */
+#define ZK_XMLP_ERR_BAD_ELEMENT_INDEX 105      /* "Invalid element index." */
+#define ZK_XMLP_ERR_NO_ELEMENTS 106            /* "No elements available." */
+#define ZK_XMLP_ERR_NO_SUCH_ATTRIBUTE 107      /* "Attribute does not exist." */
+#define ZK_XMLP_ERR_UNBALANCED_TAG 201         /* an end tag that does not close the open element */
+#define ZK_XMLP_ERR_UNKNOWN_ELEMENT_PREFIX 202 /* an element prefix with no namespace declared */
+#define ZK_XMLP_ERR_UNKNOWN_ATTR_PREFIX 203    /* an attribute prefix with no namespace declared */
+#define ZK_XMLP_ERR_INVALID_MARKUP 204         /* "Invalid XML markup." */
+#define ZK_XMLP_ERR_BAD_END_STATE 205          /* the input ended inside markup */
+#define ZK_XMLP_ERR_UNBALANCED_DOCUMENT 206    /* elements still open at the end */
+#define ZK_XMLP_ERR_INVALID_XPATH 207          /* "Invalid XPath." */
+#define ZK_XMLP_ERR_NO_SUCH_CHILD 208          /* a path step names no child that exists */
+#define ZK_XMLP_ERR_TOP_MISMATCH 209           /* the path's first step is not the root */
+#define ZK_XMLP_ERR_NO_DOM 210                 /* nothing recorded: set BuildDOM and parse again */
+#define ZK_XMLP_ERR_SEVERAL_ROOTS 211     /* a second root element (AllowMoreThanOneRoot off) */
+#define ZK_XMLP_ERR_TEXT_OUTSIDE_ROOT 212 /* text beside the root (AllowTextOutsideRoot off) */
 #define ZK_XMLP_ERR_NO_SUBTREE 214        /* KeepOriginalText is off */
 #define ZK_XMLP_ERR_UTF16_INPUT 306       /* Input with a UTF-16 encoding */
 #define ZK_XMLP_ERR_DOM_FILE_SHORT (-1)   /* a DOM file shorter than its header */
