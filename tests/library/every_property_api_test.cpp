@@ -4,6 +4,7 @@
 // own rows, so a property added to a component is walked here without an edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,11 @@ constexpr Reshaped kReshaped[] = {
     {"NetDial", ZK_NETDIAL_PROP_WINS_SERVER, "a field of the phone-book entry, and there is none"},
     {"IPInfo", ZK_IPINFO_PROP_SERVICE_PORT, "in network order while its look-up runs"},
     {"IPInfo", ZK_IPINFO_PROP_PENDING_REQUESTS, "a write cancels look-ups, a read counts them"},
+};
+
+// Texts built afresh on each read, so that two reads differ.
+constexpr Reshaped kFreshEachRead[] = {
+    {"SMTP", ZK_SMTP_PROP_HEADER_TEXT, "each build gives a new Message-Id"},
 };
 
 template <size_t N>
@@ -215,8 +221,11 @@ class Walk {
     for (int form : kForms) {
       const std::string value = Read(r, form, index, good_index);
       if (form == 0) first = value;
-      // The same number in every form; a text may differ only where it is not ASCII.
-      if (r.kind == 'i' || r.kind == 'b' || r.kind == 'l') {
+      // The same value in every form, a text differing only where it is not ASCII; a file
+      // name kept in two forms answers each form apart.
+      const bool ascii = std::all_of(first.begin(), first.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+      if (r.kind != 's' && ascii && !Listed(kFreshEachRead, c_.name, r.id)) {
         EXPECT_EQ(value, first) << Where(r, form, index);
       }
     }
@@ -253,8 +262,9 @@ class Walk {
       case 'b':
       case 'l':
         Check(r, 0, index, SetNumber(r, 0, index, 1), "1");
-        Check(r, ZK_WIDE, index, SetNumber(r, ZK_WIDE, index, 2 - (r.kind == 'b')),
-              std::to_string(2 - (r.kind == 'b')));
+        // The UTF-16 form takes numbers as they are; a boolean goes back to false.
+        Check(r, ZK_WIDE, index, SetNumber(r, ZK_WIDE, index, r.kind == 'b' ? 0 : 2),
+              r.kind == 'b' ? "0" : "2");
         return;
       default:
         break;
@@ -286,7 +296,7 @@ class Walk {
         break;
       case 'l':
         for (int64_t v : {INT64_MIN, int64_t{-1}}) SetNumber(r, 0, index, v);
-        EXPECT_GE(c_.set(o_, r.id, index, 0, 0), INT_MIN) << "a NULL 64-bit address";
+        c_.set(o_, r.id, index, 0, 0);  // a NULL address
         break;
       default: {
         const std::string big(70000, 'x');
