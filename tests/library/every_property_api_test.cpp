@@ -217,6 +217,7 @@ class Walk {
   }
 
   void ReadForms(const PropertyRow& r, int index, bool good_index) {
+    for (int form : kForms) c_.get(o_, r.id + form, index, nullptr);  // no length wanted
     std::string first;
     for (int form : kForms) {
       const std::string value = Read(r, form, index, good_index);
@@ -322,18 +323,23 @@ class Walk {
 
   // A write at an index that names no entry must fail cleanly.
   void WriteAt(const PropertyRow& r, int index) {
-    SCOPED_TRACE(Where(r, 0, index));
-    int code = 0;
-    if (r.kind == 'i' || r.kind == 'b' || r.kind == 'l') {
-      code = SetNumber(r, 0, index, 1);
-    } else {
+    const bool wild = index < 0 || index == INT_MAX || index == (1 << 20);
+    for (int form : kForms) {
+      SCOPED_TRACE(Where(r, form, index));
+      int code = 0;
       const std::string value = "zk";
-      code = c_.set(o_, r.id, index, Address(value.c_str()), 2);
+      const std::u16string wide = u"zk";
+      if (r.kind == 'i' || r.kind == 'b' || r.kind == 'l')
+        code = SetNumber(r, form, index, 1);
+      else if (form == ZK_WIDE || (form == ZK_BYTES && r.kind == 's'))
+        code = c_.set(o_, r.id + form, index, Address(wide.c_str()), 0);
+      else
+        code = c_.set(o_, r.id + form, index, Address(value.c_str()), 2);
+      if (wild) {
+        EXPECT_NE(code, 0) << "a wild index is refused";
+      }
+      Read(r, form, index, false);
     }
-    if (index < 0 || index == INT_MAX || index == (1 << 20)) {
-      EXPECT_NE(code, 0) << "a wild index is refused";
-    }
-    Read(r, 0, index, false);
   }
 
   const ComponentApi& c_;
@@ -372,6 +378,41 @@ TEST_F(EveryProperty, TableHoldsEveryComponentWithItsTenEntryPoints) {
     std::set<int> ids;
     for (const auto& r : c.rows)
       EXPECT_TRUE(ids.insert(r.id).second) << c.name << " row " << r.id << " twice";
+  }
+}
+
+// What every component answers alike: a NULL object, the version and code-page ids in every
+// form, ids it does not define.
+TEST_F(EveryProperty, SharedIdsNullObjectsAndUndefinedIds) {
+  for (const auto& c : Components()) {
+    if (!Complete(c)) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.destroy(nullptr), 0);
+    EXPECT_EQ(c.get(nullptr, 1, 0, nullptr), 0);
+    EXPECT_EQ(c.set(nullptr, 1, 0, 0, 0), ZK_ERR_UNKNOWN_ID);
+    EXPECT_EQ(c.run(nullptr, 1, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(c.check_index(nullptr, 1, -1), 0);
+    ASSERT_NE(c.last_error(nullptr), nullptr);
+    EXPECT_STREQ(c.last_error(nullptr), "");
+    EXPECT_EQ(c.last_error_code(nullptr), 0);
+
+    Walk walk(c);
+    zk_object* o = walk.object();
+    ASSERT_NE(o, nullptr);
+    const int64_t code_page = c.get(o, ZK_ID_CODE_PAGE, 0, nullptr);
+    for (int form : kForms) {
+      EXPECT_STREQ(Pointer<char>(c.get(o, ZK_ID_VERSION + form, 0, nullptr)), ZK_VERSION_TEXT);
+      EXPECT_EQ(c.get(o, ZK_ID_CODE_PAGE + form, 0, nullptr), code_page);
+    }
+    std::set<int> ids{ZK_ID_VERSION, ZK_ID_CODE_PAGE};
+    for (const auto& r : c.rows) ids.insert(r.id);
+    for (int id : {-5, *ids.rbegin() + 1, 9999}) {
+      if (ids.count(id)) continue;
+      EXPECT_EQ(c.get(o, id, 0, nullptr), 0) << id;
+      const std::string text = "zk";
+      EXPECT_EQ(c.set(o, id, 0, Address(text.c_str()), 0), ZK_ERR_UNKNOWN_ID) << id;
+      EXPECT_EQ(c.check_index(o, id, -1), 0) << id;
+    }
   }
 }
 
