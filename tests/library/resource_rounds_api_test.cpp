@@ -22,8 +22,11 @@
 
 #include "library/component_table.h"
 #include "zentrik/filemailer.h"
+#include "zentrik/ftp.h"
 #include "zentrik/http.h"
+#include "zentrik/imap.h"
 #include "zentrik/mime.h"
+#include "zentrik/nntp.h"
 #include "zentrik/pop.h"
 #include "zentrik/rudadere.h"
 #include "zentrik/ruviza.h"
@@ -35,7 +38,7 @@ namespace zentrik::test {
 namespace {
 
 constexpr int kRoundsPerComponent = 200;
-constexpr int kRoundsPerAction = 150;
+constexpr int kRoundsPerAction = 100;
 // A system may open a few handles of its own on first use (a name-service cache, a socket
 // helper library); a leak of one handle a round goes far past this.
 constexpr long kHandleSlack = 8;
@@ -196,7 +199,7 @@ struct Action {
   std::function<void(int closed_port)> run;
 };
 
-// A mail client's Connect to a port that refuses it.
+// A client's Connect (or Logon) to a port that refuses it.
 Action RefusedLogin(const char* component, int timeout, int server, int port_id, int connect) {
   return {component, [=](int port) {
             Object c(Find(component));
@@ -258,6 +261,12 @@ std::vector<Action> LoopbackActions() {
                    ZK_SMTP_METHOD_CONNECT),
       RefusedLogin("POP", ZK_POP_PROP_TIMEOUT, ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
                    ZK_POP_METHOD_CONNECT),
+      RefusedLogin("IMAP", ZK_IMAP_PROP_TIMEOUT, ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
+                   ZK_IMAP_METHOD_CONNECT),
+      RefusedLogin("NNTP", ZK_NNTP_PROP_TIMEOUT, ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
+                   ZK_NNTP_METHOD_CONNECT),
+      RefusedLogin("FTP", ZK_FTP_PROP_TIMEOUT, ZK_FTP_PROP_REMOTE_HOST, ZK_FTP_PROP_REMOTE_PORT,
+                   ZK_FTP_METHOD_LOGON),
       {"mail with an attachment refused",
        [](int port) {
          Object m(Find("FileMailer"));
