@@ -56,13 +56,22 @@ in_private_net() {
 
 # The DLL imports system libraries only and exports the components' entry points only.
 check_dll_interface() {
-  local dll=$1 dump bad
+  local dll=$1 dump bad exports expected
   dump=$(x86_64-w64-mingw32-objdump -p "$dll")
   bad=$(grep 'DLL Name:' <<<"$dump" | awk '{print $3}' |
     grep -viE '^(kernel32|user32|ws2_32|advapi32|msvcrt)\.dll$' || true)
   if [ -n "$bad" ]; then echo "zentrik.dll imports non-system libraries: $bad" >&2; return 1; fi
-  bad=$(awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && NF == 0 {exit} f {print $NF}' <<<"$dump" |
-    grep -vE '^[A-Za-z0-9]+_(Create|Destroy|Get|Set|Do|CheckIndex|GetLastError|GetLastErrorCode|StaticInit|StaticDestroy)$' || true)
-  if [ -n "$bad" ]; then echo "zentrik.dll exports more than entry points: $bad" >&2; return 1; fi
-  echo "zentrik.dll: system imports only, $(grep -c '_Create$' <<<"$(awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && NF == 0 {exit} f {print $NF}' <<<"$dump")") components exported"
+  exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && NF == 0 {exit} f {print $NF}' <<<"$dump" | sort)
+  # The ten entry points of every component the public headers declare, and nothing else.
+  expected=$(sed -n 's/^ZK_DECLARE_COMPONENT(\([A-Za-z0-9]*\)).*/\1/p' "$ROOT"/include/zentrik/*.h |
+    while read -r c; do
+      printf '%s\n' "${c}_"{Create,Destroy,Get,Set,Do,CheckIndex,GetLastError,GetLastErrorCode,StaticInit,StaticDestroy}
+    done | sort)
+  if [ "$(wc -l <<<"$expected")" -ne 440 ]; then
+    echo "the headers declare $(($(wc -l <<<"$expected") / 10)) components, not 44" >&2
+    return 1
+  fi
+  bad=$(comm -3 <(echo "$expected") <(echo "$exports") | sed 's/^\t/unexpected: /; s/^\([^u]\)/missing: \1/')
+  if [ -n "$bad" ]; then echo "zentrik.dll does not export exactly the 440 entry points:" >&2; echo "$bad" >&2; return 1; fi
+  echo "zentrik.dll: system imports only, exactly the 440 entry points of 44 components"
 }

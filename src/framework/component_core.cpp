@@ -270,9 +270,15 @@ bool ComponentCore::PrepareSet(PropKind kind, bool wide, int64_t value, int leng
     arg.text = holder;
     return true;
   }
-  // A text: NUL-terminated, or cut at the given length when one is given.
-  size_t n = std::strlen(p);
-  if (length > 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
+  // A text: NUL-terminated, or cut at the given length when one is given. With a length, no
+  // byte past it is read: the caller's bytes need not be terminated.
+  size_t n;
+  if (length > 0) {
+    const void* end = std::memchr(p, 0, static_cast<size_t>(length));
+    n = end ? static_cast<size_t>(static_cast<const char*>(end) - p) : static_cast<size_t>(length);
+  } else {
+    n = std::strlen(p);
+  }
   holder.assign(p, n);
   arg.text = holder;
   return true;

@@ -197,7 +197,11 @@ int LastErrorCode(zk_object* handle) {
 #define ZENTRIK_EXPORT_COMPONENT(Name, EngineT, props, methods, events, static_kind)               \
   namespace {                                                                                      \
   const ::zentrik::ComponentTables<EngineT> k##Name##Tables{props, methods, events};               \
-  const ::zentrik::ComponentRegistration k##Name##Registration{#Name, static_kind};                \
+  std::vector<::zentrik::PropertyRowInfo> Name##PropertyRows() {                                   \
+    return ::zentrik::DescribePropertyRows<EngineT>(k##Name##Tables.properties);                   \
+  }                                                                                                \
+  const ::zentrik::ComponentRegistration k##Name##Registration{#Name, static_kind,                 \
+                                                               &Name##PropertyRows};               \
   }                                                                                                \
   extern "C" {                                                                                     \
   ZK_API zk_object* ZK_CALL Name##_Create(zk_event_callback callback, void* context) {             \

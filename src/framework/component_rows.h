@@ -18,11 +18,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "framework/config_request.h"
 #include "framework/method_args.h"
@@ -95,6 +97,25 @@ struct Method {
   int id;
   int (*call)(E&, MethodArgs&);
 };
+
+// What a row offers the application: its kind, whether it can be read and written, and
+// whether it is a list that checks its index.
+struct PropertyRowInfo {
+  int id;
+  PropKind kind;
+  bool readable;
+  bool writable;
+  bool list;
+};
+
+template <class E>
+std::vector<PropertyRowInfo> DescribePropertyRows(std::span<const Property<E>> rows) {
+  std::vector<PropertyRowInfo> out;
+  for (const auto& r : rows)
+    out.push_back({r.id, r.kind, r.get != nullptr, r.set != nullptr,
+                   r.count != nullptr || r.valid_index != nullptr});
+  return out;
+}
 
 // Binds an engine's event meaning to the component's event id.
 struct EventBinding {

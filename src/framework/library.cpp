@@ -13,6 +13,7 @@ namespace {
 struct Entry {
   const char* name;
   StaticKind kind;
+  DescribeRows rows;
 };
 
 // Built while static objects are constructed, before the entry function runs.
@@ -37,8 +38,14 @@ std::once_flag g_attach_once;
 
 static void AttachNow(void* module);
 
-ComponentRegistration::ComponentRegistration(const char* name, StaticKind kind) {
-  Registry().push_back({name, kind});
+ComponentRegistration::ComponentRegistration(const char* name, StaticKind kind, DescribeRows rows) {
+  Registry().push_back({name, kind, rows});
+}
+
+std::vector<RegisteredComponent> RegisteredComponents() {
+  std::vector<RegisteredComponent> out;
+  for (const auto& e : Registry()) out.push_back({e.name, e.rows});
+  return out;
 }
 
 int StaticInit(StaticKind kind, void* module) {

@@ -3,6 +3,7 @@
 // create lock, and the shared system services that components start and stop by use count.
 
 #include <string_view>
+#include <vector>
 
 namespace zentrik {
 
@@ -18,12 +19,22 @@ enum class StaticKind {
 int StaticInit(StaticKind kind, void* module);
 int StaticDestroy(StaticKind kind);
 
+struct PropertyRowInfo;
+using DescribeRows = std::vector<PropertyRowInfo> (*)();
+
 // Every exported component registers itself once, so that loading the library runs each
-// static set-up in name order.
+// static set-up in name order. Its property rows are described for the tests that walk
+// every property of every component.
 class ComponentRegistration {
  public:
-  ComponentRegistration(const char* name, StaticKind kind);
+  ComponentRegistration(const char* name, StaticKind kind, DescribeRows rows = nullptr);
 };
+
+struct RegisteredComponent {
+  const char* name;
+  DescribeRows rows;
+};
+std::vector<RegisteredComponent> RegisteredComponents();
 
 // Called by the library's entry function (process attach and detach).
 void LibraryAttach(void* module);
