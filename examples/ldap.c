@@ -1,5 +1,5 @@
 /* Adds a person to a directory, finds it again with a search and deletes it. The base entry
- * is made first when the directory does not have it yet.
+ * (a "dc=" name) is made first when the directory does not have it yet, and removed again.
  * Usage: ldap [server [port [bind-dn [password [base]]]]]
  *        (127.0.0.1, 389, an anonymous bind, dc=example,dc=test) */
 #include <stdio.h>
