@@ -95,8 +95,11 @@ macro(zentrik_add_library)
       add_library(zentrik SHARED ${objs})
       set_target_properties(zentrik PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     endif()
-    target_include_directories(zentrik PUBLIC ${CMAKE_SOURCE_DIR}/include)
+    target_include_directories(zentrik PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
+                                              $<INSTALL_INTERFACE:include>)
     target_link_libraries(zentrik PRIVATE ZLIB::ZLIB ${ZK_SYSTEM_LIBS})
+    # The name an outside project uses after find_package(zentrik), also inside this tree.
+    add_library(zentrik::zentrik ALIAS zentrik)
   endif()
 
   # Internal tests and fuzz targets link the engines directly.

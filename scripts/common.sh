@@ -15,7 +15,8 @@ install_packages() {
   local list=${1:-$ROOT/scripts/packages.txt} missing=()
   while read -r pkg; do
     [ -z "$pkg" ] || [[ $pkg == \#* ]] && continue
-    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    # A package removed without purging is still known to dpkg, with its settings only.
+    [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" = "install ok installed" ] || missing+=("$pkg")
   done <"$list"
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"

@@ -1,0 +1,53 @@
+# The real peers of scripts/interop.d, for scripts that run inside the private network namespace
+# (scripts/interop, scripts/examples). Each peer file defines start_peer, which exports the
+# variables its users read, and INTEROP_FILTER (the interop tests that need it). Peers run in a
+# throw-away folder, WORK, and are stopped when the script exits.
+
+# Wine opens sockets in its server, and a server started outside the namespace would open them
+# on the machine's own loopback: each run starts its own.
+wineserver -k 2>/dev/null || true
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Waits until something listens on the TCP port; fails the run when nothing does.
+wait_for_port() {
+  local port=$1 i
+  for i in $(seq 1 100); do
+    if ss -ltn "sport = :$port" | grep -q LISTEN; then return 0; fi
+    sleep 0.1
+  done
+  echo "peer on port $port did not start" >&2
+  return 1
+}
+
+# The same for a UDP port.
+wait_for_udp_port() {
+  local port=$1 i
+  for i in $(seq 1 100); do
+    if ss -lun "sport = :$port" | grep -q "$port"; then return 0; fi
+    sleep 0.1
+  done
+  echo "peer on UDP port $port did not start" >&2
+  return 1
+}
+
+# Prints a TCP port that nothing listens on, for a peer that may take any.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Reads the peer file of scripts/interop.d named $1 (a path or a name) and starts its peer.
+start_peer_named() {
+  local file=$1
+  [ -f "$file" ] || file="$ROOT/scripts/interop.d/$1.sh"
+  INTEROP_FILTER='*'
+  # shellcheck source=/dev/null
+  source "$file"
+  start_peer || { echo "peer of $(basename "$file" .sh) failed to start" >&2; return 1; }
+}
