@@ -1,6 +1,7 @@
 # The real peers of scripts/interop.d, for scripts that run inside the private network namespace
 # (scripts/interop, scripts/examples). Each peer file defines start_peer, which exports the
-# variables its users read, and INTEROP_FILTER (the interop tests that need it). Peers run in a
+# variables its users read, INTEROP_FILTER (the interop tests that need it) and, when not both,
+# INTEROP_BUILDS (the builds whose tests it can serve). Peers run in a
 # throw-away folder, WORK, and are stopped when the script exits.
 
 # Wine opens sockets in its server, and a server started outside the namespace would open them
@@ -47,6 +48,7 @@ start_peer_named() {
   local file=$1
   [ -f "$file" ] || file="$ROOT/scripts/interop.d/$1.sh"
   INTEROP_FILTER='*'
+  INTEROP_BUILDS='windows sanitize'
   # shellcheck source=/dev/null
   source "$file"
   start_peer || { echo "peer of $(basename "$file" .sh) failed to start" >&2; return 1; }
