@@ -86,6 +86,7 @@ TEST(SocketSettings, EveryNetworkComponentStartsWithTheSocketDefaults) {
       {"KeepAliveInterval", "0"},
       {"LingerTime", "0"},
       {"UseExtendedDST", "1"},
+      {"MaxLineLength", "2048"},
   };
   for (const Component& c : Components()) {
     ComponentHarness object(c.entry, [](int, int) { return false; });
