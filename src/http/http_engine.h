@@ -282,6 +282,10 @@ class HttpEngine : public TcpClient {
   int AfterResponse(int wait_result);
   int RepeatForAuth(int action, bool proxy);
   int FollowRedirect(int action);
+  // A POST that a 303 (or a 302 with GetOn302Redirect) turns into a GET.
+  bool BecomesGet(int action, int code) const;
+  // Repeats the first leg of a handshake that held its body back, with the body.
+  int SendWithheldBody(int action);
 
   // Closes the connection without losing the error code and text.
   void CloseKeepingError();

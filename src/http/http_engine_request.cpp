@@ -104,6 +104,7 @@ int HttpEngine::StartAction(int code) {
   current_action = static_cast<uint8_t>(code);
   pending_action_ = code;
   started_only_ = false;
+  body_withheld_ = false;
   int result = 0;
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
