@@ -246,6 +246,8 @@ class HttpEngine : public TcpClient {
   bool RequestHasLineBreak(std::string_view verb) const;
   bool MaySendAuthorization() const;
   bool FirstHandshakeLeg() const;
+  // Turns AcceptData on for the reply.
+  void AcceptReply();
   int WaitForResponse();
   void PrepareReply(std::string_view verb);
   void AbandonRequest();
