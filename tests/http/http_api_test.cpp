@@ -458,6 +458,50 @@ TEST_F(HttpTest, AWithheldBodyGoesOutWhenNoChallengeComes) {
   EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
 }
 
+// A redirect that turns the first leg into a GET would drop the withheld body: the POST goes
+// once more with it, and the redirect of that reply is followed. Closed and kept connections.
+TEST_F(HttpTest, AWithheldBodyGoesOutBeforeARedirectMakesItAGet) {
+  struct Case {
+    const char* status;
+    bool keep_alive;
+    std::string redirect_body;
+  };
+  for (const Case& c : {Case{"303 See Other", false, "moved"}, Case{"302 Found", true, ""}}) {
+    SCOPED_TRACE(c.status);
+    ScriptedPeer server;
+    requests_.clear();
+    const std::string redirect = Reply(c.status, "Location: /b\r\n", c.redirect_body);
+    server.Do(Capture()).Send(redirect);
+    if (!c.keep_alive) server.Close().Accept();
+    server.Do(Capture(4)).Send(redirect);
+    if (!c.keep_alive) server.Close().Accept();
+    server.Do(Capture()).Send(Reply("200 OK", "", "done"));
+    if (c.keep_alive)
+      server.ExpectClose();
+    else
+      server.Close();
+    server.Start();
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
+    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    Config(c.keep_alive ? "KeepAlive=true" : "KeepAlive=false");
+    Config("GetOn302Redirect=true");
+    client.events().clear();
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
+    EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_TRUE(requests_[0].starts_with("POST /a ")) << requests_[0];
+    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
+    EXPECT_TRUE(requests_[1].starts_with("POST /a ")) << requests_[1];
+    EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
+    EXPECT_TRUE(requests_[2].starts_with("GET /b ")) << requests_[2];
+  }
+}
+
 TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
   Config("KeepAlive=true");
   std::string second, third;
