@@ -32,7 +32,6 @@ start_peer() {
   chown -R "$id:$id" "$d/home"
   chmod 711 "$WORK" "$d"
   # The servers answer on all three standard streams, as a super-server gives them.
-
   for server in rexecd:512 rshd:514; do
     port=${server#*:}
     unshare -m sh -c "$MOUNT_ACCOUNTS" "$etc" socat \
