@@ -2,6 +2,7 @@
 // on a finished reply (errors, authentication repeats and redirects).
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <utility>
 
 #include "framework/text/string_helpers.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr char kCannotCreateFile[] = "Can't open local file for writing.";
 constexpr char kCannotWriteFile[] = "Error writing to LocalFile.";
+constexpr char kCannotKeepBody[] = "Error appending to TransferredData.";
 constexpr int kRedirectSteps = 10;
 
 bool IsSuccess(int code) { return code >= 200 && code <= 299; }
@@ -96,7 +98,13 @@ void HttpEngine::KeepBody(std::string_view piece) {
     if (room <= 0) return;
     piece = piece.substr(0, static_cast<size_t>(std::min<int64_t>(room, piece.size())));
   }
-  transferred_data.append(piece);
+  // The body goes on arriving and being reported: the application hears that what it
+  // keeps is cut short, and TransferredData keeps what it held.
+  try {
+    transferred_data.append(piece);
+  } catch (const std::bad_alloc&) {
+    FireError(kOutOfMemory, kCannotKeepBody);
+  }
 }
 
 int HttpEngine::OnReplyBody(std::string_view piece) {

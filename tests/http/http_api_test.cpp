@@ -693,5 +693,79 @@ TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
   EXPECT_EQ(requests_.at(0), GetHead("/nb"));
 }
 
+TEST_F(HttpTest, ResetEmptiesTheRequestAndKeepsTheSessionSettings) {
+  client.SetText(ZK_HTTP_PROP_URL, "http://u:p@h.example:81/x");
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "proxy");
+  client.SetText(ZK_HTTP_PROP_RANGE, "0-1");
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "X: 1");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "pd");
+  Config("UserAgent=ua");
+  int64_t values[2] = {reinterpret_cast<intptr_t>("app"), reinterpret_cast<intptr_t>("v")};
+  int lengths[2] = {0, 0};
+  HTTP_Do(client.object(), ZK_HTTP_METHOD_ADD_COOKIE, 2, values, lengths);
+  ASSERT_EQ(client.GetText(ZK_HTTP_PROP_USER), "u");
+  EXPECT_EQ(client.Call(ZK_HTTP_METHOD_RESET), 0);
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_PROXY_SERVER), "proxy");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_RANGE), "0-1");
+  EXPECT_EQ(Config("UserAgent"), "ua");
+  for (int id :
+       {ZK_HTTP_PROP_URL, ZK_HTTP_PROP_USER, ZK_HTTP_PROP_PASSWORD, ZK_HTTP_PROP_OTHER_HEADERS})
+    EXPECT_EQ(client.GetText(id), "") << id;
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_POST_DATA), "");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_URL_PORT), 80);
+  // The application's cookies go too.
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+}
+
+TEST_F(HttpTest, ServerCookiesLastAsLongAsTheHostAndPort) {
+  client.SetText(ZK_HTTP_PROP_URL, "http://h.example/");
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  // The same host in other letters keeps them, by URLServer and by URL alike.
+  client.SetText(ZK_HTTP_PROP_URL_SERVER, "H.EXAMPLE");
+  client.SetText(ZK_HTTP_PROP_URL, "http://H.example/");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 2);
+  client.SetText(ZK_HTTP_PROP_URL, "http://h.example:81/");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+  // A path alone keeps the host and goes back to the default port.
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  client.SetText(ZK_HTTP_PROP_URL, "/y");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL_SERVER), "h.example");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL_PATH), "/y");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_URL_PORT), 80);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  Config("DontClearCookiesOnUrlChange=true");
+  client.SetText(ZK_HTTP_PROP_URL_SERVER, "other.example");
+  client.SetInt(ZK_HTTP_PROP_URL_PORT, 82);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 2);
+  Config("DontClearCookiesOnUrlChange=false");
+  client.SetInt(ZK_HTTP_PROP_URL_PORT, 83);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+}
+
+TEST_F(HttpTest, OtherHeadersMayNameTheHostAndAVerbMayDropTheBody) {
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) peer.Accept();
+    peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  }
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "Host: h\r\n");
+  ASSERT_EQ(Get("/1"), 0) << client.LastError();
+  // Only the exact "Host:" counts.
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "host: h");
+  ASSERT_EQ(Get("/2"), 0) << client.LastError();
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "OPTIONS");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+  ASSERT_EQ(Get("/3"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 3u);
+  EXPECT_EQ(requests_[0].find(Host()), std::string::npos) << requests_[0];
+  EXPECT_NE(requests_[0].find("\r\nHost: h\r\n"), std::string::npos) << requests_[0];
+  EXPECT_NE(requests_[1].find(Host()), std::string::npos) << requests_[1];
+  EXPECT_NE(requests_[1].find("\r\nhost: h\r\n\r\n"), std::string::npos) << requests_[1];
+  EXPECT_EQ(requests_[2], GetHead("/3").replace(0, 3, "OPTIONS"));
+}
+
 }  // namespace
 }  // namespace zentrik::test
