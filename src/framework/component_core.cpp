@@ -22,7 +22,20 @@ bool IsTextKind(EventArg::Kind k) {
 
 }  // namespace
 
+ComponentCore::ComponentCore(zk_event_callback callback, void* context,
+                             std::span<const EventBinding> events)
+    : callback_(callback), context_(context), events_(events) {
+  for (const auto& e : events_) {
+    if (e.meaning >= 0 && static_cast<size_t>(e.meaning) < small_meanings_.size() &&
+        small_meanings_[e.meaning] == 0) {
+      small_meanings_[e.meaning] = e.id;
+    }
+  }
+}
+
 int ComponentCore::FindEvent(int meaning) const {
+  if (meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size())
+    return small_meanings_[meaning];
   for (const auto& e : events_)
     if (e.meaning == meaning) return e.id;
   return 0;
@@ -79,27 +92,24 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
     numbers = numbers_heap.data();
     offsets = offsets_heap.data();
   }
-  std::fill(values, values + n + 1, 0);
-  std::fill(lengths, lengths + n + 1, 0);
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
+  // The buffer is sized first, so that the copies stay where they were put.
   DepthScratch depth(*this);
   std::string& texts = depth.buffer();
-  texts.clear();
+  size_t text_bytes = 0;
+  bool answers = false;  // an argument that the application may write back
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
-    if (!IsTextKind(a.kind)) continue;
-    const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
-    offsets[i] = texts.size();
-    texts.append(t).push_back('\0');
-    if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+    if (IsTextKind(a.kind))
+      text_bytes += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
+    answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
   }
-  auto copy = [&](size_t i) {
-    const char* p = texts.data() + offsets[i];
-    return std::string_view(p, std::char_traits<char>::length(p));
-  };
+  texts.clear();
+  texts.reserve(text_bytes);
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
+    lengths[i] = 0;
     switch (a.kind) {
       case EventArg::Kind::kInt:
         values[i] = a.number;
@@ -116,11 +126,22 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         break;
       case EventArg::Kind::kText:
       case EventArg::Kind::kBytes:
-      case EventArg::Kind::kTextRef:
-        values[i] = AddressOf(texts.data() + offsets[i]);
+      case EventArg::Kind::kTextRef: {
+        const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+        offsets[i] = texts.size();
+        values[i] = AddressOf(texts.data() + texts.size());
+        texts.append(t).push_back('\0');
+        if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
         break;
+      }
     }
   }
+  values[n] = 0;
+  lengths[n] = 0;
+  auto copy = [&](size_t i) {
+    const char* p = texts.data() + offsets[i];
+    return std::string_view(p, std::char_traits<char>::length(p));
+  };
   std::copy(values, values + n + 1, sent);
   std::vector<const std::u16string*> sent_wide;
 
@@ -150,7 +171,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 
   int answer = CallBack(id, count, values, lengths);
   if (answer != ZK_EVENT_RETRY_WIDE) {
-    read_back(false);
+    if (answers) read_back(false);
     return answer;
   }
   if (destroy_requested_) return answer;

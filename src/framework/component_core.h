@@ -3,6 +3,7 @@
 // its context, event packing with the UTF-16 retry, the result caches, and the call scope
 // that defers destruction requested from inside an event.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,8 +20,7 @@ namespace zentrik {
 
 class ComponentCore : public EventSink {
  public:
-  ComponentCore(zk_event_callback callback, void* context, std::span<const EventBinding> events)
-      : callback_(callback), context_(context), events_(events) {}
+  ComponentCore(zk_event_callback callback, void* context, std::span<const EventBinding> events);
   ~ComponentCore() override = default;
 
   virtual EngineBase& engine() = 0;
@@ -76,6 +76,8 @@ class ComponentCore : public EventSink {
   zk_event_callback callback_;
   void* context_;
   std::span<const EventBinding> events_;
+  // Event ids by meaning for the small meanings that most tables use; 0 where none is bound.
+  std::array<int, 64> small_meanings_{};
   int depth_ = 0;
   bool destroy_requested_ = false;
   std::unordered_map<int, Cache> property_caches_;
