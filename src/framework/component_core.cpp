@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "framework/wide_text.h"
@@ -65,32 +66,36 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   const auto n = static_cast<size_t>(count);
 
   // Most events have a handful of arguments: their arrays live on the stack, and their texts
-  // in one buffer of this delivery depth that keeps its capacity from event to event.
+  // in one buffer of this delivery depth that keeps its size from event to event.
   constexpr size_t kInline = 16;
   int64_t values_inline[kInline + 1];
   int lengths_inline[kInline + 1];
   int64_t sent_inline[kInline + 1];
   int64_t numbers_inline[kInline];
   size_t offsets_inline[kInline];
-  std::vector<int64_t> values_heap, sent_heap, numbers_heap;
-  std::vector<int> lengths_heap;
-  std::vector<size_t> offsets_heap;
+  struct HeapArrays {
+    std::vector<int64_t> values, sent, numbers;
+    std::vector<int> lengths;
+    std::vector<size_t> offsets;
+  };
+  std::unique_ptr<HeapArrays> heap;
   int64_t* values = values_inline;
   int* lengths = lengths_inline;
   int64_t* sent = sent_inline;
   int64_t* numbers = numbers_inline;
   size_t* offsets = offsets_inline;
   if (n > kInline) {
-    values_heap.resize(n + 1);
-    lengths_heap.resize(n + 1);
-    sent_heap.resize(n + 1);
-    numbers_heap.resize(n);
-    offsets_heap.resize(n);
-    values = values_heap.data();
-    lengths = lengths_heap.data();
-    sent = sent_heap.data();
-    numbers = numbers_heap.data();
-    offsets = offsets_heap.data();
+    heap = std::make_unique<HeapArrays>();
+    heap->values.resize(n + 1);
+    heap->lengths.resize(n + 1);
+    heap->sent.resize(n + 1);
+    heap->numbers.resize(n);
+    heap->offsets.resize(n);
+    values = heap->values.data();
+    lengths = heap->lengths.data();
+    sent = heap->sent.data();
+    numbers = heap->numbers.data();
+    offsets = heap->offsets.data();
   }
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
@@ -105,15 +110,23 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       text_bytes += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
     answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
   }
-  texts.clear();
-  texts.reserve(text_bytes);
+  if (texts.size() < text_bytes) texts.resize(text_bytes);
+  size_t used = 0;
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
     lengths[i] = 0;
+    if (IsTextKind(a.kind)) {
+      const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+      char* copy = texts.data() + used;
+      if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+      copy[t.size()] = '\0';
+      offsets[i] = used;
+      values[i] = AddressOf(copy);
+      used += t.size() + 1;
+      if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+      continue;
+    }
     switch (a.kind) {
-      case EventArg::Kind::kInt:
-        values[i] = a.number;
-        break;
       case EventArg::Kind::kIntRef:
         values[i] = *a.int_ref;
         break;
@@ -124,16 +137,9 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       case EventArg::Kind::kInt64Ref:
         values[i] = AddressOf(a.int64_ref);
         break;
-      case EventArg::Kind::kText:
-      case EventArg::Kind::kBytes:
-      case EventArg::Kind::kTextRef: {
-        const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
-        offsets[i] = texts.size();
-        values[i] = AddressOf(texts.data() + texts.size());
-        texts.append(t).push_back('\0');
-        if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+      default:  // kInt
+        values[i] = a.number;
         break;
-      }
     }
   }
   values[n] = 0;
