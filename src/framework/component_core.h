@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/component_rows.h"
 #include "framework/engine_base.h"
@@ -27,8 +28,8 @@ class ComponentCore : public EventSink {
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
-  void EnterCall() override { ++depth_; }
-  void LeaveCall() override;
+  void EnterCall() final { ++depth_; }
+  void LeaveCall() final;
   bool Destroying() const override { return destroy_requested_; }
 
   // X_Destroy: frees now, or when the outermost running call returns.
@@ -57,8 +58,9 @@ class ComponentCore : public EventSink {
   class DepthScratch {
    public:
     explicit DepthScratch(ComponentCore& core) : core_(core) {
-      if (core_.scratch_.size() <= core_.delivery_depth_) core_.scratch_.emplace_back();
-      buffer_ = &core_.scratch_[core_.delivery_depth_++];
+      if (core_.scratch_.size() <= core_.delivery_depth_)
+        core_.scratch_.push_back(std::make_unique<std::string>());
+      buffer_ = core_.scratch_[core_.delivery_depth_++].get();
     }
     ~DepthScratch() { --core_.delivery_depth_; }
     DepthScratch(const DepthScratch&) = delete;
@@ -81,7 +83,8 @@ class ComponentCore : public EventSink {
   int depth_ = 0;
   bool destroy_requested_ = false;
   std::unordered_map<int, Cache> property_caches_;
-  std::deque<std::string> scratch_;
+  // Held by pointer: a buffer stays where it is while deeper ones are added.
+  std::vector<std::unique_ptr<std::string>> scratch_;
   size_t delivery_depth_ = 0;
   std::unordered_map<int, std::deque<std::u16string>> wide_answers_;
   std::unordered_map<int, std::deque<std::string>> narrow_answers_;
