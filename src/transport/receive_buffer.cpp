@@ -11,24 +11,12 @@ bool ReceiveBuffer::SetCapacity(size_t capacity) {
   Free();
   try {
     // One spare byte, so a reader may put a NUL behind a line in place.
-    data_.resize(std::max(capacity, read_block_) + 1);
+    data_.resize(capacity + 1);
   } catch (const std::bad_alloc&) {
     data_ = {};
     return false;
   }
   capacity_ = capacity;
-  return true;
-}
-
-bool ReceiveBuffer::SetReadBlock(size_t bytes) {
-  if (!data_.empty() && data_.size() < bytes + 1) {
-    try {
-      data_.resize(bytes + 1);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-  read_block_ = bytes;
   return true;
 }
 
@@ -51,15 +39,15 @@ void ReceiveBuffer::Compact() {
 
 std::span<char> ReceiveBuffer::FreeSpace(size_t wanted) {
   if (data_.empty()) return {};
-  const size_t room = this->room();
-  // No room behind the data (also when the room shrank under it with a line end set).
-  if (start_ + count_ >= room) Compact();
-  if (count_ >= room || wanted > room - count_) {
-    Compact();
-    return {};
+  size_t free = capacity_ - count_;
+  if (free == 0 || free == start_) Compact();
+  free = capacity_ - count_;
+  if (wanted <= free && free != 0) {
+    if (wanted > free - start_) Compact();
+    return {data_.data() + start_ + count_, capacity_ - count_ - start_};
   }
-  if (wanted > room - start_ - count_) Compact();
-  return {data_.data() + start_ + count_, room - count_ - start_};
+  Compact();
+  return {};
 }
 
 void ReceiveBuffer::Consume(size_t n) {
@@ -92,14 +80,12 @@ std::string_view ReceiveBuffer::TakePiece(bool more_may_follow) {
     n -= PartialEolTail();
     if (n == 0 && full()) n = 1;
   }
-  // A read block may have stored more than one piece may hold.
-  return Take(std::min(n, capacity_));
+  return Take(n);
 }
 
 bool ReceiveBuffer::PushBack(std::string_view bytes) {
-  const size_t room = this->room();
-  if (count_ > room || bytes.size() > room - count_) return false;
-  if (start_ + count_ + bytes.size() > room) Compact();
+  if (bytes.size() > capacity_ - count_) return false;
+  if (bytes.size() > capacity_ - start_ - count_) Compact();
   if (!bytes.empty()) std::memcpy(data_.data() + start_ + count_, bytes.data(), bytes.size());
   count_ += bytes.size();
   return true;
@@ -107,7 +93,7 @@ bool ReceiveBuffer::PushBack(std::string_view bytes) {
 
 bool ReceiveBuffer::NextLine(std::string_view* line) {
   if (eol_.empty()) {
-    *line = Take(capacity_);
+    *line = Take();
     return !line->empty();
   }
   if (split_any_) return NextLineAnyCrLf(line);

@@ -5,7 +5,6 @@
 // runs out or no complete line is found. Lines are views into the buffer, valid until the
 // next call that writes into or compacts it.
 
-#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -20,10 +19,6 @@ class ReceiveBuffer {
   // (the buffer is then without storage).
   bool SetCapacity(size_t capacity);
   size_t capacity() const { return capacity_; }
-  // While no line splitting is set, reads may fill this many bytes even when the capacity
-  // is smaller: the socket is then read in larger blocks, and the pieces handed out stay
-  // within the capacity. False when out of memory (the room is then as before).
-  bool SetReadBlock(size_t bytes);
   size_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // Forgets the stored bytes (the end-of-line settings stay).
@@ -48,7 +43,7 @@ class ReceiveBuffer {
   // Where the next bytes may be written; `wanted` 0 means any. Empty when the buffer is
   // full (or, with a wanted size, when more is wanted than fits behind the data).
   std::span<char> FreeSpace(size_t wanted = 0);
-  bool full() const { return count_ >= capacity_; }
+  bool full() const { return count_ == capacity_; }
   // Counts n bytes written into the free space.
   void Commit(size_t n) { count_ += n; }
 
@@ -69,15 +64,9 @@ class ReceiveBuffer {
  private:
   void Consume(size_t n);
   size_t PartialEolTail() const;
-  // How many bytes reads may fill: the capacity, or the read block when that is larger and
-  // no line splitting is set.
-  size_t room() const {
-    return eol_.empty() && !split_any_ ? std::max(capacity_, read_block_) : capacity_;
-  }
 
   std::vector<char> data_;
   size_t capacity_ = 0;
-  size_t read_block_ = 0;
   size_t start_ = 0;
   size_t count_ = 0;
   std::string eol_;

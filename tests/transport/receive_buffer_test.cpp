@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -89,35 +87,6 @@ TEST(ReceiveBuffer, WithoutASequenceEachCallHandsOutEverything) {
   EXPECT_EQ(line, "abcd");
   EXPECT_FALSE(b.NextLine(&line));
   EXPECT_FALSE(b.PushBack("123456789"));  // more than fits
-}
-
-TEST(ReceiveBuffer, AReadBlockFillsBeyondTheCapacityAndHandsOutPiecesWithinIt) {
-  ReceiveBuffer b;
-  ASSERT_TRUE(b.SetCapacity(4));
-  ASSERT_TRUE(b.SetReadBlock(10));
-  std::span<char> space = b.FreeSpace();
-  ASSERT_EQ(space.size(), 10u);
-  std::memcpy(space.data(), "0123456789", 10);
-  b.Commit(10);
-  EXPECT_TRUE(b.FreeSpace().empty());
-  std::vector<std::string> pieces;
-  std::string_view line;
-  while (b.NextLine(&line)) pieces.emplace_back(line);
-  EXPECT_EQ(pieces, (std::vector<std::string>{"0123", "4567", "89"}));
-
-  // With a line end set, bytes stored beyond the capacity still come out in pieces within
-  // it, and reads fill only the capacity again.
-  space = b.FreeSpace();
-  std::memcpy(space.data(), "abcdefgh", 8);
-  b.Commit(8);
-  EXPECT_EQ(b.Take(3), "abc");
-  b.SetEol("\n");
-  EXPECT_TRUE(b.FreeSpace().empty());
-  EXPECT_EQ(b.TakePiece(true), "defg");
-  EXPECT_EQ(b.FreeSpace().size(), 3u);
-  ASSERT_TRUE(b.PushBack("\n"));
-  ASSERT_TRUE(b.NextLine(&line));
-  EXPECT_EQ(line, "h");
 }
 
 TEST(ReceiveBuffer, SetCapacityWithTheSameSizeKeepsStorageAndEmpties) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kReadError[] = "Error reading from local file.";
 constexpr char kWriteError[] = "Error writing to local file.";
-constexpr size_t kDownloadReadBlock = 65536;
 
 int Percent(int64_t part, int64_t whole) {
   const double value = static_cast<double>(part) / static_cast<double>(whole > 0 ? whole : 1) * 100;
@@ -22,11 +21,6 @@ int Percent(int64_t part, int64_t whole) {
 
 int FtpDataConnection::SetMode(Mode mode) {
   mode_ = mode;
-  // A download reads the socket in large blocks, whatever the size of the pieces it hands
-  // on: each read costs a system call and, with window notifications, a message.
-  const bool download = mode == Mode::kToApplication || mode == Mode::kToFile;
-  // Out of memory, the reads stay as large as the pieces.
-  receive_buffer().SetReadBlock(download ? kDownloadReadBlock : 0);
   switch (mode) {
     case Mode::kToApplication:
     case Mode::kUpload:
