@@ -50,6 +50,9 @@ inline Step Done() { return {Step::Kind::kDone, {}}; }
 // What a call that checks the result gives when the library answered 0 but the result is
 // wrong (a cut-short reported as success shows this way).
 constexpr int kWrongResult = -9999;
+// What a call gives that finds the object destroyed from one of its events (a getter, which
+// has no code of its own to return).
+constexpr int kObjectGone = -9998;
 
 using Call = std::function<int(ComponentHarness&, const Context&)>;
 
@@ -70,6 +73,9 @@ struct Dialogue {
   size_t goodbye_call = SIZE_MAX;
   std::function<bool(const Event&)> work_done;
 };
+
+// Text arguments for rows that read no event texts.
+inline bool NumbersOnly(int, int) { return false; }
 
 inline Dialogue Row(std::string name, const EntryPoints& entry,
                     ComponentHarness::TextArgs text_args, int interrupt_method) {

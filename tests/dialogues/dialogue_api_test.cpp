@@ -21,7 +21,8 @@ constexpr size_t kCutStride = 1;
 
 std::string Describe(const Outcome& o) {
   return "code " + std::to_string(o.code) + " at call " + std::to_string(o.failed_call) + " (" +
-         o.error + ") after " + std::to_string(o.milliseconds) + " ms";
+         o.error + ") after " + std::to_string(o.milliseconds) + " ms" +
+         (o.peer.empty() ? "" : "; server: " + o.peer);
 }
 
 // The faults every pass looks for: a wait that ran to the time-out (the close went unseen)
@@ -39,7 +40,7 @@ TEST_P(DialogueTest, CutAtEveryByte) {
   const Dialogue& d = GetParam();
   const Outcome full = Replay(d, SIZE_MAX);
   ASSERT_EQ(full.code, 0) << Describe(full);
-  ASSERT_EQ(full.peer, "");
+  ASSERT_EQ(full.peer, "") << Describe(full);
   const size_t total = ServerLength(d);
   const size_t complete_from = CompleteFrom(d);
   std::string failures;
