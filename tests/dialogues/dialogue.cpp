@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -76,6 +78,9 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
       case Step::Kind::kExpectClose:
         peer.ExpectClose();
         break;
+      case Step::Kind::kClose:
+        peer.Do(Cut);
+        break;
       case Step::Kind::kDone:
         break;
     }
@@ -132,6 +137,7 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
         const int index = out.events++;
         out.event_calls.push_back(current_call);
         if (d.work_done && d.work_done(e)) work_done = true;
+        if (d.on_event) d.on_event(h, e);
         if (trace) std::fprintf(stderr, "  event %d: %s\n", index, Show(e).c_str());
         if (hook) hook(h, e, index, work_done || current_call >= d.goodbye_call);
       });
@@ -163,9 +169,24 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
   return out;
 }
 
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
+  // Bounded well inside the time-out: each DoEvents waits at most a select wait.
+  const bool seen = h.PumpUntil([&] { return h.Count(id) > 0; }, [&] { h.Call(do_events); },
+                                kTimeoutSeconds * 1000 / 20);
+  if (!h.alive()) return kObjectGone;
+  return seen ? 0 : kWrongResult;
+}
+
 std::vector<Dialogue> AllDialogues() {
   std::vector<Dialogue> all;
-  for (auto family : {TransportDialogues, MailDialogues, WebDialogues})
+  for (auto family : {TransportDialogues, MailDialogues, TransferDialogues, WebDialogues})
     for (Dialogue& d : family()) all.push_back(std::move(d));
   return all;
 }

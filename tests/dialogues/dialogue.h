@@ -33,6 +33,7 @@ struct Step {
     kUntil,        // everything up to and including these bytes
     kData,         // accepts on the data listener, sends these bytes (counted), closes it
     kExpectClose,  // reads until the client closes
+    kClose,        // the server's own orderly close (then reads until the client closes)
     kDone,         // the work is complete once the client has what was sent before this
   };
   Kind kind;
@@ -45,6 +46,7 @@ inline Step Line() { return {Step::Kind::kLine, {}}; }
 inline Step Until(std::string b) { return {Step::Kind::kUntil, std::move(b)}; }
 inline Step Data(std::string b) { return {Step::Kind::kData, std::move(b)}; }
 inline Step ExpectClose() { return {Step::Kind::kExpectClose, {}}; }
+inline Step Close() { return {Step::Kind::kClose, {}}; }
 inline Step Done() { return {Step::Kind::kDone, {}}; }
 
 // What a call that checks the result gives when the library answered 0 but the result is
@@ -60,11 +62,13 @@ struct Dialogue {
   std::string name;
   EntryPoints entry;
   ComponentHarness::TextArgs text_args;
-  int interrupt_method = 0;
+  int interrupt_method = 0;  // 0: the component has none
   // The server's side, built once the listeners exist.
   std::function<std::vector<Step>(const Context&)> script;
   // Properties set before the calls (server address, port, time-out, names).
   std::function<void(ComponentHarness&, const Context&)> setup;
+  // What the application does in each event (before any pass acts), if anything.
+  std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.
   std::vector<Call> calls;
   // After the work: the calls from this index on (a disconnect), and the event from which on
@@ -86,6 +90,13 @@ inline Dialogue Row(std::string name, const EntryPoints& entry,
   d.interrupt_method = interrupt_method;
   return d;
 }
+
+// A whole file, for the checks of rows that write one.
+std::string ReadFile(const std::string& name);
+
+// Pumps DoEvents (method `do_events`) until event `id` has been raised: 0, or kWrongResult
+// when it never comes, kObjectGone when an event destroyed the object.
+int PumpUntilEvent(ComponentHarness& h, int do_events, int id);
 
 // Names a row in the test output.
 inline void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
@@ -123,6 +134,7 @@ std::vector<Dialogue> AllDialogues();
 // The families' rows.
 std::vector<Dialogue> TransportDialogues();
 std::vector<Dialogue> MailDialogues();
+std::vector<Dialogue> TransferDialogues();
 std::vector<Dialogue> WebDialogues();
 
 // Time-out given to every component, in seconds: a cut must be seen well before it.

@@ -85,6 +85,7 @@ std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentH
 
 TEST_P(DialogueTest, InterruptFromEachEvent) {
   const Dialogue& d = GetParam();
+  if (!d.interrupt_method) GTEST_SKIP() << d.name << " has no Interrupt method";
   EXPECT_EQ(FromEachEvent(d, [&](ComponentHarness& h) { h.Call(d.interrupt_method); }), "");
 }
 
