@@ -186,7 +186,8 @@ int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
 
 std::vector<Dialogue> AllDialogues() {
   std::vector<Dialogue> all;
-  for (auto family : {TransportDialogues, MailDialogues, TransferDialogues, WebDialogues})
+  for (auto family : {TransportDialogues, MailDialogues, TransferDialogues, MessagingDialogues,
+                      NetServiceDialogues, WebDialogues})
     for (Dialogue& d : family()) all.push_back(std::move(d));
   return all;
 }

@@ -135,6 +135,8 @@ std::vector<Dialogue> AllDialogues();
 std::vector<Dialogue> TransportDialogues();
 std::vector<Dialogue> MailDialogues();
 std::vector<Dialogue> TransferDialogues();
+std::vector<Dialogue> MessagingDialogues();
+std::vector<Dialogue> NetServiceDialogues();
 std::vector<Dialogue> WebDialogues();
 
 // Time-out given to every component, in seconds: a cut must be seen well before it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "support/failing_new.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
 #define ZK_LEAK_CHECK() __lsan_do_recoverable_leak_check()
 #else
@@ -34,6 +36,10 @@ bool zentrik::test::FailThisAllocation() {
     return false;
   if (g_allocations_left-- > 0) return false;
   g_failed = true;
+#if defined(__SANITIZE_ADDRESS__)
+  // Where the failing allocation is, when a single one is replayed.
+  if (std::getenv("ZENTRIK_DIALOGUE_ALLOCATION")) __sanitizer_print_stack_trace();
+#endif
   return true;
 }
 
@@ -95,11 +101,14 @@ TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   d.entry = EntryPoints{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
   g_counted_thread = std::this_thread::get_id();
   std::string failures;
-  long k = 0;
+  // ZENTRIK_DIALOGUE_ALLOCATION=k replays only the failure of allocation k, with its events.
+  const char* only = std::getenv("ZENTRIK_DIALOGUE_ALLOCATION");
+  long k = only ? std::atol(only) : 0;
   for (;; ++k) {
     g_failed = false;
     const Outcome o = Replay(
-        d, SIZE_MAX, {}, false, [k] { g_allocations_left = k; }, [] { g_allocations_left = -1; });
+        d, SIZE_MAX, {}, only != nullptr, [k] { g_allocations_left = k; },
+        [] { g_allocations_left = -1; });
     if (!g_failed) {
       // Past the dialogue's last allocation: it must run through.
       EXPECT_EQ(o.code, 0) << "after " << k << " allocations: " << o.error;
@@ -109,6 +118,7 @@ TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
       failures += "\n allocation " + std::to_string(k) + ": events after destroy";
     if (o.milliseconds >= kTimeoutSeconds * 1000 - 500)
       failures += "\n allocation " + std::to_string(k) + ": waited out the time-out";
+    if (only) break;
   }
   EXPECT_GT(k, 0);
   std::printf("%s: failed each of %ld allocations\n", d.name.c_str(), k);

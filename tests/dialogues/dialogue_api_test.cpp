@@ -56,20 +56,24 @@ TEST_P(DialogueTest, CutAtEveryByte) {
 
 // `act` runs from inside the event with the given index; the dialogue must then fail.
 std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentHarness&)>& act) {
-  // ZENTRIK_DIALOGUE_TRACE=1 prints the events of the whole dialogue, to read the indexes by.
-  const Outcome full = Replay(d, SIZE_MAX, {}, std::getenv("ZENTRIK_DIALOGUE_TRACE") != nullptr);
+  // ZENTRIK_DIALOGUE_TRACE=i prints the events of the whole dialogue, to read the indexes by,
+  // and of the replay that acts from event i.
+  const char* trace = std::getenv("ZENTRIK_DIALOGUE_TRACE");
+  const Outcome full = Replay(d, SIZE_MAX, {}, trace != nullptr);
   if (full.code != 0) return "the whole dialogue fails: " + Describe(full);
   std::string failures;
   for (int i = 0; i < full.events; ++i) {
     int id = 0;
     bool after_work = false;
-    const Outcome o =
-        Replay(d, SIZE_MAX, [&](ComponentHarness& h, const Event& e, int index, bool done) {
+    const Outcome o = Replay(
+        d, SIZE_MAX,
+        [&](ComponentHarness& h, const Event& e, int index, bool done) {
           if (index != i || !h.alive()) return;
           id = e.id;
           after_work = done;
           act(h);
-        });
+        },
+        trace && std::atoi(trace) == i);
     // The last event of a call comes once its answer is whole: the call may still succeed.
     const bool last_of_call =
         i + 1 == full.events || full.event_calls[i] != full.event_calls[i + 1];
