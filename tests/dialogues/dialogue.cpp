@@ -28,7 +28,8 @@ void Cut(TestSocket& s) {
 
 // Builds the server's script with at most `budget` bytes sent.
 void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer,
-               const std::shared_ptr<TestSocket>& data) {
+               const std::shared_ptr<TestSocket>& data,
+               const std::shared_ptr<std::string>& mismatch) {
   size_t left = budget;
   for (const Step& step : steps) {
     switch (step.kind) {
@@ -56,7 +57,20 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
         break;
       }
       case Step::Kind::kExpect:
-        peer.Expect(step.bytes);
+        if (step.bytes.find('\n') + 1 == step.bytes.size()) {
+          // One line: a client that sends another line instead fails the script at once,
+          // where waiting for the expected count of bytes could wait for ever.
+          peer.Do([expected = step.bytes, mismatch](TestSocket& s) {
+            std::string got;
+            while (ReadByte(s, got) && got.back() != '\n') {
+            }
+            if (got == expected) return;
+            *mismatch += "expected \"" + expected + "\", got \"" + got + "\"; ";
+            s.Close();
+          });
+        } else {
+          peer.Expect(step.bytes);
+        }
         break;
       case Step::Kind::kLine:
         peer.Do([](TestSocket& s) {
@@ -125,7 +139,8 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
   Outcome out;
   {
     ScriptedPeer peer;
-    BuildPeer(d.script(ctx), budget, peer, data);
+    auto mismatch = std::make_shared<std::string>();
+    BuildPeer(d.script(ctx), budget, peer, data, mismatch);
     peer.Start();
     ctx.port = peer.port();
     {
@@ -164,6 +179,7 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
     Poke(ctx.port);
     Poke(ctx.data_port);
     out.peer = peer.Finish();
+    out.peer += *mismatch;
   }
   std::remove(ctx.file.c_str());
   return out;
