@@ -1,5 +1,8 @@
 #include "dialogue.h"
 
+#include "netservices/udp_peer.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -115,6 +118,11 @@ void Poke(uint16_t port) { TestSocket::Connect(port); }
 
 namespace {
 size_t Length(const Dialogue& d, bool up_to_done) {
+  if (!d.datagram_replies.empty()) {
+    size_t n = 0;
+    for (const std::string& r : d.datagram_replies) n += r.size();
+    return n;
+  }
   Context ctx;
   ctx.port = 1;
   ctx.data_port = 1;
@@ -130,52 +138,77 @@ size_t Length(const Dialogue& d, bool up_to_done) {
 size_t ServerLength(const Dialogue& d) { return Length(d, false); }
 size_t CompleteFrom(const Dialogue& d) { return Length(d, true); }
 
+namespace {
+
+// Runs the row's calls on a new object, the server being ready at ctx.port.
+void RunCalls(const Dialogue& d, const Context& ctx, const EventHook& hook, bool trace,
+              const std::function<void()>& arm, const std::function<void()>& disarm, Outcome& out) {
+  ComponentHarness h(d.entry, d.text_args);
+  d.setup(h, ctx);
+  size_t current_call = 0;
+  bool work_done = false;
+  h.OnEvent([&](const Event& e) {
+    const int index = out.events++;
+    out.event_calls.push_back(current_call);
+    if (d.work_done && d.work_done(e)) work_done = true;
+    if (d.on_event) d.on_event(h, e);
+    if (trace) std::fprintf(stderr, "  event %d: %s\n", index, Show(e).c_str());
+    if (hook) hook(h, e, index, work_done || current_call >= d.goodbye_call);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  if (arm) arm();
+  out.failed_call = d.calls.size();
+  for (size_t i = 0; i < d.calls.size() && h.alive(); ++i) {
+    current_call = i;
+    const int code = d.calls[i](h, ctx);
+    if (code != 0) {
+      out.code = code;
+      out.failed_call = i;
+      if (h.alive()) out.error = h.LastError();
+      break;
+    }
+  }
+  if (disarm) disarm();
+  out.milliseconds = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
+  h.Destroy();
+  out.events_after_destroy = h.events_after_destroy();
+}
+
+}  // namespace
+
 Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool trace,
                const std::function<void()>& arm, const std::function<void()>& disarm) {
-  auto data = std::make_shared<TestSocket>(TestSocket::Listen());
-  Context ctx;
-  ctx.data_port = data->port();
-  ctx.file = "dialogue_" + d.name + ".tmp";
   Outcome out;
-  {
+  Context ctx;
+  ctx.file = "dialogue_" + d.name + ".tmp";
+  if (!d.datagram_replies.empty()) {
+    UdpPeer server;
+    std::vector<std::string> replies;
+    size_t left = budget;
+    for (const std::string& r : d.datagram_replies) {
+      replies.push_back(r.substr(0, std::min(left, r.size())));
+      left -= replies.back().size();
+      if (replies.back().size() < r.size()) break;
+    }
+    bool answered = false;
+    server.Respond([&](const std::string&) {
+      if (answered) return std::vector<std::string>{};
+      answered = true;
+      return replies;
+    });
+    ctx.port = static_cast<uint16_t>(server.port());
+    RunCalls(d, ctx, hook, trace, arm, disarm, out);
+  } else {
+    auto data = std::make_shared<TestSocket>(TestSocket::Listen());
+    ctx.data_port = data->port();
     ScriptedPeer peer;
     auto mismatch = std::make_shared<std::string>();
     BuildPeer(d.script(ctx), budget, peer, data, mismatch);
     peer.Start();
     ctx.port = peer.port();
-    {
-      ComponentHarness h(d.entry, d.text_args);
-      d.setup(h, ctx);
-      size_t current_call = 0;
-      bool work_done = false;
-      h.OnEvent([&](const Event& e) {
-        const int index = out.events++;
-        out.event_calls.push_back(current_call);
-        if (d.work_done && d.work_done(e)) work_done = true;
-        if (d.on_event) d.on_event(h, e);
-        if (trace) std::fprintf(stderr, "  event %d: %s\n", index, Show(e).c_str());
-        if (hook) hook(h, e, index, work_done || current_call >= d.goodbye_call);
-      });
-      const auto start = std::chrono::steady_clock::now();
-      if (arm) arm();
-      out.failed_call = d.calls.size();
-      for (size_t i = 0; i < d.calls.size() && h.alive(); ++i) {
-        current_call = i;
-        const int code = d.calls[i](h, ctx);
-        if (code != 0) {
-          out.code = code;
-          out.failed_call = i;
-          if (h.alive()) out.error = h.LastError();
-          break;
-        }
-      }
-      if (disarm) disarm();
-      out.milliseconds = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - start)
-                                               .count());
-      h.Destroy();
-      out.events_after_destroy = h.events_after_destroy();
-    }
+    RunCalls(d, ctx, hook, trace, arm, disarm, out);
     Poke(ctx.port);
     Poke(ctx.data_port);
     out.peer = peer.Finish();

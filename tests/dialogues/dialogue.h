@@ -67,6 +67,10 @@ struct Dialogue {
   std::function<std::vector<Step>(const Context&)> script;
   // Properties set before the calls (server address, port, time-out, names).
   std::function<void(ComponentHarness&, const Context&)> setup;
+  // A datagram row: instead of a script, the server answers the client's first request with
+  // these datagrams (a cut shortens them, in order). The server is a UDPPort object on the
+  // test's thread, whose events the component's own wait dispatches.
+  std::vector<std::string> datagram_replies;
   // What the application does in each event (before any pass acts), if anything.
   std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.

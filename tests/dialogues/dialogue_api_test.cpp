@@ -44,7 +44,10 @@ TEST_P(DialogueTest, CutAtEveryByte) {
   const size_t total = ServerLength(d);
   const size_t complete_from = CompleteFrom(d);
   std::string failures;
-  for (size_t n = 0; n < total; n += (n + kCutStride < total ? kCutStride : 1)) {
+  // A datagram server has no close to cut with: an empty answer is no answer, which only
+  // the time-out ends.
+  const size_t first = d.datagram_replies.empty() ? 0 : 1;
+  for (size_t n = first; n < total; n += (n + kCutStride < total ? kCutStride : 1)) {
     const Outcome o = Replay(d, n);
     std::string f = Common(o);
     if (o.code == kWrongResult) f += " wrong result reported as success;";
@@ -61,6 +64,7 @@ std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentH
   const char* trace = std::getenv("ZENTRIK_DIALOGUE_TRACE");
   const Outcome full = Replay(d, SIZE_MAX, {}, trace != nullptr);
   if (full.code != 0) return "the whole dialogue fails: " + Describe(full);
+  if (full.events == 0) return "no events";
   std::string failures;
   for (int i = 0; i < full.events; ++i) {
     int id = 0;
@@ -90,11 +94,16 @@ std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentH
 TEST_P(DialogueTest, InterruptFromEachEvent) {
   const Dialogue& d = GetParam();
   if (!d.interrupt_method) GTEST_SKIP() << d.name << " has no Interrupt method";
-  EXPECT_EQ(FromEachEvent(d, [&](ComponentHarness& h) { h.Call(d.interrupt_method); }), "");
+  const std::string failures =
+      FromEachEvent(d, [&](ComponentHarness& h) { h.Call(d.interrupt_method); });
+  if (failures == "no events") GTEST_SKIP() << d.name << " raises no event";
+  EXPECT_EQ(failures, "");
 }
 
 TEST_P(DialogueTest, DestroyFromEachEvent) {
-  EXPECT_EQ(FromEachEvent(GetParam(), [](ComponentHarness& h) { h.Destroy(); }), "");
+  const std::string failures = FromEachEvent(GetParam(), [](ComponentHarness& h) { h.Destroy(); });
+  if (failures == "no events") GTEST_SKIP() << GetParam().name << " raises no event";
+  EXPECT_EQ(failures, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DialogueTest, ::testing::ValuesIn(AllDialogues()),

@@ -1,6 +1,7 @@
 // The network services' dialogues: an LDAP bind and search, a Whois query.
 #include "dialogue.h"
 #include "zentrik/ldap.h"
+#include "zentrik/netclock.h"
 #include "zentrik/whois.h"
 
 namespace zentrik::test::dialogue {
@@ -77,8 +78,29 @@ Dialogue WhoisQuery() {
   return d;
 }
 
+// The TIME protocol over datagrams: four bytes of seconds answer any request.
+Dialogue NetClockTime() {
+  Dialogue d = Row("netclock_time", ZK_TEST_ENTRY_POINTS(NetClock), NumbersOnly,
+                   ZK_NETCLOCK_METHOD_INTERRUPT);
+  d.datagram_replies = {"\xD4\x3C\x3A\x00"s};
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "127.0.0.1");
+    h.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, ZK_NETCLOCK_PROTOCOL_TIME);
+    h.SetInt(ZK_NETCLOCK_PROP_SERVER_PORT, c.port);
+    h.SetInt(ZK_NETCLOCK_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) { return h.Call(ZK_NETCLOCK_METHOD_GET_TIME); },
+      [](ComponentHarness& h, const Context&) {
+        return h.GetText(ZK_NETCLOCK_PROP_SERVER_TIME) == "11/01/2012 00:00:00 GMT" ? 0
+                                                                                    : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
-std::vector<Dialogue> NetServiceDialogues() { return {LdapSearch(), WhoisQuery()}; }
+std::vector<Dialogue> NetServiceDialogues() { return {LdapSearch(), WhoisQuery(), NetClockTime()}; }
 
 }  // namespace zentrik::test::dialogue

@@ -18,7 +18,10 @@ std::string PasvReply(uint16_t port) {
 }
 
 Dialogue FtpDownload() {
-  Dialogue d = Row("ftp_download", ZK_TEST_ENTRY_POINTS(FTP), NumbersOnly, ZK_FTP_METHOD_INTERRUPT);
+  Dialogue d = Row(
+      "ftp_download", ZK_TEST_ENTRY_POINTS(FTP),
+      [](int id, int index) { return id % ZK_WIDE == ZK_FTP_EVENT_PROTOCOL_TRACE && index == 1; },
+      ZK_FTP_METHOD_INTERRUPT);
   d.script = [](const Context& c) {
     return std::vector<Step>{Send("220 ready\r\n"),
                              Expect("USER anna\r\n"),
@@ -55,6 +58,11 @@ Dialogue FtpDownload() {
       [](ComponentHarness& h, const Context&) { return h.Call(ZK_FTP_METHOD_LOGOFF); },
   };
   d.goodbye_call = 2;
+  // The server sends its 226 once every byte is on the data connection: what is left to do
+  // then is reading what has arrived.
+  d.work_done = [](const Event& e) {
+    return e.id == ZK_FTP_EVENT_PROTOCOL_TRACE && e.Text(1).starts_with("226");
+  };
   return d;
 }
 
