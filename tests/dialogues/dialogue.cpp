@@ -118,9 +118,10 @@ void Poke(uint16_t port) { TestSocket::Connect(port); }
 
 namespace {
 size_t Length(const Dialogue& d, bool up_to_done) {
-  if (!d.datagram_replies.empty()) {
+  if (d.datagram_answer) {
     size_t n = 0;
-    for (const std::string& r : d.datagram_replies) n += r.size();
+    if (up_to_done && d.datagram_complete_from != SIZE_MAX) return d.datagram_complete_from;
+    for (const std::string& r : d.datagram_answer(std::string(12, '\0'))) n += r.size();
     return n;
   }
   Context ctx;
@@ -183,19 +184,19 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
   Outcome out;
   Context ctx;
   ctx.file = "dialogue_" + d.name + ".tmp";
-  if (!d.datagram_replies.empty()) {
+  if (d.datagram_answer) {
     UdpPeer server;
-    std::vector<std::string> replies;
-    size_t left = budget;
-    for (const std::string& r : d.datagram_replies) {
-      replies.push_back(r.substr(0, std::min(left, r.size())));
-      left -= replies.back().size();
-      if (replies.back().size() < r.size()) break;
-    }
     bool answered = false;
-    server.Respond([&](const std::string&) {
-      if (answered) return std::vector<std::string>{};
+    server.Respond([&](const std::string& request) {
+      std::vector<std::string> replies;
+      if (answered) return replies;
       answered = true;
+      size_t left = budget;
+      for (const std::string& r : d.datagram_answer(request)) {
+        replies.push_back(r.substr(0, std::min(left, r.size())));
+        left -= replies.back().size();
+        if (replies.back().size() < r.size()) break;
+      }
       return replies;
     });
     ctx.port = static_cast<uint16_t>(server.port());

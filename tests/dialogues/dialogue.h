@@ -68,9 +68,14 @@ struct Dialogue {
   // Properties set before the calls (server address, port, time-out, names).
   std::function<void(ComponentHarness&, const Context&)> setup;
   // A datagram row: instead of a script, the server answers the client's first request with
-  // these datagrams (a cut shortens them, in order). The server is a UDPPort object on the
-  // test's thread, whose events the component's own wait dispatches.
-  std::vector<std::string> datagram_replies;
+  // the datagrams this gives for it (a cut shortens them, in order). The server is a UDPPort
+  // object on the test's thread, whose events the component's own wait dispatches.
+  std::function<std::vector<std::string>(const std::string& request)> datagram_answer;
+  // Shorter answers are dropped unread, as if lost (only the time-out ends the wait), so the
+  // cuts start here; from `datagram_complete_from` bytes on, a shortened answer is taken as
+  // the whole answer.
+  size_t datagram_ignored_below = 1;
+  size_t datagram_complete_from = SIZE_MAX;
   // What the application does in each event (before any pass acts), if anything.
   std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.

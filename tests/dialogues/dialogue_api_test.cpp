@@ -46,7 +46,7 @@ TEST_P(DialogueTest, CutAtEveryByte) {
   std::string failures;
   // A datagram server has no close to cut with: an empty answer is no answer, which only
   // the time-out ends.
-  const size_t first = d.datagram_replies.empty() ? 0 : 1;
+  const size_t first = d.datagram_answer ? d.datagram_ignored_below : 0;
   for (size_t n = first; n < total; n += (n + kCutStride < total ? kCutStride : 1)) {
     const Outcome o = Replay(d, n);
     std::string f = Common(o);

@@ -1,5 +1,7 @@
 // The network services' dialogues: an LDAP bind and search, a Whois query.
 #include "dialogue.h"
+#include "netservices/dns_fixture.h"
+#include "zentrik/dns.h"
 #include "zentrik/ldap.h"
 #include "zentrik/netclock.h"
 #include "zentrik/whois.h"
@@ -82,7 +84,9 @@ Dialogue WhoisQuery() {
 Dialogue NetClockTime() {
   Dialogue d = Row("netclock_time", ZK_TEST_ENTRY_POINTS(NetClock), NumbersOnly,
                    ZK_NETCLOCK_METHOD_INTERRUPT);
-  d.datagram_replies = {"\xD4\x3C\x3A\x00"s};
+  d.datagram_answer = [](const std::string&) {
+    return std::vector<std::string>{"\xD4\x3C\x3A\x00"s};
+  };
   d.setup = [](ComponentHarness& h, const Context& c) {
     h.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "127.0.0.1");
     h.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, ZK_NETCLOCK_PROTOCOL_TIME);
@@ -99,8 +103,39 @@ Dialogue NetClockTime() {
   return d;
 }
 
+// One query answered by two records.
+Dialogue DnsQuery() {
+  Dialogue d = Row("dns_query", ZK_TEST_ENTRY_POINTS(DNS), NumbersOnly, ZK_DNS_METHOD_INTERRUPT);
+  d.datagram_answer = [](const std::string& request) {
+    return std::vector<std::string>{
+        Reply({QueryId(request), true, 0, 2, 0, 0}, "example.com", 1,
+              Record("example.com", 1, 300, "\xC0\x00\x02\x07"s) +
+                  Record("example.com", 15, 60, U16(10) + Name("mail.example.com")))};
+  };
+  // A datagram shorter than a header is not taken for the reply; a longer one is, with the
+  // records that fit in it.
+  d.datagram_ignored_below = 12;
+  d.datagram_complete_from = 12;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_DNS_PROP_DNS_SERVER, "127.0.0.1");
+    h.SetInt(ZK_DNS_PROP_DNS_PORT, c.port);
+    h.SetInt(ZK_DNS_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        return h.CallText(ZK_DNS_METHOD_QUERY, "example.com");
+      },
+      [](ComponentHarness& h, const Context&) {
+        return h.GetInt(ZK_DNS_PROP_RECORD_COUNT) == 2 ? 0 : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
-std::vector<Dialogue> NetServiceDialogues() { return {LdapSearch(), WhoisQuery(), NetClockTime()}; }
+std::vector<Dialogue> NetServiceDialogues() {
+  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery()};
+}
 
 }  // namespace zentrik::test::dialogue
