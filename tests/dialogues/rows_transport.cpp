@@ -10,9 +10,10 @@ std::vector<Dialogue> TransportDialogues() {
   {
     Dialogue d =
         Row("tcp_line", ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg, ZK_RUVIZA_METHOD_INTERRUPT);
+    // A line ends at its CR. The LF after it may still be unread when the client closes,
+    // which then resets the connection: the server's own close ends the script.
     d.script = [](const Context&) {
-      return std::vector<Step>{Expect("HELLO\r\n"), Send("WORLD\r"), Done(), Send("\n"),
-                               ExpectClose()};
+      return std::vector<Step>{Expect("HELLO\r\n"), Send("WORLD\r"), Done(), Send("\n"), Close()};
     };
     d.setup = [](ComponentHarness& h, const Context&) {
       h.SetInt(ZK_RUVIZA_PROP_TIMEOUT, kTimeoutSeconds);
@@ -31,7 +32,6 @@ std::vector<Dialogue> TransportDialogues() {
         },
         [](ComponentHarness& h, const Context&) { return h.Call(ZK_RUVIZA_METHOD_DISCONNECT); },
     };
-    // A line ends at its CR.
     d.goodbye_call = 3;
     rows.push_back(std::move(d));
   }
