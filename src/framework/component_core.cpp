@@ -48,6 +48,9 @@ void ComponentCore::LeaveCall() {
 
 void ComponentCore::RequestDestroy() {
   if (depth_ == 0) {
+    // What the engine does as it goes (closing connections, say) raises no event: the
+    // application has let go of the object.
+    destroy_requested_ = true;
     delete this;
     return;
   }
