@@ -113,9 +113,13 @@ void ListenSocket::AcceptOne() {
 }
 
 void ListenSocket::Take(platform::SocketHandle s) {
-  AdoptSocket(s, false);
+  // The connection stays open without its notifications: the owner hears of the failure and
+  // decides what to do with it.
+  const int select_failed = AdoptSocket(s, false);
   SetInBufferSize(in_buffer_size());
   SetOutBufferSize(out_buffer_size());
+  if (select_failed != 0)
+    OnError(kAcceptSelectFailed, "Error calling WSAAsyncSelect on new socket.");
   OnConnected(0);
 }
 

@@ -64,6 +64,8 @@ TEST(ListenSocket, OnlyTheExpectedPeerIsAccepted) {
   EXPECT_TRUE(listener.Pump(400));
   EXPECT_FALSE(listener.listening());
   EXPECT_TRUE(listener.IsConnected());
+  // A connection taken with its notifications in place reports no error.
+  EXPECT_EQ(listener.errors, 0);
 }
 
 }  // namespace
