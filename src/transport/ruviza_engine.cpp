@@ -40,12 +40,6 @@ RUVizaEngine::RUVizaEngine() {
     set_pause_after_reply(false);
   }
   SetEol({});
-  firewall().SetAutoDetect(false);
-  firewall().set_port(0);
-  firewall().SetType(0);
-  firewall().SetHost({});
-  firewall().SetPassword({});
-  firewall().SetUser({});
   SetKeepAlive(false);
   SetLinger(true);
   SetLocalPort(0);

@@ -6,12 +6,6 @@ constexpr int kDefaultTimeoutSeconds = 60;
 }  // namespace
 
 RexecEngine::RexecEngine(int port) {
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetUser({});
-  firewall().SetPassword({});
   SetRemoteHost({});
   SetRemotePort(port);
   SetTimeout(kDefaultTimeoutSeconds);

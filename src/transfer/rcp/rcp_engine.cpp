@@ -18,12 +18,6 @@ constexpr std::string_view kZero("\0", 1);
 
 RcpEngine::RcpEngine() {
   set_collect_stdout(false);
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetUser({});
-  firewall().SetPassword({});
   SetRemoteHost({});
   SetRemotePort(512);
   SetTimeout(kDefaultTimeoutSeconds);

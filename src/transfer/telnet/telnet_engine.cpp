@@ -19,12 +19,6 @@ TelnetEngine::TelnetEngine() {
     SetEol({});
     set_pause_after_reply(false);
   }
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetPassword({});
-  firewall().SetUser({});
   SetKeepAlive(false);
   SetLinger(true);
   SetLocalPort(0);
