@@ -20,7 +20,6 @@ int TcpClient::Init() {
   busy_ = false;
   pause_after_reply_ = true;
   const int code = TcpConnection::Init();
-  write_to_local_file_ = false;
   include_headers_ = false;
   transfer_state_ = 0;
   return code;

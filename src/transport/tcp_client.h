@@ -64,14 +64,9 @@ class TcpClient : public TcpConnection {
   void set_pause_after_reply(bool v) { pause_after_reply_ = v; }
   std::string& reply() { return reply_; }
   int connect_code() const { return connect_code_; }
-  const std::string& connect_text() const { return connect_text_; }
-  int disconnect_code() const { return disconnect_code_; }
-  bool write_to_local_file() const { return write_to_local_file_; }
-  void set_write_to_local_file(bool v) { write_to_local_file_ = v; }
   int use_extended_dst() const { return use_extended_dst_; }
   uint8_t transfer_state() const { return transfer_state_; }
   void set_transfer_state(uint8_t v) { transfer_state_ = v; }
-  std::string& spare_text() { return spare_text_; }
   std::string& localized_date() { return localized_date_; }
   // A flag that the POP component uses as IncludeHeaders.
   bool include_headers() const { return include_headers_; }
@@ -139,10 +134,8 @@ class TcpClient : public TcpConnection {
   int connect_code_ = 0;
   int disconnect_code_ = 0;
   std::string connect_text_;
-  std::string spare_text_;
   DualText local_file_name_;
   FileHandle local_file_;
-  bool write_to_local_file_ = false;
   std::string reply_;
   int use_extended_dst_ = 1;
   uint8_t transfer_state_ = 0;
@@ -155,9 +148,5 @@ class TcpClient : public TcpConnection {
 int SendFileInBlocks(TcpClient& client, const DualText& name, bool hooks);
 // Sends a buffer in pieces of at most block_size bytes, reporting through OnProgress.
 int SendBufferInBlocks(TcpClient& client, std::string_view bytes, int block_size, bool hooks);
-
-enum class TrailDirection { kSent = 0, kReceived = 1, kInformation = 2 };
-// Appends "direction TAB text CRLF" to a protocol trail.
-int AppendTrailLine(std::string& trail, TrailDirection direction, std::string_view text);
 
 }  // namespace zentrik

@@ -46,8 +46,6 @@ class RshellEngine : public RexecEngine {
  public:
   RshellEngine() : RexecEngine(kRshellPort) {}
   const std::string& LocalUser() { return first_user(); }
-  void SetLocalUser(std::string_view text) { first_user().assign(text); }
-  const std::string& RemoteUser() { return second_user(); }
   void SetRemoteUser(std::string_view text);
 };
 
