@@ -83,6 +83,27 @@ void TcpClient::NotifyDisconnected(int code) {
   FireDisconnected(code, DescribeCode(code, code == kFirewallFailed));
 }
 
+int TcpClient::FireConnected(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->connected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireDisconnected(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->disconnected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireError(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->error, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireStatus(std::string_view text, int code, std::string_view description) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->status,
+               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
+}
+
 int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
   try {
     reply_.append(bytes);

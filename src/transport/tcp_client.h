@@ -5,6 +5,7 @@
 // downloads, and helpers that send files and buffers in blocks.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,13 +79,14 @@ class TcpClient : public TcpConnection {
     return OnDataIn(bytes, line_complete);
   }
   virtual void OnDisconnectedResult(int code);
-  virtual int FireConnected(int, std::string_view) { return 0; }
+  // The four connection events raise the meanings given to RaiseConnectionEvents, if any.
+  virtual int FireConnected(int code, std::string_view text);
   // The default data handling: collects the reply.
   virtual int OnDataIn(std::string_view bytes, bool line_complete);
-  virtual int FireDisconnected(int, std::string_view) { return 0; }
-  virtual int FireError(int, std::string_view) { return 0; }
+  virtual int FireDisconnected(int code, std::string_view text);
+  virtual int FireError(int code, std::string_view text);
   virtual int FireReadyToSend() { return 0; }
-  virtual int FireStatus(std::string_view, int, std::string_view) { return 0; }
+  virtual int FireStatus(std::string_view text, int code, std::string_view description);
   virtual int OnProgress(int64_t) { return 0; }
   virtual int BeforeSend(std::string_view, bool) { return 0; }
   virtual int AfterSend(std::string_view) { return 0; }
@@ -125,6 +127,16 @@ class TcpClient : public TcpConnection {
     TcpClient& client_;
   };
   bool in_action() const { return action_depth_ > 0; }
+  // The meanings under which an engine raises the connection events as they come: Connected
+  // and Disconnected (code, text), Error (code, text) and ConnectionStatus (text, code,
+  // description). An engine that shapes one of them itself overrides its Fire function.
+  struct ConnectionEvents {
+    int connected;
+    int disconnected;
+    int error;
+    int status;
+  };
+  void RaiseConnectionEvents(const ConnectionEvents& meanings) { connection_events_ = meanings; }
   // A description for an event: "OK" for 0, else the error text (the code's text when none).
   std::string DescribeCode(int code, bool keep_own_text);
 
@@ -142,6 +154,7 @@ class TcpClient : public TcpConnection {
   std::string localized_date_;
   bool include_headers_ = false;
   int action_depth_ = 0;
+  std::optional<ConnectionEvents> connection_events_;
 };
 
 // Sends a file in blocks of 16384 bytes, reporting each block through TransferProgress.

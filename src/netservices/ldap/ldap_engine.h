@@ -123,10 +123,6 @@ class LdapEngine : public TcpClient {
   const std::vector<std::string>& referrals() const { return referrals_; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
   void OnDisconnectedResult(int code) override;
 
  private:
