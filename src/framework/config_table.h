@@ -54,15 +54,6 @@ constexpr Setting<E> IntSetting(const char* name) {
           }};
 }
 
-// A read-only integer: a set is ignored and returns 0, as the settings that report state do.
-template <class E, auto Getter>
-constexpr Setting<E> ReadOnlyIntSetting(const char* name) {
-  return {name, [](E& e, ConfigRequest& r, ConfigAnswer& a) -> int {
-            if (r.is_query) return e.AnswerInt(a, static_cast<int64_t>(std::invoke(Getter, e)));
-            return 0;
-          }};
-}
-
 // A boolean member answered "True" or "False".
 template <class E, auto Member>
 constexpr Setting<E> BoolSetting(const char* name) {

@@ -13,10 +13,6 @@ constexpr int kSmppPort = 2775;
 class SmppComponentEngine : public SmppEngine {
  public:
   SmppComponentEngine() {
-    firewall().SetAutoDetect(false);
-    firewall().SetHost({});
-    firewall().SetPassword({});
-    firewall().SetUser({});
     priority_ = 0;
     SetRemotePort(kSmppPort);
     SetTimeout(kComponentTimeout);

@@ -12,10 +12,6 @@ constexpr int kComponentTimeout = 60;
 class SnppComponentEngine : public SnppEngine {
  public:
   SnppComponentEngine() {
-    firewall().SetAutoDetect(false);
-    firewall().SetHost({});
-    firewall().SetPassword({});
-    firewall().SetUser({});
     SetRemoteHost({});
     SetTimeout(kComponentTimeout);
   }

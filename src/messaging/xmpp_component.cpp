@@ -15,11 +15,6 @@ class XmppComponentEngine : public XmppEngine {
   XmppComponentEngine() {
     auth_domain_.clear();
     SetAuthMethods("*");
-    firewall().SetAutoDetect(false);
-    SetFirewallType(0);
-    firewall().SetHost({});
-    firewall().SetPassword({});
-    firewall().SetUser({});
     SetRemotePort(kXmppPort);
     SetIMServer({});
     message_other_data_.clear();

@@ -65,7 +65,6 @@ class CodecEngine : public EngineBase {
   void set_decoded_file(std::string_view path);
   const std::string& encoded_file() const { return encoded_file_; }
   void set_encoded_file(std::string_view path) { encoded_file_ = path; }
-  const std::string& hmac_key() const { return hmac_key_; }
   const std::string& hmac_algorithm() const { return hmac_algorithm_; }
   // The number of split files the last run wrote or read.
   uint32_t file_count() const { return split_counter_ + 1; }

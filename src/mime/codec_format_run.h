@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "mime/codec_error.h"
@@ -59,6 +60,20 @@ int DecodeByLines(CodecStream& input, CodecStream& output, size_t maximum, Decod
   out.clear();
   if (!run.OutputFailed()) {
     if (int rc = decoder.Finish(out); rc != 0) return run.Finish(rc);
+    output.PutString(out);
+  }
+  return run.Finish();
+}
+
+// Encodes the input byte by byte, in pieces of at most `maximum` bytes: `encode(byte, out)`
+// appends the encoding of one byte. For the formats whose output depends on no neighbour.
+template <typename EncodeByte>
+int EncodeEachByte(CodecStream& input, CodecStream& output, size_t maximum, EncodeByte encode) {
+  CodecFormatRun run(input, output);
+  std::string piece, out;
+  while (!run.OutputFailed() && input.ReadLine(piece, maximum) != 0) {
+    out.clear();
+    for (const char c : piece) encode(static_cast<uint8_t>(c), out);
     output.PutString(out);
   }
   return run.Finish();

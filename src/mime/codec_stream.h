@@ -50,7 +50,6 @@ class CodecStream {
   }
   void SetError(int code) { error_ = code; }
   void SetSucceeded(bool ok) { succeeded_ = ok; }
-  void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
 
  protected:
   static constexpr int kNoNextFile = 0;

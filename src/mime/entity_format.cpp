@@ -80,39 +80,31 @@ class EntityDecoder {
 }  // namespace
 
 int EntityEncode(CodecStream& input, CodecStream& output) {
-  CodecFormatRun run(input, output);
-  std::string piece, out;
-  while (!run.OutputFailed() && input.ReadLine(piece, 1022) != 0) {
-    out.clear();
-    for (char c : piece) {
-      uint8_t b = static_cast<uint8_t>(c);
-      switch (b) {
-        case '"':
-          out.append("&quot;");
-          break;
-        case '&':
-          out.append("&amp;");
-          break;
-        case '\'':
-          out.append("&apos;");
-          break;
-        case '<':
-          out.append("&lt;");
-          break;
-        case '>':
-          out.append("&gt;");
-          break;
-        default:
-          if (b > 127) {
-            out.append("&#").append(std::to_string(b)).push_back(';');
-          } else {
-            out.push_back(c);
-          }
-      }
+  return EncodeEachByte(input, output, 1022, [](uint8_t b, std::string& out) {
+    switch (b) {
+      case '"':
+        out.append("&quot;");
+        break;
+      case '&':
+        out.append("&amp;");
+        break;
+      case '\'':
+        out.append("&apos;");
+        break;
+      case '<':
+        out.append("&lt;");
+        break;
+      case '>':
+        out.append("&gt;");
+        break;
+      default:
+        if (b > 127) {
+          out.append("&#").append(std::to_string(b)).push_back(';');
+        } else {
+          out.push_back(static_cast<char>(b));
+        }
     }
-    output.PutString(out);
-  }
-  return run.Finish();
+  });
 }
 
 int EntityDecode(CodecStream& input, CodecStream& output) {

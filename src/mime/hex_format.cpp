@@ -33,18 +33,10 @@ class HexDecoder {
 }  // namespace
 
 int HexEncode(CodecStream& input, CodecStream& output) {
-  CodecFormatRun run(input, output);
-  std::string piece, out;
-  while (!run.OutputFailed() && input.ReadLine(piece, 1022) != 0) {
-    out.clear();
-    for (char c : piece) {
-      uint8_t b = static_cast<uint8_t>(c);
-      out.push_back(kLowerHexDigits[b >> 4]);
-      out.push_back(kLowerHexDigits[b & 15]);
-    }
-    output.PutString(out);
-  }
-  return run.Finish();
+  return EncodeEachByte(input, output, 1022, [](uint8_t b, std::string& out) {
+    out.push_back(kLowerHexDigits[b >> 4]);
+    out.push_back(kLowerHexDigits[b & 15]);
+  });
 }
 
 int HexDecode(CodecStream& input, CodecStream& output) {

@@ -96,7 +96,6 @@ class MimeMessage : public EngineBase {
   bool require_version_header = false;
   std::string_view boundary_prefix = "--boundary";
   uint32_t boundary_counter() const { return boundary_counter_; }
-  int parse_source() const { return parse_source_; }
 
  private:
   int InvalidPart();

@@ -9,9 +9,6 @@ namespace zentrik::platform {
 // The system's ANSI code page (what code page 0 means).
 unsigned AnsiCodePage();
 
-// Whether the system can convert this code page at all.
-bool IsCodePageSupported(unsigned code_page);
-
 // True when `byte` begins a double-byte character in `code_page` (0 = ANSI).
 bool IsLeadByte(unsigned code_page, unsigned char byte);
 

@@ -13,7 +13,6 @@ using WindowHandle = uintptr_t;  // 0: none
 
 // Message numbers the engines use.
 inline constexpr unsigned kMsgClose = 0x0010;  // WM_CLOSE
-inline constexpr unsigned kMsgQuit = 0x0012;   // WM_QUIT
 inline constexpr unsigned kMsgUser = 0x0400;   // WM_USER
 inline constexpr unsigned kMsgTcpSocket = kMsgUser + 101;
 inline constexpr unsigned kMsgDatagramSocket = kMsgUser + 102;

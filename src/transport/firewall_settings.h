@@ -1,7 +1,8 @@
 #pragma once
 // The firewall (proxy) through which a TCP connection may connect, and the state of the
 // negotiation with it. While no type is set, or no negotiation runs, everything passes
-// straight through to the connection.
+// straight through to the connection. A connection starts with none: no type, no host, no
+// credentials, port 0 and auto-detection off.
 
 #include <cstdint>
 #include <string>

@@ -57,7 +57,6 @@ class IcmpEngine : public DatagramEngine {
     return 0;
   }
   int GetMessageCode() const { return message_code_; }
-  bool use_icmp_dll() const { return use_icmp_dll_; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 

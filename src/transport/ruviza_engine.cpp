@@ -32,6 +32,7 @@ const char* FileErrorText(int code) {
 }  // namespace
 
 RUVizaEngine::RUVizaEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   if (Init() == 0) {
     // Stream mode: no line splitting, no pause after a line.
     receive_buffer().set_split_any(false);
@@ -40,12 +41,6 @@ RUVizaEngine::RUVizaEngine() {
     set_pause_after_reply(false);
   }
   SetEol({});
-  firewall().SetAutoDetect(false);
-  firewall().set_port(0);
-  firewall().SetType(0);
-  firewall().SetHost({});
-  firewall().SetPassword({});
-  firewall().SetUser({});
   SetKeepAlive(false);
   SetLinger(true);
   SetLocalPort(0);
@@ -194,23 +189,6 @@ int RUVizaEngine::DispatchDataIn(std::string_view bytes, bool line_complete) {
   return 0;
 }
 
-int RUVizaEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RUVizaEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RUVizaEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
 int RUVizaEngine::FireReadyToSend() { return Raise(kReadyToSend); }
-
-int RUVizaEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
-}
 
 }  // namespace zentrik

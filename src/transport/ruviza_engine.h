@@ -36,11 +36,7 @@ class RUVizaEngine : public TcpClient {
   int SendLine(std::string_view text);
 
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
   int FireReadyToSend() override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
  private:
   bool blocking() const { return GetTimeout() != 0; }

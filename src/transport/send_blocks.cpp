@@ -59,12 +59,4 @@ int SendBufferInBlocks(TcpClient& client, std::string_view bytes, int block_size
   return code;
 }
 
-int AppendTrailLine(std::string& trail, TrailDirection direction, std::string_view text) {
-  trail.append(std::to_string(static_cast<int>(direction)))
-      .append("\t")
-      .append(text)
-      .append("\r\n");
-  return 0;
-}
-
 }  // namespace zentrik

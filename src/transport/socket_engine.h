@@ -118,7 +118,6 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   platform::SocketHandle socket() const { return socket_; }
   bool use_ipv6() const { return use_ipv6_; }
   void set_use_ipv6(bool v) { use_ipv6_ = v; }
-  bool absolute_timeout() const { return absolute_timeout_; }
   unsigned select_wait() const { return select_wait_; }
   int timeout_ms() const { return timeout_ms_; }
   bool timeout_in_milliseconds() const { return milliseconds_; }
@@ -138,7 +137,6 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
     return auth_.MakeAuthToken(out, package, target, base64_challenge, mutable_error_text());
   }
   int qos_traffic_type() const { return qos_traffic_type_; }
-  bool in_dispatch() const { return in_dispatch_; }
 
   void OnDestroyRequested() override;
 

@@ -20,7 +20,6 @@ int TcpClient::Init() {
   busy_ = false;
   pause_after_reply_ = true;
   const int code = TcpConnection::Init();
-  write_to_local_file_ = false;
   include_headers_ = false;
   transfer_state_ = 0;
   return code;
@@ -82,6 +81,27 @@ void TcpClient::OnDisconnectedResult(int code) {
 
 void TcpClient::NotifyDisconnected(int code) {
   FireDisconnected(code, DescribeCode(code, code == kFirewallFailed));
+}
+
+int TcpClient::FireConnected(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->connected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireDisconnected(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->disconnected, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireError(int code, std::string_view text) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->error, {EventArg::Int(code), EventArg::Text(text)});
+}
+
+int TcpClient::FireStatus(std::string_view text, int code, std::string_view description) {
+  if (!connection_events_) return 0;
+  return Raise(connection_events_->status,
+               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {

@@ -5,6 +5,7 @@
 // downloads, and helpers that send files and buffers in blocks.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,14 +65,9 @@ class TcpClient : public TcpConnection {
   void set_pause_after_reply(bool v) { pause_after_reply_ = v; }
   std::string& reply() { return reply_; }
   int connect_code() const { return connect_code_; }
-  const std::string& connect_text() const { return connect_text_; }
-  int disconnect_code() const { return disconnect_code_; }
-  bool write_to_local_file() const { return write_to_local_file_; }
-  void set_write_to_local_file(bool v) { write_to_local_file_ = v; }
   int use_extended_dst() const { return use_extended_dst_; }
   uint8_t transfer_state() const { return transfer_state_; }
   void set_transfer_state(uint8_t v) { transfer_state_ = v; }
-  std::string& spare_text() { return spare_text_; }
   std::string& localized_date() { return localized_date_; }
   // A flag that the POP component uses as IncludeHeaders.
   bool include_headers() const { return include_headers_; }
@@ -83,13 +79,14 @@ class TcpClient : public TcpConnection {
     return OnDataIn(bytes, line_complete);
   }
   virtual void OnDisconnectedResult(int code);
-  virtual int FireConnected(int, std::string_view) { return 0; }
+  // The four connection events raise the meanings given to RaiseConnectionEvents, if any.
+  virtual int FireConnected(int code, std::string_view text);
   // The default data handling: collects the reply.
   virtual int OnDataIn(std::string_view bytes, bool line_complete);
-  virtual int FireDisconnected(int, std::string_view) { return 0; }
-  virtual int FireError(int, std::string_view) { return 0; }
+  virtual int FireDisconnected(int code, std::string_view text);
+  virtual int FireError(int code, std::string_view text);
   virtual int FireReadyToSend() { return 0; }
-  virtual int FireStatus(std::string_view, int, std::string_view) { return 0; }
+  virtual int FireStatus(std::string_view text, int code, std::string_view description);
   virtual int OnProgress(int64_t) { return 0; }
   virtual int BeforeSend(std::string_view, bool) { return 0; }
   virtual int AfterSend(std::string_view) { return 0; }
@@ -130,6 +127,16 @@ class TcpClient : public TcpConnection {
     TcpClient& client_;
   };
   bool in_action() const { return action_depth_ > 0; }
+  // The meanings under which an engine raises the connection events as they come: Connected
+  // and Disconnected (code, text), Error (code, text) and ConnectionStatus (text, code,
+  // description). An engine that shapes one of them itself overrides its Fire function.
+  struct ConnectionEvents {
+    int connected;
+    int disconnected;
+    int error;
+    int status;
+  };
+  void RaiseConnectionEvents(const ConnectionEvents& meanings) { connection_events_ = meanings; }
   // A description for an event: "OK" for 0, else the error text (the code's text when none).
   std::string DescribeCode(int code, bool keep_own_text);
 
@@ -141,25 +148,20 @@ class TcpClient : public TcpConnection {
   int connect_code_ = 0;
   int disconnect_code_ = 0;
   std::string connect_text_;
-  std::string spare_text_;
   DualText local_file_name_;
   FileHandle local_file_;
-  bool write_to_local_file_ = false;
   std::string reply_;
   int use_extended_dst_ = 1;
   uint8_t transfer_state_ = 0;
   std::string localized_date_;
   bool include_headers_ = false;
   int action_depth_ = 0;
+  std::optional<ConnectionEvents> connection_events_;
 };
 
 // Sends a file in blocks of 16384 bytes, reporting each block through TransferProgress.
 int SendFileInBlocks(TcpClient& client, const DualText& name, bool hooks);
 // Sends a buffer in pieces of at most block_size bytes, reporting through OnProgress.
 int SendBufferInBlocks(TcpClient& client, std::string_view bytes, int block_size, bool hooks);
-
-enum class TrailDirection { kSent = 0, kReceived = 1, kInformation = 2 };
-// Appends "direction TAB text CRLF" to a protocol trail.
-int AppendTrailLine(std::string& trail, TrailDirection direction, std::string_view text);
 
 }  // namespace zentrik

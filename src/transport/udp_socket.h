@@ -40,10 +40,7 @@ class UdpSocket : public DatagramEngine {
   std::string GetLocalHost() override;
   int SetLocalHost(std::string_view text) override;
   int SetUseConnection(bool on);
-  bool use_connection() const { return use_connection_; }
   int SetMaxPacketSize(int size);
-  bool share_local_port() const { return share_local_port_; }
-  void set_share_local_port(bool on) { share_local_port_ = on; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
@@ -55,7 +52,6 @@ class UdpSocket : public DatagramEngine {
   int FireReadyToSend() override;
 
   // The receive loop under the name the protocol engines know.
-  int ReadDatagrams(int mode) { return Receive(mode); }
 
  protected:
   int Receive(int mode) override;

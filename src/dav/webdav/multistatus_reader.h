@@ -28,7 +28,6 @@ class MultistatusReader : public xml::XmlParser {
   // multistatus element.
   int failure() const { return failure_; }
   const std::string& failure_text() const { return failure_text_; }
-  bool inside_multistatus() const { return state_ != State::kOutside; }
 
   // Sink operations.
   int Characters(std::string_view text) override;

@@ -129,7 +129,6 @@ class AtomEngine : public HttpEngine {
   void WriteTextConstruct(std::string& out, std::string_view name, const FeedText& text, int type);
   std::string V(const FeedText& t) const { return feeds::Markup(t, false, utf8_); }
   std::string A(const FeedText& t) const { return feeds::Markup(t, true, utf8_); }
-  bool Utf8() const;
 
   feeds::FeedXmlParser parser_;
   std::string read_encoding_;  // the encoding the last document declared

@@ -34,8 +34,6 @@ const char* ContentTypeName(int type) {
 
 }  // namespace
 
-bool AtomEngine::Utf8() const { return utf8_; }
-
 void AtomEngine::EnsureAtomNamespace() {
   for (const auto& ns : namespaces) {
     if (PrefixKey(ns.prefix.text).empty()) return;

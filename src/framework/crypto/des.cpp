@@ -133,11 +133,6 @@ DesBlock DesEncryptBlock(const DesBlock& data, const DesKey& key) {
   return out;
 }
 
-void DesEncryptBlocks(uint8_t* data, int block_count, const DesKey& key) {
-  const auto subkeys = Subkeys(key);
-  for (int i = 0; i < block_count; ++i) EncryptInPlace(data + 8 * i, subkeys);
-}
-
 int DesEncryptAppend(std::string& out, std::string_view data, const DesKey& key) {
   DesBlock block{};
   std::copy_n(data.begin(), std::min<std::size_t>(8, data.size()), block.begin());

@@ -18,9 +18,6 @@ DesKey DesKeyFromSevenBytes(const uint8_t* seven);
 
 DesBlock DesEncryptBlock(const DesBlock& data, const DesKey& key);
 
-// Encrypts each 8-byte block of data in place under one key.
-void DesEncryptBlocks(uint8_t* data, int block_count, const DesKey& key);
-
 // Appends the encryption of the first 8 bytes of data (data must hold at least 8 bytes).
 int DesEncryptAppend(std::string& out, std::string_view data, const DesKey& key);
 

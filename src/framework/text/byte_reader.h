@@ -21,7 +21,6 @@ class ByteReader {
   // Takes the message; the end is fixed at its length now, the cursor goes to 0.
   void Assign(std::string_view bytes);
 
-  std::size_t Cursor() const { return cursor_; }
   std::size_t Remaining() const { return end_ - cursor_; }
   const std::string& Data() const { return data_; }
 

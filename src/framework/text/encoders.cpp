@@ -200,6 +200,4 @@ int UrlEncodeAppend(std::string& out, std::string_view text) {
   return UrlEncodeWithTable(out, text, kFormValueTable);
 }
 
-const UrlKeepTable& FormValueKeepTable() { return kFormValueTable; }
-
 }  // namespace zentrik

@@ -38,6 +38,5 @@ using UrlKeepTable = std::array<uint8_t, 96>;
 int UrlEncodeWithTable(std::string& out, std::string_view text, const UrlKeepTable& table);
 // Keeps exactly A-Z, a-z, 0-9, '-', '.', '_', '*' and '@'.
 int UrlEncodeAppend(std::string& out, std::string_view text);
-const UrlKeepTable& FormValueKeepTable();
 
 }  // namespace zentrik

@@ -11,12 +11,6 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
-int AppendChecked(std::string& text, std::string_view bytes) {
-  if (!CanGrowBy(text.size(), bytes.size())) return kOutOfMemory;
-  text.append(bytes);
-  return kOk;
-}
-
 int AppendRepeated(std::string& text, int count, char byte) {
   if (count < 1) return kOk;
   if (!CanGrowBy(text.size(), static_cast<std::size_t>(count))) return kOutOfMemory;

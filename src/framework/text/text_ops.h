@@ -10,7 +10,6 @@
 
 namespace zentrik {
 
-// Appends bytes; 200 (text unchanged) when the length would not fit in int32.
 int AppendChecked(std::string& text, std::string_view bytes);
 // Appends the byte count times; nothing for a count below 1.
 int AppendRepeated(std::string& text, int count, char byte);

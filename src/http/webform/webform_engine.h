@@ -48,7 +48,6 @@ class WebFormEngine : public HttpEngine {
 
  private:
   int SubmitNow();
-  int ComposeUrlEncoded(std::string& out) const;
   int ComposeMultipart();
   int ComposeQueryUrl(std::string& out) const;
   int MimeFailure(int code);

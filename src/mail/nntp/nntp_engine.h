@@ -161,7 +161,6 @@ class NntpEngine : public TcpClient {
   bool closed_midway_ = false;
 
  public:
-  const std::string& body_text() const { return body_text_; }
   int max_header_length() const { return max_header_length_; }
 };
 

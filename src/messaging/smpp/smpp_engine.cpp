@@ -23,6 +23,7 @@ std::uint32_t ReadLength(std::string_view bytes) {
 }  // namespace
 
 SmppEngine::SmppEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   Init();
   // PDUs are framed by their own length, not by lines.
   SetEol({});
@@ -323,23 +324,6 @@ void SmppEngine::DropConnection(int code) {
 void SmppEngine::OnDisconnectedResult(int code) {
   bound_ = false;
   TcpClient::OnDisconnectedResult(code);
-}
-
-int SmppEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int SmppEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int SmppEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int SmppEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 }  // namespace zentrik::smpp

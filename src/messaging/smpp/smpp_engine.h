@@ -108,10 +108,6 @@ class SmppEngine : public TcpClient {
   void OnDestroyRequested() override;
   int OnDataIn(std::string_view bytes, bool line_complete) override;
   void OnDisconnectedResult(int code) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Plain settings, public for the component's and the Config tables.
   int smpp_version_ = 0;

@@ -198,10 +198,6 @@ class XmppEngine : public TcpClient {
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
   int OnDataIn(std::string_view bytes, bool line_complete) override;
   void OnDisconnectedResult(int code) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Properties that the component's table binds directly.
   std::string password_;

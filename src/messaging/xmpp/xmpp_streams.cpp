@@ -13,6 +13,7 @@ constexpr char kServerDisconnected[] = "Server disconnected.";
 }  // namespace
 
 XmppEngine::XmppEngine() : outgoing_(nullptr), incoming_(this) {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   Init();
   // Received bytes go to the stream parser as they come, not line by line.
   SetEol({});
@@ -231,23 +232,6 @@ int XmppEngine::OnDataIn(std::string_view bytes, bool) {
   pending_receive_error_ = incoming_.Feed(block);
   if (pending_receive_error_ != 0) SetErrorText(incoming_.last_error_text());
   return 0;
-}
-
-int XmppEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int XmppEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int XmppEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int XmppEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 // --- The stanza parser's current element ---------------------------------------------------

@@ -46,7 +46,6 @@ class FileMailerEngine : public SmtpEngine {
   // Empties the composed state once a send or queue is over.
   void CleanUp(const std::string& temp_path);
   bool composed() const { return composed_; }
-  void set_composed(bool on) { composed_ = on; }
   bool busy_sending() const { return sending_ || queuing_; }
   void set_queuing(bool on) { queuing_ = on; }
   std::string& text() { return text_; }

@@ -73,12 +73,6 @@ int DnsEngine::SetRecordSource(int source) {
   return 0;
 }
 
-int DnsEngine::CheckRecordIndex(int index) {
-  ClearError();
-  if (reply_.RecordPosition(source_, index) < 0) return Fail(kDnsBadRecord, kTextBadRecordIndex);
-  return 0;
-}
-
 int DnsEngine::RecordCount() const {
   const DnsHeader& h = reply_.header;
   const int counts[] = {h.ancount, h.nscount, h.arcount};

@@ -33,7 +33,6 @@ class DnsEngine : public MxEngine {
   bool IsIdle() const { return !IsActive(); }
 
   /// 0 when the index names a stored record of the selected section, else 220.
-  int CheckRecordIndex(int index);
   /// The header count of the selected section.
   int RecordCount() const;
   /// How many indexes of the selected section name stored records.

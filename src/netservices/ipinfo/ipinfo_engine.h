@@ -103,8 +103,6 @@ class IpInfoEngine : public SocketEngine {
   int DnsEnabled();
   std::string FirstDnsServer();
   std::string OtherDnsServers();
-  const std::string& arp_address() const { return arp_address_; }
-  bool use_old_api() const { return use_old_api_; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 

@@ -31,7 +31,6 @@ class IpMonitorEngine : public IcmpEngine {
 
   // The datagram being reported; empty outside its event.
   std::string_view packet_data() const { return current_packet_; }
-  int receive_all_mode() const { return receive_all_mode_; }
 
   int FireDataIn(int type, int code, std::string_view data, bool checksum_valid,
                  std::string_view source) override;

@@ -19,12 +19,6 @@ int BerSequence::NextInteger(std::int32_t& value) {
   return BerReadInteger(cursor_, tag, value) ? kBerOk : kBerMalformed;
 }
 
-int BerSequence::NextIfTag(std::uint8_t tag, std::string_view& content) {
-  std::uint8_t next = 0;
-  if (!cursor_.Peek(next) || next != tag) return kBerNoElement;
-  return Next(next, content);
-}
-
 int BerFindTagged(std::string_view bytes, std::uint8_t tag, std::string_view& content) {
   BerSequence sequence(bytes);
   std::uint8_t found = 0;

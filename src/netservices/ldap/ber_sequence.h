@@ -23,8 +23,6 @@ class BerSequence {
   int Next(std::uint8_t& tag, std::string_view& content);
   /// The same, for an element whose content is an integer.
   int NextInteger(std::int32_t& value);
-  /// The next element only when it carries `tag`; kBerNoElement (nothing read) otherwise.
-  int NextIfTag(std::uint8_t tag, std::string_view& content);
 
  private:
   codec::ByteCursor cursor_;

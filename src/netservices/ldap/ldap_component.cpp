@@ -13,12 +13,6 @@ constexpr int kDefaultTimeout = 60;
 class LdapComponentEngine : public LdapEngine {
  public:
   LdapComponentEngine() {
-    firewall().SetAutoDetect(false);
-    firewall().SetType(0);
-    firewall().set_port(0);
-    firewall().SetHost({});
-    firewall().SetUser({});
-    firewall().SetPassword({});
     SetPageSize(0);
     SetSortAttributes({});
     SetTimeout(kDefaultTimeout);

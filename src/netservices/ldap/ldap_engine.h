@@ -82,7 +82,6 @@ class LdapEngine : public TcpClient {
   int SetSortAttributes(std::string_view text);
   int SetPageSize(int size);
   int BuildPagedControl();
-  int CheckAttributeIndex(int index);
 
   // SASL (ldap_sasl.cpp).
   int SaslStep();
@@ -119,17 +118,11 @@ class LdapEngine : public TcpClient {
   void SetAuthMechanism(int value);
   const std::string& sort_attributes() const { return sort_attributes_; }
   int page_size() const { return page_size_; }
-  const std::string& paging_cookie() const { return paging_cookie_; }
   int result_code() const { return result_code_; }
   const std::string& result_description() const { return result_description_; }
-  const std::string& result_dn() const { return result_dn_; }
   const std::vector<std::string>& referrals() const { return referrals_; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
   void OnDisconnectedResult(int code) override;
 
  private:
@@ -170,7 +163,6 @@ class LdapEngine : public TcpClient {
   int ParseAttributes(std::string_view attributes);
   int CollectReferrals(std::string_view list, bool reference, int id);
   bool TakePagingCookie(std::string_view controls);
-  void SetResultCodeText();
 
   LdapAction action_ = LdapAction::kNone;
   AuthMechanism auth_mechanism_ = AuthMechanism::kSimple;

@@ -290,14 +290,6 @@ int LdapEngine::BuildPagedControl() {
   return code;
 }
 
-int LdapEngine::CheckAttributeIndex(int index) {
-  ClearError();
-  if (index < 0 || static_cast<size_t>(index) >= rows.size()) {
-    return Fail(kAttributeIndexCheck, kTextBadAttributeIndex);
-  }
-  return 0;
-}
-
 void LdapEngine::SetAuthMechanism(int value) {
   auth_mechanism_ =
       value >= 0 && value <= 3 ? static_cast<AuthMechanism>(value) : AuthMechanism::kSimple;

@@ -13,6 +13,7 @@ constexpr char kTextLost[] = "Remote host disconnected.";
 }  // namespace
 
 LdapEngine::LdapEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   Init();
   // Messages are framed by their BER lengths, so received bytes arrive as raw chunks.
   SetEol({});
@@ -154,23 +155,6 @@ bool LdapEngine::WaitForNextResult() {
 const std::string& LdapEngine::GetResultDN() {
   if (single_result_mode && !WaitForNextResult()) result_dn_.clear();
   return result_dn_;
-}
-
-int LdapEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int LdapEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int LdapEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int LdapEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 namespace {

@@ -12,12 +12,6 @@ constexpr int kDefaultTimeout = 60;
 class WhoisComponentEngine : public WhoisEngine {
  public:
   WhoisComponentEngine() {
-    firewall().SetAutoDetect(false);
-    firewall().SetType(0);
-    firewall().set_port(0);
-    firewall().SetHost({});
-    firewall().SetUser({});
-    firewall().SetPassword({});
     set_server({});
     SetTimeout(kDefaultTimeout);
   }

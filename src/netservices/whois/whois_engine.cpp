@@ -17,6 +17,7 @@ constexpr int kAbortedByPeer = 10053;
 }  // namespace
 
 WhoisEngine::WhoisEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   Init();
   default_server_ = kDefaultServer;
   SetRemotePort(kWhoisPort);
@@ -87,23 +88,6 @@ int WhoisEngine::OnDataIn(std::string_view bytes, bool line_complete) {
   domain_info_.append(bytes);
   if (line_complete) domain_info_ += "\r\n";
   return 0;
-}
-
-int WhoisEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int WhoisEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int WhoisEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int WhoisEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 namespace {

@@ -40,10 +40,6 @@ class WhoisEngine : public TcpClient {
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
   int OnDataIn(std::string_view bytes, bool line_complete) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
  private:
   // Connects to `host`, sends `line` and waits until the server closes.

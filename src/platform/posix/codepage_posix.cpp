@@ -120,8 +120,6 @@ unsigned AnsiCodePage() {
   return pinned ? static_cast<unsigned>(std::strtoul(pinned, nullptr, 10)) : 1252u;
 }
 
-bool IsCodePageSupported(unsigned code_page) { return IconvName(code_page) != nullptr; }
-
 bool IsLeadByte(unsigned code_page, unsigned char byte) {
   if (code_page == 0) code_page = AnsiCodePage();
   switch (code_page) {

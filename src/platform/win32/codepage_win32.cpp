@@ -8,10 +8,6 @@ namespace zentrik::platform {
 
 unsigned AnsiCodePage() { return GetACP(); }
 
-bool IsCodePageSupported(unsigned code_page) {
-  return code_page == 0 || IsValidCodePage(code_page) != 0;
-}
-
 bool IsLeadByte(unsigned code_page, unsigned char byte) {
   return IsDBCSLeadByteEx(code_page == 0 ? CP_ACP : code_page, byte) != 0;
 }

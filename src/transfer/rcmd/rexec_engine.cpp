@@ -6,12 +6,7 @@ constexpr int kDefaultTimeoutSeconds = 60;
 }  // namespace
 
 RexecEngine::RexecEngine(int port) {
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetUser({});
-  firewall().SetPassword({});
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   SetRemoteHost({});
   SetRemotePort(port);
   SetTimeout(kDefaultTimeoutSeconds);
@@ -37,23 +32,6 @@ int RexecEngine::OnStdout(std::string_view bytes, bool line_complete) {
 int RexecEngine::OnStderr(std::string_view bytes, bool line_complete) {
   Raise(kStderr, {EventArg::Bytes(bytes), EventArg::Bool(line_complete)});
   return 0;
-}
-
-int RexecEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RexecEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RexecEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RexecEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 void RshellEngine::SetRemoteUser(std::string_view text) {

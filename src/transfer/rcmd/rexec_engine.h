@@ -35,10 +35,6 @@ class RexecEngine : public RemoteCommandEngine {
 
   int OnStdout(std::string_view bytes, bool line_complete) override;
   int OnStderr(std::string_view bytes, bool line_complete) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 };
 
 // Rshell: the rsh port, the local user first and the remote user second.
@@ -46,8 +42,6 @@ class RshellEngine : public RexecEngine {
  public:
   RshellEngine() : RexecEngine(kRshellPort) {}
   const std::string& LocalUser() { return first_user(); }
-  void SetLocalUser(std::string_view text) { first_user().assign(text); }
-  const std::string& RemoteUser() { return second_user(); }
   void SetRemoteUser(std::string_view text);
 };
 

@@ -17,13 +17,8 @@ constexpr std::string_view kZero("\0", 1);
 }  // namespace
 
 RcpEngine::RcpEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   set_collect_stdout(false);
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetUser({});
-  firewall().SetPassword({});
   SetRemoteHost({});
   SetRemotePort(512);
   SetTimeout(kDefaultTimeoutSeconds);
@@ -250,23 +245,6 @@ int RcpEngine::OnStdout(std::string_view bytes, bool) {
 int RcpEngine::OnStderr(std::string_view bytes, bool) {
   message_text_ += bytes;
   return 0;
-}
-
-int RcpEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RcpEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RcpEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int RcpEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 }  // namespace zentrik

@@ -45,10 +45,6 @@ class RcpEngine : public RemoteCommandEngine {
 
   int OnStdout(std::string_view bytes, bool line_complete) override;
   int OnStderr(std::string_view bytes, bool line_complete) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
  private:
   int RunDownload();

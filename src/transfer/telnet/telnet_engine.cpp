@@ -15,16 +15,11 @@ std::string Sequence(std::initializer_list<int> bytes) {
 }  // namespace
 
 TelnetEngine::TelnetEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
   if (Init() == 0) {
     SetEol({});
     set_pause_after_reply(false);
   }
-  firewall().SetAutoDetect(false);
-  firewall().SetType(0);
-  firewall().set_port(0);
-  firewall().SetHost({});
-  firewall().SetPassword({});
-  firewall().SetUser({});
   SetKeepAlive(false);
   SetLinger(true);
   SetLocalPort(0);
@@ -137,23 +132,6 @@ int TelnetEngine::FilterSubOption(std::string_view option_and_data) {
 
 void TelnetEngine::FilterOverflow() {
   FireError(telnet::kSubOptionTooLong, "SubOption string too long. Truncated.");
-}
-
-int TelnetEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int TelnetEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int TelnetEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int TelnetEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 }  // namespace zentrik

@@ -50,11 +50,7 @@ class TelnetEngine : public TcpClient, private telnet::TelnetFilterSink {
 
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
   void OnConnectedResult(int code) override;
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
   int FireReadyToSend() override { return Raise(kReadyToSend); }
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
  private:
   int SendOption(telnet::Byte verb, int option);
