@@ -13,7 +13,9 @@ constexpr int kMaxLineLength = 4000;
 
 const char kDefaultUserAgent[] = "Brelmont Zentrik HTTP/S Component - zentrik.example";
 
-HttpEngine::HttpEngine() = default;
+HttpEngine::HttpEngine() {
+  RaiseConnectionEvents({kConnected, kDisconnected, kError, kConnectionStatus});
+}
 
 HttpEngine::~HttpEngine() {
   // Nothing may reach the application once the object is going away.
@@ -202,23 +204,6 @@ int HttpEngine::FireTransfer(int direction, int64_t bytes, int percent, std::str
 
 int HttpEngine::FireEndTransfer(int direction) {
   return Raise(kEndTransfer, {EventArg::Int(direction)});
-}
-
-int HttpEngine::FireConnected(int code, std::string_view text) {
-  return Raise(kConnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int HttpEngine::FireDisconnected(int code, std::string_view text) {
-  return Raise(kDisconnected, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int HttpEngine::FireError(int code, std::string_view text) {
-  return Raise(kError, {EventArg::Int(code), EventArg::Text(text)});
-}
-
-int HttpEngine::FireStatus(std::string_view text, int code, std::string_view description) {
-  return Raise(kConnectionStatus,
-               {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
 }  // namespace zentrik

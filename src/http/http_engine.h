@@ -140,10 +140,6 @@ class HttpEngine : public TcpClient {
   virtual int FireStartTransfer(int direction);
   virtual int FireTransfer(int direction, int64_t bytes, int percent, std::string_view data);
   virtual int FireEndTransfer(int direction);
-  int FireConnected(int code, std::string_view text) override;
-  int FireDisconnected(int code, std::string_view text) override;
-  int FireError(int code, std::string_view text) override;
-  int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Reply side, read by the components.
   const http::ResponseHead& reply_head() const { return parser_.Head(); }
