@@ -501,14 +501,25 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
   Select();
   Config("EnableIMAPIDLE=true");
   int during = -1;
+  // While an action runs, UIDMode may be set to the value it has, but not changed.
+  int same = -1, changed = -1;
+  std::string changed_text;
   imap.OnEvent([&](const Event& e) {
-    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 30 EXISTS")
+    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 30 EXISTS") {
+      same = imap.SetInt(ZK_IMAP_PROP_UID_MODE, 0);
+      changed = imap.SetInt(ZK_IMAP_PROP_UID_MODE, 1);
+      changed_text = imap.LastError();
       during = imap.Call(ZK_IMAP_METHOD_NOOP);
+    }
   });
   EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "IDLE"), 0) << imap.LastError();
   imap.OnEvent(nullptr);
   EXPECT_EQ(during, 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 30);
+  EXPECT_EQ(same, 0);
+  EXPECT_EQ(changed, 312);
+  EXPECT_EQ(changed_text, "UIDMode canot be changed while an action is being performed.");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_UID_MODE), 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
   // Interrupt too ends the IDLE with "DONE", so the server is not left idling.
   imap.OnEvent([&](const Event& e) {
