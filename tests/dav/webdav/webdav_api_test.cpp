@@ -565,6 +565,19 @@ TEST_F(WebDavTest, AddCookieAndReset) {
   EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_TIMEOUT), 7);
 }
 
+// An Interrupt from an event of a running listing ends it with 301, never with success, and
+// the object is idle again afterwards.
+TEST_F(WebDavTest, InterruptFromAnEventEndsTheRequest) {
+  Serve({Multistatus(kPropReply)});
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_WEBDAV_EVENT_STATUS) client.Call(ZK_WEBDAV_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/d/"), 301);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_IDLE), 1);
+  peer.Finish();
+}
+
 TEST_F(WebDavTest, LocalFileKeepsItsTwoFormsApart) {
   const std::u16string wide = u"f\u00e9.txt";
   const auto wide_arg = static_cast<int64_t>(reinterpret_cast<intptr_t>(wide.c_str()));
