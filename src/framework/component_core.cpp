@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "framework/wide_text.h"
@@ -22,7 +23,20 @@ bool IsTextKind(EventArg::Kind k) {
 
 }  // namespace
 
+ComponentCore::ComponentCore(zk_event_callback callback, void* context,
+                             std::span<const EventBinding> events)
+    : callback_(callback), context_(context), events_(events) {
+  for (const auto& e : events_) {
+    if (e.meaning >= 0 && static_cast<size_t>(e.meaning) < small_meanings_.size() &&
+        small_meanings_[e.meaning] == 0) {
+      small_meanings_[e.meaning] = e.id;
+    }
+  }
+}
+
 int ComponentCore::FindEvent(int meaning) const {
+  if (meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size())
+    return small_meanings_[meaning];
   for (const auto& e : events_)
     if (e.meaning == meaning) return e.id;
   return 0;
@@ -34,6 +48,9 @@ void ComponentCore::LeaveCall() {
 
 void ComponentCore::RequestDestroy() {
   if (depth_ == 0) {
+    // What the engine does as it goes (closing connections, say) raises no event: the
+    // application has let go of the object.
+    destroy_requested_ = true;
     delete this;
     return;
   }
@@ -52,58 +69,67 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   const auto n = static_cast<size_t>(count);
 
   // Most events have a handful of arguments: their arrays live on the stack, and their texts
-  // in one buffer of this delivery depth that keeps its capacity from event to event.
+  // in one buffer of this delivery depth that keeps its size from event to event.
   constexpr size_t kInline = 16;
   int64_t values_inline[kInline + 1];
   int lengths_inline[kInline + 1];
   int64_t sent_inline[kInline + 1];
   int64_t numbers_inline[kInline];
   size_t offsets_inline[kInline];
-  std::vector<int64_t> values_heap, sent_heap, numbers_heap;
-  std::vector<int> lengths_heap;
-  std::vector<size_t> offsets_heap;
+  struct HeapArrays {
+    std::vector<int64_t> values, sent, numbers;
+    std::vector<int> lengths;
+    std::vector<size_t> offsets;
+  };
+  std::unique_ptr<HeapArrays> heap;
   int64_t* values = values_inline;
   int* lengths = lengths_inline;
   int64_t* sent = sent_inline;
   int64_t* numbers = numbers_inline;
   size_t* offsets = offsets_inline;
   if (n > kInline) {
-    values_heap.resize(n + 1);
-    lengths_heap.resize(n + 1);
-    sent_heap.resize(n + 1);
-    numbers_heap.resize(n);
-    offsets_heap.resize(n);
-    values = values_heap.data();
-    lengths = lengths_heap.data();
-    sent = sent_heap.data();
-    numbers = numbers_heap.data();
-    offsets = offsets_heap.data();
+    heap = std::make_unique<HeapArrays>();
+    heap->values.resize(n + 1);
+    heap->lengths.resize(n + 1);
+    heap->sent.resize(n + 1);
+    heap->numbers.resize(n);
+    heap->offsets.resize(n);
+    values = heap->values.data();
+    lengths = heap->lengths.data();
+    sent = heap->sent.data();
+    numbers = heap->numbers.data();
+    offsets = heap->offsets.data();
   }
-  std::fill(values, values + n + 1, 0);
-  std::fill(lengths, lengths + n + 1, 0);
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
+  // The buffer is sized first, so that the copies stay where they were put.
   DepthScratch depth(*this);
   std::string& texts = depth.buffer();
-  texts.clear();
+  size_t text_bytes = 0;
+  bool answers = false;  // an argument that the application may write back
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
-    if (!IsTextKind(a.kind)) continue;
-    const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
-    offsets[i] = texts.size();
-    texts.append(t).push_back('\0');
-    if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+    if (IsTextKind(a.kind))
+      text_bytes += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
+    answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
   }
-  auto copy = [&](size_t i) {
-    const char* p = texts.data() + offsets[i];
-    return std::string_view(p, std::char_traits<char>::length(p));
-  };
+  if (texts.size() < text_bytes) texts.resize(text_bytes);
+  size_t used = 0;
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
+    lengths[i] = 0;
+    if (IsTextKind(a.kind)) {
+      const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+      char* copy = texts.data() + used;
+      if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+      copy[t.size()] = '\0';
+      offsets[i] = used;
+      values[i] = AddressOf(copy);
+      used += t.size() + 1;
+      if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
+      continue;
+    }
     switch (a.kind) {
-      case EventArg::Kind::kInt:
-        values[i] = a.number;
-        break;
       case EventArg::Kind::kIntRef:
         values[i] = *a.int_ref;
         break;
@@ -114,13 +140,17 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       case EventArg::Kind::kInt64Ref:
         values[i] = AddressOf(a.int64_ref);
         break;
-      case EventArg::Kind::kText:
-      case EventArg::Kind::kBytes:
-      case EventArg::Kind::kTextRef:
-        values[i] = AddressOf(texts.data() + offsets[i]);
+      default:  // kInt
+        values[i] = a.number;
         break;
     }
   }
+  values[n] = 0;
+  lengths[n] = 0;
+  auto copy = [&](size_t i) {
+    const char* p = texts.data() + offsets[i];
+    return std::string_view(p, std::char_traits<char>::length(p));
+  };
   std::copy(values, values + n + 1, sent);
   std::vector<const std::u16string*> sent_wide;
 
@@ -150,7 +180,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 
   int answer = CallBack(id, count, values, lengths);
   if (answer != ZK_EVENT_RETRY_WIDE) {
-    read_back(false);
+    if (answers) read_back(false);
     return answer;
   }
   if (destroy_requested_) return answer;

@@ -3,12 +3,14 @@
 // its context, event packing with the UTF-16 retry, the result caches, and the call scope
 // that defers destruction requested from inside an event.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/component_rows.h"
 #include "framework/engine_base.h"
@@ -19,16 +21,15 @@ namespace zentrik {
 
 class ComponentCore : public EventSink {
  public:
-  ComponentCore(zk_event_callback callback, void* context, std::span<const EventBinding> events)
-      : callback_(callback), context_(context), events_(events) {}
+  ComponentCore(zk_event_callback callback, void* context, std::span<const EventBinding> events);
   ~ComponentCore() override = default;
 
   virtual EngineBase& engine() = 0;
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
-  void EnterCall() override { ++depth_; }
-  void LeaveCall() override;
+  void EnterCall() final { ++depth_; }
+  void LeaveCall() final;
   bool Destroying() const override { return destroy_requested_; }
 
   // X_Destroy: frees now, or when the outermost running call returns.
@@ -57,8 +58,9 @@ class ComponentCore : public EventSink {
   class DepthScratch {
    public:
     explicit DepthScratch(ComponentCore& core) : core_(core) {
-      if (core_.scratch_.size() <= core_.delivery_depth_) core_.scratch_.emplace_back();
-      buffer_ = &core_.scratch_[core_.delivery_depth_++];
+      if (core_.scratch_.size() <= core_.delivery_depth_)
+        core_.scratch_.push_back(std::make_unique<std::string>());
+      buffer_ = core_.scratch_[core_.delivery_depth_++].get();
     }
     ~DepthScratch() { --core_.delivery_depth_; }
     DepthScratch(const DepthScratch&) = delete;
@@ -76,10 +78,13 @@ class ComponentCore : public EventSink {
   zk_event_callback callback_;
   void* context_;
   std::span<const EventBinding> events_;
+  // Event ids by meaning for the small meanings that most tables use; 0 where none is bound.
+  std::array<int, 64> small_meanings_{};
   int depth_ = 0;
   bool destroy_requested_ = false;
   std::unordered_map<int, Cache> property_caches_;
-  std::deque<std::string> scratch_;
+  // Held by pointer: a buffer stays where it is while deeper ones are added.
+  std::vector<std::unique_ptr<std::string>> scratch_;
   size_t delivery_depth_ = 0;
   std::unordered_map<int, std::deque<std::u16string>> wide_answers_;
   std::unordered_map<int, std::deque<std::string>> narrow_answers_;

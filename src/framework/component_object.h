@@ -108,8 +108,15 @@ int64_t GetProperty(zk_object* handle, int id, int index, int* length) {
   const Property<E>* row = object->FindProperty(form.id);
   if (!row || !row->get) return 0;
   try {
-    return object->Answer(form.id, row->kind, row->get(engine, index), form.wide || form.bytes,
-                          length);
+    const int64_t answer = object->Answer(form.id, row->kind, row->get(engine, index),
+                                          form.wide || form.bytes, length);
+    // Destroyed from an event of the getter: the answer lives in the object, which goes
+    // away as this call returns.
+    if (object->Destroying()) {
+      if (length) *length = 0;
+      return 0;
+    }
+    return answer;
   } catch (...) {
     return 0;
   }

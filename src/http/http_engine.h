@@ -246,6 +246,8 @@ class HttpEngine : public TcpClient {
   bool RequestHasLineBreak(std::string_view verb) const;
   bool MaySendAuthorization() const;
   bool FirstHandshakeLeg() const;
+  // Turns AcceptData on for the reply.
+  void AcceptReply();
   int WaitForResponse();
   void PrepareReply(std::string_view verb);
   void AbandonRequest();
@@ -282,6 +284,10 @@ class HttpEngine : public TcpClient {
   int AfterResponse(int wait_result);
   int RepeatForAuth(int action, bool proxy);
   int FollowRedirect(int action);
+  // A POST that a 303 (or a 302 with GetOn302Redirect) turns into a GET.
+  bool BecomesGet(int action, int code) const;
+  // Repeats the first leg of a handshake that held its body back, with the body.
+  int SendWithheldBody(int action);
 
   // Closes the connection without losing the error code and text.
   void CloseKeepingError();

@@ -2,6 +2,8 @@
 // on a finished reply (errors, authentication repeats and redirects).
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <utility>
 
 #include "framework/text/string_helpers.h"
 #include "http/http_engine.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr char kCannotCreateFile[] = "Can't open local file for writing.";
 constexpr char kCannotWriteFile[] = "Error writing to LocalFile.";
+constexpr char kCannotKeepBody[] = "Error appending to TransferredData.";
 constexpr int kRedirectSteps = 10;
 
 bool IsSuccess(int code) { return code >= 200 && code <= 299; }
@@ -95,7 +98,13 @@ void HttpEngine::KeepBody(std::string_view piece) {
     if (room <= 0) return;
     piece = piece.substr(0, static_cast<size_t>(std::min<int64_t>(room, piece.size())));
   }
-  transferred_data.append(piece);
+  // The body goes on arriving and being reported: the application hears that what it
+  // keeps is cut short, and TransferredData keeps what it held.
+  try {
+    transferred_data.append(piece);
+  } catch (const std::bad_alloc&) {
+    FireError(kOutOfMemory, kCannotKeepBody);
+  }
 }
 
 int HttpEngine::OnReplyBody(std::string_view piece) {
@@ -143,17 +152,10 @@ int HttpEngine::AfterResponse(int wait_result) {
   const http::ResponseHead& head = parser_.Head();
   if (head.status_line.empty()) return wait_result;
   const int code = head.status_code;
-  if (IsSuccess(code)) {
-    if (wait_result == 0 && body_withheld_) {
-      // No challenge came: the body that the first leg held back must still go out.
-      body_withheld_ = false;
-      auth_round = proxy_auth_round = 1;
-      current_action = 0;
-      return RunAction(action);
-    }
-    return wait_result;
-  }
-  body_withheld_ = false;
+  // No challenge came: the body that the first leg held back must still go out, before a
+  // redirect turns the request into a GET that would drop it.
+  const bool withheld = std::exchange(body_withheld_, false) && wait_result == 0;
+  if (IsSuccess(code)) return withheld ? SendWithheldBody(action) : wait_result;
   std::string text = "HTTP protocol error. " + std::to_string(code) + " " + head.description;
   if (!text.ends_with('.')) text.push_back('.');
   SetErrorText(text);
@@ -172,7 +174,21 @@ int HttpEngine::AfterResponse(int wait_result) {
   if (!verb_follows || code < 300 || code > 399 || code == 304 || code == 305 ||
       head.location.empty())
     return kHttpProtocolError;
+  if (withheld && BecomesGet(action, code)) return SendWithheldBody(action);
   return FollowRedirect(action);
+}
+
+bool HttpEngine::BecomesGet(int action, int code) const {
+  return action == kActionPost && (code == 303 || (code == 302 && get_on_302_redirect));
+}
+
+int HttpEngine::SendWithheldBody(int action) {
+  // The same request once more, now with its body; its own reply decides what follows.
+  auth_round = proxy_auth_round = 1;
+  // Notifications already queued for the old connection are handled first.
+  if (!DispatchQueued(kRedirectSteps)) return kInterrupted;
+  current_action = 0;
+  return RunAction(action);
 }
 
 int HttpEngine::RepeatForAuth(int action, bool proxy) {
@@ -220,8 +236,7 @@ int HttpEngine::FollowRedirect(int action) {
   for (int i = 0; i < kRedirectSteps && socket_open(); ++i)
     if (!WaitStep()) return kInterrupted;
   current_action = 0;
-  if (action == kActionPost && (code == 303 || (code == 302 && get_on_302_redirect)))
-    action = kActionGet;
+  if (BecomesGet(action, code)) action = kActionGet;
   return RunAction(action);
 }
 

@@ -104,6 +104,7 @@ int HttpEngine::StartAction(int code) {
   current_action = static_cast<uint8_t>(code);
   pending_action_ = code;
   started_only_ = false;
+  body_withheld_ = false;
   int result = 0;
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
@@ -137,8 +138,15 @@ void HttpEngine::AbandonRequest() {
 
 int HttpEngine::SendRequestWithoutBody(std::string_view verb) {
   if (const int rc = BuildAndSendRequest(verb, true); rc != 0) return rc;
-  ChangeAcceptData(true);
+  AcceptReply();
   return AfterResponse(WaitForResponse());
+}
+
+void HttpEngine::AcceptReply() {
+  // With AcceptData already on and nothing buffered, the system's own notification brings
+  // the reply; a posted one would only cost another round through the message queue.
+  if (accept_data() && receive_buffer().empty()) return;
+  ChangeAcceptData(true);
 }
 
 bool HttpEngine::FirstHandshakeLeg() const {
@@ -173,7 +181,7 @@ int HttpEngine::SendRequestWithBody(std::string_view verb) {
   std::string framing = chunked ? "Transfer-Encoding: chunked"
                                 : "Content-Length: " + std::to_string(request_body_length);
   framing.append("\r\n\r\n");
-  ChangeAcceptData(true);
+  AcceptReply();
   TraceSent(framing, -1);
   if (keep_copies) sent_headers.append(framing);
   if (const int rc = SendAll(framing, false, false); rc != 0) return rc;

@@ -88,6 +88,7 @@ int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
   try {
     reply_.append(bytes);
   } catch (const std::bad_alloc&) {
+    reply_lost_ = true;
     FireError(kOutOfMemory, "Out of memory in DataIn.");
   }
   if (line_complete) {
@@ -171,6 +172,7 @@ int TcpClient::SendAll(std::string_view bytes, bool progress, bool hooks) {
 int TcpClient::WaitForReply() {
   ActionScope action(*this);
   reply_.clear();
+  reply_lost_ = false;
   busy_ = true;
   ChangeAcceptData(true);
   // Data buffered without a notification is still read now and then.
@@ -182,7 +184,7 @@ int TcpClient::WaitForReply() {
       if (!in_receive()) RunReceive(ReceiveMode::kReadNotification);
       steps = 0;
     }
-    if (!busy_) return 0;
+    if (!busy_) return reply_lost_ ? Fail(kOutOfMemory, "Out of memory.") : 0;
     if (const int r = CheckReply(); r != 0) return r;
     if (firewall().negotiating() || !connected_flag()) return kInterrupted;
   }

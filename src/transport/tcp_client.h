@@ -135,6 +135,8 @@ class TcpClient : public TcpConnection {
 
  private:
   bool busy_ = false;
+  // A reply line that could not be kept: the wait for it ends with 200, not with what is left.
+  bool reply_lost_ = false;
   bool pause_after_reply_ = true;
   int connect_code_ = 0;
   int disconnect_code_ = 0;

@@ -49,7 +49,7 @@ int TcpConnection::Init() {
   linger_time_ = 0;
   keep_alive_ = false;
   keep_alive_time_ = keep_alive_interval_ = 0;
-  no_delay_ = owned_elsewhere_ = peer_close_deferred_ = read_posted_ = false;
+  no_delay_ = owned_elsewhere_ = peer_close_deferred_ = read_posted_ = read_missed_ = false;
   return buffer_.SetCapacity(kDefaultLineLength) ? 0 : kOutOfMemory;
 }
 
@@ -213,7 +213,10 @@ void TcpConnection::OnSocketMessage(unsigned event, int error, intptr_t lparam) 
   switch (event) {
     case platform::kFdRead:
       read_posted_ = false;
-      if (MayDeliver() && !in_receive_) RunReceive(ReceiveMode::kReadNotification);
+      if (in_receive_)
+        read_missed_ = true;
+      else if (MayDeliver())
+        RunReceive(ReceiveMode::kReadNotification);
       break;
     case platform::kFdWrite:
       OnReadyToSend();
@@ -304,6 +307,12 @@ void TcpConnection::RunReceive(ReceiveMode mode) {
   // An interrupt raised by a handler stops the delivery; once a wait step has taken it, the
   // lines still buffered must not wait for data that may never come.
   if (!interrupt_was_pending && interrupt_pending() && !buffer_.empty()) PostReadNotification();
+  // A notification that a handler's own wait dispatched during the loop may announce data
+  // that the loop did not read; the system sends no other until that data is read.
+  if (read_missed_) {
+    read_missed_ = false;
+    if (MayDeliver()) PostReadNotification();
+  }
   if (!close_pending_ || !socket_open()) return;
   close_pending_ = false;
   if (close_by_peer_) {
@@ -438,7 +447,7 @@ int TcpConnection::CloseSocket() {
   connected_ = connecting_ = false;
   accept_data_ = true;
   in_receive_ = false;
-  read_posted_ = false;
+  read_posted_ = read_missed_ = false;
   peer_close_deferred_ = false;
   return result;
 }

@@ -167,6 +167,7 @@ class TcpConnection : public SocketEngine {
   bool hold_orderly_close_ = false;
   bool peer_close_deferred_ = false;
   bool read_posted_ = false;
+  bool read_missed_ = false;  // a read notification came while the receive loop ran
   ReceiveBuffer buffer_;
 };
 

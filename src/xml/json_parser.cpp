@@ -2,7 +2,9 @@
 #include "xml/json_parser.h"
 
 #include <algorithm>
+#include <array>
 
+#include "framework/text/byte_scan.h"
 #include "framework/text/string_helpers.h"
 
 namespace zentrik::xml {
@@ -26,125 +28,38 @@ void JsonParser::SetExtraWhitespaceChars(std::string_view chars) {
   extra_whitespace_chars_.assign(chars.substr(0, chars.find('\0')));
   for (int c = 0; c < 256; ++c) {
     classes_[c] = (c != '"' && c != '\\' ? kStringByte : 0) |
-                  (IsNumberByte(static_cast<unsigned char>(c)) ? kNumberByte : 0);
+                  (IsNumberByte(static_cast<unsigned char>(c)) ? kNumberByte : 0) |
+                  (EndsScalar(static_cast<unsigned char>(c)) ? 0 : kLiteralByte);
   }
   for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) classes_[c] |= kWhitespaceByte;
   for (char c : extra_whitespace_chars_) classes_[static_cast<unsigned char>(c)] |= kWhitespaceByte;
-  // Whitespace ends a number even when it is a number byte.
+  // Whitespace ends a number or literal even when it is a number byte.
   for (auto& c : classes_) {
-    if (c & kWhitespaceByte) c &= ~kNumberByte;
+    if (c & kWhitespaceByte) c &= ~(kNumberByte | kLiteralByte);
   }
 }
 
 int JsonParser::FailMarkup() { return Fail(kJsonInvalidMarkup, "Invalid JSON markup."); }
 
-int JsonParser::Input(std::string_view text) {
-  while (!text.empty()) {
-    size_t run = BulkRun(text);
-    if (run > 0) {
-      std::string_view part = text.substr(0, run);
-      if (keep_text) kept_text_.append(part);
-      token_.append(part);
-      position_ += static_cast<uint32_t>(run);
-      text.remove_prefix(run);
-      continue;
-    }
-    if (int rc = PutByte(static_cast<unsigned char>(text[0]))) return rc;
-    text.remove_prefix(1);
-  }
-  return kJsonOk;
+// The byte class whose bytes the current state would only append to Token: string bytes up to a
+// quote or backslash, number bytes, literal letters, or pending whitespace; 0 when the state
+// takes bytes singly.
+inline uint8_t JsonParser::RunClass() const {
+  static constexpr auto kByState = [] {
+    std::array<uint8_t, kEnd + 1> classes{};
+    for (State s : {kTop, kMemberStart, kValueStart, kAfterKey, kAfterValue})
+      classes[s] = kWhitespaceByte;
+    classes[kKey] = classes[kStringValue] = kStringByte;
+    classes[kNumber] = kNumberByte;
+    classes[kLiteral] = kLiteralByte;
+    return classes;
+  }();
+  // Inside an escape, string bytes are counted one by one.
+  return escape_count_ == 0 || kByState[state_] != kStringByte ? kByState[state_] : 0;
 }
 
-// Length of the run at the start of `text` whose every byte the current state would only append
-// to Token: string bytes up to a quote or backslash, number bytes, or pending whitespace.
-size_t JsonParser::BulkRun(std::string_view text) {
-  uint8_t joins;
-  switch (state_) {
-    case kKey:
-    case kStringValue:
-      if (escape_count_ != 0) return 0;
-      joins = kStringByte;
-      break;
-    case kNumber:
-      joins = kNumberByte;
-      break;
-    case kMemberStart:
-    case kValueStart:
-      escape_count_ = 0;  // as the first byte would have done
-      [[fallthrough]];
-    case kTop:
-    case kAfterKey:
-    case kAfterValue:
-      joins = kWhitespaceByte;
-      break;
-    default:
-      return 0;
-  }
-  size_t n = 0;
-  while (n < text.size() && (classes_[static_cast<unsigned char>(text[n])] & joins) != 0) ++n;
-  return n;
-}
-
-int JsonParser::PutByte(unsigned char byte) {
-  if (keep_text) kept_text_.push_back(static_cast<char>(byte));
-  ++position_;
-  uint32_t generation = generation_;
-  bool again;
-  do {
-    again = false;
-    if (int rc = Step(byte, again)) return rc;
-    if (WasReset(generation)) return kJsonOk;
-  } while (again);
-  return kJsonOk;
-}
-
-// Reports pending whitespace; false when a handler reset the parser.
-bool JsonParser::ReportPending() {
-  uint32_t generation = generation_;
-  std::string pending;
-  pending.swap(token_);
-  OnIgnorableWhitespace(pending);
-  if (WasReset(generation)) return false;
-  if (token_.empty()) token_.swap(pending);
-  token_.clear();
-  return true;
-}
-
-int JsonParser::Step(unsigned char byte, bool& again) {
-  switch (state_) {
-    case kStart:
-      state_ = kTop;
-      if (byte == '(') {
-        parenthesized_ = 1;
-      } else {
-        again = true;
-      }
-      return kJsonOk;
-    case kKey:
-    case kStringValue:
-      return StepString(byte);
-    case kNumber:
-    case kLiteral:
-      return StepScalar(byte, again);
-    case kEnd:
-      if (byte == ')' && parenthesized_) {
-        parenthesized_ = 0;
-        return kJsonOk;
-      }
-      return IsWhitespace(byte) ? kJsonOk : FailMarkup();
-    default:
-      break;
-  }
-  if (state_ == kMemberStart || state_ == kValueStart) escape_count_ = 0;
-  if (IsWhitespace(byte)) {
-    token_.push_back(static_cast<char>(byte));
-    return kJsonOk;
-  }
-  if (!FlushPending()) return kJsonOk;
-  return state_ == kValueStart ? StepValueStart(byte, again) : StepStructure(byte, again);
-}
-
-int JsonParser::StepStructure(unsigned char byte, bool&) {
+// The steps come before the loop that feeds them, so that the whole machine is inlined into it.
+inline int JsonParser::StepStructure(unsigned char byte, bool&) {
   switch (state_) {
     case kTop:
       if (byte != '[' && byte != '{') return FailMarkup();
@@ -170,7 +85,7 @@ int JsonParser::StepStructure(unsigned char byte, bool&) {
   }
 }
 
-int JsonParser::StepValueStart(unsigned char byte, bool&) {
+inline int JsonParser::StepValueStart(unsigned char byte, bool&) {
   if (byte == '"') {
     token_.assign(1, '"');
     state_ = kStringValue;
@@ -191,7 +106,7 @@ int JsonParser::StepValueStart(unsigned char byte, bool&) {
 }
 
 // Counts down an escape inside a string; true when the byte was taken literally.
-bool JsonParser::TakeEscape(unsigned char byte) {
+inline bool JsonParser::TakeEscape(unsigned char byte) {
   if (escape_count_ == 0) return false;
   if (escape_first_ && byte == 'u') {
     escape_count_ = 4;
@@ -202,7 +117,7 @@ bool JsonParser::TakeEscape(unsigned char byte) {
   return true;
 }
 
-int JsonParser::StepString(unsigned char byte) {
+inline int JsonParser::StepString(unsigned char byte) {
   if (state_ == kStringValue) {
     token_.push_back(static_cast<char>(byte));
     if (TakeEscape(byte)) return kJsonOk;
@@ -238,7 +153,7 @@ int JsonParser::StepString(unsigned char byte) {
   return kJsonOk;
 }
 
-int JsonParser::StepScalar(unsigned char byte, bool& again) {
+inline int JsonParser::StepScalar(unsigned char byte, bool& again) {
   if (IsWhitespace(byte) || EndsScalar(byte)) {
     if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") && !EqualsNoCase(token_, "FALSE") &&
         !EqualsNoCase(token_, "null")) {
@@ -256,6 +171,105 @@ int JsonParser::StepScalar(unsigned char byte, bool& again) {
   }
   token_.push_back(static_cast<char>(byte));
   return kJsonOk;
+}
+
+inline int JsonParser::Step(unsigned char byte, bool& again) {
+  switch (state_) {
+    case kStart:
+      state_ = kTop;
+      if (byte == '(') {
+        parenthesized_ = 1;
+      } else {
+        again = true;
+      }
+      return kJsonOk;
+    case kKey:
+    case kStringValue:
+      return StepString(byte);
+    case kNumber:
+    case kLiteral:
+      return StepScalar(byte, again);
+    case kEnd:
+      if (byte == ')' && parenthesized_) {
+        parenthesized_ = 0;
+        return kJsonOk;
+      }
+      return IsWhitespace(byte) ? kJsonOk : FailMarkup();
+    default:
+      break;
+  }
+  if (state_ == kMemberStart || state_ == kValueStart) escape_count_ = 0;
+  if (IsWhitespace(byte)) {
+    token_.push_back(static_cast<char>(byte));
+    return kJsonOk;
+  }
+  if (!FlushPending()) return kJsonOk;
+  return state_ == kValueStart ? StepValueStart(byte, again) : StepStructure(byte, again);
+}
+
+inline int JsonParser::TakeByte(unsigned char byte) {
+  if (keep_text) kept_text_.push_back(static_cast<char>(byte));
+  ++position_;
+  uint32_t generation = generation_;
+  bool again;
+  do {
+    again = false;
+    if (int rc = Step(byte, again)) return rc;
+    if (WasReset(generation)) return kJsonOk;
+  } while (again);
+  return kJsonOk;
+}
+
+// One byte is a run of one: the same effects, and one way through the state machine.
+int JsonParser::PutByte(unsigned char byte) {
+  const char c = static_cast<char>(byte);
+  return Input(std::string_view(&c, 1));
+}
+
+int JsonParser::Input(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    // Bytes that only join Token are taken in one step; the byte that ends the run cannot join
+    // it, so it goes the byte-by-byte way at once.
+    if (uint8_t joins = RunClass()) {
+      const char* run_end = p;
+      const char* stop = end;
+      if (joins == kLiteralByte) {
+        // A literal takes five bytes at most; the one after them is refused byte by byte.
+        size_t room = 5 - std::min<size_t>(token_.size(), 5);
+        stop = p + std::min(room, static_cast<size_t>(end - p));
+      }
+      if (joins == kStringByte) {
+        run_end += FindStopByte(p, static_cast<size_t>(end - p), '"', '\\', '"', false);
+      } else {
+        while (run_end != stop && (classes_[static_cast<unsigned char>(*run_end)] & joins) != 0)
+          ++run_end;
+      }
+      if (run_end != p) {
+        std::string_view part(p, static_cast<size_t>(run_end - p));
+        if (keep_text) kept_text_.append(part);
+        token_.append(part);
+        position_ += static_cast<uint32_t>(part.size());
+        p = run_end;
+        if (p == end) break;
+      }
+    }
+    if (int rc = TakeByte(static_cast<unsigned char>(*p++))) return rc;
+  }
+  return kJsonOk;
+}
+
+// Reports pending whitespace; false when a handler reset the parser.
+bool JsonParser::ReportPending() {
+  uint32_t generation = generation_;
+  std::string pending;
+  pending.swap(token_);
+  OnIgnorableWhitespace(pending);
+  if (WasReset(generation)) return false;
+  if (token_.empty()) token_.swap(pending);
+  token_.clear();
+  return true;
 }
 
 }  // namespace zentrik::xml

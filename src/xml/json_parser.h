@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,7 +91,8 @@ class JsonParser : public EngineBase {
   int StepScalar(unsigned char byte, bool& again);
   int FailMarkup();
   bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceByte) != 0; }
-  size_t BulkRun(std::string_view text);
+  uint8_t RunClass() const;
+  int TakeByte(unsigned char byte);
   bool TakeEscape(unsigned char byte);
   bool FlushPending() { return token_.empty() || ReportPending(); }
   bool ReportPending();
@@ -128,7 +128,7 @@ class JsonParser : public EngineBase {
   bool path_from_node_ = true;
   std::string sub_tree_text_;
   // Node 0 is a placeholder so that 0 can mean "none".
-  std::deque<JsonNode> nodes_;  // grows in blocks, without the doubling slack of a vector
+  JsonNodeTable nodes_;
   // Texts of names and values: a variable-length size, then the bytes.
   std::string texts_;
   // Last child of every open node, innermost last; the tree is only ever appended at the top.
@@ -144,7 +144,8 @@ class JsonParser : public EngineBase {
   // Byte classes: what a byte can join in one step.
   static constexpr uint8_t kWhitespaceByte = 1;
   static constexpr uint8_t kNumberByte = 2;
-  static constexpr uint8_t kStringByte = 4;  // neither a quote nor a backslash
+  static constexpr uint8_t kStringByte = 4;   // neither a quote nor a backslash
+  static constexpr uint8_t kLiteralByte = 8;  // neither whitespace nor a scalar's terminator
   uint8_t classes_[256] = {};
 };
 

@@ -13,7 +13,7 @@ void JsonParser::Reset() {
   SetExtraWhitespaceChars({});
   path_text_.clear();
   sub_tree_text_.clear();
-  nodes_.assign(1, JsonNode{});
+  nodes_.ResetToPlaceholder();
   texts_.assign(1, '\0');
   open_last_child_.clear();
   index_labels_.clear();
@@ -55,11 +55,10 @@ std::string_view JsonParser::TextAt(uint32_t offset) const {
 }
 
 uint32_t JsonParser::AddNode() {
-  uint32_t node = static_cast<uint32_t>(nodes_.size());
-  JsonNode fresh;
+  uint32_t node = nodes_.size();
+  JsonNode& fresh = nodes_.emplace_back();
   fresh.parent = current_;
   fresh.start = position_;
-  nodes_.push_back(fresh);
   uint32_t prev = open_last_child_.back();
   if (prev != 0) {
     nodes_[prev].next = node;
@@ -98,8 +97,8 @@ bool JsonParser::PushContainer(bool push, Container type) {
   if (!root_started_) {
     root_started_ = true;
     if (build_tree) {
-      nodes_.push_back(JsonNode{});
-      root_ = current_ = static_cast<uint32_t>(nodes_.size() - 1);
+      nodes_.emplace_back();
+      root_ = current_ = nodes_.size() - 1;
       nodes_[root_].name = StoreText("json");
       nodes_[root_].start = position_ - 1;  // the root's text starts at its opening bracket
       open_last_child_.assign(1, 0);

@@ -14,77 +14,10 @@ int XmlPushParser::Input(std::string_view text) {
   return PutBytes(text.substr(0, text.find('\0')));  // a C text ends at its first NUL
 }
 
-size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
-  if (hook_wanted_) return 0;
-  bool utf8 = encoding_ == XmlEncoding::kUtf8;
-  if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
-  switch (state_) {
-    case kText:
-    case kAfterTag:
-    case kSectionContent:
-      target = &text_;
-      break;
-    case kEntityInText:
-    case kEntityInUnquoted:
-    case kEntityInSingle:
-    case kEntityInDouble:
-      target = &entity_name_;
-      break;
-    case kInStartTag:
-    case kAfterAttrName:
-    case kAfterEquals:
-    case kAfterEndTagName:
-      target = nullptr;
-      break;
-    case kEndTagName:
-      // Its first byte decides between a name and text.
-      if (token_.empty()) return 0;
-      target = &token_;
-      break;
-    default:
-      target = &token_;
-      break;
-  }
-  // A Shift_JIS lead byte in text protects the byte after it.
-  bool lead_bytes = state_ == kText && !utf8 && settings_.charset_mode == 1;
-  const uint32_t bit = 1u << state_;
-  size_t n = 0;
-  for (; n < bytes.size(); ++n) {
-    unsigned char c = static_cast<unsigned char>(bytes[n]);
-    if ((run_masks_[c] & bit) == 0 || (utf8 && c >= 0x80)) break;
-    if (lead_bytes && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF))) break;
-  }
-  return n;
-}
-
 // The sink is asked at every feeding call, so that an engine derived from its sink's class,
 // whose answer is not yet known while the base is constructed, still gets the hook.
 void XmlPushParser::AskSinkForHook() {
   hook_wanted_ = sink_ != nullptr && sink_->WantsCharacterHook();
-}
-
-int XmlPushParser::PutBytes(std::string_view bytes) {
-  AskSinkForHook();
-  while (!bytes.empty()) {
-    // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
-    std::string* target = nullptr;
-    size_t run = BulkRun(bytes, target);
-    if (run >= 2) {
-      std::string_view part = bytes.substr(0, run);
-      if (target != nullptr) target->append(part);
-      if (settings_.keep_original_text) kept_text_.append(part);
-      position_ += static_cast<uint32_t>(run);
-      prev_char2_ = static_cast<unsigned char>(part[run - 2]);
-      prev_char_ = static_cast<unsigned char>(part[run - 1]);
-      decode_count_ = 0;
-      decode_value_ = 0;
-      bytes.remove_prefix(run);
-      continue;
-    }
-    if (int rc = DecodeByte(static_cast<unsigned char>(bytes[0]))) return rc;
-    bytes.remove_prefix(1);
-  }
-  return kXmlOk;
 }
 
 int XmlPushParser::PutByte(unsigned char byte) {
@@ -177,17 +110,6 @@ int XmlPushParser::PutChar(uint32_t code_point) {
     if (WasReset(generation)) return kXmlOk;
   }
   return kXmlOk;
-}
-
-int XmlPushParser::PutDecodedByte(unsigned char byte) {
-  if (hook_wanted_) {
-    uint32_t generation = generation_;
-    if (int rc = sink_->CharacterHook(byte)) return rc;
-    if (WasReset(generation)) return kXmlOk;
-  }
-  if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
-  ++position_;
-  return Tokenize(byte);
 }
 
 }  // namespace zentrik::xml

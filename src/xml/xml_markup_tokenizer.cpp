@@ -14,7 +14,7 @@ bool DropSuffix(std::string& text, std::string_view suffix) {
 
 }  // namespace
 
-int XmlPushParser::TokenizeMarkup(unsigned char byte, bool&) {
+int XmlPushParser::TokenizeMarkup(unsigned char byte) {
   char c = static_cast<char>(byte);
   switch (state_) {
     case kProcessingInstruction:

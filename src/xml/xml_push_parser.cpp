@@ -1,5 +1,7 @@
 #include "xml/xml_push_parser.h"
 
+#include <algorithm>
+
 #include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 
@@ -117,20 +119,27 @@ void XmlPushParser::BuildClasses() {
 }
 
 // For each state, the bytes that the tokenizer would only append to the state's buffer (or
-// skip), leaving the state as it is; every other byte takes the byte-by-byte path.
+// skip), leaving the state as it is; every other byte takes the byte-by-byte path. The states
+// whose runs end only at a few fixed bytes also keep those bytes, for a quicker scan.
 void XmlPushParser::BuildRunMasks() {
   run_masks_.fill(0);
+  stop_states_ = 0;
   auto allow = [this](State state, auto joins) {
     for (int c = 0; c < 256; ++c) {
       if (joins(static_cast<unsigned char>(c))) run_masks_[c] |= 1u << state;
     }
   };
+  auto stops = [&](State state, std::string_view bytes) {
+    allow(state,
+          [bytes](unsigned char c) { return bytes.find(static_cast<char>(c)) == bytes.npos; });
+    if (bytes.size() > run_stops_[state].size()) return;
+    run_stops_[state].fill(bytes[0]);
+    std::copy(bytes.begin(), bytes.end(), run_stops_[state].begin());
+    stop_states_ |= 1u << state;
+  };
   auto space = [this](unsigned char c) { return IsWhitespace(c); };
   auto name = [this](unsigned char c) { return IsNameChar(c); };
-  auto none_of = [](std::string_view stops) {
-    return [stops](unsigned char c) { return stops.find(static_cast<char>(c)) == stops.npos; };
-  };
-  allow(kText, none_of("<&\n"));
+  stops(kText, "<&\n");
   allow(kAfterTag, space);
   allow(kTagName, name);
   allow(kEndTagName, name);
@@ -142,19 +151,19 @@ void XmlPushParser::BuildRunMasks() {
         [this](unsigned char c) { return !IsWhitespace(c) && c != '=' && c != '/' && c != '>'; });
   allow(kUnquotedValue,
         [this](unsigned char c) { return !IsWhitespace(c) && c != '&' && c != '>'; });
-  allow(kSingleQuotedValue, none_of("'&"));
-  allow(kDoubleQuotedValue, none_of("\"&"));
+  stops(kSingleQuotedValue, "'&");
+  stops(kDoubleQuotedValue, "\"&");
   for (State s : {kEntityInText, kEntityInUnquoted, kEntityInSingle, kEntityInDouble}) {
     allow(s, [this](unsigned char c) { return IsEntityChar(c); });
   }
-  allow(kCommentBody, none_of("-"));
-  allow(kProcessingInstruction, none_of(">"));
-  allow(kHtmlCommentDash, none_of(">"));
-  allow(kSectionContent, none_of(">"));
-  allow(kDeclaration, none_of(">[\"'"));
-  allow(kDeclSingleQuoted, none_of("'"));
-  allow(kDeclDoubleQuoted, none_of("\""));
-  allow(kDeclSubset, none_of("]"));
+  stops(kCommentBody, "-");
+  stops(kProcessingInstruction, ">");
+  stops(kHtmlCommentDash, ">");
+  stops(kSectionContent, ">");
+  stops(kDeclaration, ">[\"'");
+  stops(kDeclSingleQuoted, "'");
+  stops(kDeclDoubleQuoted, "\"");
+  stops(kDeclSubset, "]");
 }
 
 int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_view& span) {

@@ -161,7 +161,7 @@ class XmlPushParser {
   int TokenizeAttribute(unsigned char byte, bool& again);
   int TokenizeEntity(unsigned char byte, bool& again);
   int TokenizeEndTag(unsigned char byte, bool& again);
-  int TokenizeMarkup(unsigned char byte, bool& again);
+  int TokenizeMarkup(unsigned char byte);
   int EndOfStartTag();
 
   // Text reporting and markup reports.
@@ -257,6 +257,9 @@ class XmlPushParser {
   std::array<uint8_t, 256> classes_{};
   // Bit s of a byte's mask: in state s the byte only joins the state's buffer (see BulkRun).
   std::array<uint32_t, 256> run_masks_{};
+  // Bit s: the runs of state s end only at the bytes in run_stops_[s] (repeated to fill it).
+  uint32_t stop_states_ = 0;
+  std::array<std::array<char, 3>, 32> run_stops_{};
 };
 
 }  // namespace zentrik::xml

@@ -1,4 +1,8 @@
-// The tokenizer state machine: one call per decoded byte, with no lookahead.
+// The tokenizer state machine: one call per decoded byte, with no lookahead. The states' steps
+// come before the feeding loop, so that the machine is inlined into it.
+#include <array>
+
+#include "framework/text/byte_scan.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
 
@@ -12,55 +16,7 @@ bool IsShiftJisLead(unsigned char c) {
 
 }  // namespace
 
-int XmlPushParser::Tokenize(unsigned char byte) {
-  uint32_t generation = generation_;
-  bool again;
-  do {
-    again = false;
-    int rc;
-    switch (state_) {
-      case kText:
-      case kAfterLt:
-      case kAfterTag:
-      case kDoubleByteTrail:
-        rc = TokenizeText(byte, again);
-        break;
-      case kTagName:
-      case kInStartTag:
-      case kAttrName:
-      case kAfterAttrName:
-        rc = TokenizeTag(byte, again);
-        break;
-      case kAfterEquals:
-      case kUnquotedValue:
-      case kSingleQuotedValue:
-      case kDoubleQuotedValue:
-        rc = TokenizeAttribute(byte, again);
-        break;
-      case kEntityInText:
-      case kEntityInUnquoted:
-      case kEntityInSingle:
-      case kEntityInDouble:
-        rc = TokenizeEntity(byte, again);
-        break;
-      case kEndTagName:
-      case kAfterEndTagName:
-      case kEndTagRest:
-        rc = TokenizeEndTag(byte, again);
-        break;
-      default:
-        rc = TokenizeMarkup(byte, again);
-        break;
-    }
-    if (rc != 0) return rc;
-    if (WasReset(generation)) return kXmlOk;  // a handler reset the parser: drop the rest
-  } while (again);
-  prev_char2_ = prev_char_;
-  prev_char_ = byte;
-  return kXmlOk;
-}
-
-int XmlPushParser::TokenizeText(unsigned char byte, bool& again) {
+inline int XmlPushParser::TokenizeText(unsigned char byte, bool& again) {
   char c = static_cast<char>(byte);
   switch (state_) {
     case kText:
@@ -111,12 +67,12 @@ int XmlPushParser::TokenizeText(unsigned char byte, bool& again) {
   }
 }
 
-int XmlPushParser::EndOfStartTag() {
+inline int XmlPushParser::EndOfStartTag() {
   state_ = kAfterTag;
   return prev_char_ == '/' ? EmptyElement() : StartElement(false);
 }
 
-int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
+inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
   char c = static_cast<char>(byte);
   switch (state_) {
     case kTagName:
@@ -176,7 +132,7 @@ int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
   }
 }
 
-int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
+inline int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
   char c = static_cast<char>(byte);
   State entity_state = state_ == kSingleQuotedValue   ? kEntityInSingle
                        : state_ == kDoubleQuotedValue ? kEntityInDouble
@@ -225,7 +181,7 @@ int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
   }
 }
 
-int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
+inline int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
   if (IsEntityChar(byte)) {
     entity_name_.push_back(static_cast<char>(byte));
     return kXmlOk;
@@ -256,7 +212,7 @@ int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
   return kXmlOk;
 }
 
-int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
+inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
   switch (state_) {
     case kEndTagName:
       if (token_.empty() && !IsNameStart(byte)) {
@@ -286,6 +242,143 @@ int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
       if (byte == '>') state_ = kText;
       return kXmlOk;
   }
+}
+
+inline int XmlPushParser::Tokenize(unsigned char byte) {
+  uint32_t generation = generation_;
+  bool again;
+  do {
+    again = false;
+    int rc;
+    switch (state_) {
+      case kText:
+      case kAfterLt:
+      case kAfterTag:
+      case kDoubleByteTrail:
+        rc = TokenizeText(byte, again);
+        break;
+      case kTagName:
+      case kInStartTag:
+      case kAttrName:
+      case kAfterAttrName:
+        rc = TokenizeTag(byte, again);
+        break;
+      case kAfterEquals:
+      case kUnquotedValue:
+      case kSingleQuotedValue:
+      case kDoubleQuotedValue:
+        rc = TokenizeAttribute(byte, again);
+        break;
+      case kEntityInText:
+      case kEntityInUnquoted:
+      case kEntityInSingle:
+      case kEntityInDouble:
+        rc = TokenizeEntity(byte, again);
+        break;
+      case kEndTagName:
+      case kAfterEndTagName:
+      case kEndTagRest:
+        rc = TokenizeEndTag(byte, again);
+        break;
+      default:
+        rc = TokenizeMarkup(byte);
+        break;
+    }
+    if (rc != 0) return rc;
+    if (WasReset(generation)) return kXmlOk;  // a handler reset the parser: drop the rest
+  } while (again);
+  prev_char2_ = prev_char_;
+  prev_char_ = byte;
+  return kXmlOk;
+}
+
+size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
+  if (hook_wanted_) return 0;
+  bool utf8 = encoding_ == XmlEncoding::kUtf8;
+  if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
+  // The buffer that each state's run joins.
+  enum RunTarget : uint8_t { kSkip, kTextBuffer, kEntityName, kToken };
+  static constexpr auto kTargets = [] {
+    std::array<RunTarget, 32> targets{};
+    targets.fill(kToken);
+    for (State s : {kText, kAfterTag, kSectionContent}) targets[s] = kTextBuffer;
+    for (State s : {kEntityInText, kEntityInUnquoted, kEntityInSingle, kEntityInDouble})
+      targets[s] = kEntityName;
+    for (State s : {kInStartTag, kAfterAttrName, kAfterEquals, kAfterEndTagName})
+      targets[s] = kSkip;
+    return targets;
+  }();
+  std::string* const buffers[] = {nullptr, &text_, &entity_name_, &token_};
+  target = buffers[kTargets[state_]];
+  // The first byte of an end tag's name decides between a name and text.
+  if (state_ == kEndTagName && token_.empty()) return 0;
+  // A Shift_JIS lead byte in text protects the byte after it.
+  bool lead_bytes = state_ == kText && !utf8 && settings_.charset_mode == 1;
+  const uint32_t bit = 1u << state_;
+  if ((stop_states_ & bit) != 0 && !lead_bytes) {
+    const std::array<char, 3>& stops = run_stops_[state_];
+    return FindStopByte(bytes.data(), bytes.size(), stops[0], stops[1], stops[2], utf8);
+  }
+  size_t n = 0;
+  for (; n < bytes.size(); ++n) {
+    unsigned char c = static_cast<unsigned char>(bytes[n]);
+    if ((run_masks_[c] & bit) == 0 || (utf8 && c >= 0x80)) break;
+    if (lead_bytes && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF))) break;
+  }
+  return n;
+}
+
+int XmlPushParser::PutBytes(std::string_view bytes) {
+  AskSinkForHook();
+  while (!bytes.empty()) {
+    // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
+    // A run is worth it from two bytes on; the byte after it cannot join it.
+    const uint32_t bit = 1u << state_;
+    if (bytes.size() >= 2 && (run_masks_[static_cast<unsigned char>(bytes[0])] &
+                              run_masks_[static_cast<unsigned char>(bytes[1])] & bit) != 0) {
+      std::string* target = nullptr;
+      size_t run = BulkRun(bytes, target);
+      if (run >= 2) {
+        std::string_view part = bytes.substr(0, run);
+        if (target != nullptr) target->append(part);
+        if (settings_.keep_original_text) kept_text_.append(part);
+        position_ += static_cast<uint32_t>(run);
+        prev_char2_ = static_cast<unsigned char>(part[run - 2]);
+        prev_char_ = static_cast<unsigned char>(part[run - 1]);
+        decode_count_ = 0;
+        decode_value_ = 0;
+        bytes.remove_prefix(run);
+        if (bytes.empty()) break;
+      }
+    }
+    auto byte = static_cast<unsigned char>(bytes[0]);
+    bytes.remove_prefix(1);
+    // An 8-bit byte, or a UTF-8 one below 0x80, is its own character: straight to the tokenizer.
+    bool utf8 = encoding_ == XmlEncoding::kUtf8;
+    if (!hook_wanted_ && (encoding_ == XmlEncoding::kEightBit || (utf8 && byte < 0x80))) {
+      if (utf8) {
+        decode_count_ = 0;
+        decode_value_ = 0;
+      }
+      if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+      ++position_;
+      if (int rc = Tokenize(byte)) return rc;
+      continue;
+    }
+    if (int rc = DecodeByte(byte)) return rc;
+  }
+  return kXmlOk;
+}
+
+int XmlPushParser::PutDecodedByte(unsigned char byte) {
+  if (hook_wanted_) {
+    uint32_t generation = generation_;
+    if (int rc = sink_->CharacterHook(byte)) return rc;
+    if (WasReset(generation)) return kXmlOk;
+  }
+  if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+  ++position_;
+  return Tokenize(byte);
 }
 
 }  // namespace zentrik::xml

@@ -328,5 +328,32 @@ TEST_F(RssTest, RefusesADocumentThatIsNoOpml) {
   EXPECT_EQ(client.LastError(), "Missing OPML root element.");
 }
 
+TEST_F(RssTest, TheVersionAttributeAndRepeatedElements) {
+  struct Case {
+    const char* root;
+    int version;
+  } cases[] = {{"<rss version=\"0.91\">", 1},
+               {"<rss version=\"0.92\">", 2},
+               {"<rss>", 0},
+               {"<rss version=\"1.0\">", 3},
+               {"<rss version=\"2.0\">", 3}};
+  for (const auto& c : cases) {
+    // A repeated channel element keeps the last, a repeated item element the first; an image
+    // given as attributes fills nothing.
+    ASSERT_EQ(SetData(std::string(c.root) +
+                      "<channel><title>A</title><title>B</title><image url=\"u\"/>"
+                      "<item><title>A</title><title>B</title></item></channel></rss>"),
+              0)
+        << c.root << client.LastError();
+    EXPECT_EQ(client.GetInt(ZK_RSS_PROP_RSS_VERSION), c.version) << c.root;
+    EXPECT_EQ(client.GetText(ZK_RSS_PROP_CHANNEL_TITLE), "B");
+    EXPECT_EQ(client.GetText(ZK_RSS_PROP_CHANNEL_IMAGE_URL), "");
+    EXPECT_EQ(calls.Get(ZK_RSS_PROP_ITEM_TITLE, 0), "A");
+  }
+  EXPECT_EQ(SetData(""), 0);
+  EXPECT_EQ(client.GetInt(ZK_RSS_PROP_RSS_VERSION), 3);
+  EXPECT_EQ(client.GetInt(ZK_RSS_PROP_ITEM_COUNT), 0);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -458,6 +458,50 @@ TEST_F(HttpTest, AWithheldBodyGoesOutWhenNoChallengeComes) {
   EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
 }
 
+// A redirect that turns the first leg into a GET would drop the withheld body: the POST goes
+// once more with it, and the redirect of that reply is followed. Closed and kept connections.
+TEST_F(HttpTest, AWithheldBodyGoesOutBeforeARedirectMakesItAGet) {
+  struct Case {
+    const char* status;
+    bool keep_alive;
+    std::string redirect_body;
+  };
+  for (const Case& c : {Case{"303 See Other", false, "moved"}, Case{"302 Found", true, ""}}) {
+    SCOPED_TRACE(c.status);
+    ScriptedPeer server;
+    requests_.clear();
+    const std::string redirect = Reply(c.status, "Location: /b\r\n", c.redirect_body);
+    server.Do(Capture()).Send(redirect);
+    if (!c.keep_alive) server.Close().Accept();
+    server.Do(Capture(4)).Send(redirect);
+    if (!c.keep_alive) server.Close().Accept();
+    server.Do(Capture()).Send(Reply("200 OK", "", "done"));
+    if (c.keep_alive)
+      server.ExpectClose();
+    else
+      server.Close();
+    server.Start();
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
+    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    Config(c.keep_alive ? "KeepAlive=true" : "KeepAlive=false");
+    Config("GetOn302Redirect=true");
+    client.events().clear();
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
+    EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_TRUE(requests_[0].starts_with("POST /a ")) << requests_[0];
+    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
+    EXPECT_TRUE(requests_[1].starts_with("POST /a ")) << requests_[1];
+    EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
+    EXPECT_TRUE(requests_[2].starts_with("GET /b ")) << requests_[2];
+  }
+}
+
 TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
   Config("KeepAlive=true");
   std::string second, third;
@@ -647,6 +691,80 @@ TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "async");
   EXPECT_EQ(peer.Finish(), "");
   EXPECT_EQ(requests_.at(0), GetHead("/nb"));
+}
+
+TEST_F(HttpTest, ResetEmptiesTheRequestAndKeepsTheSessionSettings) {
+  client.SetText(ZK_HTTP_PROP_URL, "http://u:p@h.example:81/x");
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "proxy");
+  client.SetText(ZK_HTTP_PROP_RANGE, "0-1");
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "X: 1");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "pd");
+  Config("UserAgent=ua");
+  int64_t values[2] = {reinterpret_cast<intptr_t>("app"), reinterpret_cast<intptr_t>("v")};
+  int lengths[2] = {0, 0};
+  HTTP_Do(client.object(), ZK_HTTP_METHOD_ADD_COOKIE, 2, values, lengths);
+  ASSERT_EQ(client.GetText(ZK_HTTP_PROP_USER), "u");
+  EXPECT_EQ(client.Call(ZK_HTTP_METHOD_RESET), 0);
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_PROXY_SERVER), "proxy");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_RANGE), "0-1");
+  EXPECT_EQ(Config("UserAgent"), "ua");
+  for (int id :
+       {ZK_HTTP_PROP_URL, ZK_HTTP_PROP_USER, ZK_HTTP_PROP_PASSWORD, ZK_HTTP_PROP_OTHER_HEADERS})
+    EXPECT_EQ(client.GetText(id), "") << id;
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_POST_DATA), "");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_URL_PORT), 80);
+  // The application's cookies go too.
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+}
+
+TEST_F(HttpTest, ServerCookiesLastAsLongAsTheHostAndPort) {
+  client.SetText(ZK_HTTP_PROP_URL, "http://h.example/");
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  // The same host in other letters keeps them, by URLServer and by URL alike.
+  client.SetText(ZK_HTTP_PROP_URL_SERVER, "H.EXAMPLE");
+  client.SetText(ZK_HTTP_PROP_URL, "http://H.example/");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 2);
+  client.SetText(ZK_HTTP_PROP_URL, "http://h.example:81/");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+  // A path alone keeps the host and goes back to the default port.
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  client.SetText(ZK_HTTP_PROP_URL, "/y");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL_SERVER), "h.example");
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_URL_PATH), "/y");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_URL_PORT), 80);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+  client.SetInt(ZK_HTTP_PROP_COOKIE_COUNT, 2);
+  Config("DontClearCookiesOnUrlChange=true");
+  client.SetText(ZK_HTTP_PROP_URL_SERVER, "other.example");
+  client.SetInt(ZK_HTTP_PROP_URL_PORT, 82);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 2);
+  Config("DontClearCookiesOnUrlChange=false");
+  client.SetInt(ZK_HTTP_PROP_URL_PORT, 83);
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 0);
+}
+
+TEST_F(HttpTest, OtherHeadersMayNameTheHostAndAVerbMayDropTheBody) {
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) peer.Accept();
+    peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  }
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "Host: h\r\n");
+  ASSERT_EQ(Get("/1"), 0) << client.LastError();
+  // Only the exact "Host:" counts.
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "host: h");
+  ASSERT_EQ(Get("/2"), 0) << client.LastError();
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "OPTIONS");
+  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+  ASSERT_EQ(Get("/3"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 3u);
+  EXPECT_EQ(requests_[0].find(Host()), std::string::npos) << requests_[0];
+  EXPECT_NE(requests_[0].find("\r\nHost: h\r\n"), std::string::npos) << requests_[0];
+  EXPECT_NE(requests_[1].find(Host()), std::string::npos) << requests_[1];
+  EXPECT_NE(requests_[1].find("\r\nhost: h\r\n\r\n"), std::string::npos) << requests_[1];
+  EXPECT_EQ(requests_[2], GetHead("/3").replace(0, 3, "OPTIONS"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Rexec against a real shell behind a rexec front: standard output on the connection,
-// standard error on the connection back to the client.
+// Rexec and Rshell against the system's own rexec and rsh servers and a real shell: standard
+// output on the connection, standard error on the connection back to the client, standard
+// input from the client, and the servers' refusals.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,30 +9,83 @@
 #include "support/component_harness.h"
 #include "support/remote_shell_events.h"
 #include "zentrik/rexec.h"
+#include "zentrik/rshell.h"
 
 namespace zentrik::test {
 namespace {
 
-TEST(RexecInterop, OutputAndStandardErrorArriveApart) {
-  const char* port = std::getenv("ZENTRIK_INTEROP_RCP_PORT");
-  ASSERT_NE(port, nullptr) << "run through scripts/interop";
-  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
-  client.SetText(ZK_REXEC_PROP_REMOTE_HOST, "127.0.0.1");
-  client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(port));
-  client.SetText(ZK_REXEC_PROP_REMOTE_USER, "nobody");
-  ASSERT_EQ(client.CallText(ZK_REXEC_METHOD_EXECUTE, "echo one; echo two; echo oops >&2"), 0)
-      << client.LastError();
-  // Both streams end: the connection closes and standard error sends its end marker.
-  ASSERT_TRUE(client.PumpUntil(
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Pumps until the command has ended (Rexec and Rshell number their events and methods
+// alike): one more Disconnected event than `ended` and, when standard error was offered, its
+// end marker.
+bool WaitForEnd(ComponentHarness& client, int ended, bool with_stderr) {
+  return client.PumpUntil(
       [&] {
         const Event* last = client.Last(ZK_REXEC_EVENT_STDERR);
-        return client.Count(ZK_REXEC_EVENT_DISCONNECTED) > 0 && last &&
-               last->Text(0) == std::string(1, '\0');
+        return client.Count(ZK_REXEC_EVENT_DISCONNECTED) > ended &&
+               (!with_stderr || (last && last->Text(0) == std::string(1, '\0')));
       },
-      [&] { client.Call(ZK_REXEC_METHOD_DO_EVENTS); }, 5000));
+      [&] { client.Call(ZK_REXEC_METHOD_DO_EVENTS); }, 10000);
+}
+
+TEST(RexecInterop, RunsForTheRightPasswordOnly) {
+  const std::string port = Env("ZENTRIK_INTEROP_REXEC_PORT");
+  ASSERT_FALSE(port.empty()) << "run through scripts/interop";
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
+  client.SetText(ZK_REXEC_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(port.c_str()));
+  client.SetText(ZK_REXEC_PROP_REMOTE_USER, Env("ZENTRIK_INTEROP_RSH_USER"));
+  client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, Env("ZENTRIK_INTEROP_RSH_PASSWORD"));
+  ASSERT_EQ(client.CallText(ZK_REXEC_METHOD_EXECUTE, "echo one; echo two; echo oops >&2"), 0)
+      << client.LastError();
+  ASSERT_TRUE(WaitForEnd(client, 0, true));
   EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT), "one\ntwo\n");
   EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDERR_TEXT), "oops\n");
+  EXPECT_EQ(client.GetText(ZK_REXEC_PROP_SERVER_ERROR_TEXT), "");
   EXPECT_EQ(client.GetInt(ZK_REXEC_PROP_FINISHED), 1);
+
+  // A wrong password: the server closes without running the command.
+  client.SetInt(ZK_REXEC_PROP_LOCAL_PORT, 0);
+  client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, "wrong");
+  const int ended = client.Count(ZK_REXEC_EVENT_DISCONNECTED);
+  ASSERT_EQ(client.CallText(ZK_REXEC_METHOD_EXECUTE, "echo ran"), 0) << client.LastError();
+  ASSERT_TRUE(WaitForEnd(client, ended, false));
+  EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT), "");
+}
+
+TEST(RshellInterop, RunsFromAReservedPortForATrustedUserOnly) {
+  const std::string port = Env("ZENTRIK_INTEROP_RSH_PORT");
+  const std::string user = Env("ZENTRIK_INTEROP_RSH_USER");
+  ASSERT_FALSE(port.empty()) << "run through scripts/interop";
+  ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rshell), RexecTextArg);
+  client.SetText(ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetInt(ZK_RSHELL_PROP_REMOTE_PORT, std::atoi(port.c_str()));
+  client.SetText(ZK_RSHELL_PROP_REMOTE_USER, user);
+  // The server takes only a connection from a reserved port, which LocalPort 0 searches.
+  ASSERT_EQ(client.CallText(ZK_RSHELL_METHOD_EXECUTE, "echo one; echo oops >&2; head -n 1"), 0)
+      << client.LastError();
+  EXPECT_EQ(client.Count(ZK_RSHELL_EVENT_ERROR), 0) << client.Last(ZK_RSHELL_EVENT_ERROR)->Text(1);
+  const int local_port = client.GetInt(ZK_RSHELL_PROP_LOCAL_PORT);
+  EXPECT_GE(local_port, 512);
+  EXPECT_LT(local_port, 1024);
+  EXPECT_EQ(client.CallBytes(ZK_RSHELL_METHOD_SEND, "typed\n"), 0) << client.LastError();
+  ASSERT_TRUE(WaitForEnd(client, 0, true));
+  EXPECT_EQ(client.GetBytes(ZK_RSHELL_PROP_STDOUT_TEXT), "one\ntyped\n");
+  EXPECT_EQ(client.GetBytes(ZK_RSHELL_PROP_STDERR_TEXT), "oops\n");
+  EXPECT_EQ(client.GetText(ZK_RSHELL_PROP_SERVER_ERROR_TEXT), "");
+
+  // A local user that the account does not trust is refused with the server's message.
+  client.SetInt(ZK_RSHELL_PROP_LOCAL_PORT, 0);
+  client.SetText(ZK_RSHELL_PROP_LOCAL_USER, "intruder");
+  const int ended = client.Count(ZK_RSHELL_EVENT_DISCONNECTED);
+  ASSERT_EQ(client.CallText(ZK_RSHELL_METHOD_EXECUTE, "echo ran"), 0) << client.LastError();
+  ASSERT_TRUE(WaitForEnd(client, ended, false));
+  EXPECT_EQ(client.GetText(ZK_RSHELL_PROP_SERVER_ERROR_TEXT), "Permission denied.");
+  EXPECT_EQ(client.GetBytes(ZK_RSHELL_PROP_STDOUT_TEXT), "Permission denied.\n");
 }
 
 }  // namespace

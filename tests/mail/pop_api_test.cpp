@@ -8,28 +8,12 @@
 
 #include "mail_test_support.h"
 #include "support/component_harness.h"
+#include "support/pop_events.h"
 #include "support/scripted_peer.h"
 #include "zentrik/pop.h"
 
 namespace zentrik::test {
 namespace {
-
-bool PopTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_POP_EVENT_CONNECTION_STATUS:
-      return index == 0 || index == 2;
-    case ZK_POP_EVENT_ERROR:
-    case ZK_POP_EVENT_MESSAGE_LIST:
-    case ZK_POP_EVENT_PROTOCOL_TRACE:
-      return index == 1;
-    case ZK_POP_EVENT_HEADER:
-      return index == 0 || index == 1;
-    case ZK_POP_EVENT_TRANSFER:
-      return index == 3;
-    default:
-      return false;
-  }
-}
 
 constexpr char kGreeting[] = "+OK POP3 ready <1896.697170952@dbc.mtview.ca.us>\r\n";
 

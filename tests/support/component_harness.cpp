@@ -78,6 +78,15 @@ int ComponentHarness::CallAnswer(int id, std::string* answer) {
   return code;
 }
 
+int ComponentHarness::CallArgs(int id, std::initializer_list<int64_t> values) {
+  int64_t v[8] = {};
+  int lengths[9] = {};
+  int n = 0;
+  for (int64_t value : values)
+    if (n < 8) v[n++] = value;
+  return entry_.run(object_, id, n, v, lengths);
+}
+
 std::string ComponentHarness::Config(const std::string& setting) {
   std::string answer;
   CallText(2, setting, &answer);

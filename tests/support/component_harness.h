@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,11 @@ class ComponentHarness {
   int CallTextInt(int id, const std::string& text, int number);
   int CallBytes(int id, const std::string& bytes);
   int CallAnswer(int id, std::string* answer);
+  // Texts and numbers in order (at most eight).
+  int CallArgs(int id, std::initializer_list<int64_t> values);
+  static int64_t Arg(const char* text) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(text));
+  }
   std::string Config(const std::string& setting);
 
   std::string LastError() { return entry_.last_error(object_); }

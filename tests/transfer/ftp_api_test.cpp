@@ -2,6 +2,7 @@
 // listener of the test (or a connect back to the client) the data connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,34 @@ TEST_F(FtpTest, LogsOnAndDownloadsPassivelyToAFile) {
   EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY), "226 done");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(FtpTest, ADownloadToTheApplicationComesInPiecesOfAtMostMaxLineLength) {
+  // Sent in one burst, so the socket holds far more than one piece at a time.
+  const std::string content = Pattern(300000);
+  Logon();
+  peer.Expect("SIZE big.bin\r\n")
+      .Send("213 300000\r\n")
+      .Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("RETR big.bin\r\n")
+      .Send("150 opening\r\n")
+      .Do(ServeData(content))
+      .Send("226 done\r\n");
+  Start();
+  ASSERT_EQ(client.CallText(ZK_FTP_METHOD_CONFIG, "MaxLineLength=100"), 0) << client.LastError();
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "big.bin");
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << client.LastError();
+  std::string received;
+  size_t longest = 0;
+  for (const Event& e : client.events()) {
+    if (e.id != ZK_FTP_EVENT_TRANSFER_PROGRESS) continue;
+    received += e.Text(3);
+    longest = std::max(longest, e.Text(3).size());
+  }
+  EXPECT_TRUE(received == content);
+  EXPECT_EQ(longest, 100u);
+  EXPECT_EQ(client.Last(ZK_FTP_EVENT_TRANSFER_PROGRESS)->Int(2), 100);
 }
 
 TEST_F(FtpTest, UploadsPassivelyInBlocks) {

@@ -1,6 +1,7 @@
 // RUViza through its public header, against the scripted peer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -417,6 +418,32 @@ TEST_F(RUVizaTest, DisconnectInsideDataInOfABlockingObjectDoesNotHang) {
   EXPECT_EQ(disconnect_result, 0);
   EXPECT_EQ(Data(), "x|y");  // the close waited for the running delivery
   EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A handler that waits on its own loop dispatches the notification of data that the running
+// delivery has not read yet; that data must still arrive.
+TEST_F(RUVizaTest, DataAnnouncedWhileAHandlerPumpsIsStillRead) {
+  std::atomic<bool> second_sent{false};
+  peer.Send("first")
+      .Expect("go\r\n")
+      .Send("second")
+      .Do([&](TestSocket&) { second_sent = true; })
+      .ExpectClose();
+  peer.Start();
+  bool pumped = false;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_RUVIZA_EVENT_DATA_IN || pumped) return;
+    pumped = true;
+    client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "go");
+    PumpUntil([&] { return second_sent.load(); });
+    for (int i = 0; i < 10; ++i) DoEvents();
+  });
+  ASSERT_EQ(Connect(peer.port()), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Data().find("second") != std::string::npos; })) << Data();
+  EXPECT_TRUE(pumped);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -7,6 +7,8 @@
 #include "framework/library.h"
 #include "platform/clock.h"
 #include "platform/message_loop.h"
+#include "platform/socket.h"
+#include "support/test_socket.h"
 #include "transport/socket_engine.h"
 
 namespace zentrik {
@@ -24,10 +26,15 @@ class Engine : public SocketEngine {
  public:
   Engine() { Init(); }
   int handled = 0;
+  int writable = 0;  // FD_WRITE notifications
   bool interrupt_on_message = false;
 
  protected:
   bool WindowProc(unsigned message, uintptr_t wparam, intptr_t lparam) override {
+    if (message == platform::kMsgTcpSocket && (lparam & 0xFFFF) == platform::kFdWrite) {
+      ++writable;
+      return true;
+    }
     if (message != platform::kMsgUser + 1) return SocketEngine::WindowProc(message, wparam, lparam);
     ++handled;
     if (interrupt_on_message) Interrupt();
@@ -49,6 +56,44 @@ TEST(WaitStep, DispatchesQueuedMessagesAndStopsOnAnInterruptFromAHandler) {
   // Consumed: the next step goes on.
   EXPECT_TRUE(e.WaitStep(0, e.window()));
 }
+
+#ifndef _WIN32
+// Windows takes the whole of a non-blocking send or none of it; the stand-in's system may take
+// part, and the stand-in must then notify as Windows does after a refused send.
+TEST(WaitStep, ASendThatTheSocketTookOnlyPartOfIsFollowedByAWriteNotification) {
+  // A sender that waits for the notification after a short send must get one once the peer
+  // has read: without it an upload stalls until something else wakes it.
+  Engine e;
+  test::TestSocket listener = test::TestSocket::Listen();
+  const platform::SocketHandle s =
+      platform::OpenSocket(platform::AddressFamily::kIPv4, platform::SocketType::kStream, 0);
+  ASSERT_NE(s, platform::kNoSocket);
+  uint32_t loopback = 0;
+  ASSERT_TRUE(platform::ParseIPv4("127.0.0.1", &loopback));
+  ASSERT_EQ(platform::Connect(s, platform::SocketAddress::IPv4(loopback, listener.port())), 0);
+  test::TestSocket peer = listener.Accept();
+  platform::SetIntOption(s, platform::SocketOption::kSendBuffer, 8192);
+  ASSERT_EQ(platform::AsyncSelect(s, e.window(), platform::kMsgTcpSocket, platform::kFdWrite), 0);
+  auto pump_until_writable = [&](int count) {
+    for (int i = 0; i < 200 && e.writable < count; ++i) e.WaitStep(10, e.window());
+    return e.writable >= count;
+  };
+  ASSERT_TRUE(pump_until_writable(1));  // a connected socket may send at once
+  const std::string big(8 << 20, 'x');
+  const int n = platform::Send(s, big.data(), big.size(), 0);
+  ASSERT_GT(n, 0);
+  ASSERT_LT(static_cast<size_t>(n), big.size());
+  peer.SetReceiveTimeout(2000);
+  std::string buffer(65536, '\0');
+  for (long got = 0; got < n;) {
+    const long r = peer.Receive(buffer.data(), buffer.size());
+    ASSERT_GT(r, 0);
+    got += r;
+  }
+  EXPECT_TRUE(pump_until_writable(2));
+  platform::CloseSocket(s);
+}
+#endif
 
 TEST(WaitStep, AQuitMessageEndsTheWaitAndStaysQueued) {
   // On a thread of its own: the quit message stays in that thread's queue.

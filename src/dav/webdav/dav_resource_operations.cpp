@@ -90,8 +90,8 @@ int WebDavEngine::Lock(std::string_view url) {
     http_method = "LOCK";
     other_headers = std::move(headers);
     if (lock_token.empty()) post_data = body;
-    OnTransfer(0, 0, 0, body);
-    rc = RunWaiting(kActionPost);
+    rc = AnnounceRequestBody(body);
+    if (rc == 0) rc = RunWaiting(kActionPost);
   }
   http_method.clear();
   post_data.clear();

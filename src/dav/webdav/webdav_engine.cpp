@@ -152,12 +152,27 @@ int WebDavEngine::SendXmlRequest(std::string_view url, std::string_view verb,
     SetPropertyCount(0);
     SetNamespaceCount(0);
     reader_.Reset();
-    OnTransfer(0, 0, 0, body);
-    rc = RunWaiting(kActionPost);
+    rc = AnnounceRequestBody(body);
+    if (rc == 0) rc = RunWaiting(kActionPost);
   }
   post_data.clear();
   http_method.clear();
   return CheckMultistatus(rc);
+}
+
+int WebDavEngine::AnnounceRequestBody(std::string_view body) {
+  announcing_body_ = true;
+  interrupted_while_announcing_ = false;
+  OnTransfer(0, 0, 0, body);
+  announcing_body_ = false;
+  if (!interrupted_while_announcing_) return 0;
+  interrupted_while_announcing_ = false;
+  return Fail(kInterrupted, "Interrupted.");
+}
+
+int WebDavEngine::RunAction(int code) {
+  if (code == kActionInterrupt && announcing_body_) interrupted_while_announcing_ = true;
+  return HttpEngine::RunAction(code);
 }
 
 int WebDavEngine::CheckMultistatus(int result) {

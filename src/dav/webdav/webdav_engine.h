@@ -152,6 +152,10 @@ class WebDavEngine : public HttpEngine {
   int OnStartTransfer(int direction) override;
   int OnEndTransfer(int direction) override;
   int OnTransfer(int direction, int64_t bytes, int percent, std::string_view data) override;
+  // Shows the request body before the request runs: 301 when the application interrupted
+  // the call from that event, when no action of the engine was running yet to be ended.
+  int AnnounceRequestBody(std::string_view body);
+  int RunAction(int code) override;
 
   MultistatusReader& reader() { return reader_; }
 
@@ -188,6 +192,8 @@ class WebDavEngine : public HttpEngine {
   MultistatusReader reader_{*this};
   bool timeout_forced_ = false;
   int saved_timeout_ = 0;
+  bool announcing_body_ = false;
+  bool interrupted_while_announcing_ = false;
 };
 
 }  // namespace zentrik

@@ -29,6 +29,7 @@ int XmppEngine::SaslAuthenticate(int slot) {
   TraceLine(Trace::kInformation,
             "Authenticating using SASL/" + std::string(kNames[slot - kSaslPlain]) + ".");
   sasl_refused_ = false;
+  set_interrupted(false);
   switch (slot) {
     case kSaslPlain:
       SaslPlain();
@@ -49,6 +50,8 @@ int XmppEngine::SaslAuthenticate(int slot) {
       SaslMessengerOAuth2();
       break;
   }
+  // An interrupt from an event of the exchange ends the login, whatever answer came with it.
+  if (interrupted()) return kInterrupted;
   if (!sasl_refused_ && LastIs("success", kSaslNs)) {
     TraceLine(Trace::kInformation, "SASL negotiation succeeded. Reopening XML streams.");
     ResetStreams();

@@ -52,7 +52,16 @@ int LdapEngine::OnDataIn(std::string_view bytes, bool /*line_complete*/) {
   try {
     rx_.append(bytes);
   } catch (const std::bad_alloc&) {
-    FireError(kOutOfMemory, "Out of memory while receiving data.");
+    constexpr char kText[] = "Out of memory while receiving data.";
+    FireError(kOutOfMemory, kText);
+    // The lost bytes leave the stream out of step: the awaited answer can never be read, so
+    // the running action fails now and the connection goes.
+    if (busy_with_action()) {
+      action_result_ = kOutOfMemory;
+      action_text_ = kText;
+      EndAction();
+    }
+    SetConnected(false);
     return kOutOfMemory;
   }
   while (accept_data() && !destroying()) {

@@ -88,7 +88,10 @@ int ShutdownSend(SocketHandle s) { return Result(shutdown(Fd(s), SHUT_WR)); }
 
 int Send(SocketHandle s, const void* data, size_t length, int flags) {
   const ssize_t n = send(Fd(s), data, length, flags | MSG_NOSIGNAL);
-  if (n < 0 && Fail() == kSockWouldBlock) posix::RearmWrite(s);
+  // A short send leaves the buffer full, as a refused one does: either waits for room, and
+  // the notification comes when there is some again.
+  if ((n < 0 && Fail() == kSockWouldBlock) || (n >= 0 && static_cast<size_t>(n) < length))
+    posix::RearmWrite(s);
   return static_cast<int>(n);
 }
 

@@ -1,0 +1,245 @@
+#include "dialogue.h"
+
+#include "netservices/udp_peer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace zentrik::test::dialogue {
+namespace {
+
+bool ReadByte(TestSocket& s, std::string& got) {
+  char c = 0;
+  if (s.Receive(&c, 1) != 1) return false;
+  got.push_back(c);
+  return true;
+}
+
+// Ends the connection the way a server that goes away does: an orderly close, then reads
+// whatever the client still sends until it closes too (so that no unread byte turns the
+// close into a reset).
+void Cut(TestSocket& s) {
+  s.ShutdownSend();
+  char buffer[4096];
+  while (s.Receive(buffer, sizeof buffer) > 0) {
+  }
+}
+
+// Builds the server's script with at most `budget` bytes sent.
+void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer,
+               const std::shared_ptr<TestSocket>& data,
+               const std::shared_ptr<std::string>& mismatch) {
+  size_t left = budget;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Kind::kSend:
+        if (step.bytes.size() > left) {
+          if (left) peer.Send(step.bytes.substr(0, left));
+          peer.Do(Cut);
+          return;
+        }
+        left -= step.bytes.size();
+        peer.Send(step.bytes);
+        break;
+      case Step::Kind::kData: {
+        const bool cut = step.bytes.size() > left;
+        const std::string bytes = cut ? step.bytes.substr(0, left) : step.bytes;
+        left -= bytes.size();
+        peer.Do([data, bytes](TestSocket&) {
+          TestSocket d = data->Accept(20000);
+          if (d.valid() && !bytes.empty()) d.SendAll(bytes);
+        });
+        if (cut) {
+          peer.Do(Cut);
+          return;
+        }
+        break;
+      }
+      case Step::Kind::kExpect:
+        if (step.bytes.find('\n') + 1 == step.bytes.size()) {
+          // One line: a client that sends another line instead fails the script at once,
+          // where waiting for the expected count of bytes could wait for ever.
+          peer.Do([expected = step.bytes, mismatch](TestSocket& s) {
+            std::string got;
+            while (ReadByte(s, got) && got.back() != '\n') {
+            }
+            if (got == expected) return;
+            *mismatch += "expected \"" + expected + "\", got \"" + got + "\"; ";
+            s.Close();
+          });
+        } else {
+          peer.Expect(step.bytes);
+        }
+        break;
+      case Step::Kind::kLine:
+        peer.Do([](TestSocket& s) {
+          std::string got;
+          while (ReadByte(s, got) && got.back() != '\n') {
+          }
+        });
+        break;
+      case Step::Kind::kUntil:
+        peer.Do([marker = step.bytes](TestSocket& s) {
+          std::string got;
+          while (ReadByte(s, got)) {
+            if (got.size() >= marker.size() &&
+                got.compare(got.size() - marker.size(), marker.size(), marker) == 0)
+              break;
+          }
+        });
+        break;
+      case Step::Kind::kExpectClose:
+        peer.ExpectClose();
+        break;
+      case Step::Kind::kClose:
+        peer.Do(Cut);
+        break;
+      case Step::Kind::kDone:
+        break;
+    }
+  }
+}
+
+std::string Show(const Event& e) {
+  std::string out = std::to_string(e.id);
+  for (size_t i = 0; i < e.numbers.size(); ++i)
+    out += " [" + (e.texts[i].empty() ? std::to_string(e.numbers[i]) : e.texts[i]) + "]";
+  return out;
+}
+
+// Wakes a listener that may still wait for a connection the client never made.
+void Poke(uint16_t port) { TestSocket::Connect(port); }
+
+}  // namespace
+
+namespace {
+size_t Length(const Dialogue& d, bool up_to_done) {
+  if (d.datagram_answer) {
+    size_t n = 0;
+    if (up_to_done && d.datagram_complete_from != SIZE_MAX) return d.datagram_complete_from;
+    for (const std::string& r : d.datagram_answer(std::string(12, '\0'))) n += r.size();
+    return n;
+  }
+  Context ctx;
+  ctx.port = 1;
+  ctx.data_port = 1;
+  size_t n = 0;
+  for (const Step& s : d.script(ctx)) {
+    if (up_to_done && s.kind == Step::Kind::kDone) break;
+    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData) n += s.bytes.size();
+  }
+  return n;
+}
+}  // namespace
+
+size_t ServerLength(const Dialogue& d) { return Length(d, false); }
+size_t CompleteFrom(const Dialogue& d) { return Length(d, true); }
+
+namespace {
+
+// Runs the row's calls on a new object, the server being ready at ctx.port.
+void RunCalls(const Dialogue& d, const Context& ctx, const EventHook& hook, bool trace,
+              const std::function<void()>& arm, const std::function<void()>& disarm, Outcome& out) {
+  ComponentHarness h(d.entry, d.text_args);
+  d.setup(h, ctx);
+  size_t current_call = 0;
+  bool work_done = false;
+  h.OnEvent([&](const Event& e) {
+    const int index = out.events++;
+    out.event_calls.push_back(current_call);
+    if (d.work_done && d.work_done(e)) work_done = true;
+    if (d.on_event) d.on_event(h, e);
+    if (trace) std::fprintf(stderr, "  event %d: %s\n", index, Show(e).c_str());
+    if (hook) hook(h, e, index, work_done || current_call >= d.goodbye_call);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  if (arm) arm();
+  out.failed_call = d.calls.size();
+  for (size_t i = 0; i < d.calls.size() && h.alive(); ++i) {
+    current_call = i;
+    const int code = d.calls[i](h, ctx);
+    if (code != 0) {
+      out.code = code;
+      out.failed_call = i;
+      if (h.alive()) out.error = h.LastError();
+      break;
+    }
+  }
+  if (disarm) disarm();
+  out.milliseconds = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
+  h.Destroy();
+  out.events_after_destroy = h.events_after_destroy();
+}
+
+}  // namespace
+
+Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool trace,
+               const std::function<void()>& arm, const std::function<void()>& disarm) {
+  Outcome out;
+  Context ctx;
+  ctx.file = "dialogue_" + d.name + ".tmp";
+  if (d.datagram_answer) {
+    UdpPeer server;
+    bool answered = false;
+    server.Respond([&](const std::string& request) {
+      std::vector<std::string> replies;
+      if (answered) return replies;
+      answered = true;
+      size_t left = budget;
+      for (const std::string& r : d.datagram_answer(request)) {
+        replies.push_back(r.substr(0, std::min(left, r.size())));
+        left -= replies.back().size();
+        if (replies.back().size() < r.size()) break;
+      }
+      return replies;
+    });
+    ctx.port = static_cast<uint16_t>(server.port());
+    RunCalls(d, ctx, hook, trace, arm, disarm, out);
+  } else {
+    auto data = std::make_shared<TestSocket>(TestSocket::Listen());
+    ctx.data_port = data->port();
+    ScriptedPeer peer;
+    auto mismatch = std::make_shared<std::string>();
+    BuildPeer(d.script(ctx), budget, peer, data, mismatch);
+    peer.Start();
+    ctx.port = peer.port();
+    RunCalls(d, ctx, hook, trace, arm, disarm, out);
+    Poke(ctx.port);
+    Poke(ctx.data_port);
+    out.peer = peer.Finish();
+    out.peer += *mismatch;
+  }
+  std::remove(ctx.file.c_str());
+  return out;
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
+  // Bounded well inside the time-out: each DoEvents waits at most a select wait.
+  const bool seen = h.PumpUntil([&] { return h.Count(id) > 0; }, [&] { h.Call(do_events); },
+                                kTimeoutSeconds * 1000 / 20);
+  if (!h.alive()) return kObjectGone;
+  return seen ? 0 : kWrongResult;
+}
+
+std::vector<Dialogue> AllDialogues() {
+  std::vector<Dialogue> all;
+  for (auto family : {TransportDialogues, MailDialogues, TransferDialogues, MessagingDialogues,
+                      NetServiceDialogues, WebDialogues})
+    for (Dialogue& d : family()) all.push_back(std::move(d));
+  return all;
+}
+
+}  // namespace zentrik::test::dialogue
