@@ -77,6 +77,12 @@ TEST_F(ImapTest, DefaultsSettingsAndIndexChecks) {
   EXPECT_EQ(Config("FetchMessageMIMEPartHeaders"), "");
   EXPECT_EQ(IMAP_Get(imap.object(), ZK_IMAP_PROP_COMMAND, 0, nullptr), 0);
   EXPECT_EQ(imap.SetInt(ZK_IMAP_PROP_IDLE, 0), -1);
+  std::string local;
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local),
+            0);
+  EXPECT_EQ(local.size(), 19u);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "not a date", &local), 303);
+  EXPECT_EQ(imap.LastErrorCode(), 303);
 
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 0), "");
   EXPECT_EQ(imap.LastErrorCode(), 432);
@@ -413,6 +419,71 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// The mailbox, flag and access-right actions: the command each one sends, and the rights
+// of an ACL reply raised one pair an event with the tokens as received.
+TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  const char* const kCommands[] = {
+      "RENAME \"INBOX\" \"Old\"",
+      "SUBSCRIBE \"Old\"",
+      "UNSUBSCRIBE \"Old\"",
+      "LSUB \"\" \"*\"",
+      "CHECK",
+      "EXPUNGE",
+      "STORE 1:2 FLAGS (\\Seen)",
+      "COPY 1:2 \"Trash\"",
+      "STORE 1:2 +FLAGS (\\Deleted)",
+      "SETACL \"Trash\" fred lrs",
+      "GETACL \"Trash\"",
+      "DELETEACL \"Trash\" fred",
+  };
+  int tag = 2;
+  for (const char* command : kCommands) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "x%04d ", tag++);
+    peer.Expect(std::string(prefix) + command + "\r\n");
+    if (std::string(command).starts_with("LSUB")) peer.Send("* LSUB () \"/\" Old\r\n");
+    if (std::string(command).starts_with("GETACL"))
+      peer.Send("* ACL Trash fred lrs \"a b\" rw\r\n");
+    peer.Send(std::string(prefix) + "OK done\r\n");
+  }
+  peer.Start();
+  Point(peer);
+  Select();
+
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_RENAME_MAILBOX, "Old"), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "Old");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SUBSCRIBE_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_UNSUBSCRIBE_MAILBOX), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "*");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_LIST_SUBSCRIBED_MAILBOXES), 0) << imap.LastError();
+  ASSERT_EQ(imap.GetInt(ZK_IMAP_PROP_MAILBOX_LIST_COUNT), 1);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 0), "Old");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CHECK_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_EXPUNGE_MAILBOX), 0) << imap.LastError();
+
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1:2");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_FLAGS, "\\Seen");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SET_MESSAGE_FLAGS), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "Trash");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_MOVE_TO_MAILBOX), 0) << imap.LastError();
+
+  int64_t args[2] = {reinterpret_cast<intptr_t>("fred"), reinterpret_cast<intptr_t>("lrs")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(IMAP_Do(imap.object(), ZK_IMAP_METHOD_SET_MAILBOX_ACL, 2, args, lengths), 0)
+      << imap.LastError();
+  imap.events().clear();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_GET_MAILBOX_ACL), 0) << imap.LastError();
+  std::string rights;
+  for (const Event& e : imap.events())
+    if (e.id == ZK_IMAP_EVENT_MAILBOX_ACL)
+      rights += e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "|";
+  EXPECT_EQ(rights, "Trash,fred,lrs|Trash,\"a b\",rw|");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_DELETE_MAILBOX_ACL, "fred"), 0) << imap.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
   ScriptedPeer peer;
   LoginAndSelect(peer);
@@ -430,14 +501,25 @@ TEST_F(ImapTest, AnyCallDuringIdleEndsIt) {
   Select();
   Config("EnableIMAPIDLE=true");
   int during = -1;
+  // While an action runs, UIDMode may be set to the value it has, but not changed.
+  int same = -1, changed = -1;
+  std::string changed_text;
   imap.OnEvent([&](const Event& e) {
-    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 30 EXISTS")
+    if (e.id == ZK_IMAP_EVENT_PROTOCOL_TRACE && e.Text(1) == "* 30 EXISTS") {
+      same = imap.SetInt(ZK_IMAP_PROP_UID_MODE, 0);
+      changed = imap.SetInt(ZK_IMAP_PROP_UID_MODE, 1);
+      changed_text = imap.LastError();
       during = imap.Call(ZK_IMAP_METHOD_NOOP);
+    }
   });
   EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "IDLE"), 0) << imap.LastError();
   imap.OnEvent(nullptr);
   EXPECT_EQ(during, 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 30);
+  EXPECT_EQ(same, 0);
+  EXPECT_EQ(changed, 312);
+  EXPECT_EQ(changed_text, "UIDMode canot be changed while an action is being performed.");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_UID_MODE), 0);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_IDLE), 1);
   // Interrupt too ends the IDLE with "DONE", so the server is not left idling.
   imap.OnEvent([&](const Event& e) {

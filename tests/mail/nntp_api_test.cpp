@@ -79,6 +79,13 @@ TEST_F(NntpTest, Defaults) {
   EXPECT_EQ(news.Config("GroupInfoLimit"), "-1");
   EXPECT_EQ(news.SetText(ZK_NNTP_PROP_ARTICLE_DATE, "x"), -1);
   EXPECT_EQ(news.Call(1), 0);
+  std::string local;
+  EXPECT_EQ(news.CallText(ZK_NNTP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local),
+            0);
+  EXPECT_EQ(local.size(), 19u);
+  EXPECT_EQ(news.CallText(ZK_NNTP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 94 08:12:31 GMT", &local),
+            303);
+  EXPECT_EQ(news.LastErrorCode(), 303);
   // A body set for posting reads back dot-stuffed while not connected.
   news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, ".a\r\n.b\r\n");
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "..a\r\n..b\r\n");
@@ -176,6 +183,40 @@ TEST_F(NntpTest, FetchesArticlesAndTheirTexts) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_HEADERS), "");
   EXPECT_EQ(news.LastErrorCode(), 181);
   EXPECT_EQ(news.LastError(), "430 no such article");
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// The header and body methods report their lines through events only; the body fetch keeps
+// the article fields of the header fetch before it. New groups are listed like all groups.
+TEST_F(NntpTest, HeaderBodyAndNewGroupMethods) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting);
+  peer.Expect("HEAD <a@b>\r\n").Send("221 head\r\nSubject: S\r\nFrom: ann@x\r\n.\r\n");
+  peer.Expect("BODY <a@b>\r\n").Send("222 body\r\n..x\r\ny\r\n.\r\n");
+  peer.Expect("NEWGROUPS 000101 000000\r\n").Send("231 new\r\nnew.group 12 10 m\r\n.\r\n");
+  peer.Start();
+  Point(peer);
+  news.SetText(ZK_NNTP_PROP_ARTICLE_ID, "<a@b>");
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_ARTICLE_HEADERS), 0) << news.LastError();
+  std::string headers;
+  for (const Event& e : news.events())
+    if (e.id == ZK_NNTP_EVENT_HEADER) headers += e.Text(0) + "=" + e.Text(1) + "|";
+  EXPECT_EQ(headers, "Subject=S|From=ann@x|");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_SUBJECT), "S");
+
+  news.events().clear();
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_ARTICLE_BODY), 0) << news.LastError();
+  EXPECT_EQ(Body(), ".x\ny\n");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_SUBJECT), "S");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_FROM), "ann@x");
+
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_LIST_NEW_GROUPS), 0) << news.LastError();
+  ASSERT_EQ(news.GetInt(ZK_NNTP_PROP_GROUP_LIST_COUNT), 1);
+  EXPECT_EQ(Indexed(ZK_NNTP_PROP_GROUP_LIST_GROUP, 0), "new.group");
+  EXPECT_EQ(IndexedInt(ZK_NNTP_PROP_GROUP_LIST_FIRST_ARTICLE, 0), 10);
+  EXPECT_EQ(IndexedInt(ZK_NNTP_PROP_GROUP_LIST_LAST_ARTICLE, 0), 12);
+  EXPECT_EQ(news.Count(ZK_NNTP_EVENT_GROUP_LIST), 1);
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }

@@ -309,6 +309,56 @@ TEST_F(CalDavTest, GetThenPutSendsTheTextBackAndAChangedObjectFromItsFields) {
   EXPECT_EQ(BodyOf(requests[3]), "");
 }
 
+// OPTIONS, a calendar lock and its release, and a move that carries the lock; a custom
+// property added by the application is written into the exported object.
+TEST_F(CalDavTest, OptionsLockUnlockMoveAndACustomProperty) {
+  const std::string lock =
+      "<?xml version=\"1.0\"?><D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock>"
+      "<D:locktoken><D:href>opaquelocktoken:c1</D:href></D:locktoken></D:activelock>"
+      "</D:lockdiscovery></D:prop>";
+  Exchange(Reply("200 OK", "DAV: 1, calendar-access\r\n", ""));
+  Exchange(Reply("200 OK", "Content-Type: text/xml\r\n", lock));
+  Exchange(Reply("204 No Content", "", ""));
+  Exchange(Reply("201 Created", "", ""));
+  peer.Start();
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_OPTIONS, Url("/cal/")), 0)
+      << client.LastError();
+  std::string dav;
+  for (const Event& e : client.events())
+    if (e.id == ZK_CALDAV_EVENT_HEADER && e.Text(0) == "DAV") dav = e.Text(1);
+  EXPECT_EQ(dav, "1, calendar-access");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_LOCK_CALENDAR, Url("/cal/")), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_LOCK_TOKEN), "opaquelocktoken:c1");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_UNLOCK_CALENDAR, Url("/cal/")), 0)
+      << client.LastError();
+  std::string source = Url("/cal/1.ics");
+  std::string destination = Url("/cal/2.ics");
+  int64_t args[2] = {reinterpret_cast<intptr_t>(source.c_str()),
+                     reinterpret_cast<intptr_t>(destination.c_str())};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(CalDAV_Do(client.object(), ZK_CALDAV_METHOD_MOVE_RESOURCE, 2, args, lengths), 0)
+      << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].rfind("OPTIONS /cal/ HTTP/1.1\r\n", 0), 0u);
+  EXPECT_EQ(requests[0].find("Depth:"), std::string::npos);
+  EXPECT_EQ(requests[1].rfind("LOCK /cal/ HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(requests[1].find("Content-Type: text/xml; charset=\"utf-8\"\r\n"), std::string::npos);
+  EXPECT_NE(BodyOf(requests[1]).find("lockinfo"), std::string::npos);
+  EXPECT_EQ(requests[2].rfind("UNLOCK /cal/ HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(requests[2].find("Lock-Token: <opaquelocktoken:c1>\r\n"), std::string::npos);
+  EXPECT_EQ(requests[3].rfind("MOVE /cal/1.ics HTTP/1.1\r\n", 0), 0u);
+  EXPECT_NE(requests[3].find("Destination: " + destination + "\r\n"), std::string::npos);
+  EXPECT_NE(requests[3].find("If: (<opaquelocktoken:c1>)\r\n"), std::string::npos);
+
+  client.SetText(ZK_CALDAV_PROP_UID, "u9");
+  int64_t custom[2] = {reinterpret_cast<intptr_t>("X-ROOM"), reinterpret_cast<intptr_t>("12")};
+  ASSERT_EQ(CalDAV_Do(client.object(), ZK_CALDAV_METHOD_ADD_CUSTOM_PROPERTY, 2, custom, lengths),
+            0);
+  EXPECT_EQ(client.GetInt(ZK_CALDAV_PROP_CUSTOM_PROPERTY_COUNT), 1);
+  EXPECT_NE(Export().find("X-ROOM:12\r\n"), std::string::npos);
+}
+
 TEST_F(CalDavTest, OnlyAReplyThatNamesItsCharsetIsConverted) {
   const std::string object =
       "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:caf\xC3\xA9\r\nEND:VEVENT\r\n"

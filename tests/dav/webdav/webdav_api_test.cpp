@@ -540,6 +540,44 @@ TEST_F(WebDavTest, DefaultsAndListProperties) {
             u"one");
 }
 
+// A cookie added by the application is in the table until Reset, which also empties the DAV
+// state (the lock texts, LockType among them, the lists, Depth) and the HTTP request fields,
+// and leaves the socket settings.
+TEST_F(WebDavTest, AddCookieAndReset) {
+  ASSERT_EQ(Call2(ZK_WEBDAV_METHOD_ADD_COOKIE, "sid", "42"), 0);
+  ASSERT_EQ(client.GetInt(ZK_WEBDAV_PROP_COOKIE_COUNT), 1);
+  EXPECT_EQ(Get(ZK_WEBDAV_PROP_COOKIE_NAME, 0), "sid");
+  EXPECT_EQ(Get(ZK_WEBDAV_PROP_COOKIE_VALUE, 0), "42");
+  client.SetText(ZK_WEBDAV_PROP_LOCK_TOKEN, "tok");
+  client.SetText(ZK_WEBDAV_PROP_OTHER_HEADERS, "X-App: 1\r\n");
+  client.SetText(ZK_WEBDAV_PROP_USER, "joe");
+  client.SetInt(ZK_WEBDAV_PROP_DEPTH, 2);
+  client.SetInt(ZK_WEBDAV_PROP_PROPERTY_COUNT, 2);
+  client.SetInt(ZK_WEBDAV_PROP_TIMEOUT, 7);
+  ASSERT_EQ(client.Call(ZK_WEBDAV_METHOD_RESET), 0);
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_COOKIE_COUNT), 0);
+  EXPECT_EQ(client.GetText(ZK_WEBDAV_PROP_LOCK_TOKEN), "");
+  EXPECT_EQ(client.GetText(ZK_WEBDAV_PROP_LOCK_TYPE), "");
+  EXPECT_EQ(client.GetText(ZK_WEBDAV_PROP_OTHER_HEADERS), "");
+  EXPECT_EQ(client.GetText(ZK_WEBDAV_PROP_USER), "");
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_DEPTH), 0);
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_PROPERTY_COUNT), 0);
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_TIMEOUT), 7);
+}
+
+// An Interrupt from an event of a running listing ends it with 301, never with success, and
+// the object is idle again afterwards.
+TEST_F(WebDavTest, InterruptFromAnEventEndsTheRequest) {
+  Serve({Multistatus(kPropReply)});
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_WEBDAV_EVENT_STATUS) client.Call(ZK_WEBDAV_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/d/"), 301);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_IDLE), 1);
+  peer.Finish();
+}
+
 TEST_F(WebDavTest, LocalFileKeepsItsTwoFormsApart) {
   const std::u16string wide = u"f\u00e9.txt";
   const auto wide_arg = static_cast<int64_t>(reinterpret_cast<intptr_t>(wide.c_str()));
