@@ -411,6 +411,10 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
       .ExpectClose()
       .Accept()
       .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(U32(0x7FFFFFFF) + "junkjunkjunkjunk")
+      .ExpectClose()
+      .Accept()
+      .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1) + U32(0x80000010) + std::string(12, '\0'))
       .ExpectClose();
   Serve();
@@ -423,6 +427,9 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
   EXPECT_EQ(Send("a"), ZK_ERR_INTERRUPTED);
   EXPECT_EQ(smpp.GetText(ZK_SMPP_PROP_MESSAGE_ID), "");
   // A length below the header closes the connection.
+  EXPECT_EQ(Connect(), ZK_ERR_MALFORMED);
+  EXPECT_EQ(smpp.LastError(), "pdu is of invalid length. Header missing.");
+  // So does a length past any PDU: the engine does not wait to buffer it.
   EXPECT_EQ(Connect(), ZK_ERR_MALFORMED);
   EXPECT_EQ(smpp.LastError(), "pdu is of invalid length. Header missing.");
   // Behind the response that ends the wait, no request waits: the Error event tells of it.

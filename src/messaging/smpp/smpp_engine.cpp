@@ -12,6 +12,9 @@ namespace {
 constexpr int kSmppPort = 2775;
 constexpr int kEngineTimeout = 10;
 constexpr std::uint32_t kLengthSignBit = 0x80000000u;
+// No PDU comes near this (its longest field, message_payload, holds 64 KiB): a peer that
+// announces more would have the engine keep whatever it sends, up to 2 GiB.
+constexpr std::uint32_t kMaxPduLength = 1u << 20;
 constexpr char kInterruptedText[] = "Interrupted.";
 
 std::uint32_t ReadLength(std::string_view bytes) {
@@ -235,7 +238,7 @@ void SmppEngine::ProcessInbox() {
     const std::string_view rest = std::string_view(inbox_).substr(inbox_offset_);
     std::uint32_t length = ReadLength(rest);
     if ((length & kLengthSignBit) != 0) length = 0;
-    if (length < kSmppHeaderSize) {
+    if (length < kSmppHeaderSize || length > kMaxPduLength) {
       DropConnection(kSmppPduError);
       return;
     }

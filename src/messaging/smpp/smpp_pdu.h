@@ -29,7 +29,7 @@ inline constexpr std::size_t kSmppHeaderSize = 16;
 
 enum SmppCode : int {
   kSmppOk = 0,
-  kSmppPduError = 508,  // a PDU too short for its header
+  kSmppPduError = 508,  // a PDU too short for its header, or longer than any PDU
   kSmppTooManyRecipients = 664,
   kSmppBodyTooLong = 667,  // a message longer than its length field can say
 };
