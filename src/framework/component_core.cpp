@@ -73,30 +73,26 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   constexpr size_t kInline = 16;
   int64_t values_inline[kInline + 1];
   int lengths_inline[kInline + 1];
-  int64_t sent_inline[kInline + 1];
   int64_t numbers_inline[kInline];
   size_t offsets_inline[kInline];
   struct HeapArrays {
-    std::vector<int64_t> values, sent, numbers;
+    std::vector<int64_t> values, numbers;
     std::vector<int> lengths;
     std::vector<size_t> offsets;
   };
   std::unique_ptr<HeapArrays> heap;
   int64_t* values = values_inline;
   int* lengths = lengths_inline;
-  int64_t* sent = sent_inline;
   int64_t* numbers = numbers_inline;
   size_t* offsets = offsets_inline;
   if (n > kInline) {
     heap = std::make_unique<HeapArrays>();
     heap->values.resize(n + 1);
     heap->lengths.resize(n + 1);
-    heap->sent.resize(n + 1);
     heap->numbers.resize(n);
     heap->offsets.resize(n);
     values = heap->values.data();
     lengths = heap->lengths.data();
-    sent = heap->sent.data();
     numbers = heap->numbers.data();
     offsets = heap->offsets.data();
   }
@@ -114,102 +110,127 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
     answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
   }
   if (texts.size() < text_bytes) texts.resize(text_bytes);
+
   size_t used = 0;
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
-    lengths[i] = 0;
-    if (IsTextKind(a.kind)) {
-      const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
-      char* copy = texts.data() + used;
-      if (!t.empty()) std::memcpy(copy, t.data(), t.size());
-      copy[t.size()] = '\0';
-      offsets[i] = used;
-      values[i] = AddressOf(copy);
-      used += t.size() + 1;
-      if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(t.size());
-      continue;
-    }
+    int64_t value = a.number;
+    int length = 0;
     switch (a.kind) {
+      case EventArg::Kind::kText:
+      case EventArg::Kind::kTextRef:
+      case EventArg::Kind::kBytes: {
+        const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+        char* copy = texts.data() + used;
+        if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+        copy[t.size()] = '\0';
+        offsets[i] = used;
+        used += t.size() + 1;
+        value = AddressOf(copy);
+        if (a.kind == EventArg::Kind::kBytes) length = static_cast<int>(t.size());
+        break;
+      }
       case EventArg::Kind::kIntRef:
-        values[i] = *a.int_ref;
+        value = *a.int_ref;
         break;
       case EventArg::Kind::kInt64:
         numbers[i] = a.number64;
-        values[i] = AddressOf(&numbers[i]);
+        value = AddressOf(&numbers[i]);
         break;
       case EventArg::Kind::kInt64Ref:
-        values[i] = AddressOf(a.int64_ref);
+        value = AddressOf(a.int64_ref);
         break;
-      default:  // kInt
-        values[i] = a.number;
+      case EventArg::Kind::kInt:
         break;
     }
+    values[i] = value;
+    lengths[i] = length;
   }
   values[n] = 0;
   lengths[n] = 0;
-  auto copy = [&](size_t i) {
-    const char* p = texts.data() + offsets[i];
-    return std::string_view(p, std::char_traits<char>::length(p));
-  };
-  std::copy(values, values + n + 1, sent);
-  std::vector<const std::u16string*> sent_wide;
+  const Packed packed{args, n, values, lengths, numbers, offsets, &texts};
 
-  auto read_back = [&](bool wide) {
-    for (size_t i = 0; i < n; ++i) {
-      const EventArg& a = args[i];
-      if (a.kind == EventArg::Kind::kIntRef) {
-        *a.int_ref = static_cast<int32_t>(values[i]);
-      } else if (a.kind == EventArg::Kind::kTextRef) {
-        if (values[i] == 0) {
-          a.text_ref->clear();
-        } else if (wide) {
-          // A text the application left as it was keeps its bytes: the trip through UTF-16
-          // loses bytes that the code page cannot map.
-          const std::u16string* w = sent_wide[i];
-          const bool untouched =
-              w && values[i] == AddressOf(w->c_str()) && WideArg(values[i]) == *w;
-          if (!untouched) *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
-        } else if (values[i] != sent[i]) {
-          *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
-        } else {
-          *a.text_ref = copy(i);  // the application may have edited it in place
-        }
+  const int answer = CallBack(id, count, values, lengths);
+  if (answer == ZK_EVENT_RETRY_WIDE) {
+    if (destroy_requested_) return answer;
+    return RetryWide(id, packed, code_page);
+  }
+  if (answers) ReadBack(packed, nullptr, code_page);
+  return answer;
+}
+
+int64_t ComponentCore::Packed::Sent(size_t i) const {
+  const EventArg& a = args[i];
+  switch (a.kind) {
+    case EventArg::Kind::kText:
+    case EventArg::Kind::kTextRef:
+    case EventArg::Kind::kBytes:
+      return AddressOf(texts->data() + offsets[i]);
+    case EventArg::Kind::kIntRef:
+      return *a.int_ref;
+    case EventArg::Kind::kInt64:
+      return AddressOf(&numbers[i]);
+    case EventArg::Kind::kInt64Ref:
+      return AddressOf(a.int64_ref);
+    case EventArg::Kind::kInt:
+      break;
+  }
+  return a.number;
+}
+
+std::string_view ComponentCore::Packed::Copy(size_t i) const {
+  const char* p = texts->data() + offsets[i];
+  return std::string_view(p, std::char_traits<char>::length(p));
+}
+
+void ComponentCore::ReadBack(const Packed& packed, const std::vector<std::u16string>* sent_wide,
+                             unsigned code_page) {
+  const int64_t* values = packed.values;
+  for (size_t i = 0; i < packed.count; ++i) {
+    const EventArg& a = packed.args[i];
+    if (a.kind == EventArg::Kind::kIntRef) {
+      *a.int_ref = static_cast<int32_t>(values[i]);
+    } else if (a.kind == EventArg::Kind::kTextRef) {
+      if (values[i] == 0) {
+        a.text_ref->clear();
+      } else if (sent_wide) {
+        // A text the application left as it was keeps its bytes: the trip through UTF-16
+        // loses bytes that the code page cannot map.
+        const std::u16string& w = (*sent_wide)[i];
+        const bool untouched = values[i] == AddressOf(w.c_str()) && WideArg(values[i]) == w;
+        if (!untouched) *a.text_ref = NarrowFromWide(WideArg(values[i]), code_page);
+      } else if (values[i] != packed.Sent(i)) {
+        *a.text_ref = reinterpret_cast<const char*>(static_cast<intptr_t>(values[i]));
+      } else {
+        *a.text_ref = packed.Copy(i);  // the application may have edited it in place
       }
     }
-  };
-
-  int answer = CallBack(id, count, values, lengths);
-  if (answer != ZK_EVENT_RETRY_WIDE) {
-    if (answers) read_back(false);
-    return answer;
   }
-  if (destroy_requested_) return answer;
+}
 
-  // The UTF-16 retry: the same event as id + 10000 with its texts converted. A byte string
-  // keeps its narrow count, so its UTF-16 form is padded to at least that many units.
-  std::deque<std::u16string> wide;
-  sent_wide.assign(n, nullptr);
-  for (size_t i = 0; i < n; ++i) {
-    const EventArg& a = args[i];
-    if (a.kind == EventArg::Kind::kIntRef) {
-      values[i] = *a.int_ref;
-    } else if (IsTextKind(a.kind)) {
-      const std::string_view narrow =
-          a.kind == EventArg::Kind::kBytes
-              ? std::string_view(texts.data() + offsets[i], static_cast<size_t>(lengths[i]))
-              : copy(i);
-      wide.push_back(WideFromNarrow(narrow, code_page));
-      std::u16string& w = wide.back();
-      if (a.kind == EventArg::Kind::kBytes && w.size() < narrow.size())
-        w.resize(narrow.size(), u'\0');
-      values[i] = AddressOf(w.c_str());
-      sent_wide[i] = &w;
-    } else {
-      values[i] = sent[i];
+int ComponentCore::RetryWide(int id, const Packed& packed, unsigned code_page) {
+  // The same event as id + 10000 with its texts converted, and every other argument as it first
+  // went out. A byte string keeps its narrow count, so its UTF-16 form is padded to at least
+  // that many units.
+  std::vector<std::u16string> wide(packed.count);
+  int64_t* values = packed.values;
+  for (size_t i = 0; i < packed.count; ++i) {
+    const EventArg& a = packed.args[i];
+    if (!IsTextKind(a.kind)) {
+      values[i] = packed.Sent(i);
+      continue;
     }
+    const std::string_view narrow = a.kind == EventArg::Kind::kBytes
+                                        ? std::string_view(packed.texts->data() + packed.offsets[i],
+                                                           static_cast<size_t>(packed.lengths[i]))
+                                        : packed.Copy(i);
+    wide[i] = WideFromNarrow(narrow, code_page);
+    if (a.kind == EventArg::Kind::kBytes && wide[i].size() < narrow.size())
+      wide[i].resize(narrow.size(), u'\0');
+    values[i] = AddressOf(wide[i].c_str());
   }
-  answer = CallBack(id + ZK_WIDE, count, values, lengths);
-  read_back(true);
+  const int answer = CallBack(id + ZK_WIDE, static_cast<int>(packed.count), values, packed.lengths);
+  ReadBack(packed, &wide, code_page);
   return answer;
 }
 

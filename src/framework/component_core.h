@@ -53,6 +53,27 @@ class ComponentCore : public EventSink {
     int64_t number = 0;
   };
   int FindEvent(int meaning) const;
+  // An event's arguments as the application receives them: its values and lengths, with the
+  // texts copied into a buffer of the delivery depth.
+  struct Packed {
+    const EventArg* args;
+    size_t count;
+    int64_t* values;
+    int* lengths;
+    int64_t* numbers;  // the 64-bit numbers that values point to
+    size_t* offsets;   // where each text's copy starts in texts
+    std::string* texts;
+    // What argument i carried when the event went out.
+    int64_t Sent(size_t i) const;
+    // The copy of text argument i up to its first NUL: the application may edit it in place.
+    std::string_view Copy(size_t i) const;
+  };
+  // Takes the application's answers into the arguments by reference; `sent_wide` holds the
+  // UTF-16 texts of the retry, or is null after the plain call.
+  void ReadBack(const Packed& packed, const std::vector<std::u16string>* sent_wide,
+                unsigned code_page);
+  // The UTF-16 retry of an event that the application answered with ZK_EVENT_RETRY_WIDE.
+  int RetryWide(int id, const Packed& packed, unsigned code_page);
   // One text buffer for each depth of nested deliveries (a handler may raise further events
   // on the same object), reused so that steady event traffic allocates nothing.
   class DepthScratch {

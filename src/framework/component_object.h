@@ -6,10 +6,12 @@
 //   StaticKind::kSockets)
 // which defines Whois_Create ... Whois_StaticDestroy.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
+#include <vector>
 
 #include "framework/component_core.h"
 #include "framework/component_rows.h"
@@ -25,20 +27,34 @@ struct ComponentTables {
   std::span<const EventBinding> events;
 };
 
+// A table's rows by id, so that a lookup does not search the table: handlers read properties
+// at every event. Where ids repeat, the first row holds, as a search from the start finds it.
+template <class Row>
+std::vector<const Row*> RowsById(std::span<const Row> rows) {
+  int top = -1;
+  for (const Row& r : rows) top = std::max(top, r.id);
+  std::vector<const Row*> by_id(static_cast<size_t>(top + 1), nullptr);
+  for (const Row& r : rows)
+    if (r.id >= 0 && by_id[static_cast<size_t>(r.id)] == nullptr)
+      by_id[static_cast<size_t>(r.id)] = &r;
+  return by_id;
+}
+
 template <class E>
 class ComponentObject final : public ComponentCore {
  public:
   ComponentObject(const ComponentTables<E>& tables, zk_event_callback callback, void* context)
-      : ComponentCore(callback, context, tables.events), tables_(tables) {
+      : ComponentCore(callback, context, tables.events),
+        tables_(tables),
+        properties_by_id_(RowsById(tables.properties)) {
     engine_.set_sink(this);
   }
   EngineBase& engine() override { return engine_; }
   E& typed_engine() { return engine_; }
 
   const Property<E>* FindProperty(int id) const {
-    for (const auto& p : tables_.properties)
-      if (p.id == id) return &p;
-    return nullptr;
+    if (id < 0 || static_cast<size_t>(id) >= properties_by_id_.size()) return nullptr;
+    return properties_by_id_[static_cast<size_t>(id)];
   }
   const Method<E>* FindMethod(int id) const {
     for (const auto& m : tables_.methods)
@@ -48,6 +64,7 @@ class ComponentObject final : public ComponentCore {
 
  private:
   const ComponentTables<E>& tables_;
+  std::vector<const Property<E>*> properties_by_id_;
   E engine_;
 };
 

@@ -14,11 +14,14 @@ struct EventArg {
   enum class Kind : uint8_t { kInt, kIntRef, kInt64, kInt64Ref, kText, kTextRef, kBytes };
   Kind kind = Kind::kInt;
   int32_t number = 0;
-  int64_t number64 = 0;
-  std::string_view text;            // kText, kBytes
-  int32_t* int_ref = nullptr;       // kIntRef: read back after the call
-  int64_t* int64_ref = nullptr;     // kInt64Ref
-  std::string* text_ref = nullptr;  // kTextRef: the current text goes out, the answer comes back
+  std::string_view text;  // kText, kBytes
+  // One of these, as the kind says: events are raised often, so an argument stays small.
+  union {
+    int64_t number64 = 0;   // kInt64
+    int32_t* int_ref;       // kIntRef: read back after the call
+    int64_t* int64_ref;     // kInt64Ref
+    std::string* text_ref;  // kTextRef: the current text goes out, the answer comes back
+  };
 
   static EventArg Int(int32_t v) {
     EventArg a;
