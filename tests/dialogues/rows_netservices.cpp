@@ -1,10 +1,15 @@
-// The network services' dialogues: an LDAP bind and search, a Whois query.
+// The network services' dialogues: an LDAP bind and search, a Whois query, a time and a name
+// over datagrams, a log message sent and one received.
 #include "dialogue.h"
 #include "netservices/dns_fixture.h"
 #include "zentrik/dns.h"
 #include "zentrik/ldap.h"
 #include "zentrik/netclock.h"
+#include "zentrik/syslog.h"
 #include "zentrik/whois.h"
+
+#include <chrono>
+#include <thread>
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -132,10 +137,53 @@ Dialogue DnsQuery() {
   return d;
 }
 
+bool SysLogTextArg(int id, int index) {
+  if (id % ZK_WIDE == ZK_SYSLOG_EVENT_PACKET_IN)
+    return index == 1 || (index >= 3 && index <= 6) || index == 8 || index == 9;
+  return index == 1;
+}
+
+// A message sent, and the server's own message back to the sending socket. A shortened
+// datagram is a whole shorter message, so a cut is the answer lost: the wait for it must
+// end by itself (and it is the application's wait, not the library's).
+Dialogue SysLogRoundTrip() {
+  Dialogue d = Row("syslog", ZK_TEST_ENTRY_POINTS(SysLog), SysLogTextArg, 0);
+  d.datagram_answer = [](const std::string&) {
+    return std::vector<std::string>{"<13>Dec 29 04:05:06 host app: back\n"s};
+  };
+  d.datagram_cut_is_loss = true;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_SYSLOG_PROP_LOCAL_HOST, "127.0.0.1");
+    h.SetInt(ZK_SYSLOG_PROP_LOCAL_PORT, 0);
+    h.SetInt(ZK_SYSLOG_PROP_ACTIVE, 1);
+    h.SetText(ZK_SYSLOG_PROP_REMOTE_HOST, "127.0.0.1");
+    h.SetInt(ZK_SYSLOG_PROP_REMOTE_PORT, c.port);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        return h.CallArgs(ZK_SYSLOG_METHOD_SEND_PACKET, {1, 5, ComponentHarness::Arg("hello")});
+      },
+      [](ComponentHarness& h, const Context&) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (h.alive() && h.Count(ZK_SYSLOG_EVENT_PACKET_IN) == 0 &&
+               std::chrono::steady_clock::now() < end) {
+          h.Call(ZK_SYSLOG_METHOD_DO_EVENTS);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!h.alive()) return kObjectGone;
+        if (h.Count(ZK_SYSLOG_EVENT_PACKET_IN) == 0) return 1;  // nothing came back
+        return h.Last(ZK_SYSLOG_EVENT_PACKET_IN)->Text(8) == "<13>Dec 29 04:05:06 host app: back\n"
+                   ? 0
+                   : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
 std::vector<Dialogue> NetServiceDialogues() {
-  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery()};
+  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery(), SysLogRoundTrip()};
 }
 
 }  // namespace zentrik::test::dialogue

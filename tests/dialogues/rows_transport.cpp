@@ -1,6 +1,9 @@
-// The transport family's dialogues: one TCP client connection reading a line.
+// The transport family's dialogues: one TCP client connection reading a line, and the server
+// side taking a client's lines.
 #include "dialogue.h"
+#include "support/rudadere_events.h"
 #include "support/ruviza_events.h"
+#include "zentrik/rudadere.h"
 #include "zentrik/ruviza.h"
 
 namespace zentrik::test::dialogue {
@@ -33,6 +36,35 @@ std::vector<Dialogue> TransportDialogues() {
         [](ComponentHarness& h, const Context&) { return h.Call(ZK_RUVIZA_METHOD_DISCONNECT); },
     };
     d.goodbye_call = 3;
+    rows.push_back(std::move(d));
+  }
+  {
+    // The library is the server here: the script's side is a client that connects back to
+    // it, sends its lines and closes. The stream ends at the close, so every cut is a whole
+    // dialogue; what is looked for is that the close is seen and the lines are not mangled.
+    Dialogue d = Row("tcp_server", ZK_TEST_ENTRY_POINTS(RUDadere), RudadereTextArg, 0);
+    d.script = [](const Context&) {
+      return std::vector<Step>{Done(), Back("one\r\ntwo\r\nthree")};
+    };
+    d.setup = [](ComponentHarness& h, const Context& c) {
+      h.SetText(ZK_RUDADERE_PROP_LOCAL_HOST, "127.0.0.1");
+      h.SetInt(ZK_RUDADERE_PROP_LOCAL_PORT, c.back_port);
+      h.SetInt(ZK_RUDADERE_PROP_DEFAULT_TIMEOUT, kTimeoutSeconds);
+    };
+    d.calls = {
+        [](ComponentHarness& h, const Context&) { return h.SetInt(ZK_RUDADERE_PROP_LISTENING, 1); },
+        [](ComponentHarness& h, const Context& c) {
+          // The script runs once its own listener has a connection.
+          TestSocket::Connect(c.port);
+          return PumpUntilEvent(h, ZK_RUDADERE_METHOD_DO_EVENTS, ZK_RUDADERE_EVENT_DISCONNECTED);
+        },
+        [](ComponentHarness& h, const Context&) {
+          std::string in;
+          for (const Event& e : h.events())
+            if (e.id == ZK_RUDADERE_EVENT_DATA_IN) in += e.Text(1);
+          return std::string("one\r\ntwo\r\nthree").starts_with(in) ? 0 : kWrongResult;
+        },
+    };
     rows.push_back(std::move(d));
   }
   return rows;
