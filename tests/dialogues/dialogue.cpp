@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -275,6 +276,16 @@ int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
                                 kTimeoutSeconds * 1000 / 20);
   if (!h.alive()) return kObjectGone;
   return seen ? 0 : kWrongResult;
+}
+
+int WaitForDatagram(ComponentHarness& h, int do_events, int id) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (h.alive() && h.Count(id) == 0 && std::chrono::steady_clock::now() < end) {
+    h.Call(do_events);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!h.alive()) return kObjectGone;
+  return h.Count(id) ? 0 : 1;
 }
 
 std::vector<Dialogue> AllDialogues() {

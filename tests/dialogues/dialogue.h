@@ -116,6 +116,10 @@ std::string ReadFile(const std::string& name);
 // when it never comes, kObjectGone when an event destroyed the object.
 int PumpUntilEvent(ComponentHarness& h, int do_events, int id);
 
+// Pumps DoEvents for up to two seconds until event `id` has been raised, for a datagram
+// that may be lost: 0, or 1 when nothing came, kObjectGone when an event destroyed the object.
+int WaitForDatagram(ComponentHarness& h, int do_events, int id);
+
 // Names a row in the test output.
 inline void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
 

@@ -4,12 +4,10 @@
 #include "netservices/dns_fixture.h"
 #include "zentrik/dns.h"
 #include "zentrik/ldap.h"
+#include "zentrik/mx.h"
 #include "zentrik/netclock.h"
 #include "zentrik/syslog.h"
 #include "zentrik/whois.h"
-
-#include <chrono>
-#include <thread>
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -164,14 +162,8 @@ Dialogue SysLogRoundTrip() {
         return h.CallArgs(ZK_SYSLOG_METHOD_SEND_PACKET, {1, 5, ComponentHarness::Arg("hello")});
       },
       [](ComponentHarness& h, const Context&) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (h.alive() && h.Count(ZK_SYSLOG_EVENT_PACKET_IN) == 0 &&
-               std::chrono::steady_clock::now() < end) {
-          h.Call(ZK_SYSLOG_METHOD_DO_EVENTS);
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (!h.alive()) return kObjectGone;
-        if (h.Count(ZK_SYSLOG_EVENT_PACKET_IN) == 0) return 1;  // nothing came back
+        const int code = WaitForDatagram(h, ZK_SYSLOG_METHOD_DO_EVENTS, ZK_SYSLOG_EVENT_PACKET_IN);
+        if (code) return code;
         return h.Last(ZK_SYSLOG_EVENT_PACKET_IN)->Text(8) == "<13>Dec 29 04:05:06 host app: back\n"
                    ? 0
                    : kWrongResult;
@@ -180,10 +172,45 @@ Dialogue SysLogRoundTrip() {
   return d;
 }
 
+bool MxTextArg(int id, int index) {
+  if (id % ZK_WIDE == ZK_MX_EVENT_RESPONSE) return index == 1 || index == 2 || index == 6;
+  return index == 1;
+}
+
+// The mail exchanges of a domain: two records, the lower preference wins.
+Dialogue MxResolve() {
+  Dialogue d = Row("mx_resolve", ZK_TEST_ENTRY_POINTS(MX), MxTextArg, ZK_MX_METHOD_INTERRUPT);
+  d.datagram_answer = [](const std::string& request) {
+    return std::vector<std::string>{
+        Reply({QueryId(request), true, 0, 2, 0, 0}, "example.com", 15,
+              Record("example.com", 15, 60, U16(20) + Name("a.example")) +
+                  Record("example.com", 15, 60, U16(10) + Name("b.example")))};
+  };
+  d.datagram_ignored_below = 12;
+  d.datagram_complete_from = 12;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_MX_PROP_DNS_SERVER, "127.0.0.1");
+    h.SetInt(ZK_MX_PROP_DNS_PORT, c.port);
+    h.SetInt(ZK_MX_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        return h.CallText(ZK_MX_METHOD_RESOLVE, "user@example.com");
+      },
+      [](ComponentHarness& h, const Context&) {
+        // A datagram is taken as the whole reply: one cut inside its records keeps those
+        // before the cut, which the application sees as fewer exchanges.
+        if (h.Count(ZK_MX_EVENT_RESPONSE) < 2) return 1;
+        return h.GetText(ZK_MX_PROP_MAIL_SERVER) == "b.example" ? 0 : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
 std::vector<Dialogue> NetServiceDialogues() {
-  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery(), SysLogRoundTrip()};
+  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery(), SysLogRoundTrip(), MxResolve()};
 }
 
 }  // namespace zentrik::test::dialogue

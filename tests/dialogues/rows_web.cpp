@@ -1,5 +1,7 @@
 // The web family's dialogues: the HTTP engine under its components.
 #include "dialogue.h"
+
+#include <fstream>
 #include "support/caldav_events.h"
 #include "support/http_events.h"
 #include "support/rest_events.h"
@@ -14,6 +16,7 @@
 #include "zentrik/soap.h"
 #include "zentrik/webdav.h"
 #include "zentrik/webform.h"
+#include "zentrik/webupload.h"
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -263,12 +266,36 @@ Dialogue WebFormPost() {
   return d;
 }
 
+// A file posted as a form part; the answer is the page that follows.
+Dialogue WebUploadPost() {
+  Dialogue d = Row("webupload_post", ZK_TEST_ENTRY_POINTS(WebUpload), NumbersOnly,
+                   ZK_WEBUPLOAD_METHOD_INTERRUPT);
+  d.script = [](const Context&) { return OneAnswer("text/plain", "200 OK", "stored"); };
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetInt(ZK_WEBUPLOAD_PROP_TIMEOUT, kTimeoutSeconds);
+    std::ofstream(c.file, std::ios::binary) << std::string(3000, 'u') << "\r\n--end";
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context& c) {
+        return h.CallArgs(ZK_WEBUPLOAD_METHOD_ADD_FILE_VAR,
+                          {ComponentHarness::Arg("f"), ComponentHarness::Arg(c.file.c_str())});
+      },
+      [](ComponentHarness& h, const Context& c) {
+        return h.CallText(ZK_WEBUPLOAD_METHOD_UPLOAD_TO, Url(c, "/up"));
+      },
+      [](ComponentHarness& h, const Context&) {
+        return h.GetBytes(ZK_WEBUPLOAD_PROP_TRANSFERRED_DATA) == "stored" ? 0 : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
 std::vector<Dialogue> WebDialogues() {
   std::vector<Dialogue> rows;
   for (auto row : {HttpGet, WebDavPropfind, RssFeed, RestGet, CalDavReport, SoapCall, JsonGet,
-                   AtomFeed, WebFormPost})
+                   AtomFeed, WebFormPost, WebUploadPost})
     rows.push_back(row());
   return rows;
 }
