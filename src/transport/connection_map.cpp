@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 
 namespace zentrik {
 namespace {
@@ -25,7 +26,13 @@ int ConnectionMap::Resize(int count) {
 
 int ConnectionMap::Insert(uint64_t socket, int slot) {
   if (static_cast<int>(slots_.size()) >= size_) return kFull;
-  return slots_.emplace(socket, slot).second ? kOk : kDuplicate;
+  try {
+    return slots_.emplace(socket, slot).second ? kOk : kDuplicate;
+  } catch (const std::bad_alloc&) {
+    // No room for the entry: the caller turns the connection away as for a full map, where
+    // an escaping exception would leave it accepted but never routed its messages.
+    return kFull;
+  }
 }
 
 int ConnectionMap::Remove(uint64_t socket) { return slots_.erase(socket) ? kOk : kNotFound; }

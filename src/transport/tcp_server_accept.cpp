@@ -67,7 +67,14 @@ void TcpServer::Accept() {
   if (const int code = attached; code != 0)
     RaiseError(code, "Error attaching new connection (WSAAsyncSelect).");
   InUse hold(c);
-  if (!ConfigureAccepted(c, id)) return;
+  try {
+    if (!ConfigureAccepted(c, id)) return;
+  } catch (const std::bad_alloc&) {
+    // Out of memory while asking the application or applying the settings: the client is
+    // turned away, where it would stay accepted, half set up and never reported.
+    RemoveConnection(id);
+    throw;
+  }
   ++connection_count_;
   c.set_reported();
   Raise(kEventConnected, {EventArg::Int(id), EventArg::Int(0), EventArg::Text("OK")});

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -31,7 +32,7 @@ void Cut(TestSocket& s) {
 
 // Builds the server's script with at most `budget` bytes sent.
 void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer,
-               const std::shared_ptr<TestSocket>& data,
+               const std::shared_ptr<TestSocket>& data, uint16_t back_port,
                const std::shared_ptr<std::string>& mismatch) {
   size_t left = budget;
   for (const Step& step : steps) {
@@ -45,14 +46,22 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
         left -= step.bytes.size();
         peer.Send(step.bytes);
         break;
+      case Step::Kind::kBack:
       case Step::Kind::kData: {
         const bool cut = step.bytes.size() > left;
         const std::string bytes = cut ? step.bytes.substr(0, left) : step.bytes;
         left -= bytes.size();
-        peer.Do([data, bytes](TestSocket&) {
-          TestSocket d = data->Accept(20000);
-          if (d.valid() && !bytes.empty()) d.SendAll(bytes);
-        });
+        if (step.kind == Step::Kind::kBack) {
+          peer.Do([back_port, bytes](TestSocket&) {
+            TestSocket b = TestSocket::Connect(back_port);
+            if (b.valid() && !bytes.empty()) b.SendAll(bytes);
+          });
+        } else {
+          peer.Do([data, bytes](TestSocket&) {
+            TestSocket d = data->Accept(20000);
+            if (d.valid() && !bytes.empty()) d.SendAll(bytes);
+          });
+        }
         if (cut) {
           peer.Do(Cut);
           return;
@@ -89,6 +98,18 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
             if (got.size() >= marker.size() &&
                 got.compare(got.size() - marker.size(), marker.size(), marker) == 0)
               break;
+          }
+        });
+        break;
+      case Step::Kind::kRequest:
+        peer.Do([](TestSocket& s) {
+          std::string got;
+          while (got.find("\r\n\r\n") == std::string::npos && ReadByte(s, got)) {
+          }
+          const size_t at = got.find("\r\nContent-Length: ");
+          const size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 18));
+          const size_t end = got.size() + length;
+          while (got.size() < end && ReadByte(s, got)) {
           }
         });
         break;
@@ -130,7 +151,8 @@ size_t Length(const Dialogue& d, bool up_to_done) {
   size_t n = 0;
   for (const Step& s : d.script(ctx)) {
     if (up_to_done && s.kind == Step::Kind::kDone) break;
-    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData) n += s.bytes.size();
+    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData || s.kind == Step::Kind::kBack)
+      n += s.bytes.size();
   }
   return n;
 }
@@ -138,6 +160,25 @@ size_t Length(const Dialogue& d, bool up_to_done) {
 
 size_t ServerLength(const Dialogue& d) { return Length(d, false); }
 size_t CompleteFrom(const Dialogue& d) { return Length(d, true); }
+
+std::vector<size_t> CutPoints(const Dialogue& d, size_t stride) {
+  std::vector<size_t> points;
+  if (d.datagram_answer && d.datagram_cut_is_loss) {
+    size_t at = 0;
+    for (const std::string& r : d.datagram_answer(std::string(12, '\0'))) {
+      points.push_back(at);
+      at += r.size();
+    }
+    return points;
+  }
+  // A datagram server has no close to cut with: an empty answer is no answer, which only
+  // the time-out ends.
+  const size_t total = ServerLength(d);
+  for (size_t n = d.datagram_answer ? d.datagram_ignored_below : 0; n < total;
+       n += (n + stride < total ? stride : 1))
+    points.push_back(n);
+  return points;
+}
 
 namespace {
 
@@ -193,6 +234,7 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
       answered = true;
       size_t left = budget;
       for (const std::string& r : d.datagram_answer(request)) {
+        if (d.datagram_cut_is_loss && r.size() > left) break;
         replies.push_back(r.substr(0, std::min(left, r.size())));
         left -= replies.back().size();
         if (replies.back().size() < r.size()) break;
@@ -206,7 +248,9 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
     ctx.data_port = data->port();
     ScriptedPeer peer;
     auto mismatch = std::make_shared<std::string>();
-    BuildPeer(d.script(ctx), budget, peer, data, mismatch);
+    // A port nothing listens on until the client does.
+    ctx.back_port = TestSocket::Listen().port();
+    BuildPeer(d.script(ctx), budget, peer, data, ctx.back_port, mismatch);
     peer.Start();
     ctx.port = peer.port();
     RunCalls(d, ctx, hook, trace, arm, disarm, out);
@@ -232,6 +276,16 @@ int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
                                 kTimeoutSeconds * 1000 / 20);
   if (!h.alive()) return kObjectGone;
   return seen ? 0 : kWrongResult;
+}
+
+int WaitForDatagram(ComponentHarness& h, int do_events, int id) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (h.alive() && h.Count(id) == 0 && std::chrono::steady_clock::now() < end) {
+    h.Call(do_events);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!h.alive()) return kObjectGone;
+  return h.Count(id) ? 0 : 1;
 }
 
 std::vector<Dialogue> AllDialogues() {

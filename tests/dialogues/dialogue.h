@@ -21,6 +21,7 @@ namespace zentrik::test::dialogue {
 struct Context {
   uint16_t port = 0;       // the scripted server
   uint16_t data_port = 0;  // a second listener, for a data connection the client opens
+  uint16_t back_port = 0;  // a free port, for a connection back to a listening client
   std::string file;        // a local file name the row may write or read
 };
 
@@ -31,7 +32,9 @@ struct Step {
     kExpect,       // exactly these bytes
     kLine,         // one line ending in LF, whatever it holds
     kUntil,        // everything up to and including these bytes
+    kRequest,      // an HTTP request: its head and the body its Content-Length gives
     kData,         // accepts on the data listener, sends these bytes (counted), closes it
+    kBack,         // connects to back_port, sends these bytes (counted), closes
     kExpectClose,  // reads until the client closes
     kClose,        // the server's own orderly close (then reads until the client closes)
     kDone,         // the work is complete once the client has what was sent before this
@@ -44,7 +47,9 @@ inline Step Send(std::string b) { return {Step::Kind::kSend, std::move(b)}; }
 inline Step Expect(std::string b) { return {Step::Kind::kExpect, std::move(b)}; }
 inline Step Line() { return {Step::Kind::kLine, {}}; }
 inline Step Until(std::string b) { return {Step::Kind::kUntil, std::move(b)}; }
+inline Step Request() { return {Step::Kind::kRequest, {}}; }
 inline Step Data(std::string b) { return {Step::Kind::kData, std::move(b)}; }
+inline Step Back(std::string b) { return {Step::Kind::kBack, std::move(b)}; }
 inline Step ExpectClose() { return {Step::Kind::kExpectClose, {}}; }
 inline Step Close() { return {Step::Kind::kClose, {}}; }
 inline Step Done() { return {Step::Kind::kDone, {}}; }
@@ -76,6 +81,10 @@ struct Dialogue {
   // the whole answer.
   size_t datagram_ignored_below = 1;
   size_t datagram_complete_from = SIZE_MAX;
+  // A datagram the cut would shorten is lost instead, and the server answers nothing more:
+  // the cuts fall only between whole datagrams (for a protocol where a short datagram is a
+  // valid last one, so that only the silence is a cut).
+  bool datagram_cut_is_loss = false;
   // What the application does in each event (before any pass acts), if anything.
   std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.
@@ -107,6 +116,10 @@ std::string ReadFile(const std::string& name);
 // when it never comes, kObjectGone when an event destroyed the object.
 int PumpUntilEvent(ComponentHarness& h, int do_events, int id);
 
+// Pumps DoEvents for up to two seconds until event `id` has been raised, for a datagram
+// that may be lost: 0, or 1 when nothing came, kObjectGone when an event destroyed the object.
+int WaitForDatagram(ComponentHarness& h, int do_events, int id);
+
 // Names a row in the test output.
 inline void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }
 
@@ -130,6 +143,9 @@ using EventHook = std::function<void(ComponentHarness&, const Event&, int index,
 // step (all of them when it has none).
 size_t ServerLength(const Dialogue& d);
 size_t CompleteFrom(const Dialogue& d);
+// Where the cut pass cuts: every byte, or for a row whose cut is a loss, after each whole
+// datagram but the last.
+std::vector<size_t> CutPoints(const Dialogue& d, size_t stride);
 
 // Replays a row; the server sends at most `budget` bytes, then ends the connection with an
 // orderly close. `trace` prints the events. Around the calls `arm` and `disarm` run (the

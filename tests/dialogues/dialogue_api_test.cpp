@@ -41,13 +41,9 @@ TEST_P(DialogueTest, CutAtEveryByte) {
   const Outcome full = Replay(d, SIZE_MAX);
   ASSERT_EQ(full.code, 0) << Describe(full);
   ASSERT_EQ(full.peer, "") << Describe(full);
-  const size_t total = ServerLength(d);
   const size_t complete_from = CompleteFrom(d);
   std::string failures;
-  // A datagram server has no close to cut with: an empty answer is no answer, which only
-  // the time-out ends.
-  const size_t first = d.datagram_answer ? d.datagram_ignored_below : 0;
-  for (size_t n = first; n < total; n += (n + kCutStride < total ? kCutStride : 1)) {
+  for (size_t n : CutPoints(d, kCutStride)) {
     const Outcome o = Replay(d, n);
     std::string f = Common(o);
     if (o.code == kWrongResult) f += " wrong result reported as success;";

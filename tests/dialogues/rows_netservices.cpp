@@ -1,9 +1,12 @@
-// The network services' dialogues: an LDAP bind and search, a Whois query.
+// The network services' dialogues: an LDAP bind and search, a Whois query, a time and a name
+// over datagrams, a log message sent and one received.
 #include "dialogue.h"
 #include "netservices/dns_fixture.h"
 #include "zentrik/dns.h"
 #include "zentrik/ldap.h"
+#include "zentrik/mx.h"
 #include "zentrik/netclock.h"
+#include "zentrik/syslog.h"
 #include "zentrik/whois.h"
 
 namespace zentrik::test::dialogue {
@@ -132,10 +135,82 @@ Dialogue DnsQuery() {
   return d;
 }
 
+bool SysLogTextArg(int id, int index) {
+  if (id % ZK_WIDE == ZK_SYSLOG_EVENT_PACKET_IN)
+    return index == 1 || (index >= 3 && index <= 6) || index == 8 || index == 9;
+  return index == 1;
+}
+
+// A message sent, and the server's own message back to the sending socket. A shortened
+// datagram is a whole shorter message, so a cut is the answer lost: the wait for it must
+// end by itself (and it is the application's wait, not the library's).
+Dialogue SysLogRoundTrip() {
+  Dialogue d = Row("syslog", ZK_TEST_ENTRY_POINTS(SysLog), SysLogTextArg, 0);
+  d.datagram_answer = [](const std::string&) {
+    return std::vector<std::string>{"<13>Dec 29 04:05:06 host app: back\n"s};
+  };
+  d.datagram_cut_is_loss = true;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_SYSLOG_PROP_LOCAL_HOST, "127.0.0.1");
+    h.SetInt(ZK_SYSLOG_PROP_LOCAL_PORT, 0);
+    h.SetInt(ZK_SYSLOG_PROP_ACTIVE, 1);
+    h.SetText(ZK_SYSLOG_PROP_REMOTE_HOST, "127.0.0.1");
+    h.SetInt(ZK_SYSLOG_PROP_REMOTE_PORT, c.port);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        return h.CallArgs(ZK_SYSLOG_METHOD_SEND_PACKET, {1, 5, ComponentHarness::Arg("hello")});
+      },
+      [](ComponentHarness& h, const Context&) {
+        const int code = WaitForDatagram(h, ZK_SYSLOG_METHOD_DO_EVENTS, ZK_SYSLOG_EVENT_PACKET_IN);
+        if (code) return code;
+        return h.Last(ZK_SYSLOG_EVENT_PACKET_IN)->Text(8) == "<13>Dec 29 04:05:06 host app: back\n"
+                   ? 0
+                   : kWrongResult;
+      },
+  };
+  return d;
+}
+
+bool MxTextArg(int id, int index) {
+  if (id % ZK_WIDE == ZK_MX_EVENT_RESPONSE) return index == 1 || index == 2 || index == 6;
+  return index == 1;
+}
+
+// The mail exchanges of a domain: two records, the lower preference wins.
+Dialogue MxResolve() {
+  Dialogue d = Row("mx_resolve", ZK_TEST_ENTRY_POINTS(MX), MxTextArg, ZK_MX_METHOD_INTERRUPT);
+  d.datagram_answer = [](const std::string& request) {
+    return std::vector<std::string>{
+        Reply({QueryId(request), true, 0, 2, 0, 0}, "example.com", 15,
+              Record("example.com", 15, 60, U16(20) + Name("a.example")) +
+                  Record("example.com", 15, 60, U16(10) + Name("b.example")))};
+  };
+  d.datagram_ignored_below = 12;
+  d.datagram_complete_from = 12;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_MX_PROP_DNS_SERVER, "127.0.0.1");
+    h.SetInt(ZK_MX_PROP_DNS_PORT, c.port);
+    h.SetInt(ZK_MX_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        return h.CallText(ZK_MX_METHOD_RESOLVE, "user@example.com");
+      },
+      [](ComponentHarness& h, const Context&) {
+        // A datagram is taken as the whole reply: one cut inside its records keeps those
+        // before the cut, which the application sees as fewer exchanges.
+        if (h.Count(ZK_MX_EVENT_RESPONSE) < 2) return 1;
+        return h.GetText(ZK_MX_PROP_MAIL_SERVER) == "b.example" ? 0 : kWrongResult;
+      },
+  };
+  return d;
+}
+
 }  // namespace
 
 std::vector<Dialogue> NetServiceDialogues() {
-  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery()};
+  return {LdapSearch(), WhoisQuery(), NetClockTime(), DnsQuery(), SysLogRoundTrip(), MxResolve()};
 }
 
 }  // namespace zentrik::test::dialogue

@@ -1,9 +1,13 @@
-// The file transfer family's dialogues: FTP with its data connection, RCP, Telnet.
+// The file transfer family's dialogues: FTP with its data connection, RCP, Telnet, TFTP over
+// datagrams, and remote commands with standard error on a connection back.
 #include "dialogue.h"
 #include "support/remote_shell_events.h"
 #include "zentrik/ftp.h"
 #include "zentrik/rcp.h"
+#include "zentrik/rexec.h"
+#include "zentrik/rshell.h"
 #include "zentrik/telnet.h"
+#include "zentrik/tftp.h"
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -130,10 +134,118 @@ Dialogue TelnetSession() {
   return d;
 }
 
+bool TftpTextArg(int id, int index) {
+  return (id % ZK_WIDE == ZK_TFTP_EVENT_ERROR && index == 1) ||
+         (id % ZK_WIDE == ZK_TFTP_EVENT_TRANSFER_PROGRESS && index == 3);
+}
+
+std::string TftpData(int block, const std::string& bytes) {
+  return "\0\3\0"s + static_cast<char>(block) + bytes;
+}
+
+// A get of two blocks. The server answers the request with both at once and ignores the
+// acknowledgements; a cut is a server that stops answering, which the resends and then the
+// give-up must end well inside the time-out. (A shortened block would be a valid last one.)
+Dialogue TftpGet() {
+  Dialogue d = Row("tftp_get", ZK_TEST_ENTRY_POINTS(TFTP), TftpTextArg, ZK_TFTP_METHOD_INTERRUPT);
+  d.datagram_answer = [](const std::string&) {
+    return std::vector<std::string>{TftpData(1, std::string(512, 'a')), TftpData(2, kContent)};
+  };
+  d.datagram_cut_is_loss = true;
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_TFTP_PROP_REMOTE_HOST, "127.0.0.1");
+    h.SetInt(ZK_TFTP_PROP_REMOTE_PORT, c.port);
+    h.SetText(ZK_TFTP_PROP_REMOTE_FILE, "a.bin");
+    h.SetText(ZK_TFTP_PROP_LOCAL_FILE, c.file);
+    h.SetInt(ZK_TFTP_PROP_RETRANSMIT_TIMEOUT, 1);
+    h.SetInt(ZK_TFTP_PROP_MAX_RETRANSMITS, 1);
+    h.SetInt(ZK_TFTP_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {
+      [](ComponentHarness& h, const Context&) { return h.Call(ZK_TFTP_METHOD_GET_FILE); },
+      [](ComponentHarness&, const Context& c) {
+        return ReadFile(c.file) == std::string(512, 'a') + kContent ? 0 : kWrongResult;
+      },
+  };
+  // The file is whole once the short block is in; its acknowledgement waits for no answer.
+  d.work_done = [](const Event& e) {
+    return e.id == ZK_TFTP_EVENT_TRANSFER_PROGRESS && e.Text(3).size() < 512;
+  };
+  return d;
+}
+
+// The property ids of the two remote-command components that differ.
+struct RemoteCommandIds {
+  int remote_host, remote_port, timeout, execute, do_events, interrupt;
+};
+
+// A command whose standard error comes on a connection the server opens back to the client.
+// The command ends when the server closes, whatever it has sent (a status byte that never
+// came is no error of its own), so every cut is a whole answer: what is looked for is that
+// the closes are seen and the output that came is kept as it came.
+Dialogue RemoteCommand(std::string name, const EntryPoints& entry, const RemoteCommandIds& ids,
+                       std::string users, std::function<void(ComponentHarness&)> set_users) {
+  Dialogue d = Row(std::move(name), entry, RexecTextArg, ids.interrupt);
+  d.script = [users](const Context& c) {
+    return std::vector<Step>{Done(),
+                             Expect(std::to_string(c.back_port) + "\0"s + users + "ls\0"s),
+                             Back("warn\n"),
+                             Send("\0"s),
+                             Send("out1\nout2\n"),
+                             Close()};
+  };
+  d.setup = [ids, set_users](ComponentHarness& h, const Context& c) {
+    h.Config("StderrPort=" + std::to_string(c.back_port));
+    h.SetText(ids.remote_host, "127.0.0.1");
+    h.SetInt(ids.remote_port, c.port);
+    h.SetInt(ids.timeout, kTimeoutSeconds);
+    set_users(h);
+  };
+  d.calls = {
+      [ids](ComponentHarness& h, const Context&) { return h.CallText(ids.execute, "ls"); },
+      [ids](ComponentHarness& h, const Context&) {
+        const int code = PumpUntilEvent(h, ids.do_events, ZK_REXEC_EVENT_DISCONNECTED);
+        if (code) return code;
+        return h.Last(ZK_REXEC_EVENT_DISCONNECTED)->Int(0);
+      },
+      [](ComponentHarness& h, const Context&) {
+        const std::string out = h.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT);
+        const std::string err = h.GetBytes(ZK_REXEC_PROP_STDERR_TEXT);
+        return std::string("out1\nout2\n").starts_with(out) &&
+                       std::string("warn\n").starts_with(err)
+                   ? 0
+                   : kWrongResult;
+      },
+  };
+  // Interrupt ends the command as the server's close does, from any event.
+  d.work_done = [](const Event&) { return true; };
+  return d;
+}
+
+Dialogue RexecCommand() {
+  return RemoteCommand(
+      "rexec", ZK_TEST_ENTRY_POINTS(Rexec),
+      {ZK_REXEC_PROP_REMOTE_HOST, ZK_REXEC_PROP_REMOTE_PORT, ZK_REXEC_PROP_TIMEOUT,
+       ZK_REXEC_METHOD_EXECUTE, ZK_REXEC_METHOD_DO_EVENTS, ZK_REXEC_METHOD_INTERRUPT},
+      "ann\0pw\0"s, [](ComponentHarness& h) {
+        h.SetText(ZK_REXEC_PROP_REMOTE_USER, "ann");
+        h.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, "pw");
+      });
+}
+
+Dialogue RshellCommand() {
+  return RemoteCommand(
+      "rshell", ZK_TEST_ENTRY_POINTS(Rshell),
+      {ZK_RSHELL_PROP_REMOTE_HOST, ZK_RSHELL_PROP_REMOTE_PORT, ZK_RSHELL_PROP_TIMEOUT,
+       ZK_RSHELL_METHOD_EXECUTE, ZK_RSHELL_METHOD_DO_EVENTS, ZK_RSHELL_METHOD_INTERRUPT},
+      "bob\0bob\0"s, [](ComponentHarness& h) { h.SetText(ZK_RSHELL_PROP_REMOTE_USER, "bob"); });
+}
+
 }  // namespace
 
 std::vector<Dialogue> TransferDialogues() {
-  return {FtpDownload(), RcpDownload(), TelnetSession()};
+  return {FtpDownload(), RcpDownload(),  TelnetSession(),
+          TftpGet(),     RexecCommand(), RshellCommand()};
 }
 
 }  // namespace zentrik::test::dialogue

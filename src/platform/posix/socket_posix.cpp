@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/posix/socket_notifier.h"
 #include "platform/socket.h"
@@ -179,7 +180,15 @@ int AsyncSelect(SocketHandle s, WindowHandle window, unsigned message, unsigned 
   // Like the real call, asking for notifications makes the socket non-blocking.
   const int flags = fcntl(Fd(s), F_GETFL);
   if (flags < 0 || fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return Fail();
-  posix::RegisterSelection(s, window, message, events);
+  try {
+    posix::RegisterSelection(s, window, message, events);
+  } catch (const std::bad_alloc&) {
+    // The real call fails with a code when it has no room for the selection; it throws
+    // nothing into the caller's message handling.
+    constexpr int kNoBufferSpace = 10055;  // WSAENOBUFS
+    SetLastSocketError(kNoBufferSpace);
+    return kNoBufferSpace;
+  }
   return 0;
 }
 
