@@ -1,8 +1,9 @@
 #include "dialogue.h"
 
-#include "netservices/udp_peer.h"
+#include "support/test_datagram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -226,23 +227,29 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
   Context ctx;
   ctx.file = "dialogue_" + d.name + ".tmp";
   if (d.datagram_answer) {
-    UdpPeer server;
-    bool answered = false;
-    server.Respond([&](const std::string& request) {
-      std::vector<std::string> replies;
-      if (answered) return replies;
-      answered = true;
+    // The server runs on a thread of its own, as the stream rows' peer does, so that nothing
+    // it allocates counts as the component's.
+    TestDatagram server;
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+      std::string request;
+      uint16_t from = 0;
+      while (!stop && !server.Receive(&request, &from, 50)) {
+      }
+      if (stop) return;
       size_t left = budget;
       for (const std::string& r : d.datagram_answer(request)) {
         if (d.datagram_cut_is_loss && r.size() > left) break;
-        replies.push_back(r.substr(0, std::min(left, r.size())));
-        left -= replies.back().size();
-        if (replies.back().size() < r.size()) break;
+        const std::string reply = r.substr(0, std::min(left, r.size()));
+        server.SendTo(from, reply);
+        left -= reply.size();
+        if (reply.size() < r.size()) break;
       }
-      return replies;
     });
-    ctx.port = static_cast<uint16_t>(server.port());
+    ctx.port = server.port();
     RunCalls(d, ctx, hook, trace, arm, disarm, out);
+    stop = true;
+    answering.join();
   } else {
     auto data = std::make_shared<TestSocket>(TestSocket::Listen());
     ctx.data_port = data->port();

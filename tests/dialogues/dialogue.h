@@ -73,8 +73,8 @@ struct Dialogue {
   // Properties set before the calls (server address, port, time-out, names).
   std::function<void(ComponentHarness&, const Context&)> setup;
   // A datagram row: instead of a script, the server answers the client's first request with
-  // the datagrams this gives for it (a cut shortens them, in order). The server is a UDPPort
-  // object on the test's thread, whose events the component's own wait dispatches.
+  // the datagrams this gives for it (a cut shortens them, in order). The server is a plain
+  // datagram socket on a thread of its own; it is called on that thread.
   std::function<std::vector<std::string>(const std::string& request)> datagram_answer;
   // Shorter answers are dropped unread, as if lost (only the time-out ends the wait), so the
   // cuts start here; from `datagram_complete_from` bytes on, a shortened answer is taken as

@@ -99,9 +99,6 @@ class DialogueAllocationTest : public ::testing::TestWithParam<Dialogue> {};
 
 TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   Dialogue d = GetParam();
-  // Its server is a library object on the same thread, whose own allocations would be failed
-  // from inside the component's wait.
-  if (d.datagram_answer) GTEST_SKIP() << d.name << " has a datagram server";
   g_real = d.entry;
   d.entry = EntryPoints{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
   g_counted_thread = std::this_thread::get_id();
