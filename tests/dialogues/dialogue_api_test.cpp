@@ -65,15 +65,20 @@ std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentH
   for (int i = 0; i < full.events; ++i) {
     int id = 0;
     bool after_work = false;
+    bool acted = false;
     const Outcome o = Replay(
         d, SIZE_MAX,
         [&](ComponentHarness& h, const Event& e, int index, bool done) {
           if (index != i || !h.alive()) return;
           id = e.id;
           after_work = done;
+          acted = true;
           act(h);
         },
         trace && std::atoi(trace) == i);
+    // Output that arrives in one piece in one run may come in two in another, so a replay can
+    // raise fewer events than the full run: one that never reached event i tested nothing.
+    if (!acted) continue;
     // The last event of a call comes once its answer is whole: the call may still succeed.
     const bool last_of_call =
         i + 1 == full.events || full.event_calls[i] != full.event_calls[i + 1];
