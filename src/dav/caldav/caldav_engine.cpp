@@ -114,11 +114,16 @@ void CalDavEngine::Breathe() {
 
 void CalDavEngine::TraceXml(std::string_view xml) { FireTransfer(2, 0, 0, xml); }
 
+void CalDavEngine::ReadETag() {
+  ReadETagHeader();
+  import_texts_ = {url, reply_head().status_line, event.etag, event.calendar_data};
+}
+
 void CalDavEngine::ComponentRead(std::string_view markup) {
-  // Copies: a handler may change every text of the record.
-  std::string uri = event.url.empty() ? url : event.url;
-  std::string data = debug_trace ? std::string(markup) : event.calendar_data;
-  FireEventDetails(uri, reply_head().status_line, event.etag, data);
+  // The object's URL was read just now; the other texts are the import's own copies.
+  std::string uri = event.url.empty() ? import_texts_.request_url : event.url;
+  std::string data = debug_trace ? std::string(markup) : import_texts_.calendar_data;
+  FireEventDetails(uri, import_texts_.status_line, import_texts_.etag, data);
   Breathe();
 }
 
@@ -135,7 +140,10 @@ int CalDavEngine::ImportCalendar(std::string_view text, ImportMode mode, bool fr
     work = RecodeCharset(work, from, code_page());
   }
   std::string error;
+  // A handler may import a text of its own; this import's copies are back after it.
+  ImportTexts outer = std::move(import_texts_);
   int rc = ImportCalendarText(work, mode, event, *this, error);
+  import_texts_ = std::move(outer);
   return rc == 0 ? 0 : Fail(rc, error);
 }
 

@@ -78,10 +78,21 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
   int ReadReport();
   void Breathe();
 
+  // What every EventDetails of one import carries besides the object's own URL, copied as the
+  // import begins: a handler may export the object or send a request of its own, and either
+  // rewrites the originals before the next object is reported.
+  struct ImportTexts {
+    std::string request_url;
+    std::string status_line;
+    std::string etag;
+    std::string calendar_data;
+  };
+  ImportTexts import_texts_;
+
   // CalendarImportHost
   bool DebugTrace() const override { return debug_trace; }
   void TraceXml(std::string_view xml) override;
-  void ReadETag() override { ReadETagHeader(); }
+  void ReadETag() override;
   void ComponentRead(std::string_view markup) override;
   void FreeBusyRead(std::string_view type, std::string_view period) override;
   // ReportReplyHost

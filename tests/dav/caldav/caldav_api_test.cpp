@@ -171,6 +171,52 @@ TEST_F(CalDavTest, ExportInUtf16AndHandlersThatExportDuringEvents) {
   EXPECT_EQ(std::string(narrow).substr(0, 15), "BEGIN:VCALENDAR");
 }
 
+// Each EventDetails of a text with several objects carries the text's own texts, even when a
+// handler of an earlier one exported the object (which writes CalendarData) or sent a request
+// of its own (which resets the record and replaces the last reply).
+TEST_F(CalDavTest, EventDetailsKeepTheirTextsWhenAHandlerExportsOrSendsARequest) {
+  const std::string two =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1\r\nSUMMARY:First\r\n"
+      "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Second\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  Exchange(Reply("200 OK", "Content-Type: text/calendar\r\nETag: \"g1\"\r\n", two));
+  Exchange(Reply("204 No Content", "", ""));
+  peer.Start();
+  const std::string options_url = Url("/options");
+  bool send_request = false;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_CALDAV_EVENT_EVENT_DETAILS) return;
+    if (send_request) {
+      send_request = false;
+      EXPECT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_OPTIONS, options_url), 0);
+    } else {
+      std::string text;
+      EXPECT_EQ(client.CallAnswer(ZK_CALDAV_METHOD_EXPORT_ICS, &text), 0);
+    }
+  });
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, two), 0) << client.LastError();
+  std::vector<std::string> data;
+  for (const Event& e : client.events())
+    if (e.id == ZK_CALDAV_EVENT_EVENT_DETAILS) data.push_back(e.Text(3));
+  EXPECT_EQ(data, (std::vector<std::string>{two, two}));
+
+  client.events().clear();
+  send_request = true;
+  const std::string url = Url("/cal/two.ics");
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, url), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  std::vector<std::string> seen;
+  for (const Event& e : client.events()) {
+    if (e.id != ZK_CALDAV_EVENT_EVENT_DETAILS) continue;
+    seen.push_back(e.Text(0) + "|" + e.Text(1) + "|" + e.Text(2) + "|" + e.Text(3));
+  }
+  const std::string expected = url + "|HTTP/1.1 200 OK|\"g1\"|" + two;
+  EXPECT_EQ(seen, (std::vector<std::string>{expected, expected}));
+  EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_SUMMARY), "Second");
+  const std::string exported = Export();
+  EXPECT_NE(exported.find("SUMMARY:First\r\n"), std::string::npos) << exported;
+}
+
 TEST_F(CalDavTest, DebugTraceShowsTheXmlFormAndAnInterruptBetweenObjectsStopsNothing) {
   Config("DebugTrace=True");
   client.OnEvent([&](const Event& e) {

@@ -102,6 +102,41 @@ TEST(MkCalendar, BodiesWithAndWithoutTimeZone) {
       << out;
 }
 
+// Every text from a field that goes into a body is escaped, in element content and in
+// attribute values alike, so that none can add markup; references stay as written.
+TEST(Bodies, FieldTextsCannotAddMarkup) {
+  const std::string evil = "a\"/><x &amp;<";
+  const std::string safe = "a&quot;/&gt;&lt;x &amp;&lt;";
+  ReportFilter filter;
+  filter.start_date = filter.end_date = filter.alarm_start = evil;
+  filter.property_filter = evil + "=" + evil;
+  std::string body = Query(filter);
+  EXPECT_NE(body.find("<C:time-range start=\"" + safe + "\" end=\"" + safe + "\"/>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<C:prop-filter name=\"" + safe + "\" collation"), std::string::npos);
+  EXPECT_NE(body.find("<C:text-match>" + safe + "</C:text-match>"), std::string::npos);
+  filter.Reset();
+  filter.recur_start = evil;
+  body = Query(filter);
+  EXPECT_NE(body.find("<C:limit-recurrence-set start=\"" + safe + "\"/>"), std::string::npos);
+  std::string free_busy;
+  filter.start_date = evil;
+  BuildFreeBusyQuery(free_busy, filter, BodyNamespaces{});
+  EXPECT_NE(free_busy.find("start=\"" + safe + "\"/>"), std::string::npos) << free_busy;
+
+  std::string mk;
+  MkCalendarFields fields;
+  fields.calendar_name = evil;
+  fields.description = evil;
+  fields.version = evil;
+  BuildMkCalendar(mk, fields, BodyNamespaces{});
+  EXPECT_NE(mk.find("<D:displayname>" + safe + "</D:displayname>"), std::string::npos) << mk;
+  EXPECT_NE(mk.find(">" + safe + "</C:calendar-description>"), std::string::npos);
+  EXPECT_NE(mk.find("<C:calendar-data version=\"" + safe + "\" content-type"), std::string::npos);
+  EXPECT_EQ(mk.find("<x"), std::string::npos);
+}
+
 struct Collect : ReportReplyHost {
   std::vector<ReportResponse> seen;
   int OnResponse(const ReportResponse& r) override {

@@ -234,6 +234,28 @@ TEST_F(WebDavTest, ListDirectoryGivesOneRecordPerPropstat) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// The display name arrives in UTF-8 and is read in the object's code page, whatever the
+// system's is: one of the two code pages below differs from it.
+TEST_F(WebDavTest, DisplayNamesComeInTheObjectsCodePage) {
+  const std::string reply =
+      "<multistatus xmlns=\"DAV:\"><response><href>/n</href><propstat><prop>"
+      "<displayname>\xC3\xA9/&#233;</displayname></prop><status>HTTP/1.1 200 OK</status>"
+      "</propstat></response></multistatus>";
+  struct Case {
+    const char* code_page;
+    std::string name;
+  };
+  const std::vector<Case> cases = {{"CodePage=1252", "\xE9/\xE9"},
+                                   {"CodePage=65001", "\xC3\xA9/\xC3\xA9"}};
+  Serve({Multistatus(reply), Multistatus(reply)});
+  for (const Case& c : cases) {
+    Config(c.code_page);
+    ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/n"), 0) << client.LastError();
+    EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_DISPLAY_NAME, 0), c.name) << c.code_page;
+  }
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(WebDavTest, ABrokenMultistatusFailsWithTheParsersCode) {
   const std::string one =
       "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/x</D:href><D:propstat><D:prop>"
@@ -367,6 +389,35 @@ TEST_F(WebDavTest, LockRefreshAndUnlock) {
   EXPECT_EQ(client.CallText(ZK_WEBDAV_METHOD_UNLOCK_RESOURCE, "http://127.0.0.1:1/f"), 151);
 }
 
+// Lock texts that a server sent go into later header lines; one with a line break in it makes
+// the request that would send it fail before anything goes out (the URL would not connect).
+TEST_F(WebDavTest, ServerLockTextsWithLineBreaksAreNeverSent) {
+  const std::string timeout_reply = std::string(kDecl) +
+                                    "<D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock>"
+                                    "<D:timeout>Second-60\r\nX-Evil: 1</D:timeout>"
+                                    "<D:locktoken><D:href>opaquelocktoken:t</D:href></D:locktoken>"
+                                    "</D:activelock></D:lockdiscovery></D:prop>";
+  Serve({Reply("200 OK", timeout_reply), Reply("201 Created", ""),
+         Reply("200 OK", LockDiscovery("tok\nX-Evil: 1"))});
+  ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LOCK_RESOURCE, "/f"), 0) << client.LastError();
+  EXPECT_EQ(client.CallText(ZK_WEBDAV_METHOD_LOCK_RESOURCE, "http://127.0.0.1:1/f"), 151);
+  // A move sends the token but not the time-out.
+  EXPECT_EQ(Call2(ZK_WEBDAV_METHOD_MOVE_RESOURCE, Url("/f"), "/g"), 0) << client.LastError();
+
+  client.SetText(ZK_WEBDAV_PROP_LOCK_TOKEN, "");
+  client.SetInt(ZK_WEBDAV_PROP_LOCK_TIMEOUT, 0);
+  ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LOCK_RESOURCE, "/f"), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_WEBDAV_PROP_LOCK_TOKEN), "tok\nX-Evil: 1");
+  for (int id : {ZK_WEBDAV_METHOD_LOCK_RESOURCE, ZK_WEBDAV_METHOD_UNLOCK_RESOURCE})
+    EXPECT_EQ(client.CallText(id, "http://127.0.0.1:1/f"), 151) << id;
+  EXPECT_EQ(Call2(ZK_WEBDAV_METHOD_MOVE_RESOURCE, "http://127.0.0.1:1/f", "/g"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. Line break in request header.");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_NE(requests[1].head.find("If: (<opaquelocktoken:t>)\r\n"), std::string::npos);
+  EXPECT_EQ(requests[1].head.find("X-Evil"), std::string::npos);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(WebDavTest, LockTimeoutTexts) {
   struct Case {
     int set;
@@ -471,14 +522,17 @@ TEST_F(WebDavTest, ARequestFromAnEventIsRefusedAndChangesNothing) {
       "</D:response></D:multistatus>";
   Serve({Multistatus(reply)});
   std::vector<int> codes;
+  std::string busy_text;
   client.OnEvent([&](const Event& e) {
     if (e.id != ZK_WEBDAV_EVENT_DIR_LIST || !codes.empty()) return;
     codes.push_back(client.CallText(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "http://127.0.0.1:1/"));
     codes.push_back(client.CallText(ZK_WEBDAV_METHOD_FIND_PROPERTIES, "http://127.0.0.1:1/"));
     codes.push_back(Call2(ZK_WEBDAV_METHOD_COPY_RESOURCE, "http://127.0.0.1:1/", "/x"));
+    busy_text = client.LastError();
   });
   ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/"), 0) << client.LastError();
   EXPECT_EQ(codes, (std::vector<int>{143, 143, 143}));
+  EXPECT_EQ(busy_text, "Busy performing current action.");
   EXPECT_EQ(client.GetInt(ZK_WEBDAV_PROP_RESOURCE_COUNT), 2);
   EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_URI, 1), "/2");
   EXPECT_EQ(peer.Finish(), "");
