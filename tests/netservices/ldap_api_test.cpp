@@ -442,6 +442,55 @@ TEST_F(LdapTest, DigestMd5BindWaitsForItsFinalAnswerAndChecksTheProof) {
   EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_IDLE), 1);
 }
 
+TEST_F(LdapTest, AWrongDigestMd5ProofInAProgressAnswerEndsTheBind) {
+  const std::string challenge = "realm=\"h\",nonce=\"n1\",qop=\"auth\",algorithm=md5-sess";
+  peer.Skip(Hex("30 1C 02 01 01 60 17 02 01 03 04 04 63 6E 3D 61 A3 0C 04 0A"
+                " 44 49 47 45 53 54 2D 4D 44 35")
+                .size())
+      .Send(Message(1, Result(0x61, 14, {}, {}, Tlv(0x87, challenge))))
+      .Do([&](TestSocket& s) {
+        char buffer[2048];
+        s.Receive(buffer, sizeof buffer);
+        s.SendAll(Message(
+            2, Result(0x61, 14, {}, {}, Tlv(0x87, "rspauth=00000000000000000000000000000000"))));
+      })
+      .ExpectClose();
+  Serve();
+  Config("AuthMechanism=1");
+  EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_BIND), ZK_LDAP_ERR_SASL_MISMATCH);
+  EXPECT_EQ(ldap.LastError(), "SASL DIGEST-MD5 authentication failed.");
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_IDLE), 1);
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_MESSAGE_ID), 3);  // no third bind went out
+}
+
+TEST_F(LdapTest, AFailedSaslStepEndsTheBindWithItsCode) {
+  std::string first;
+  peer.Do([&](TestSocket& s) {
+        char buffer[2048];
+        const long n = s.Receive(buffer, sizeof buffer);
+        if (n > 0) first.assign(buffer, static_cast<size_t>(n));
+        // Credentials that are no NTLM challenge at all.
+        s.SendAll(Message(1, Result(0x61, 14, {}, {}, Tlv(0x87, "not a challenge"))));
+      })
+      .ExpectClose();
+  Serve();
+  Config("AuthMechanism=2");
+  Config("UseSystemSSPI=False");
+  ldap.SetInt(ZK_LDAP_PROP_TIMEOUT, 5);
+  const int code = ldap.Call(ZK_LDAP_METHOD_BIND);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, ZK_ERR_INTERRUPTED);  // ended by the step, not by the time-out
+  EXPECT_EQ(ldap.LastError().rfind("Could not process server's NTLM authentication token", 0), 0u)
+      << ldap.LastError();
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_IDLE), 1);
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_MESSAGE_ID), 2);  // no second bind went out
+  ldap.SetInt(ZK_LDAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(first.find("GSS-SPNEGO"), std::string::npos);
+}
+
 TEST_F(LdapTest, FailuresOfTheServerAndOfTheFilter) {
   // The refused search took message id 2.
   Bound().Expect(Hex("30 05 02 01 03 4A 00")).Send(Message(3, Tlv(0x79, "")));
@@ -521,6 +570,21 @@ TEST_F(LdapTest, InterruptAndDestroyFromEvents) {
   EXPECT_FALSE(ldap.alive());
   EXPECT_EQ(ldap.events_after_destroy(), 0);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(LdapTest, AnInterruptWhileTheAutomaticBindIsAnsweredEndsTheCall) {
+  Bound().ExpectClose();
+  Serve();
+  ldap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_LDAP_EVENT_RESULT) ldap.Call(ZK_LDAP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_DELETE), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(ldap.LastError(), "Interrupted.");
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_IDLE), 1);
+  EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_MESSAGE_ID), 2);  // no delete request was built
+  ldap.SetInt(ZK_LDAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(peer.received(), kBindV3);
 }
 
 TEST_F(LdapTest, WithoutTimeoutMethodsReturnAtOnce) {

@@ -254,6 +254,16 @@ TEST_F(NetDialTest, HangUpPollsUntilTheConnectionIsGone) {
   Fake::status_results = {5};
   EXPECT_EQ(d.Call(ZK_NETDIAL_METHOD_HANG_UP), 5);
   EXPECT_EQ(d.GetInt(ZK_NETDIAL_PROP_CONNECTION_HANDLE), 0x78);
+
+  // An interrupted wait step ends the polling with 301; the handle stays as well.
+  d.SetInt(ZK_NETDIAL_PROP_CONNECTION_HANDLE, 0x79);
+  Fake::status_calls = 0;
+  Fake::status_results = std::vector<int>(50, 0);
+  d.OnEvent([&](const zentrik::test::Event&) { d.Call(ZK_NETDIAL_METHOD_INTERRUPT); });
+  EXPECT_EQ(d.Call(ZK_NETDIAL_METHOD_HANG_UP), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(d.LastError(), "Interrupted.");
+  EXPECT_EQ(Fake::status_calls, 1);
+  EXPECT_EQ(d.GetInt(ZK_NETDIAL_PROP_CONNECTION_HANDLE), 0x79);
 }
 
 TEST_F(NetDialTest, Lists) {
