@@ -196,7 +196,10 @@ TEST_F(JsonTest, TheErrorPath) {
   client.SetInt(ZK_JSON_PROP_BUILD_DOM, 0);
   client.events().clear();
   EXPECT_EQ(Input(doc), 0);
-  EXPECT_FALSE(ParseEvents().empty());
+  // The names of closed values come from the tree, so without one they are empty.
+  EXPECT_EQ(ParseEvents(),
+            (std::vector<std::string>{"B:json", "B:error", "B:message", "C:\"no such user\"",
+                                      "E:", "E:", "B:data", "C:1", "E:", "E:"}));
   EXPECT_EQ(client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT), 0);
   EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
 }
