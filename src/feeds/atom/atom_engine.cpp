@@ -128,7 +128,11 @@ int AtomEngine::ParseFeed(std::string_view input) {
   }
   xml::XmlDomBuffer& dom = parser_.Core().Dom();
   const uint32_t feed = dom.Current();
-  for (const uint32_t child : feeds::ChildElements(dom, feed)) {
+  const std::vector<uint32_t> children = feeds::ChildElements(dom, feed);
+  // Room for every child as an entry at once: growing the list entry by entry moves all of
+  // them again each time it fills.
+  entries.reserve(children.size());
+  for (const uint32_t child : children) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view text_of = dom.ElementText(child);
