@@ -129,9 +129,11 @@ int AtomEngine::ParseFeed(std::string_view input) {
   xml::XmlDomBuffer& dom = parser_.Core().Dom();
   const uint32_t feed = dom.Current();
   const std::vector<uint32_t> children = feeds::ChildElements(dom, feed);
-  // Room for every child as an entry at once: growing the list entry by entry moves all of
-  // them again each time it fills.
-  entries.reserve(children.size());
+  // Room for all the entries at once: growing the list entry by entry moves all of them again
+  // each time it fills.
+  size_t entry_count = 0;
+  for (const uint32_t child : children) entry_count += dom.QualifiedName(child) == "entry";
+  entries.reserve(entry_count);
   for (const uint32_t child : children) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
