@@ -1,6 +1,6 @@
-# httpbin's request-echo service for REST: XML and JSON documents, echoed bodies, status
+# httpbin's request-echo service for REST and JSON: XML and JSON documents, echoed bodies, status
 # replies and Digest authentication.
-INTEROP_FILTER='RestInterop.*'
+INTEROP_FILTER='RestInterop.*:JsonInterop.*'
 start_peer() {
   local port
   port=$(free_port) || return 1

@@ -324,22 +324,26 @@ TEST_F(AtomTest, RequestArgumentsThatMustNotGoOut) {
   WriteBytes(file, "PNGDATA");
   client.SetText(ZK_ATOM_PROP_RESOURCE_FILE, file);
   client.SetInt(ZK_ATOM_PROP_TIMEOUT, 2);
-  // The upload fails (nothing listens there); the file must not stay attached.
+  // The upload fails (nothing listens there); the file must not stay attached, neither after
+  // that failure nor after a successful upload.
   EXPECT_NE(client.CallText(ZK_ATOM_METHOD_PUT_RESOURCE, "http://127.0.0.1:9/"), 0);
-  client.SetText(ZK_ATOM_PROP_RESOURCE_FILE, FeedTempPath("atom upload.html"));
-  WriteBytes(FeedTempPath("atom upload.html"), "<p>");
   ServeHttp(peer,
-            {HttpReply("200 OK", "text/plain", "ok"), HttpReply("200 OK", "text/plain", "ok")},
+            {HttpReply("200 OK", "text/plain", "ok"), HttpReply("200 OK", "text/plain", "ok"),
+             HttpReply("200 OK", "text/plain", "ok")},
             requests);
   client.SetInt(ZK_ATOM_PROP_TIMEOUT, 10);
+  ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_PUT, Url("/e")), 0) << client.LastError();
+  client.SetText(ZK_ATOM_PROP_RESOURCE_FILE, FeedTempPath("atom upload.html"));
+  WriteBytes(FeedTempPath("atom upload.html"), "<p>");
   ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_PUT_RESOURCE, Url("/f")), 0) << client.LastError();
   ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_PUT, Url("/g")), 0) << client.LastError();
   EXPECT_EQ(peer.Finish(), "");
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(BodyOf(requests[0]), "");
   // An unknown extension does not inherit the content type of the earlier upload.
-  EXPECT_EQ(HeaderValue(requests[0], "Content-Type"), "<none>");
-  EXPECT_EQ(BodyOf(requests[0]), "<p>");
-  EXPECT_EQ(BodyOf(requests[1]), "");
+  EXPECT_EQ(HeaderValue(requests[1], "Content-Type"), "<none>");
+  EXPECT_EQ(BodyOf(requests[1]), "<p>");
+  EXPECT_EQ(BodyOf(requests[2]), "");
   EXPECT_EQ(client.GetBytes(ZK_ATOM_PROP_ATOM_DATA).find("ok"), std::string::npos);
 }
 

@@ -132,6 +132,16 @@ TEST_F(RssTest, NonAsciiAndDeclaredEncodings) {
   const std::string doc = Data();
   EXPECT_EQ(doc.find("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<rss>"), 0u) << doc;
   EXPECT_NE(doc.find("<title>caf\xE9</title>"), std::string::npos);
+  // The application's prolog wins over the encoding that was read; a reset forgets both.
+  std::string answer;
+  calls.CallAnswer(ZK_RSS_METHOD_CONFIG, "XMLProlog=<?xml version=\"1.0\"?>", &answer);
+  client.SetText(ZK_RSS_PROP_CHANNEL_TTL, "6");
+  EXPECT_EQ(Data().find("<?xml version=\"1.0\"?>\r\n<rss>"), 0u) << Data();
+  calls.CallAnswer(ZK_RSS_METHOD_CONFIG, "XMLProlog=", &answer);
+  client.SetText(ZK_RSS_PROP_CHANNEL_TTL, "7");
+  EXPECT_EQ(Data().find("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"), 0u);
+  client.Call(ZK_RSS_METHOD_RESET);
+  EXPECT_EQ(Data().find("<?xml version=\"1.0\"?>\r\n<rss version=\"2.0\">"), 0u) << Data();
 }
 
 TEST_F(RssTest, EachPrefixIsDeclaredOnceAndChannelDeclarationsStay) {

@@ -10,30 +10,11 @@
 
 #include "http/http_test_peer.h"
 #include "support/component_harness.h"
+#include "support/json_events.h"
 #include "zentrik/json.h"
 
 namespace zentrik::test {
 namespace {
-
-bool JsonTextArg(int id, int index) {
-  switch (id % ZK_WIDE) {
-    case ZK_JSON_EVENT_CHARACTERS:
-    case ZK_JSON_EVENT_END_ELEMENT:
-    case ZK_JSON_EVENT_IGNORABLE_WHITESPACE:
-    case ZK_JSON_EVENT_START_ELEMENT:
-    case ZK_JSON_EVENT_HEADER:
-      return true;
-    case ZK_JSON_EVENT_CONNECTED:
-    case ZK_JSON_EVENT_DISCONNECTED:
-    case ZK_JSON_EVENT_ERROR:
-      return index == 1;
-    case ZK_JSON_EVENT_CONNECTION_STATUS:
-    case ZK_JSON_EVENT_STATUS:
-      return index == 0 || index == 2;
-    default:
-      return false;
-  }
-}
 
 const std::string kDoc =
     "{\"store\": {\"name\": \"Ada\", \"open\": true, \"items\": [1, 2.5, \"x\"]}}";
@@ -215,7 +196,10 @@ TEST_F(JsonTest, TheErrorPath) {
   client.SetInt(ZK_JSON_PROP_BUILD_DOM, 0);
   client.events().clear();
   EXPECT_EQ(Input(doc), 0);
-  EXPECT_FALSE(ParseEvents().empty());
+  // The names of closed values come from the tree, so without one they are empty.
+  EXPECT_EQ(ParseEvents(),
+            (std::vector<std::string>{"B:json", "B:error", "B:message", "C:\"no such user\"",
+                                      "E:", "E:", "B:data", "C:1", "E:", "E:"}));
   EXPECT_EQ(client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT), 0);
   EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
 }

@@ -128,7 +128,13 @@ int AtomEngine::ParseFeed(std::string_view input) {
   }
   xml::XmlDomBuffer& dom = parser_.Core().Dom();
   const uint32_t feed = dom.Current();
-  for (const uint32_t child : feeds::ChildElements(dom, feed)) {
+  const std::vector<uint32_t> children = feeds::ChildElements(dom, feed);
+  // Room for all the entries at once: growing the list entry by entry moves all of them again
+  // each time it fills.
+  size_t entry_count = 0;
+  for (const uint32_t child : children) entry_count += dom.QualifiedName(child) == "entry";
+  entries.reserve(entry_count);
+  for (const uint32_t child : children) {
     dom.SetCurrent(child);
     const std::string name = dom.QualifiedName(child);
     const std::string_view text_of = dom.ElementText(child);
