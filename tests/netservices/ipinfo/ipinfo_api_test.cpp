@@ -22,6 +22,21 @@ class Info : public zentrik::test::ComponentHarness {
   }
 };
 
+TEST(IpInfoApi, AFreshObjectHasNoLookupResults) {
+  Info info;
+  for (int id : {ZK_IPINFO_PROP_HOST_ADDRESS, ZK_IPINFO_PROP_HOST_ALIASES, ZK_IPINFO_PROP_HOST_NAME,
+                 ZK_IPINFO_PROP_HOST_OTHER_ADDRESSES, ZK_IPINFO_PROP_SERVICE_ALIASES,
+                 ZK_IPINFO_PROP_SERVICE_NAME, ZK_IPINFO_PROP_SERVICE_PROTOCOL})
+    EXPECT_EQ(info.GetText(id), "") << id;
+  for (int id : {ZK_IPINFO_PROP_ADAPTER_INDEX, ZK_IPINFO_PROP_PENDING_REQUESTS,
+                 ZK_IPINFO_PROP_REQUEST_ID, ZK_IPINFO_PROP_SERVICE_PORT})
+    EXPECT_EQ(info.GetInt(id), 0) << id;
+  EXPECT_EQ(info.Config("DefaultToMachineSettings"), "True");
+  EXPECT_EQ(info.Config("ARPAddress"), "");
+  EXPECT_EQ(info.LastErrorCode(), 0);
+  EXPECT_TRUE(info.events().empty());
+}
+
 TEST(IpInfoApi, HostNameLookupCompletesThroughTheMessageLoop) {
   Info info;
   ASSERT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_NAME, "localhost"), 0) << info.LastError();
@@ -75,6 +90,19 @@ TEST(IpInfoApi, ServiceLookups) {
   EXPECT_NE(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
   EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_SERVICE_PORT), 0);
   EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_NAME), "no-such-service-here");
+  // The status's own text describes a failure.
+  const auto* failed = info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE);
+  EXPECT_EQ(failed->Text(2).rfind("[" + std::to_string(failed->Int(1)) + "] ", 0), 0u)
+      << failed->Text(2);
+
+  // By port: the port asked for comes back in host order.
+  ASSERT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_PROTOCOL, "tcp"), 0);
+  ASSERT_EQ(info.SetInt(ZK_IPINFO_PROP_SERVICE_PORT, 65001), 0) << info.LastError();
+  ASSERT_TRUE(info.Pump(4));
+  EXPECT_NE(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_SERVICE_PORT), 65001);
+  EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_NAME), "");
+  EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_PROTOCOL), "tcp");
 }
 
 TEST(IpInfoApi, FullQueueAndCancelledRequests) {
@@ -120,6 +148,11 @@ TEST(IpInfoApi, Ipv6PathsAnswerBeforeTheCallReturns) {
   ASSERT_EQ(info.CallText(ZK_IPINFO_METHOD_RESOLVE_ADDRESS, "::1", &answer), 0);
   EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_HOST_ADDRESS), "::1");
   EXPECT_EQ(info.Count(ZK_IPINFO_EVENT_REQUEST_COMPLETE), 2);
+  // A link-local answer carries its scope (the system may write it as the interface's name).
+  ASSERT_EQ(info.CallText(ZK_IPINFO_METHOD_RESOLVE_NAME, "fe80::1%1", &answer), 0)
+      << info.LastError();
+  EXPECT_EQ(answer.rfind("fe80::1%", 0), 0u) << answer;
+  EXPECT_GT(answer.size(), 8u) << answer;
 }
 
 }  // namespace
