@@ -3,6 +3,7 @@
 // names no queued request.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,31 @@ TEST(IpInfoRequestQueue, RemovalKeepsOrderAndFreesTheSlot) {
   q.RemoveAt(1);
   EXPECT_EQ(q.count(), 1);
   EXPECT_EQ(q.Find(0x101), 0);
+}
+
+TEST(IpInfoRequestQueue, ACancelledLookupKeepsItsAreaAfterTheCancelAndTheQueue) {
+  char* cancelled = nullptr;
+  char* dropped = nullptr;
+  {
+    zentrik::ipinfo::RequestQueue q;
+    cancelled = q.Area(q.FreeSlot());
+    q.Append(0x200, 0);
+    dropped = q.Area(q.FreeSlot());
+    q.Append(0x201, 1);
+    q.Truncate(1);
+    // The slot is free again, but its next request gets an area of its own.
+    EXPECT_EQ(q.FreeSlot(), 1);
+    EXPECT_NE(q.Area(1), dropped);
+    q.Append(0x202, 1);
+  }  // the queue goes with 0x200 and 0x202 outstanding
+  // The system may still write its answers; the areas stay until their completions arrive.
+  std::memset(cancelled, 1, zentrik::platform::kHostEntrySize);
+  std::memset(dropped, 1, zentrik::platform::kHostEntrySize);
+  for (zentrik::platform::LookupTask task : {0x200, 0x201}) {
+    EXPECT_TRUE(zentrik::ipinfo::RequestQueue::ForgetCancelled(task)) << task;
+    EXPECT_FALSE(zentrik::ipinfo::RequestQueue::ForgetCancelled(task)) << task;
+  }
+  EXPECT_TRUE(zentrik::ipinfo::RequestQueue::ForgetCancelled(0x202));
 }
 
 TEST(IpInfoHostRecord, OtherAddressesLeaveOutEveryCopyOfTheFirst) {
