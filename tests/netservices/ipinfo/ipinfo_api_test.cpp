@@ -131,6 +131,11 @@ TEST(IpInfoApi, FullQueueAndCancelledRequests) {
     }
   }
   EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_NAME, "http"), 0);
+  // Reset cancels every look-up.
+  EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_NAME, "smtp"), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 2);
+  EXPECT_EQ(info.Call(ZK_IPINFO_METHOD_RESET), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 0);
 }
 
 TEST(IpInfoApi, Ipv6PathsAnswerBeforeTheCallReturns) {
