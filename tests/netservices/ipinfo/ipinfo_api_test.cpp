@@ -63,8 +63,12 @@ TEST(IpInfoApi, HostNameLookupCompletesThroughTheMessageLoop) {
   ASSERT_TRUE(info.Pump(2));
   EXPECT_EQ(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
   EXPECT_NE(info.GetText(ZK_IPINFO_PROP_HOST_NAME), "");
-  EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_ADDRESS, "300.1.2.3"), ZK_IPINFO_ERR_NO_SUCH_HOST);
-  EXPECT_EQ(info.LastError(), "Could not resolve remote host: No such host is known.");
+  // The broadcast address reads as the system's "no address" too.
+  for (const char* bad : {"300.1.2.3", "255.255.255.255", "localhost"}) {
+    EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_ADDRESS, bad), ZK_IPINFO_ERR_NO_SUCH_HOST) << bad;
+    EXPECT_EQ(info.LastError(), "Could not resolve remote host: No such host is known.") << bad;
+  }
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 0);
 }
 
 TEST(IpInfoApi, ServiceLookups) {
