@@ -371,6 +371,30 @@ TEST_F(IpInfoAdapters, HardwareAddresses) {
             ZK_IPINFO_ERR_MAC_ADDRESS);
   EXPECT_EQ(info.LastError(),
             "IPv6 MAC address resolution is only supported in Windows 6 (Vista) and higher.");
+  // With the neighbour call: the source is ARPAddress when it is an IPv6 address.
+  static int neighbour_result;
+  static bool had_source;
+  static SocketAddress asked;
+  neighbour_result = 0;
+  IpHelper().resolve_ip_net_entry2 = [](const SocketAddress& destination,
+                                        const SocketAddress* source, std::vector<uint8_t>* mac) {
+    asked = destination;
+    had_source = source != nullptr;
+    *mac = {0x02, 0x00, 0x5e, 0x10, 0x00, 0x01};
+    return neighbour_result;
+  };
+  info.Config("ARPAddress=fe80::5");
+  ASSERT_EQ(info.CallText(ZK_IPINFO_METHOD_GET_MAC_ADDRESS, "fe80::9", &mac), 0)
+      << info.LastError();
+  EXPECT_EQ(mac, "02-00-5e-10-00-01");
+  EXPECT_EQ(asked.bytes, V6({0xfe, 0x80}, 9).bytes);
+  EXPECT_TRUE(had_source);
+  info.Config("ARPAddress=10.0.0.5");
+  neighbour_result = 0x57;
+  EXPECT_EQ(info.CallText(ZK_IPINFO_METHOD_GET_MAC_ADDRESS, "fe80::9", &mac),
+            ZK_IPINFO_ERR_MAC_ADDRESS);
+  EXPECT_EQ(info.LastError(), "Can't get MAC address (error: 0x57).");
+  EXPECT_FALSE(had_source);
 
   // The UTF-16 form answers in UTF-16.
   Fake::arp_result = 0;

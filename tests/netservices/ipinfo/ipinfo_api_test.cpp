@@ -22,6 +22,21 @@ class Info : public zentrik::test::ComponentHarness {
   }
 };
 
+TEST(IpInfoApi, AFreshObjectHasNoLookupResults) {
+  Info info;
+  for (int id : {ZK_IPINFO_PROP_HOST_ADDRESS, ZK_IPINFO_PROP_HOST_ALIASES, ZK_IPINFO_PROP_HOST_NAME,
+                 ZK_IPINFO_PROP_HOST_OTHER_ADDRESSES, ZK_IPINFO_PROP_SERVICE_ALIASES,
+                 ZK_IPINFO_PROP_SERVICE_NAME, ZK_IPINFO_PROP_SERVICE_PROTOCOL})
+    EXPECT_EQ(info.GetText(id), "") << id;
+  for (int id : {ZK_IPINFO_PROP_ADAPTER_INDEX, ZK_IPINFO_PROP_PENDING_REQUESTS,
+                 ZK_IPINFO_PROP_REQUEST_ID, ZK_IPINFO_PROP_SERVICE_PORT})
+    EXPECT_EQ(info.GetInt(id), 0) << id;
+  EXPECT_EQ(info.Config("DefaultToMachineSettings"), "True");
+  EXPECT_EQ(info.Config("ARPAddress"), "");
+  EXPECT_EQ(info.LastErrorCode(), 0);
+  EXPECT_TRUE(info.events().empty());
+}
+
 TEST(IpInfoApi, HostNameLookupCompletesThroughTheMessageLoop) {
   Info info;
   ASSERT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_NAME, "localhost"), 0) << info.LastError();
@@ -48,8 +63,12 @@ TEST(IpInfoApi, HostNameLookupCompletesThroughTheMessageLoop) {
   ASSERT_TRUE(info.Pump(2));
   EXPECT_EQ(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
   EXPECT_NE(info.GetText(ZK_IPINFO_PROP_HOST_NAME), "");
-  EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_ADDRESS, "300.1.2.3"), ZK_IPINFO_ERR_NO_SUCH_HOST);
-  EXPECT_EQ(info.LastError(), "Could not resolve remote host: No such host is known.");
+  // The broadcast address reads as the system's "no address" too.
+  for (const char* bad : {"300.1.2.3", "255.255.255.255", "localhost"}) {
+    EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_HOST_ADDRESS, bad), ZK_IPINFO_ERR_NO_SUCH_HOST) << bad;
+    EXPECT_EQ(info.LastError(), "Could not resolve remote host: No such host is known.") << bad;
+  }
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 0);
 }
 
 TEST(IpInfoApi, ServiceLookups) {
@@ -75,6 +94,19 @@ TEST(IpInfoApi, ServiceLookups) {
   EXPECT_NE(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
   EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_SERVICE_PORT), 0);
   EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_NAME), "no-such-service-here");
+  // The status's own text describes a failure.
+  const auto* failed = info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE);
+  EXPECT_EQ(failed->Text(2).rfind("[" + std::to_string(failed->Int(1)) + "] ", 0), 0u)
+      << failed->Text(2);
+
+  // By port: the port asked for comes back in host order.
+  ASSERT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_PROTOCOL, "tcp"), 0);
+  ASSERT_EQ(info.SetInt(ZK_IPINFO_PROP_SERVICE_PORT, 65001), 0) << info.LastError();
+  ASSERT_TRUE(info.Pump(4));
+  EXPECT_NE(info.Last(ZK_IPINFO_EVENT_REQUEST_COMPLETE)->Int(1), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_SERVICE_PORT), 65001);
+  EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_NAME), "");
+  EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_SERVICE_PROTOCOL), "tcp");
 }
 
 TEST(IpInfoApi, FullQueueAndCancelledRequests) {
@@ -103,6 +135,11 @@ TEST(IpInfoApi, FullQueueAndCancelledRequests) {
     }
   }
   EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_NAME, "http"), 0);
+  // Reset cancels every look-up.
+  EXPECT_EQ(info.SetText(ZK_IPINFO_PROP_SERVICE_NAME, "smtp"), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 2);
+  EXPECT_EQ(info.Call(ZK_IPINFO_METHOD_RESET), 0);
+  EXPECT_EQ(info.GetInt(ZK_IPINFO_PROP_PENDING_REQUESTS), 0);
 }
 
 TEST(IpInfoApi, Ipv6PathsAnswerBeforeTheCallReturns) {
@@ -120,6 +157,11 @@ TEST(IpInfoApi, Ipv6PathsAnswerBeforeTheCallReturns) {
   ASSERT_EQ(info.CallText(ZK_IPINFO_METHOD_RESOLVE_ADDRESS, "::1", &answer), 0);
   EXPECT_EQ(info.GetText(ZK_IPINFO_PROP_HOST_ADDRESS), "::1");
   EXPECT_EQ(info.Count(ZK_IPINFO_EVENT_REQUEST_COMPLETE), 2);
+  // A link-local answer carries its scope (the system may write it as the interface's name).
+  ASSERT_EQ(info.CallText(ZK_IPINFO_METHOD_RESOLVE_NAME, "fe80::1%1", &answer), 0)
+      << info.LastError();
+  EXPECT_EQ(answer.rfind("fe80::1%", 0), 0u) << answer;
+  EXPECT_GT(answer.size(), 8u) << answer;
 }
 
 }  // namespace
