@@ -393,37 +393,58 @@ TEST_F(RUDadereTest, FileSendsWithAndWithoutTimeout) {
 
 TEST_F(RUDadereTest, WaitingSendToAClientThatDoesNotReadTimesOut) {
   const int port = Listen();
-  BlockingClient client;
-  const int id = Accept(client, port);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
   const std::string big(32 << 20, 'x');  // more than the sockets can hold
-  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
-            301);
-  EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
-  const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
-  EXPECT_GT(taken, 0);
-  EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+  // Setting the Timeout clears the deadline: each send arms its own.
+  for (const bool line : {false, true}) {
+    SCOPED_TRACE(line ? "SendLine" : "Send");
+    BlockingClient client;
+    const int id = Accept(client, port);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
+    const int code = line ? Do(ZK_RUDADERE_METHOD_SEND_LINE, {id, Addr(big.c_str())})
+                          : Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())},
+                               {0, static_cast<int>(big.size())});
+    EXPECT_EQ(code, 301);
+    EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
+    const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+    Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
+    Settle();
+  }
 }
 
 TEST_F(RUDadereTest, CloseFromAnEventDuringAWaitingSendEndsThatSend) {
+  const std::string big(32 << 20, 'x');  // more than the sockets can hold
+  const std::string name = testing::TempDir() + "rudadere_big.bin";
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.c_str(), "wb"), &std::fclose);
+    ASSERT_TRUE(f);
+    std::fwrite(big.data(), 1, big.size(), f.get());
+  }
   const int port = Listen();
-  BlockingClient client;
-  const int id = Accept(client, port);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 10, 0), 0);
   // The client's bytes are delivered by a wait step of the send, whose handler closes the
   // connection the send is running in.
-  on_event_ = [&](const Event& e) {
-    if (e.id == ZK_RUDADERE_EVENT_DATA_IN) Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
-  };
-  ASSERT_TRUE(client.Send("bye"));
-  const std::string big(32 << 20, 'x');  // more than the sockets can hold
-  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
-            10057);
-  on_event_ = nullptr;
-  Settle();
-  EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
-  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file ? "SendFile" : "Send");
+    events_.clear();
+    BlockingClient client;
+    const int id = Accept(client, port);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 10, 0), 0);
+    on_event_ = [&](const Event& e) {
+      if (e.id == ZK_RUDADERE_EVENT_DATA_IN) Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
+    };
+    ASSERT_TRUE(client.Send("bye"));
+    const int code = file ? Do(ZK_RUDADERE_METHOD_SEND_FILE, {id, Addr(name.c_str())})
+                          : Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())},
+                               {0, static_cast<int>(big.size())});
+    EXPECT_EQ(code, 10057);
+    on_event_ = nullptr;
+    Settle();
+    EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
+  }
+  std::remove(name.c_str());
 }
 
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {
