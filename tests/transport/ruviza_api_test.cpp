@@ -470,6 +470,42 @@ TEST_F(RUVizaTest, CloseAskedForInDataInHappensWhenTheHandlerStopsTheDelivery) {
   }
 }
 
+// The application's own Disconnect delivers what waits first; a handler that asks to close
+// again during that drain adds nothing, and starts no drain inside it.
+TEST_F(RUVizaTest, DisconnectFromDataInDuringTheDrainOfADisconnectIsOnlyNoted) {
+  client.SetBytes(ZK_RUVIZA_PROP_EOL, "\n");
+  std::string lines, expected;
+  for (int i = 0; i < 50; ++i) {
+    lines += "line" + std::to_string(i) + "\n";
+    expected += (i ? "|line" : "line") + std::to_string(i);
+  }
+  std::atomic<bool> sent{false};
+  peer.Expect("go").Send(lines).Do([&](TestSocket&) { sent = true; }).ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 0);  // the lines wait in the socket
+  client.CallBytes(ZK_RUVIZA_METHOD_SEND, "go");
+  ASSERT_TRUE(PumpUntil([&] { return sent.load(); }));
+  for (int i = 0; i < 5; ++i) DoEvents();
+  int inside = 0;
+  bool nested = false;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_RUVIZA_EVENT_DATA_IN) return;
+    nested = nested || inside > 0;
+    ++inside;
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    --inside;
+  });
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 1);
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_FALSE(nested);
+  EXPECT_EQ(Data(), expected);
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_FALSE(Connected());
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // A handler that waits on its own loop dispatches the notification of data that the running
 // delivery has not read yet; that data must still arrive.
 TEST_F(RUVizaTest, DataAnnouncedWhileAHandlerPumpsIsStillRead) {
