@@ -1,6 +1,8 @@
 // RUDadere holding many clients: every client sends lines and the server echoes each one
 // back. Checks that every byte comes back, and prints the cost of a message with 1,000
-// clients against its cost with 10, measured in the same run (target: at most 2).
+// clients against its cost with 10, measured in the same run (target: at most 2), and the
+// processor time that DoEvents uses while 1,000 silent clients are held, as a share of the
+// time waited (target: next to none).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "processor_time.h"
 #include "support/test_socket.h"
 #include "zentrik/rudadere.h"
 
@@ -97,6 +100,38 @@ Result Measure(Server& server, int port, int clients, int rounds) {
   return result;
 }
 
+int64_t ConnectionCount(const Server& server) {
+  return RUDadere_Get(server.object, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr);
+}
+
+// Holds `clients` silent clients and pumps DoEvents for `seconds`: the processor time the
+// whole process used meanwhile, as a share of the time waited; -1 when the clients were not
+// all held.
+double IdleShare(Server& server, int port, int clients, double seconds) {
+  std::atomic<bool> connected{false}, release{false};
+  std::thread peer([&] {
+    std::vector<TestSocket> sockets;
+    for (int i = 0; i < clients; ++i)
+      sockets.push_back(TestSocket::Connect(static_cast<uint16_t>(port)));
+    connected = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  for (int i = 0; i < 100000 && !(connected && ConnectionCount(server) == clients); ++i)
+    RUDadere_Do(server.object, ZK_RUDADERE_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  const bool held = ConnectionCount(server) == clients;
+  const double before = zentrik::bench::ProcessorSeconds();
+  const auto start = Clock::now();
+  double waited = 0;
+  while ((waited = std::chrono::duration<double>(Clock::now() - start).count()) < seconds)
+    RUDadere_Do(server.object, ZK_RUDADERE_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  const double used = zentrik::bench::ProcessorSeconds() - before;
+  release = true;
+  peer.join();
+  for (int i = 0; i < 100000 && ConnectionCount(server) > 0; ++i)
+    RUDadere_Do(server.object, ZK_RUDADERE_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  return held ? used / waited : -1;
+}
+
 }  // namespace
 
 int main() {
@@ -116,6 +151,7 @@ int main() {
   constexpr long kMessages = 20000;
   const Result few = Measure(server, port, 10, kMessages / 10);
   const Result many = Measure(server, port, 1000, kMessages / 1000);
+  const double idle = IdleShare(server, port, 1000, 3.0);
   RUDadere_Destroy(server.object);
 
   const bool intact =
@@ -126,5 +162,13 @@ int main() {
   std::printf("1000 clients:  %ld messages, %.1f us a message\n", many.messages, per_many * 1e6);
   std::printf("every byte echoed: %s\n", intact ? "yes" : "NO");
   std::printf("cost ratio 1000/10 clients: %.2f (target at most 2)\n", per_many / per_few);
-  return intact ? 0 : 1;
+  if (idle < 0) {
+    std::printf("idle wait: FAILED: the 1000 clients were not all held\n");
+  } else {
+    std::printf(
+        "idle wait, 1000 clients held: processor time %.4f of the time waited (a busy "
+        "loop: %.2f)\n",
+        idle, zentrik::bench::BusyShare(1.0));
+  }
+  return intact && idle >= 0 ? 0 : 1;
 }

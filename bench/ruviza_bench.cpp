@@ -1,12 +1,14 @@
 // RUViza against a bare blocking socket on loopback: bulk receiving with MaxLineLength 65536,
 // and small request-reply round trips. Prints each ratio (RUViza's rate / the bare socket's);
-// fails when a transfer comes back wrong.
+// fails when a transfer comes back wrong. Also prints the processor time of a blocking wait
+// on a silent peer as a share of the time waited.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "processor_time.h"
 #include "support/test_socket.h"
 #include "zentrik/ruviza.h"
 
@@ -153,6 +155,35 @@ double RuvizaRoundTrips() {
   return right ? kRoundTrips / s : -1;
 }
 
+// A GetLine with a Timeout of 2 seconds on a peer that sends nothing: the processor time of
+// the whole process during the wait, as a share of the time waited; -1 when it did not end by
+// its time-out.
+double IdleWaitShare() {
+  TestSocket listener = TestSocket::Listen();
+  std::thread server([&listener] {
+    TestSocket c = listener.Accept();
+    c.SetReceiveTimeout(20000);
+    char buf[16];
+    c.Receive(buf, sizeof buf);  // until the client closes
+  });
+  zk_object* o = RUViza_Create(nullptr, nullptr);
+  RUViza_Set(o, ZK_RUVIZA_PROP_TIMEOUT, 0, 2, 0);
+  double share = -1;
+  if (Call(o, ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", listener.port(), 2) == 0) {
+    int64_t values[1] = {0};
+    int lengths[2] = {0, 0};
+    const double before = zentrik::bench::ProcessorSeconds();
+    const auto start = Clock::now();
+    const int code = RUViza_Do(o, ZK_RUVIZA_METHOD_GET_LINE, 1, values, lengths);
+    const double waited = Seconds(start);
+    const double used = zentrik::bench::ProcessorSeconds() - before;
+    if (code == 301 && waited > 1.5) share = used / waited;
+  }
+  RUViza_Destroy(o);
+  server.join();
+  return share;
+}
+
 bool Report(const char* what, double reference, double measured, const char* unit, double scale) {
   if (reference <= 0 || measured <= 0) {
     std::printf("%-28s FAILED: the data came back wrong\n", what);
@@ -185,5 +216,13 @@ int main() {
   bool ok = Report("receive, MaxLineLength 65536", ref, got, "MB/s", 1e6);
   Measure(BareRoundTrips, RuvizaRoundTrips, &ref, &got);
   ok = Report("small round trips", ref, got, "per s", 1) && ok;
+  const double idle = IdleWaitShare();
+  if (idle < 0) {
+    std::printf("%-28s FAILED: the wait did not end by its time-out\n", "idle wait");
+    ok = false;
+  } else {
+    std::printf("%-28s processor time %.4f of the time waited (a busy loop: %.2f)\n",
+                "idle wait (GetLine)", idle, zentrik::bench::BusyShare(1.0));
+  }
   return ok ? 0 : 1;
 }

@@ -150,6 +150,7 @@ TEST_F(LibraryMode, HandlerThatSendsAgainKeepsTheRepliesStillToCome) {
   ASSERT_EQ(p.Send("x"), 0);
   ASSERT_EQ(p.events().size(), 3u);
   EXPECT_EQ(p.events()[0].texts[2], "first");
+  EXPECT_EQ(p.events()[0].texts[4], "10.0.0.1");  // not the RemoteHost read in the handler
   EXPECT_EQ(p.events()[1].texts[2], "inner");
   EXPECT_EQ(p.events()[2].texts[2], "second");
   EXPECT_EQ(p.events()[2].texts[4], "10.0.0.2");

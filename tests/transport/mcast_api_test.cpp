@@ -38,6 +38,16 @@ TEST(Mcast, DefaultsAndRefusals) {
   EXPECT_EQ(m.Text(ZK_MCAST_PROP_MULTICAST_GROUP), kGroup);
 }
 
+// The code of a failed bind is the bind's own, taken before the socket is closed.
+TEST(Mcast, FailedBindReportsItsOwnCode) {
+  Mcast first, m;
+  for (Mcast* o : {&first, &m}) o->Config("ShareLocalPort=False");
+  ASSERT_EQ(first.Set(ZK_MCAST_PROP_ACTIVE, 1), 0) << first.Error();
+  m.Set(ZK_MCAST_PROP_LOCAL_PORT, static_cast<int>(first.Get(ZK_MCAST_PROP_LOCAL_PORT)));
+  EXPECT_EQ(m.Set(ZK_MCAST_PROP_ACTIVE, 1), 10048);
+  EXPECT_EQ(m.Get(ZK_MCAST_PROP_ACTIVE), 0);
+}
+
 TEST(Mcast, GroupDatagramsReachBothSharersAndComeBackWithLoopback) {
   Mcast a, b;
   for (Mcast* m : {&a, &b}) {

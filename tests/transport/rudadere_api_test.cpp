@@ -393,37 +393,58 @@ TEST_F(RUDadereTest, FileSendsWithAndWithoutTimeout) {
 
 TEST_F(RUDadereTest, WaitingSendToAClientThatDoesNotReadTimesOut) {
   const int port = Listen();
-  BlockingClient client;
-  const int id = Accept(client, port);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
   const std::string big(32 << 20, 'x');  // more than the sockets can hold
-  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
-            301);
-  EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
-  const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
-  EXPECT_GT(taken, 0);
-  EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+  // Setting the Timeout clears the deadline: each send arms its own.
+  for (const bool line : {false, true}) {
+    SCOPED_TRACE(line ? "SendLine" : "Send");
+    BlockingClient client;
+    const int id = Accept(client, port);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), 0);
+    const int code = line ? Do(ZK_RUDADERE_METHOD_SEND_LINE, {id, Addr(big.c_str())})
+                          : Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())},
+                               {0, static_cast<int>(big.size())});
+    EXPECT_EQ(code, 301);
+    EXPECT_STREQ(RUDadere_GetLastError(server_), "Timeout.");
+    const int64_t taken = RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, static_cast<int64_t>(big.size()));
+    Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
+    Settle();
+  }
 }
 
 TEST_F(RUDadereTest, CloseFromAnEventDuringAWaitingSendEndsThatSend) {
+  const std::string big(32 << 20, 'x');  // more than the sockets can hold
+  const std::string name = testing::TempDir() + "rudadere_big.bin";
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.c_str(), "wb"), &std::fclose);
+    ASSERT_TRUE(f);
+    std::fwrite(big.data(), 1, big.size(), f.get());
+  }
   const int port = Listen();
-  BlockingClient client;
-  const int id = Accept(client, port);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 10, 0), 0);
   // The client's bytes are delivered by a wait step of the send, whose handler closes the
   // connection the send is running in.
-  on_event_ = [&](const Event& e) {
-    if (e.id == ZK_RUDADERE_EVENT_DATA_IN) Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
-  };
-  ASSERT_TRUE(client.Send("bye"));
-  const std::string big(32 << 20, 'x');  // more than the sockets can hold
-  EXPECT_EQ(Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())}, {0, static_cast<int>(big.size())}),
-            10057);
-  on_event_ = nullptr;
-  Settle();
-  EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
-  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
-  EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file ? "SendFile" : "Send");
+    events_.clear();
+    BlockingClient client;
+    const int id = Accept(client, port);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 10, 0), 0);
+    on_event_ = [&](const Event& e) {
+      if (e.id == ZK_RUDADERE_EVENT_DATA_IN) Do(ZK_RUDADERE_METHOD_DISCONNECT, {id});
+    };
+    ASSERT_TRUE(client.Send("bye"));
+    const int code = file ? Do(ZK_RUDADERE_METHOD_SEND_FILE, {id, Addr(name.c_str())})
+                          : Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(big.data())},
+                               {0, static_cast<int>(big.size())});
+    EXPECT_EQ(code, 10057);
+    on_event_ = nullptr;
+    Settle();
+    EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+    EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
+  }
+  std::remove(name.c_str());
 }
 
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {
@@ -466,5 +487,97 @@ TEST_F(RUDadereTest, DestroyFromInsideAnEvent) {
   EXPECT_EQ(server_, nullptr);
   EXPECT_EQ(Count(ZK_RUDADERE_EVENT_DATA_IN), 1);  // no event after the Destroy
 }
+
+// Closing, sending, interrupting and destroying from inside each event of a connection.
+enum class Action { kDisconnect, kSendLine, kInterrupt, kDestroy };
+
+struct InsideEventCase {
+  int event;
+  Action action;
+};
+
+class RUDadereInsideEventTest : public RUDadereTest,
+                                public testing::WithParamInterface<InsideEventCase> {};
+
+TEST_P(RUDadereInsideEventTest, ActsCleanly) {
+  const InsideEventCase c = GetParam();
+  RUDadere_Set(server_, ZK_RUDADERE_PROP_DEFAULT_EOL, 0, Addr("\n"), 1);
+  const int port = Listen();
+  bool acted = false;
+  size_t events_at_destroy = 0;
+  on_event_ = [&](const Event& e) {
+    if (acted || e.id != c.event) return;
+    acted = true;
+    switch (c.action) {
+      case Action::kDisconnect:
+        Do(ZK_RUDADERE_METHOD_DISCONNECT, {1});
+        break;
+      case Action::kSendLine:
+        Do(ZK_RUDADERE_METHOD_SEND_LINE, {1, Addr("x")});
+        break;
+      case Action::kInterrupt:
+        Do(ZK_RUDADERE_METHOD_INTERRUPT, {1});
+        break;
+      case Action::kDestroy:
+        RUDadere_Destroy(server_);
+        server_ = nullptr;
+        events_at_destroy = events_.size();
+        break;
+    }
+  };
+  // The object is gone once the dispatch that raised the event returns; the thread's queue
+  // is then pumped through a second object.
+  zk_object* other = RUDadere_Create(nullptr, nullptr);
+  const auto pump_until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i)
+      RUDadere_Do(server_ ? server_ : other, ZK_RUDADERE_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  };
+  BlockingClient client;
+  ASSERT_TRUE(client.Connect(port));
+  ASSERT_TRUE(client.Send("a\nb\n"));
+  // A client turned away in its request event is never connected; an interrupt given to a
+  // connection holds its delivery back, its close included, until the application ends the
+  // connection itself.
+  const bool stuck =
+      (c.event == ZK_RUDADERE_EVENT_CONNECTION_REQUEST && c.action == Action::kDisconnect) ||
+      c.action == Action::kInterrupt;
+  pump_until([&] {
+    return !server_ || Has(ZK_RUDADERE_EVENT_DISCONNECTED) || Data() == "a|b|" || (acted && stuck);
+  });
+  client.Close();
+  if (!stuck) pump_until([&] { return !server_ || Has(ZK_RUDADERE_EVENT_DISCONNECTED); });
+  for (int i = 0; i < 25; ++i)
+    RUDadere_Do(server_ ? server_ : other, ZK_RUDADERE_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  if (server_ && c.action == Action::kInterrupt) {
+    Do(ZK_RUDADERE_METHOD_DISCONNECT, {1});
+    pump_until([&] { return Has(ZK_RUDADERE_EVENT_DISCONNECTED); });
+  }
+  RUDadere_Destroy(other);
+  if (c.event != ZK_RUDADERE_EVENT_READY_TO_SEND) {
+    EXPECT_TRUE(acted);
+  }
+  if (!server_) {
+    EXPECT_EQ(events_.size(), events_at_destroy);  // no event after the Destroy
+    return;
+  }
+  EXPECT_LE(Count(ZK_RUDADERE_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(RUDadere_Get(server_, ZK_RUDADERE_PROP_CONNECTION_COUNT, 0, nullptr), 0);
+  if (c.action == Action::kSendLine) {
+    EXPECT_EQ(Data(), "a|b|");
+  }
+}
+
+std::vector<InsideEventCase> AllInsideEventCases() {
+  std::vector<InsideEventCase> cases;
+  for (int event :
+       {ZK_RUDADERE_EVENT_CONNECTION_REQUEST, ZK_RUDADERE_EVENT_CONNECTED,
+        ZK_RUDADERE_EVENT_DATA_IN, ZK_RUDADERE_EVENT_READY_TO_SEND, ZK_RUDADERE_EVENT_DISCONNECTED})
+    for (Action a : {Action::kDisconnect, Action::kSendLine, Action::kInterrupt, Action::kDestroy})
+      cases.push_back({event, a});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEventAndAction, RUDadereInsideEventTest,
+                         testing::ValuesIn(AllInsideEventCases()));
 
 }  // namespace

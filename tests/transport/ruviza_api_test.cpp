@@ -183,18 +183,31 @@ TEST_F(RUVizaTest, WaitsEndWithTheirOwnCodes) {
 
 TEST_F(RUVizaTest, AWaitingSendArmsItsOwnDeadline) {
   const std::string big(8 << 20, 'b');  // more than one send takes
-  peer.Skip(big.size()).ExpectClose();
-  peer.Start();
-  client.Config("TimeoutInMilliseconds=true");
-  client.Config("AbsoluteTimeout=true");
-  client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 1000);
-  ASSERT_EQ(Connect(peer.port()), 0);
-  // The connect's deadline passes while idle; the send measures its own time.
-  const auto idle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
-  while (std::chrono::steady_clock::now() < idle_until) DoEvents();
-  EXPECT_EQ(client.CallBytes(ZK_RUVIZA_METHOD_SEND, big), 0) << client.LastError();
-  client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
-  EXPECT_EQ(peer.Finish(), "");
+  const std::string name = testing::TempDir() + "ruviza_deadline.bin";
+  std::ofstream(name, std::ios::binary) << big;
+  enum class Way { kSend, kOutgoingData, kSendFile };
+  for (const Way way : {Way::kSend, Way::kOutgoingData, Way::kSendFile}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    ScriptedPeer server;
+    ComponentHarness ruviza(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    server.Skip(big.size()).ExpectClose();
+    server.Start();
+    ruviza.Config("TimeoutInMilliseconds=true");
+    ruviza.Config("AbsoluteTimeout=true");
+    ruviza.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 1000);
+    ASSERT_EQ(ruviza.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port()), 0);
+    // The connect's deadline passes while idle; the send measures its own time.
+    const auto idle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+    while (std::chrono::steady_clock::now() < idle_until) ruviza.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
+    const int code = way == Way::kSend ? ruviza.CallBytes(ZK_RUVIZA_METHOD_SEND, big)
+                     : way == Way::kOutgoingData
+                         ? ruviza.SetBytes(ZK_RUVIZA_PROP_OUTGOING_DATA, big)
+                         : ruviza.CallText(ZK_RUVIZA_METHOD_SEND_FILE, name);
+    EXPECT_EQ(code, 0) << ruviza.LastError();
+    ruviza.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    EXPECT_EQ(server.Finish(), "");
+  }
+  std::remove(name.c_str());
 }
 
 TEST_F(RUVizaTest, HostSetUnderAFirewallTypeIsResolvedForADirectConnect) {
@@ -418,6 +431,78 @@ TEST_F(RUVizaTest, DisconnectInsideDataInOfABlockingObjectDoesNotHang) {
   EXPECT_EQ(disconnect_result, 0);
   EXPECT_EQ(Data(), "x|y");  // the close waited for the running delivery
   EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A close asked for inside the receive loop happens however the loop ends: also when the
+// same handler stops the delivery, so that no line after the first is delivered.
+TEST_F(RUVizaTest, CloseAskedForInDataInHappensWhenTheHandlerStopsTheDelivery) {
+  struct Case {
+    const char* name;
+    std::function<void(ComponentHarness&)> stop;
+  };
+  const Case cases[] = {
+      {"AcceptData off", [](ComponentHarness& c) { c.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 0); }},
+      {"Interrupt", [](ComponentHarness& c) { c.Call(ZK_RUVIZA_METHOD_INTERRUPT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPeer server;
+    ComponentHarness ruviza(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    ruviza.SetBytes(ZK_RUVIZA_PROP_EOL, "\n");
+    server.Send("a\nb\nc\n").ExpectClose();
+    server.Start();
+    int lines = 0;
+    ruviza.OnEvent([&](const Event& e) {
+      if (e.id != ZK_RUVIZA_EVENT_DATA_IN || lines++ > 0) return;
+      ruviza.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+      c.stop(ruviza);
+    });
+    ASSERT_EQ(ruviza.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port()), 0);
+    const auto pump = [&] { ruviza.Call(ZK_RUVIZA_METHOD_DO_EVENTS); };
+    ASSERT_TRUE(
+        ruviza.PumpUntil([&] { return ruviza.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0; }, pump));
+    for (int i = 0; i < 10; ++i) pump();
+    EXPECT_EQ(ruviza.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(ruviza.GetInt(ZK_RUVIZA_PROP_CONNECTED), 0);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(server.Finish(), "");  // the peer saw the close
+  }
+}
+
+// The application's own Disconnect delivers what waits first; a handler that asks to close
+// again during that drain adds nothing, and starts no drain inside it.
+TEST_F(RUVizaTest, DisconnectFromDataInDuringTheDrainOfADisconnectIsOnlyNoted) {
+  client.SetBytes(ZK_RUVIZA_PROP_EOL, "\n");
+  std::string lines, expected;
+  for (int i = 0; i < 50; ++i) {
+    lines += "line" + std::to_string(i) + "\n";
+    expected += (i ? "|line" : "line") + std::to_string(i);
+  }
+  std::atomic<bool> sent{false};
+  peer.Expect("go").Send(lines).Do([&](TestSocket&) { sent = true; }).ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 0);  // the lines wait in the socket
+  client.CallBytes(ZK_RUVIZA_METHOD_SEND, "go");
+  ASSERT_TRUE(PumpUntil([&] { return sent.load(); }));
+  for (int i = 0; i < 5; ++i) DoEvents();
+  int inside = 0;
+  bool nested = false;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_RUVIZA_EVENT_DATA_IN) return;
+    nested = nested || inside > 0;
+    ++inside;
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    --inside;
+  });
+  client.SetInt(ZK_RUVIZA_PROP_ACCEPT_DATA, 1);
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_FALSE(nested);
+  EXPECT_EQ(Data(), expected);
+  EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_FALSE(Connected());
   EXPECT_EQ(peer.Finish(), "");
 }
 

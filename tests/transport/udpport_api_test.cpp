@@ -3,29 +3,11 @@
 
 #include <string>
 
-#include "datagram_harness.h"
-#include "zentrik/udpport.h"
+#include "transport/udpport_harness.h"
 
 namespace {
 
-class Udp : public datagram_test::Object {
- public:
-  Udp()
-      : Object(ZK_TEST_ENTRY_POINTS(UDPPort),
-               {{ZK_UDPPORT_EVENT_DATA_IN, "bti"}, {ZK_UDPPORT_EVENT_ERROR, "it"}},
-               ZK_UDPPORT_METHOD_DO_EVENTS) {}
-  int Send(const std::string& bytes) { return Do(ZK_UDPPORT_METHOD_SEND, {bytes}); }
-  // Active on 127.0.0.1 with a port chosen by the system; returns it.
-  int Open() {
-    SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "127.0.0.1");
-    EXPECT_EQ(Set(ZK_UDPPORT_PROP_ACTIVE, 1), 0) << Error();
-    return static_cast<int>(Get(ZK_UDPPORT_PROP_LOCAL_PORT));
-  }
-  void Target(int port) {
-    SetText(ZK_UDPPORT_PROP_REMOTE_HOST, "127.0.0.1");
-    Set(ZK_UDPPORT_PROP_REMOTE_PORT, port);
-  }
-};
+using datagram_test::Udp;
 
 TEST(UdpPort, NewObjectDefaults) {
   Udp u;
@@ -68,6 +50,16 @@ TEST(UdpPort, RefusalsWithTheirTexts) {
   }
 }
 
+// The code of a failed bind is the bind's own, taken before the socket is closed.
+TEST(UdpPort, FailedBindReportsItsOwnCode) {
+  Udp first, u;
+  const int port = first.Open();
+  u.SetText(ZK_UDPPORT_PROP_LOCAL_HOST, "127.0.0.1");
+  u.Set(ZK_UDPPORT_PROP_LOCAL_PORT, port);  // taken, and neither side shares it
+  EXPECT_EQ(u.Set(ZK_UDPPORT_PROP_ACTIVE, 1), 10048);
+  EXPECT_EQ(u.Get(ZK_UDPPORT_PROP_ACTIVE), 0);
+}
+
 TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   Udp a, b;
   const int port_a = a.Open();
@@ -103,6 +95,54 @@ TEST(UdpPort, DatagramsTravelBothWaysOverLoopback) {
   EXPECT_EQ(last.texts[0], "reply");
   EXPECT_EQ(last.texts[1], "127.0.0.1");
   EXPECT_EQ(last.numbers[2], port_b);
+}
+
+// A DataIn handler that reads RemoteHost and LocalHost and sends, then looks at its own
+// event's arguments: they are still the datagram and its source.
+struct AfterCalls {
+  zk_object* object = nullptr;
+  int events = 0;
+  std::string data, source, remote;
+};
+
+int ZK_CALL ReadArgumentsAfterCalls(void* context, int id, int, int64_t* values, int* lengths) {
+  auto* c = static_cast<AfterCalls*>(context);
+  if (id != ZK_UDPPORT_EVENT_DATA_IN) return 0;
+  ++c->events;
+  c->remote = reinterpret_cast<const char*>(
+      static_cast<intptr_t>(UDPPort_Get(c->object, ZK_UDPPORT_PROP_REMOTE_HOST, 0, nullptr)));
+  UDPPort_Get(c->object, ZK_UDPPORT_PROP_LOCAL_HOST, 0, nullptr);
+  int64_t send[1] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("from the handler"))};
+  int send_lengths[2] = {16, 0};
+  UDPPort_Do(c->object, ZK_UDPPORT_METHOD_SEND, 1, send, send_lengths);
+  c->data.assign(reinterpret_cast<const char*>(static_cast<intptr_t>(values[0])),
+                 static_cast<size_t>(lengths[0]));
+  c->source = reinterpret_cast<const char*>(static_cast<intptr_t>(values[1]));
+  return 0;
+}
+
+TEST(UdpPort, HandlerCallsLeaveItsEventsArgumentsAlone) {
+  AfterCalls c;
+  c.object = UDPPort_Create(&ReadArgumentsAfterCalls, &c);
+  const auto addr = [](const char* t) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(t));
+  };
+  UDPPort_Set(c.object, ZK_UDPPORT_PROP_LOCAL_HOST, 0, addr("127.0.0.1"), 0);
+  UDPPort_Set(c.object, ZK_UDPPORT_PROP_REMOTE_HOST, 0, addr("10.9.8.7"), 0);
+  UDPPort_Set(c.object, ZK_UDPPORT_PROP_REMOTE_PORT, 0, 9, 0);
+  ASSERT_EQ(UDPPort_Set(c.object, ZK_UDPPORT_PROP_ACTIVE, 0, 1, 0), 0);
+  const int port = static_cast<int>(UDPPort_Get(c.object, ZK_UDPPORT_PROP_LOCAL_PORT, 0, nullptr));
+  Udp b;
+  b.Open();
+  b.Target(port);
+  ASSERT_EQ(b.Send("datagram"), 0);
+  for (int i = 0; i < 250 && c.events == 0; ++i)
+    UDPPort_Do(c.object, ZK_UDPPORT_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  UDPPort_Destroy(c.object);
+  ASSERT_EQ(c.events, 1);
+  EXPECT_EQ(c.remote, "10.9.8.7");
+  EXPECT_EQ(c.data, "datagram");
+  EXPECT_EQ(c.source, "127.0.0.1");
 }
 
 TEST(UdpPort, AcceptDataOffHoldsDatagramsUntilSwitchedOn) {
