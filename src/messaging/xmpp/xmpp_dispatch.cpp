@@ -136,8 +136,10 @@ int XmppEngine::HandleIq() {
           if (const int code = HandleRegisterForm(); code != 0) return code;
         }
       } else if (IsElement("bind", kBindNs)) {
-        // Only the answer to our own bind request names our address.
-        if (EqualsNoCase(type, "result") && !bind_request_id_.empty() && id == bind_request_id_) {
+        // Only the answer to our own bind request names our address, and only the account's
+        // own side answers it.
+        if (EqualsNoCase(type, "result") && !bind_request_id_.empty() && id == bind_request_id_ &&
+            SenderAllowed(from)) {
           if (Select("jid") != 0) {
             reply = "error";
           } else {

@@ -622,6 +622,29 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
   }
 }
 
+TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBind) {
+  const std::string bind_result =
+      "<bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>mallory@evil.example/x</jid></bind>";
+  peer.Expect(kHeader)
+      .Send(kServerHeader + Features(Mechanisms({"PLAIN"})))
+      .Expect(kPlainAuth)
+      .Send(kSuccess)
+      .Expect(kHeader)
+      .Send(kServerHeader + Features(kBindFeature))
+      .Expect(kBind)
+      .Send("<iq type='result' id='00000001' from='mallory@evil.example'>" + bind_result +
+            "</iq><iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
+            "<jid>alice@example.net/home</jid></bind></iq>")
+      .Expect(kPresence)
+      .Expect(
+          "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
+          "id='XMPPMessage00000002'><body>hi</body></message>");
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(XmppTest, RefusedCompressionEndsTheLogin) {
   const std::string compression =
       "<compression xmlns='http://jabber.org/features/compress'><method>zlib</method>"
