@@ -62,8 +62,9 @@ class XmppTest : public ::testing::Test {
     int lengths[2] = {0, 0};
     return XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths);
   }
-  // A PLAIN login that binds the resource and announces presence.
-  void ScriptLogin() {
+  // A PLAIN login that binds the resource and announces presence; `before_bound` comes ahead
+  // of the bind result.
+  void ScriptLogin(const std::string& before_bound = {}) {
     peer.Expect(kHeader)
         .Send(kServerHeader + Features(Mechanisms({"PLAIN", "X-UNKNOWN"})))
         .Expect(kPlainAuth)
@@ -71,9 +72,9 @@ class XmppTest : public ::testing::Test {
         .Expect(kHeader)
         .Send(kServerHeader + Features(kBindFeature))
         .Expect(kBind)
-        .Send(
-            "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-            "<jid>alice@example.net/home</jid></bind></iq>")
+        .Send(before_bound +
+              "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
+              "<jid>alice@example.net/home</jid></bind></iq>")
         .Expect(kPresence);
   }
   int Call3(int id, const std::string& a, const std::string& b, const std::string& c) {
@@ -623,22 +624,12 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
 }
 
 TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBind) {
-  const std::string bind_result =
-      "<bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>mallory@evil.example/x</jid></bind>";
-  peer.Expect(kHeader)
-      .Send(kServerHeader + Features(Mechanisms({"PLAIN"})))
-      .Expect(kPlainAuth)
-      .Send(kSuccess)
-      .Expect(kHeader)
-      .Send(kServerHeader + Features(kBindFeature))
-      .Expect(kBind)
-      .Send("<iq type='result' id='00000001' from='mallory@evil.example'>" + bind_result +
-            "</iq><iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-            "<jid>alice@example.net/home</jid></bind></iq>")
-      .Expect(kPresence)
-      .Expect(
-          "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
-          "id='XMPPMessage00000002'><body>hi</body></message>");
+  ScriptLogin(
+      "<iq type='result' id='00000001' from='mallory@evil.example'><bind "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>mallory@evil.example/x</jid></bind></iq>");
+  peer.Expect(
+      "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
+      "id='XMPPMessage00000002'><body>hi</body></message>");
   ASSERT_EQ(Connect(), 0) << xmpp.LastError();
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
