@@ -294,10 +294,10 @@ TEST_F(XmppTest, OwnLoginKeepsTheNodeAndBuildsAddressesAfterIt) {
       "<auth xmlns='" + kSasl + "' mechanism='PLAIN'>AHhcNDB5XDJmegBzZWNyZXQ=</auth>";
   const std::string bind =
       "<iq type='set' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>"
-      "res</resource></bind></iq>";
+      "r&apos;es&lt;</resource></bind></iq>";
   const std::string bound =
       "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-      "<jid>x\\40y\\2fz@example.net/res</jid></bind></iq>";
+      "<jid>x\\40y\\2fz@example.net/r&apos;es&lt;</jid></bind></iq>";
   for (int round = 0; round < 2; ++round) {
     if (round == 1) peer.Accept();
     peer.Expect(kHeader)
@@ -312,7 +312,8 @@ TEST_F(XmppTest, OwnLoginKeepsTheNodeAndBuildsAddressesAfterIt) {
     if (round == 0) {
       // With no own domain before the login, the addresses are built once it has given one.
       peer.Expect(
-          "<message to='bob@example.net' from='x\\40y\\2fz@example.net/res' type='normal' "
+          "<message to='bob@example.net' from='x\\40y\\2fz@example.net/r&apos;es&lt;' "
+          "type='normal' "
           "id='XMPPMessage00000001'><body>hi</body></message>");
     }
     peer.Expect("<presence type='unavailable'/></stream:stream>").Send("</stream:stream>").Close();
@@ -320,7 +321,8 @@ TEST_F(XmppTest, OwnLoginKeepsTheNodeAndBuildsAddressesAfterIt) {
   peer.Start();
   xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
   xmpp.SetText(ZK_XMPP_PROP_USER, "x\\40y\\2fz");
-  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "res");
+  // The resource can add no markup either.
+  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "r'es<");
   xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "secret");
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   std::string id;
@@ -623,16 +625,19 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
   }
 }
 
-TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBind) {
+TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBindAndTextsAddNoMarkup) {
   ScriptLogin(
       "<iq type='result' id='00000001' from='mallory@evil.example'><bind "
       "xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>mallory@evil.example/x</jid></bind></iq>");
   peer.Expect(
-      "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
-      "id='XMPPMessage00000002'><body>hi</body></message>");
+          "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
+          "id='XMPPMessage00000002'><body>hi</body></message>")
+      .Expect("<presence><show>chat</show><status>x&lt;y &amp; z&apos;s &amp;</status></presence>");
   ASSERT_EQ(Connect(), 0) << xmpp.LastError();
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
+  // A status text can add no markup.
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_STATUS, "x<y &amp; z's &"), 0) << xmpp.LastError();
   EXPECT_EQ(peer.Finish(), "");
 }
 
