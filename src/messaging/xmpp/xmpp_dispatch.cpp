@@ -133,6 +133,8 @@ int XmppEngine::HandleIq() {
           if (!SenderAllowed(from)) return 0;
           if (const int code = HandleRosterIq(type); code != 0) return code;
         } else if (EqualsNoCase(child_ns, kRegisterNs)) {
+          // Nor may anyone else fill in the account's registration fields.
+          if (!SenderAllowed(from)) return 0;
           if (const int code = HandleRegisterForm(); code != 0) return code;
         }
       } else if (IsElement("bind", kBindNs)) {

@@ -723,6 +723,10 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
       .Expect(
           "<iq type='get' to='example.net' id='00000001'><query xmlns='jabber:iq:register'/>"
           "</iq>")
+      // A stranger's form fills in nothing.
+      .Send(
+          "<iq type='set' from='mallory@evil.example'><query "
+          "xmlns='jabber:iq:register'><password>evil</password></query></iq>")
       .Send(
           "<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><instructions>"
           "fill</instructions><username/><password/><email/><x xmlns='jabber:x:data' "
