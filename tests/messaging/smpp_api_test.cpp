@@ -416,7 +416,15 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
       .Accept()
       .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
       .Send(Resp(kBindTransceiver, 1) + U32(0x80000010) + std::string(12, '\0'))
-      .ExpectClose();
+      .ExpectClose()
+      .Accept()
+      .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Close()
+      .Accept()
+      .Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+      .Send(Resp(kBindTransceiver, 1))
+      .Expect(Pdu(kUnbind, 2))
+      .Close();
   Serve();
   AddRecipient(0, "");
   EXPECT_EQ(Connect(), ZK_SMPP_ERR_PROTOCOL);
@@ -440,6 +448,13 @@ TEST_F(SmppTest, FailuresDuringTheWait) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->Int(0), ZK_ERR_MALFORMED);
   EXPECT_EQ(error->Text(1), "pdu is of invalid length. Header missing.");
+  // A bind whose connection is cut is no success either.
+  EXPECT_EQ(Connect(), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(smpp.GetInt(ZK_SMPP_PROP_CONNECTED), 0);
+  // An unbind that the centre answers by closing the connection succeeds.
+  ASSERT_EQ(Connect(), 0);
+  EXPECT_EQ(smpp.Call(ZK_SMPP_METHOD_DISCONNECT), 0) << smpp.LastError();
+  EXPECT_EQ(smpp.GetInt(ZK_SMPP_PROP_CONNECTED), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -166,7 +166,11 @@ TEST_F(SnppTest, RefusalsEndThePage) {
 }
 
 TEST_F(SnppTest, ActionsFromEvents) {
-  peer.Send("220 ready\r\n").Expect("PAGE 9\r\n").Send("250 OK\r\n").Expect("DATA\r\n");
+  peer.Send("220 ready\r\n")
+      .Expect("PAGE 9\r\n")
+      .Send("250 OK\r\n")
+      .Expect("DATA\r\n")
+      .Expect("QUIT\r\n");
   Serve();
   snpp.SetText(ZK_SNPP_PROP_PAGER_ID, "9");
   int busy = -1;
@@ -178,6 +182,13 @@ TEST_F(SnppTest, ActionsFromEvents) {
   EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_SEND_PAGE), ZK_ERR_INTERRUPTED);
   EXPECT_EQ(busy, ZK_SNPP_ERR_BUSY);
   EXPECT_EQ(snpp.GetInt(ZK_SNPP_PROP_IDLE), 1);
+  // A QUIT left unanswered counts as done, but one cut short by an Interrupt does not.
+  snpp.OnEvent([&](const Event& e) {
+    if (e.id == ZK_SNPP_EVENT_PROTOCOL_TRACE && e.Text(1) == "QUIT")
+      snpp.Call(ZK_SNPP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_DISCONNECT), ZK_ERR_INTERRUPTED);
+  EXPECT_EQ(snpp.GetInt(ZK_SNPP_PROP_CONNECTED), 0);
   snpp.OnEvent([&](const Event& e) {
     if (e.id == ZK_SNPP_EVENT_PROTOCOL_TRACE) snpp.Destroy();
   });

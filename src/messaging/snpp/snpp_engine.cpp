@@ -124,12 +124,17 @@ int SnppEngine::LogIn() {
 
 int SnppEngine::Quit() {
   action_ = SnppAction::kQuit;
+  set_interrupted(false);
   int code = 0;
   if (IsConnected()) {
     code = Transact("QUIT");
-    // A server that does not answer QUIT is closed on all the same.
-    if (code == kInterrupted) code = 0;
-    if (code != 0) Trace(kInformation, "Forcing disconnection from SNPP server.");
+    if (code == kInterrupted) {
+      // A server that does not answer QUIT is closed all the same; an Interrupt still cuts
+      // the action short.
+      if (!interrupted()) code = 0;
+    } else if (code != 0) {
+      Trace(kInformation, "Forcing disconnection from SNPP server.");
+    }
     SetConnected(false);
   }
   for (int i = 0; i < kQuitSteps; ++i) WaitStep(0, window());

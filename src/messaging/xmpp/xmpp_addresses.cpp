@@ -11,6 +11,8 @@ bool IsHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+bool IsUpperHexLetter(char c) { return c >= 'A' && c <= 'F'; }
+
 int HexValue(char c) {
   if (c <= '9') return c - '0';
   return (c | 0x20) - 'a' + 10;
@@ -95,7 +97,10 @@ void XmppEngine::UnescapeNode(std::string& node, bool strict) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
       const char byte = static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      if (!strict || kEscapedBytes.find(byte) != std::string_view::npos) {
+      // Escaping writes lower-case digits: "\3C" names another account than "\3c" does.
+      const bool written = kEscapedBytes.find(byte) != std::string_view::npos &&
+                           !IsUpperHexLetter(text[i + 1]) && !IsUpperHexLetter(text[i + 2]);
+      if (!strict || written) {
         out.push_back(byte);
         i += 2;
         continue;

@@ -133,11 +133,15 @@ int XmppEngine::HandleIq() {
           if (!SenderAllowed(from)) return 0;
           if (const int code = HandleRosterIq(type); code != 0) return code;
         } else if (EqualsNoCase(child_ns, kRegisterNs)) {
+          // Nor may anyone else fill in the account's registration fields.
+          if (!SenderAllowed(from)) return 0;
           if (const int code = HandleRegisterForm(); code != 0) return code;
         }
       } else if (IsElement("bind", kBindNs)) {
-        // Only the answer to our own bind request names our address.
-        if (EqualsNoCase(type, "result") && !bind_request_id_.empty() && id == bind_request_id_) {
+        // Only the answer to our own bind request names our address, and only the account's
+        // own side answers it.
+        if (EqualsNoCase(type, "result") && !bind_request_id_.empty() && id == bind_request_id_ &&
+            SenderAllowed(from)) {
           if (Select("jid") != 0) {
             reply = "error";
           } else {

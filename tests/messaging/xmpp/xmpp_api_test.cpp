@@ -62,8 +62,9 @@ class XmppTest : public ::testing::Test {
     int lengths[2] = {0, 0};
     return XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths);
   }
-  // A PLAIN login that binds the resource and announces presence.
-  void ScriptLogin() {
+  // A PLAIN login that binds the resource and announces presence; `before_bound` comes ahead
+  // of the bind result.
+  void ScriptLogin(const std::string& before_bound = {}) {
     peer.Expect(kHeader)
         .Send(kServerHeader + Features(Mechanisms({"PLAIN", "X-UNKNOWN"})))
         .Expect(kPlainAuth)
@@ -71,9 +72,9 @@ class XmppTest : public ::testing::Test {
         .Expect(kHeader)
         .Send(kServerHeader + Features(kBindFeature))
         .Expect(kBind)
-        .Send(
-            "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
-            "<jid>alice@example.net/home</jid></bind></iq>")
+        .Send(before_bound +
+              "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
+              "<jid>alice@example.net/home</jid></bind></iq>")
         .Expect(kPresence);
   }
   int Call3(int id, const std::string& a, const std::string& b, const std::string& c) {
@@ -179,9 +180,22 @@ TEST_F(XmppTest, UserInfoFields) {
 
 TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
   ScriptLogin();
-  peer.Expect("<presence type='unavailable'/></stream:stream>").Send("</stream:stream>").Close();
+  peer.Expect(
+          "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
+          "id='XMPPMessage00000002'><body>hi</body></message>")
+      .Expect("<presence type='unavailable'/></stream:stream>")
+      .Send("</stream:stream>")
+      .Close();
   ASSERT_EQ(Connect(), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 1);
+  // A second Connect is refused before it touches the live connection's own address.
+  int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("carol")),
+                       static_cast<int64_t>(reinterpret_cast<intptr_t>("x"))};
+  int lengths[2] = {0, 0};
+  EXPECT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
   int login_complete = 0;
   for (const Event& e : xmpp.events())
     if (e.id == ZK_XMPP_EVENT_CONNECTED && e.Text(1) == "Login Complete.") ++login_complete;
@@ -225,29 +239,98 @@ TEST_F(XmppTest, RefusedAndUnexpectedSaslAnswers) {
 }
 
 TEST_F(XmppTest, DigestMd5ChecksTheServersProof) {
-  // A first challenge, then a second one whose rspauth cannot match any password.
   const std::string challenge =
       "cmVhbG09ImV4YW1wbGUubmV0Iixub25jZT0iYWJjIixxb3A9ImF1dGgiLGNoYXJzZXQ9dXRmLTgsYWxnb3JpdGhtPW1k"
       "NS1zZXNz";
+  // An rspauth that cannot match any password.
   const std::string proof = "cnNwYXV0aD0wMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMDAwMA==";
-  peer.Expect(kHeader)
-      .Send(kServerHeader + Features(Mechanisms({"DIGEST-MD5"})))
-      .Expect("<auth xmlns='" + kSasl + "' mechanism='DIGEST-MD5'/>")
-      .Send("<challenge xmlns='" + kSasl + "'>" + challenge + "</challenge>")
-      .Skip(1)
-      .Do([&](TestSocket& s) {
-        // The response's length depends on the client nonce: read up to its end tag.
-        std::string got;
-        while (got.find("</response>") == std::string::npos) {
-          char c;
-          if (s.Receive(&c, 1) != 1) return;
-          got.push_back(c);
-        }
-        s.SendAll("<challenge xmlns='" + kSasl + "'>" + proof + "</challenge>");
-      })
-      .ExpectClose();
-  EXPECT_EQ(Connect(), 607);
-  EXPECT_EQ(xmpp.LastError(), "SASL authentication failed.");
+  // The wrong proof in a second challenge or in the success element, and a refusal where the
+  // first challenge was awaited.
+  struct Case {
+    bool challenged;
+    std::string answer;
+  } cases[] = {
+      {true, "<challenge xmlns='" + kSasl + "'>" + proof + "</challenge>"},
+      {true, "<success xmlns='" + kSasl + "'>" + proof + "</success>"},
+      {false, "<failure xmlns='" + kSasl + "'><not-authorized/></failure>"},
+  };
+  for (const Case& c : cases) {
+    ScriptedPeer server;
+    server.Expect(kHeader)
+        .Send(kServerHeader + Features(Mechanisms({"DIGEST-MD5"})))
+        .Expect("<auth xmlns='" + kSasl + "' mechanism='DIGEST-MD5'/>");
+    if (c.challenged) {
+      server.Send("<challenge xmlns='" + kSasl + "'>" + challenge + "</challenge>")
+          .Do([&](TestSocket& s) {
+            // The response's length depends on the client nonce: read up to its end tag.
+            std::string got;
+            while (got.find("</response>") == std::string::npos) {
+              char ch;
+              if (s.Receive(&ch, 1) != 1) return;
+              got.push_back(ch);
+            }
+            s.SendAll(c.answer);
+          });
+    } else {
+      server.Send(c.answer);
+    }
+    server.ExpectClose();
+    server.Start();
+    xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, server.port());
+    int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("alice")),
+                         static_cast<int64_t>(reinterpret_cast<intptr_t>("secret"))};
+    int lengths[2] = {0, 0};
+    EXPECT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 607) << c.answer;
+    EXPECT_EQ(xmpp.LastError(), "SASL authentication failed.") << c.answer;
+    EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+    EXPECT_EQ(server.Finish(), "") << c.answer;
+  }
+}
+
+TEST_F(XmppTest, OwnLoginKeepsTheNodeAndBuildsAddressesAfterIt) {
+  // An escaped '@' and '/' in the node stay part of it through the Resource setter, the login
+  // that SendMessage makes for itself and the Connected setter.
+  const std::string auth =
+      "<auth xmlns='" + kSasl + "' mechanism='PLAIN'>AHhcNDB5XDJmegBzZWNyZXQ=</auth>";
+  const std::string bind =
+      "<iq type='set' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>"
+      "r&apos;es&lt;</resource></bind></iq>";
+  const std::string bound =
+      "<iq type='result' id='00000001'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'>"
+      "<jid>x\\40y\\2fz@example.net/r&apos;es&lt;</jid></bind></iq>";
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) peer.Accept();
+    peer.Expect(kHeader)
+        .Send(kServerHeader + Features(Mechanisms({"PLAIN"})))
+        .Expect(auth)
+        .Send(kSuccess)
+        .Expect(kHeader)
+        .Send(kServerHeader + Features(kBindFeature))
+        .Expect(bind)
+        .Send(bound)
+        .Expect(kPresence);
+    if (round == 0) {
+      // With no own domain before the login, the addresses are built once it has given one.
+      peer.Expect(
+          "<message to='bob@example.net' from='x\\40y\\2fz@example.net/r&apos;es&lt;' "
+          "type='normal' "
+          "id='XMPPMessage00000001'><body>hi</body></message>");
+    }
+    peer.Expect("<presence type='unavailable'/></stream:stream>").Send("</stream:stream>").Close();
+  }
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  xmpp.SetText(ZK_XMPP_PROP_USER, "x\\40y\\2fz");
+  // The resource can add no markup either.
+  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "r'es<");
+  xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "secret");
+  xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
+  std::string id;
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob", &id), 0) << xmpp.LastError();
+  EXPECT_EQ(id, "XMPPMessage00000001");
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+  ASSERT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 0) << xmpp.LastError();
+  EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_DISCONNECT), 0) << xmpp.LastError();
   EXPECT_EQ(peer.Finish(), "");
 }
 
@@ -390,9 +473,12 @@ TEST_F(XmppTest, ReceivedPresence) {
           "<presence from='bob@example.net' type='unavailable'/>"
           "<presence from='carol@example.net'><status>busy</status><show>away</show></presence>"
           "<presence from='dave@example.net'><show>xa</show></presence>"
-          "<presence from='eve@example.net' type='subscribe'/>"
+          "<presence from='e&lt;v&apos;e@example.net' type='subscribe'/>"
           "<presence from='example.org' type='subscribe'/>")
-      .Expect("<presence to='eve@example.net' type='subscribed'/><presence to='eve@example.net'/>")
+      // The received address is sent back escaped: it can add no markup.
+      .Expect(
+          "<presence to='e&lt;v&apos;e@example.net' type='subscribed'/>"
+          "<presence to='e&lt;v&apos;e@example.net'/>")
       .Expect("<presence to='example.org' type='unsubscribed'/>");
   xmpp.OnEvent([&](const Event& e) {
     if (e.id == ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED && e.Text(1).empty()) xmpp.Answer(2, 0);
@@ -521,6 +607,7 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
                                 "</starttls>"),
        605, "TLS required"},
       {kServerHeader, 601, "Server disconnected."},
+      {"", 601, "Server disconnected."},
   };
   for (const Case& c : cases) {
     ScriptedPeer server;
@@ -536,6 +623,44 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
     XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
     EXPECT_EQ(server.Finish(), "");
   }
+}
+
+TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBindAndTextsAddNoMarkup) {
+  ScriptLogin(
+      "<iq type='result' id='00000001' from='mallory@evil.example'><bind "
+      "xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>mallory@evil.example/x</jid></bind></iq>");
+  peer.Expect(
+          "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
+          "id='XMPPMessage00000002'><body>hi</body></message>")
+      .Expect("<presence><show>chat</show><status>x&lt;y &amp; z&apos;s &amp;</status></presence>");
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
+  // A status text can add no markup.
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_STATUS, "x<y &amp; z's &"), 0) << xmpp.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(XmppTest, RefusedCompressionEndsTheLogin) {
+  const std::string compression =
+      "<compression xmlns='http://jabber.org/features/compress'><method>zlib</method>"
+      "</compression>";
+  peer.Expect(kHeader)
+      .Send(kServerHeader + Features(Mechanisms({"PLAIN"})))
+      .Expect(kPlainAuth)
+      .Send(kSuccess)
+      .Expect(kHeader)
+      .Send(kServerHeader + Features(compression))
+      .Expect(
+          "<compress xmlns='http://jabber.org/protocol/compress'><method>zlib</method>"
+          "</compress>")
+      .Send("<failure xmlns='http://jabber.org/protocol/compress'><setup-failed/></failure>")
+      .ExpectClose();
+  Config("UseCompression=True");
+  EXPECT_EQ(Connect(), 600);
+  EXPECT_EQ(xmpp.LastError(), "XMPP protocol error.");
+  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(XmppTest, LegacyLoginWithDigest) {
@@ -598,6 +723,10 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
       .Expect(
           "<iq type='get' to='example.net' id='00000001'><query xmlns='jabber:iq:register'/>"
           "</iq>")
+      // A stranger's form fills in nothing.
+      .Send(
+          "<iq type='set' from='mallory@evil.example'><query "
+          "xmlns='jabber:iq:register'><password>evil</password></query></iq>")
       .Send(
           "<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><instructions>"
           "fill</instructions><username/><password/><email/><x xmlns='jabber:x:data' "

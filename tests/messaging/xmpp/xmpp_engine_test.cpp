@@ -52,9 +52,15 @@ TEST(XmppAddresses, ParseEscapeAndUnescape) {
   XmppEngine::UnescapeNode(loose, false);
   EXPECT_EQ(loose, "A@");
   // A sender's address decodes only what escaping writes: \61lice is not alice.
-  std::string strict = "\\61lice\\40x\\5c";
-  XmppEngine::UnescapeNode(strict, true);
-  EXPECT_EQ(strict, "\\61lice@x\\");
+  struct Strict {
+    const char* in;
+    const char* out;
+  } stricts[] = {{"\\61lice\\40x\\5c", "\\61lice@x\\"}, {"a\\3Cb\\3cc\\2F\\2f", "a\\3Cb<c\\2F/"}};
+  for (const Strict& c : stricts) {
+    std::string node = c.in;
+    XmppEngine::UnescapeNode(node, true);
+    EXPECT_EQ(node, c.out) << c.in;
+  }
 }
 
 TEST(XmppAddresses, MarkupAndTextEscaping) {
