@@ -357,6 +357,12 @@ TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
       .Send(body + "x0004 OK done\r\n")
       .Expect("x0005 FETCH 1 BODY[2]\r\n")
       .Send("* 1 FETCH (BODY[2] {12}\r\n" + Base64(jis) + ")\r\nx0005 OK done\r\n")
+      .Expect("x0006 FETCH 1 FULL\r\n")
+      .Send(
+          "* 1 FETCH (BODY (\"TEXT\" \"PLAIN\" (\"CHARSET\" \"iso-2022-jp\") NIL NIL \"7BIT\" 8 1))"
+          "\r\nx0006 OK done\r\n")
+      .Expect("x0007 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (RFC822.TEXT {8}\r\n" + jis + ")\r\nx0007 OK done\r\n")
       .ExpectClose();
   peer.Start();
   Point(peer);
@@ -371,6 +377,13 @@ TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "2"), 0) << imap.LastError();
   EXPECT_EQ(ReadWholeFile(name), jis);
   std::remove(name.c_str());
+  // The text named ISO-2022-JP is Shift_JIS by now, and is converted from there.
+  imap.SetInt(ZK_IMAP_PROP_AUTO_DECODE_PARTS, 0);
+  imap.SetText(ZK_IMAP_PROP_LOCAL_FILE, "");
+  Config("CodePage=65001");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "\xe4\xba\x9c");
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -416,6 +429,65 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   // A message cut before its end is never a success.
   EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 301);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A one-step SORT sends the criteria as written, every FETCH reply sets the 64-bit size
+// afresh, a message/rfc822 part takes its multipart subtype from the token after its parts,
+// and a literal subject keeps its quotes. Status texts that merely end in "}" announce
+// nothing, and no argument with a line break reaches the server.
+TEST_F(ImapTest, SortSizesNestedPartsAndStatusBraces) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 SORT (DATE) UTF-8 SUBJECT \"a b\"\r\n")
+      .Send("* SORT 1 3\r\nx0002 OK done\r\n")
+      .Expect("x0003 FETCH 1,3 FULL\r\n")
+      .Send("* 1 FETCH (BODY (\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 3000000000 1))\r\n")
+      .Send("* 3 FETCH (RFC822.SIZE 77 ENVELOPE (NIL {5}\r\n\"q\" r")
+      .Send(
+          " NIL NIL NIL NIL NIL NIL NIL NIL) BODY ((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 4 1)"
+          "(\"MESSAGE\" \"RFC822\" NIL NIL NIL \"7BIT\" 60 "
+          "(NIL NIL NIL NIL NIL NIL NIL NIL NIL NIL) "
+          "((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 5 1)(\"TEXT\" \"HTML\" NIL NIL NIL \"7BIT\" 6 "
+          "1)"
+          " \"ALTERNATIVE\" (\"BOUNDARY\" \"b\") NIL NIL) 3) \"MIXED\"))\r\nx0003 OK done\r\n")
+      .Expect("x0004 NOOP\r\n")
+      .Send("* OK [ALERT] a}\r\n* OK b {x}\r\nx0004 OK see {5}\r\n")
+      .Expect("x0005 NOOP\r\n")
+      .Send("x0005 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "DATE");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "SUBJECT \"a b\""), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT), "\"q\" r");
+  EXPECT_EQ(Config("MessageSizeLong"), "77");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_SIZE), 77);
+  std::string parts;
+  for (int i = 0; i < imap.GetInt(ZK_IMAP_PROP_MESSAGE_PART_COUNT); ++i)
+    parts += Indexed(ZK_IMAP_PROP_MESSAGE_PART_ID, i) + "/" +
+             Indexed(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE, i) + " ";
+  EXPECT_EQ(parts, "1/mixed 2/mixed 2.1/alternative 2.2/alternative ");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+
+  const std::string broken = "x\r\nx9 LOGOUT";
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_RENAME_MAILBOX, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_DELETE_MAILBOX_ACL, broken), 311);
+  std::string answer;
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_CONFIG, "FetchMessageMIMEPartHeaders=" + broken, &answer),
+            311);
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, broken);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "ALL"), 311);
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, broken);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 311);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -281,6 +281,42 @@ TEST_F(PopTest, TopWithHeadersOnlyAndIncludeHeadersAndLocalFile) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A message that could not be stored is no success, though it is read to its end; a call
+// refused while a message arrives leaves that message's text whole.
+TEST_F(PopTest, AFailedWriteIsNoSuccessAndARefusedCallKeepsTheText) {
+#ifdef _WIN32
+  const std::string full = "Z:\\dev\\full";
+#else
+  const std::string full = "/dev/full";
+#endif
+  ScriptedPeer peer;
+  Login(peer);
+  peer.Expect("RETR 1\r\n").Send("+OK\r\nSubject: s\r\n\r\nlost\r\n.\r\n");
+  peer.Expect("RETR 2\r\n").Send("+OK\r\nSubject: t\r\n\r\nkept\r\nwhole\r\n.\r\n").ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0);
+  pop.SetText(ZK_POP_PROP_LOCAL_FILE, full);
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 7);
+  EXPECT_EQ(pop.LastError(), "Error writing to LocalFile");
+  const Event* error = pop.Last(ZK_POP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), 7);
+  pop.SetText(ZK_POP_PROP_LOCAL_FILE, "");
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
+  int refused = -1;
+  pop.OnEvent([&](const Event& e) {
+    if (e.id == ZK_POP_EVENT_TRANSFER && refused == -1) refused = pop.Call(ZK_POP_METHOD_RETRIEVE);
+  });
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  pop.OnEvent(nullptr);
+  EXPECT_EQ(refused, 174);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), "kept\r\nwhole\r\n");
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(PopTest, LongLinesAreJoinedAndPercentCountsAgainstTheListedSize) {
   const std::string subject(40, 's');
   ScriptedPeer peer;
