@@ -491,6 +491,36 @@ TEST_F(ImapTest, SortSizesNestedPartsAndStatusBraces) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// An action that ends inside a literal leaves the rest of it unread: the connection is closed,
+// and the mailbox must be selected again on the next one.
+TEST_F(ImapTest, AnInterruptedLiteralClosesTheConnectionAndTheSelection) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (RFC822.TEXT {100}\r\npart\r\n")
+      .ExpectClose()
+      .Accept()
+      .Send(kGreeting)
+      .Expect("x0000 LOGIN joe secret\r\n")
+      .Send("x0000 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  imap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_IMAP_EVENT_TRANSFER) imap.Call(ZK_IMAP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 301);
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(imap.LastError(), "Interrupted.");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 314);
+  EXPECT_EQ(imap.LastError(), "Please select a mailbox first.");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // The mailbox, flag and access-right actions: the command each one sends, and the rights
 // of an ACL reply raised one pair an event with the tokens as received.
 TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
