@@ -102,8 +102,85 @@ TEST_F(ImapTest, DefaultsSettingsAndIndexChecks) {
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 2);
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_HEADER_VALUE, 0), "a\tb");
   EXPECT_EQ(IMAP_Set(imap.object(), ZK_IMAP_PROP_MESSAGE_HEADER_FIELD, 5, 0, 0), 432);
+  EXPECT_EQ(imap.LastErrorCode(), 0);  // that refusal is not stored
+  imap.SetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT, -1);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 2);
   // Actions that need a selected mailbox or a set say so before sending anything.
   imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
+}
+
+TEST_F(ImapTest, AFreshObjectAndThePropertyRules) {
+  struct Number {
+    int id, value;
+  };
+  for (const Number& n : {Number{ZK_IMAP_PROP_AUTH_MECHANISM, 0},
+                          {ZK_IMAP_PROP_UID_MODE, 0},
+                          {ZK_IMAP_PROP_AUTO_DECODE_PARTS, 0},
+                          {ZK_IMAP_PROP_PEEK_MODE, 0},
+                          {ZK_IMAP_PROP_START_BYTE, 0},
+                          {ZK_IMAP_PROP_END_BYTE, 0},
+                          {ZK_IMAP_PROP_FIREWALL_AUTO_DETECT, 0},
+                          {ZK_IMAP_PROP_FIREWALL_TYPE, 0},
+                          {ZK_IMAP_PROP_FIREWALL_PORT, 0},
+                          {ZK_IMAP_PROP_MAILBOX_LIST_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_HEADER_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_INFO_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_PART_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_RECIPIENT_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_SIZE, 0},
+                          {ZK_IMAP_PROP_RECENT_MESSAGE_COUNT, 0}})
+    EXPECT_EQ(imap.GetInt(n.id), n.value) << "property " << n.id;
+  for (int id :
+       {ZK_IMAP_PROP_USER, ZK_IMAP_PROP_PASSWORD, ZK_IMAP_PROP_MESSAGE_SET,
+        ZK_IMAP_PROP_SORT_CRITERIA, ZK_IMAP_PROP_LOCAL_FILE, ZK_IMAP_PROP_MAIL_SERVER,
+        ZK_IMAP_PROP_FIREWALL_HOST, ZK_IMAP_PROP_FIREWALL_USER, ZK_IMAP_PROP_FIREWALL_PASSWORD,
+        ZK_IMAP_PROP_MESSAGE_FLAGS, ZK_IMAP_PROP_UID_VALIDITY, ZK_IMAP_PROP_MESSAGE_TEXT})
+    EXPECT_EQ(imap.GetText(id), "") << "property " << id;
+
+  // The firewall type brings its port; an unknown type none.
+  for (const Number& n : {Number{2, 1080}, {4, 80}, {7, 0}}) {
+    imap.SetInt(ZK_IMAP_PROP_FIREWALL_TYPE, n.id);
+    EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_FIREWALL_PORT), n.value) << "type " << n.id;
+  }
+  imap.SetInt(ZK_IMAP_PROP_START_BYTE, 5);
+  imap.SetInt(ZK_IMAP_PROP_END_BYTE, 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_START_BYTE), 5);
+  // A number passes unchanged through the UTF-16 form.
+  EXPECT_EQ(imap.SetInt(ZK_WIDE + ZK_IMAP_PROP_TIMEOUT, 25), 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_TIMEOUT), 25);
+
+  // Recipient texts check their index without an error text; the type does not check it.
+  imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "x");
+  const std::string earlier = imap.LastError();
+  ASSERT_FALSE(earlier.empty());
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_RECIPIENT_ADDRESS, 0), "");
+  EXPECT_EQ(imap.LastErrorCode(), 432);
+  EXPECT_EQ(imap.LastError(), earlier);
+  EXPECT_EQ(IndexedInt(ZK_IMAP_PROP_MESSAGE_RECIPIENT_TYPE, 5), 0);
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MESSAGE_RECIPIENT_TYPE, 0), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MESSAGE_HEADER_VALUE, 0), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), -1, 0), 0);
+
+  // Ids that name no method do nothing and clear the last error code.
+  for (int id : {1, 33, 37}) {
+    imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "x");
+    ASSERT_EQ(imap.LastErrorCode(), 303);
+    EXPECT_EQ(imap.Call(id), 0);
+    EXPECT_EQ(imap.LastErrorCode(), 0) << "method " << id;
+  }
+  // Config answers in UTF-16 in its UTF-16 form.
+  const std::u16string setting = u"FetchOption";
+  int64_t args[2] = {reinterpret_cast<intptr_t>(setting.c_str()), 0};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(IMAP_Do(imap.object(), ZK_WIDE + ZK_IMAP_METHOD_CONFIG, 2, args, lengths), 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]))),
+            u"FULL");
+}
+
+TEST_F(ImapTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(imap.object(), ZK_IMAP_PROP_LOCAL_FILE, IMAP_Get, IMAP_Set);
 }
 
 TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
@@ -147,6 +224,20 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 0), "/");
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 1), "Sent \"Box");
   EXPECT_EQ(imap.LastErrorCode(), 0);
+  // A good index after a bad one leaves no error behind.
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 2), "");
+  EXPECT_EQ(imap.LastErrorCode(), 432);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_FLAGS, 1), "()");
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+  EXPECT_EQ(imap.LastError(), "");
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 2), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 1), 0);
+  std::string listed;
+  for (const Event& e : imap.events())
+    if (e.id == ZK_IMAP_EVENT_MAILBOX_LIST)
+      listed += e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "|";
+  EXPECT_EQ(listed, "INBOX,/,(\\HasNoChildren)|Sent \"Box,/,()|");
+  imap.events().clear();
 
   // The EXISTS line after the SEARCH result does not replace it.
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "UNSEEN"), 0) << imap.LastError();
@@ -175,6 +266,23 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
             "1/text/plain/mixed//10 2.1/text/html/alternative//20 "
             "2.2/application/octet-stream/alternative/a b.bin/30 ");
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_PART_PARAMETERS, 0), "(\"CHARSET\" \"us-ascii\")");
+  // Each part is reported as it is added, and the summary after the whole reply.
+  std::string raised;
+  for (const Event& e : imap.events()) {
+    if (e.id == ZK_IMAP_EVENT_MESSAGE_PART)
+      raised += "part " + e.Text(0) + "," + std::to_string(e.Int(1)) + "," + e.Text(2) + "," +
+                e.Text(3) + "," + e.Text(4) + "," + e.Text(5) + "," + e.Text(6) + "|";
+    if (e.id == ZK_IMAP_EVENT_MESSAGE_INFO)
+      raised += "info " + e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "," + e.Text(3) + "," +
+                e.Text(4) + "," + std::to_string(e.Int(5)) + "|";
+  }
+  EXPECT_EQ(raised,
+            "part 1,10,text/plain,,7bit,(\"CHARSET\" \"us-ascii\"),mixed|"
+            "part 2.1,20,text/html,,quoted-printable,NIL,alternative|"
+            "part 2.2,30,application/octet-stream,a b.bin,base64,(\"NAME\" \"a b.bin\"),"
+            "alternative|"
+            "info 2,Hi \"there\",Wed, 17 Jul 1996 02:23:25 -0700,\"Ann B\" <ann@example.com>,"
+            "(\\Seen),4286|");
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -554,7 +662,12 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
   Point(peer);
   Select();
 
-  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_RENAME_MAILBOX, "Old"), 0) << imap.LastError();
+  // The UTF-16 form renames to the converted name.
+  const std::u16string new_name = u"Old";
+  ASSERT_EQ(imap.CallArgs(ZK_WIDE + ZK_IMAP_METHOD_RENAME_MAILBOX,
+                          {reinterpret_cast<intptr_t>(new_name.c_str())}),
+            0)
+      << imap.LastError();
   imap.SetText(ZK_IMAP_PROP_MAILBOX, "Old");
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SUBSCRIBE_MAILBOX), 0) << imap.LastError();
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_UNSUBSCRIBE_MAILBOX), 0) << imap.LastError();

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "mail_test_support.h"
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
 #include "zentrik/nntp.h"
@@ -91,6 +92,10 @@ TEST_F(NntpTest, Defaults) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "..a\r\n..b\r\n");
   news.SetText(ZK_NNTP_PROP_FROM, "a@x");
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_FROM), "a@x");
+}
+
+TEST_F(NntpTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(news.object(), ZK_NNTP_PROP_LOCAL_FILE, NNTP_Get, NNTP_Set);
 }
 
 TEST_F(NntpTest, ListsGroupsWithLoginAndReadsOverviewsAndSearches) {

@@ -73,6 +73,10 @@ TEST_F(PopTest, DefaultsNeedNoServer) {
   EXPECT_EQ(pop.SetInt(ZK_POP_PROP_MESSAGE_COUNT, 3), -1);
 }
 
+TEST_F(PopTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(pop.object(), ZK_POP_PROP_LOCAL_FILE, POP_Get, POP_Set);
+}
+
 TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   ScriptedPeer peer;
   Login(peer);
