@@ -313,7 +313,18 @@ TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
   Point(peer);
   Select();
   imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  // Transfer's count arrives by address; the literal's lines are not traced.
+  std::string transfers;
+  imap.OnEvent([&](const Event& e) {
+    if (e.id != ZK_IMAP_EVENT_TRANSFER) return;
+    const auto* count = reinterpret_cast<const int64_t*>(static_cast<intptr_t>(e.numbers[1]));
+    transfers += std::to_string(e.Int(0)) + "," + std::to_string(*count) + "," +
+                 std::to_string(e.Int(2)) + "," + e.Text(3) + "|";
+  });
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(transfers.substr(0, transfers.find("|1,30,")), "1,0,0,ab|1,4,36,.c|1,8,72,xyz");
+  EXPECT_EQ(Traces(1).find(".c|"), std::string::npos) << Traces(1);
   EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "ab\r\n.c\r\nxyz");
   EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_START_TRANSFER), 1);
   EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_END_TRANSFER), 1);

@@ -71,6 +71,48 @@ TEST_F(PopTest, DefaultsNeedNoServer) {
   EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MESSAGE_HEADER_FIELD, 0), 280);
   EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MAX_LINES, 7), 0);
   EXPECT_EQ(pop.SetInt(ZK_POP_PROP_MESSAGE_COUNT, 3), -1);
+  for (int id :
+       {ZK_POP_PROP_AUTH_MECHANISM, ZK_POP_PROP_CONNECTED, ZK_POP_PROP_FIREWALL_AUTO_DETECT,
+        ZK_POP_PROP_FIREWALL_TYPE, ZK_POP_PROP_FIREWALL_PORT, ZK_POP_PROP_INCLUDE_HEADERS,
+        ZK_POP_PROP_MESSAGE_HEADER_COUNT, ZK_POP_PROP_MESSAGE_RECIPIENT_COUNT})
+    EXPECT_EQ(pop.GetInt(id), 0) << "property " << id;
+  for (int id :
+       {ZK_POP_PROP_FIREWALL_HOST, ZK_POP_PROP_FIREWALL_PASSWORD, ZK_POP_PROP_FIREWALL_USER,
+        ZK_POP_PROP_LOCAL_FILE, ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_PASSWORD, ZK_POP_PROP_USER,
+        ZK_POP_PROP_MESSAGE_TEXT, ZK_POP_PROP_LAST_REPLY})
+    EXPECT_EQ(pop.GetText(id), "") << "property " << id;
+  EXPECT_EQ(POP_Get(pop.object(), ZK_POP_PROP_COMMAND, 0, nullptr), 0);
+
+  // Read-only ids refuse a value and leave the last error as it was.
+  pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "x");
+  ASSERT_EQ(pop.LastErrorCode(), 303);
+  for (int id = 1; id <= 41; ++id) {
+    const bool writable = id <= 9 || id == 11 || id == 13 || id == 14 || id == 15 || id == 16 ||
+                          id == 17 || id == 26 || id == 38 || id == 39 || id == 41;
+    if (!writable) {
+      EXPECT_EQ(POP_Set(pop.object(), id, 0, 0, 0), -1) << "property " << id;
+    }
+  }
+  EXPECT_EQ(pop.LastErrorCode(), 303);
+  // The type is the low byte of the value, and brings its port.
+  pop.SetInt(ZK_POP_PROP_FIREWALL_TYPE, 0x102);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_FIREWALL_TYPE), 2);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_FIREWALL_PORT), 1080);
+  EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MESSAGE_RECIPIENT_TYPE, 0), 280);
+  EXPECT_EQ(POP_CheckIndex(pop.object(), -1, 0), 0);
+  for (int id : {1, 14}) {
+    pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "x");
+    EXPECT_EQ(pop.Call(id), 0);
+    EXPECT_EQ(pop.LastErrorCode(), 0) << "method " << id;
+  }
+  // LocalizeDate answers in UTF-16 in its UTF-16 form.
+  const std::u16string date = u"Tue, 15 Nov 1994 08:12:31 GMT";
+  int64_t args[2] = {reinterpret_cast<intptr_t>(date.c_str()), 0};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(POP_Do(pop.object(), ZK_WIDE + ZK_POP_METHOD_LOCALIZE_DATE, 2, args, lengths), 0);
+  const std::u16string local(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1])));
+  EXPECT_EQ(local.size(), 19u);
+  EXPECT_EQ(local.substr(2, 9), u"/15/1994 ");
 }
 
 TEST_F(PopTest, LocalFileKeepsItsTwoFormsApart) {
@@ -114,7 +156,21 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
       listed += std::to_string(e.Int(0)) + "/" + e.Text(1) + "/" + std::to_string(e.Int(2)) + " ";
   EXPECT_EQ(listed, "1//99 2//120 1/abc/0 2//0 ");
 
+  // Header (H), StartTransfer (S), Transfer (T with its count, read by address), EndTransfer
+  // (E), in the order raised.
+  std::string sequence;
+  pop.OnEvent([&](const Event& e) {
+    if (e.id == ZK_POP_EVENT_HEADER) sequence += "H,";
+    if (e.id == ZK_POP_EVENT_START_TRANSFER) sequence += "S" + std::to_string(e.Int(0)) + ",";
+    if (e.id == ZK_POP_EVENT_END_TRANSFER) sequence += "E" + std::to_string(e.Int(0)) + ",";
+    if (e.id == ZK_POP_EVENT_TRANSFER)
+      sequence +=
+          "T" +
+          std::to_string(*reinterpret_cast<const int64_t*>(static_cast<intptr_t>(e.numbers[1]))) +
+          ",";
+  });
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  pop.OnEvent(nullptr);
   // A "." after a lone CR is text, not the end of the message.
   EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), ".dot\r\nlone\r.cr\r\n");
   EXPECT_EQ(Body(), ".dot\nlone\r.cr\n");
@@ -129,6 +185,16 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   EXPECT_EQ(pop.LastErrorCode(), 432);
   EXPECT_EQ(pop.Count(ZK_POP_EVENT_START_TRANSFER), 1);
   EXPECT_EQ(pop.Count(ZK_POP_EVENT_END_TRANSFER), 1);
+  EXPECT_EQ(sequence, "H,H,H,H,H,S1,T137,T147,E1,");
+  EXPECT_EQ(Traces(2), "Connecting to mail server.|Connected.|");
+
+  // A new message number forgets the message.
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 1);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), "");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_SUBJECT), "");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_FROM), "");
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_HEADER_COUNT), 0);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_RECIPIENT_COUNT), 0);
 
   std::string local;
   EXPECT_EQ(pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local), 0);
