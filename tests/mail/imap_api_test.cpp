@@ -171,12 +171,7 @@ TEST_F(ImapTest, AFreshObjectAndThePropertyRules) {
     EXPECT_EQ(imap.LastErrorCode(), 0) << "method " << id;
   }
   // Config answers in UTF-16 in its UTF-16 form.
-  const std::u16string setting = u"FetchOption";
-  int64_t args[2] = {reinterpret_cast<intptr_t>(setting.c_str()), 0};
-  int lengths[2] = {0, 0};
-  ASSERT_EQ(IMAP_Do(imap.object(), ZK_WIDE + ZK_IMAP_METHOD_CONFIG, 2, args, lengths), 0);
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]))),
-            u"FULL");
+  EXPECT_EQ(WideAnswer(IMAP_Do, imap.object(), ZK_IMAP_METHOD_CONFIG, u"FetchOption"), u"FULL");
 }
 
 TEST_F(ImapTest, LocalFileKeepsItsTwoFormsApart) {

@@ -45,6 +45,17 @@ inline std::string Base64(std::string_view bytes) {
   return out;
 }
 
+// Runs a method of one text argument in its UTF-16 form and returns its UTF-16 answer, or
+// "<failed>".
+template <class Do>
+std::u16string WideAnswer(Do run, zk_object* object, int method, const std::u16string& text) {
+  int64_t args[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(text.c_str())), 0};
+  int lengths[2] = {0, 0};
+  const int code = run(object, ZK_WIDE + method, 2, args, lengths);
+  if (code != 0 || args[1] == 0) return u"<failed>";
+  return reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]));
+}
+
 // A file name keeps the form it was given in: only the bytes form (id + 20000) takes UTF-16,
 // and each form of reading answers only a name stored in that form.
 template <class Get, class Set>

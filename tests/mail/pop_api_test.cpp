@@ -106,11 +106,8 @@ TEST_F(PopTest, DefaultsNeedNoServer) {
     EXPECT_EQ(pop.LastErrorCode(), 0) << "method " << id;
   }
   // LocalizeDate answers in UTF-16 in its UTF-16 form.
-  const std::u16string date = u"Tue, 15 Nov 1994 08:12:31 GMT";
-  int64_t args[2] = {reinterpret_cast<intptr_t>(date.c_str()), 0};
-  int lengths[2] = {0, 0};
-  ASSERT_EQ(POP_Do(pop.object(), ZK_WIDE + ZK_POP_METHOD_LOCALIZE_DATE, 2, args, lengths), 0);
-  const std::u16string local(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1])));
+  const std::u16string local = WideAnswer(POP_Do, pop.object(), ZK_POP_METHOD_LOCALIZE_DATE,
+                                          u"Tue, 15 Nov 1994 08:12:31 GMT");
   EXPECT_EQ(local.size(), 19u);
   EXPECT_EQ(local.substr(2, 9), u"/15/1994 ");
 }
