@@ -667,6 +667,9 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
   peer.Start();
   Point(peer);
   Select();
+  EXPECT_EQ(imap.SetInt(ZK_IMAP_PROP_MAIL_PORT, 1), 100);
+  EXPECT_EQ(imap.LastError(),
+            "You cannot change the RemotePort at this time. A connection is in progress.");
 
   // The UTF-16 form renames to the converted name.
   const std::u16string new_name = u"Old";

@@ -121,6 +121,8 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   Login(peer);
   peer.Expect("STAT\r\n").Send("+OK 2 3000000000\r\n");
   peer.Expect("LIST 2\r\n").Send("+OK 2 120\r\n");
+  peer.Expect("UIDL 2\r\n").Send("+OK 2 \t xyz\r\n");
+  peer.Expect("UIDL 2\r\n").Send("+OK 2 xyz\r\n");
   peer.Expect("LIST\r\n").Send("+OK\r\n1 99\r\n2 120\r\n.\r\n");
   peer.Expect("UIDL\r\n").Send("+OK\r\n1 abc\r\n2\r\n.\r\n");
   peer.Expect("RETR 2\r\n")
@@ -144,6 +146,8 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
   EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_SIZE), 120);
   EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_SIZE), 120);  // LIST 2 once
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_UID), "xyz");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_UID), "xyz");  // asked each time
 
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_LIST_MESSAGE_SIZES), 0);
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_LIST_MESSAGE_UIDS), 0);
