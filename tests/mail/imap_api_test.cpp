@@ -174,6 +174,31 @@ TEST_F(ImapTest, AFreshObjectAndThePropertyRules) {
   EXPECT_EQ(WideAnswer(IMAP_Do, imap.object(), ZK_IMAP_METHOD_CONFIG, u"FetchOption"), u"FULL");
 }
 
+TEST_F(ImapTest, AnObjectWithoutACallbackStillFillsItsLists) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 LIST \"\" \"*\"\r\n")
+      .Send("* LIST () \"/\" INBOX\r\nx0002 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  zk_object* quiet = IMAP_Create(nullptr, nullptr);
+  ASSERT_NE(quiet, nullptr);
+  const auto text = [](const char* t) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(t));
+  };
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAIL_SERVER, 0, text("127.0.0.1"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAIL_PORT, 0, peer.port(), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_USER, 0, text("joe"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_PASSWORD, 0, text("secret"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAILBOX, 0, text("INBOX"), 0);
+  EXPECT_EQ(IMAP_Do(quiet, ZK_IMAP_METHOD_SELECT_MAILBOX, 0, nullptr, nullptr), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAILBOX, 0, text("*"), 0);
+  EXPECT_EQ(IMAP_Do(quiet, ZK_IMAP_METHOD_LIST_MAILBOXES, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(IMAP_Get(quiet, ZK_IMAP_PROP_MAILBOX_LIST_COUNT, 0, nullptr), 1);
+  IMAP_Destroy(quiet);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, LocalFileKeepsItsTwoFormsApart) {
   ExpectFileNameFormsApart(imap.object(), ZK_IMAP_PROP_LOCAL_FILE, IMAP_Get, IMAP_Set);
 }
