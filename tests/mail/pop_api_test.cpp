@@ -131,6 +131,9 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
           "Subject: =?utf-8?Q?a_b?=\r\n\tnext\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n")
       .Send("\r\n..dot\r\nlone\r.cr\r\n")
       .Send(".\r\n");
+  peer.Expect("DELE 2\r\n").Send("+OK deleted\r\n");
+  peer.Expect("RSET\r\n").Send("+OK reset\r\n");
+  peer.Expect("NOOP\r\n").Send("+OK nothing\r\n");
   peer.Expect("QUIT\r\n").Send("+OK bye\r\n").ExpectClose();
   peer.Start();
   Point(peer);
@@ -201,6 +204,11 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   EXPECT_EQ(pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local), 0);
   EXPECT_EQ(local.size(), 19u);
 
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_DELETE), 0) << pop.LastError();
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_RESET), 0) << pop.LastError();
+  EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, "NOOP"), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_LAST_REPLY), "+OK nothing");
   EXPECT_EQ(pop.Call(ZK_POP_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
