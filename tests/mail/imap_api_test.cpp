@@ -678,7 +678,15 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
       "SETACL \"Trash\" fred lrs",
       "GETACL \"Trash\"",
       "DELETEACL \"Trash\" fred",
+      "STORE 1:2 +FLAGS (\\Flagged)",
+      "STORE 1:2 -FLAGS (\\Flagged)",
+      "STORE 1:2 +FLAGS (\\Deleted)",
+      "COPY 1:2 \"Trash\"",
+      "FETCH 1:2 RFC822.HEADER",
+      "EXAMINE \"Trash\"",
+      "CLOSE",
   };
+  const std::string header = "Subject: a\r\n b\r\nTo: x\r\n\r\n";
   int tag = 2;
   for (const char* command : kCommands) {
     char prefix[16];
@@ -687,6 +695,9 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
     if (std::string(command).starts_with("LSUB")) peer.Send("* LSUB () \"/\" Old\r\n");
     if (std::string(command).starts_with("GETACL"))
       peer.Send("* ACL Trash fred lrs \"a b\" rw\r\n");
+    if (std::string(command).starts_with("FETCH"))
+      peer.Send("* 1 FETCH (RFC822.HEADER {" + std::to_string(header.size()) + "}\r\n" + header +
+                ")\r\n");
     peer.Send(std::string(prefix) + "OK done\r\n");
   }
   peer.Start();
@@ -730,6 +741,25 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
       rights += e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "|";
   EXPECT_EQ(rights, "Trash,fred,lrs|Trash,\"a b\",rw|");
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_DELETE_MAILBOX_ACL, "fred"), 0) << imap.LastError();
+
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_ADD_MESSAGE_FLAGS, "\\Flagged"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_FLAGS), "\\Flagged");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_DELETE_MESSAGE_FLAGS), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_DELETE_FROM_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_COPY_TO_MAILBOX), 0) << imap.LastError();
+  imap.events().clear();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_HEADERS), 0) << imap.LastError();
+  std::string headers;
+  for (const Event& e : imap.events())
+    if (e.id == ZK_IMAP_EVENT_HEADER) headers += e.Text(0) + "=" + e.Text(1) + "|";
+  EXPECT_EQ(headers, "Subject=a|=b|To=x|=|");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_HEADERS_TEXT), "Subject: a\tb\r\nTo: x\r\n");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_EXAMINE_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CLOSE_MAILBOX), 0) << imap.LastError();
+  // Closed: the message actions refuse before sending anything.
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_COPY_TO_MAILBOX), 314);
+  EXPECT_EQ(imap.LastError(), "Please select a mailbox first.");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_DO_EVENTS), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 
