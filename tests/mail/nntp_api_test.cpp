@@ -318,7 +318,14 @@ TEST_F(NntpTest, PostsTheWireFormAndStuffsAFetchedBody) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), ".dot\r\n");
   // The fetched body is kept as read, and stuffed as it goes out.
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  // ResetHeaders empties the article fields and keeps the article id.
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_RESET_HEADERS), 0);
+  for (int id : {ZK_NNTP_PROP_FROM, ZK_NNTP_PROP_SUBJECT, ZK_NNTP_PROP_NEWSGROUPS,
+                 ZK_NNTP_PROP_OTHER_HEADERS})
+    EXPECT_EQ(news.GetText(id), "") << "property " << id;
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_ID), "1");
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "");
   EXPECT_EQ(peer.Finish(), "");
 }
 
