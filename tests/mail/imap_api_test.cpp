@@ -230,6 +230,11 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
   Point(peer);
   Select();
   EXPECT_EQ(Traces(0), "x0000 LOGIN joe|x0001 SELECT \"INBOX\"|");
+  EXPECT_EQ(Traces(2), "Connecting to IMAP server.|");
+  const Event* status = imap.Last(ZK_IMAP_EVENT_CONNECTION_STATUS);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Text(0) + "," + std::to_string(status->Int(1)) + "," + status->Text(2),
+            "Remote host connection complete.,0,OK");
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 23);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_RECENT_MESSAGE_COUNT), 5);
   EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_UID_VALIDITY), "385");
