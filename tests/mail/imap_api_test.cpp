@@ -172,6 +172,18 @@ TEST_F(ImapTest, AFreshObjectAndThePropertyRules) {
   }
   // Config answers in UTF-16 in its UTF-16 form.
   EXPECT_EQ(WideAnswer(IMAP_Do, imap.object(), ZK_IMAP_METHOD_CONFIG, u"FetchOption"), u"FULL");
+  // A failed call in the UTF-16 form answers the empty UTF-16 text, whatever came before.
+  for (const char16_t* failing : {u"NoSuchSetting", u"x"}) {
+    const int method = failing[1] ? ZK_IMAP_METHOD_CONFIG : ZK_IMAP_METHOD_LOCALIZE_DATE;
+    imap.CallText(method, failing[1] ? "FetchOption" : "Tue, 15 Nov 1994 08:12:31 GMT");
+    const std::u16string text = failing;
+    int64_t args[2] = {reinterpret_cast<intptr_t>(text.c_str()), 0};
+    int lengths[2] = {0, 0};
+    EXPECT_NE(IMAP_Do(imap.object(), ZK_WIDE + method, 2, args, lengths), 0);
+    const auto* answer = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(std::u16string(answer), u"") << "method " << method;
+  }
 }
 
 TEST_F(ImapTest, AnObjectWithoutACallbackStillFillsItsLists) {
