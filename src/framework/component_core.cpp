@@ -348,6 +348,11 @@ void ComponentCore::WriteAnswers(int method_id, MethodArgs& args, int code) {
     if (args.wide() && code == 0) {
       wide.push_back(WideFromNarrow(narrow.back(), engine().code_page()));
       values[a.index] = AddressOf(wide.back().c_str());
+    } else if (args.wide() && narrow.back().empty()) {
+      // The empty answer of a failed call, ended for a reader of either width: the caller
+      // of the UTF-16 form reads two bytes where a narrow empty text has one.
+      static constexpr char16_t kEmptyAnswer[] = u"";
+      values[a.index] = AddressOf(kEmptyAnswer);
     } else {
       values[a.index] = AddressOf(narrow.back().c_str());
     }

@@ -95,7 +95,7 @@ const Property<E> kProperties[] = {
     FirewallUserProp<E>(ZK_IMAP_PROP_FIREWALL_USER),
     BoolProp<E, &E::Idle>(ZK_IMAP_PROP_IDLE),
     TextProp<E, &R::LastReply>(ZK_IMAP_PROP_LAST_REPLY),
-    FileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_IMAP_PROP_LOCAL_FILE),
+    SplitFileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_IMAP_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_IMAP_PROP_LOCAL_HOST),
     TextProp<E, &E::mailbox, &E::mailbox>(ZK_IMAP_PROP_MAILBOX),
     TextProp<E, &E::mailbox_flags>(ZK_IMAP_PROP_MAILBOX_FLAGS),

@@ -103,7 +103,7 @@ const Property<E> kProperties[] = {
     BoolProp<E, &E::Idle>(ZK_NNTP_PROP_IDLE),
     IntProp<E, &E::last_article>(ZK_NNTP_PROP_LAST_ARTICLE),
     TextProp<E, &R::LastReply>(ZK_NNTP_PROP_LAST_REPLY),
-    FileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_NNTP_PROP_LOCAL_FILE),
+    SplitFileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_NNTP_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_NNTP_PROP_LOCAL_HOST),
     IntProp<E, &E::max_lines, &E::max_lines>(ZK_NNTP_PROP_MAX_LINES),
     TextProp<E, &E::newsgroups, &E::SetNewsgroups>(ZK_NNTP_PROP_NEWSGROUPS),

@@ -58,7 +58,7 @@ const Property<E> kProperties[] = {
     BoolProp<E, &E::Idle>(ZK_POP_PROP_IDLE),
     BoolProp<E, &R::IncludeHeaders, &R::SetIncludeHeaders>(ZK_POP_PROP_INCLUDE_HEADERS),
     TextProp<E, &R::LastReply>(ZK_POP_PROP_LAST_REPLY),
-    FileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_POP_PROP_LOCAL_FILE),
+    SplitFileNameProp<E, &R::LocalFile, &R::SetLocalFile>(ZK_POP_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_POP_PROP_LOCAL_HOST),
     RemotePortProp<E>(ZK_POP_PROP_MAIL_PORT),
     RemoteHostProp<E>(ZK_POP_PROP_MAIL_SERVER),

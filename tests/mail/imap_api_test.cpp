@@ -102,8 +102,117 @@ TEST_F(ImapTest, DefaultsSettingsAndIndexChecks) {
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 2);
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_HEADER_VALUE, 0), "a\tb");
   EXPECT_EQ(IMAP_Set(imap.object(), ZK_IMAP_PROP_MESSAGE_HEADER_FIELD, 5, 0, 0), 432);
+  EXPECT_EQ(imap.LastErrorCode(), 0);  // that refusal is not stored
+  imap.SetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT, -1);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT), 2);
   // Actions that need a selected mailbox or a set say so before sending anything.
   imap.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
+}
+
+TEST_F(ImapTest, AFreshObjectAndThePropertyRules) {
+  struct Number {
+    int id, value;
+  };
+  for (const Number& n : {Number{ZK_IMAP_PROP_AUTH_MECHANISM, 0},
+                          {ZK_IMAP_PROP_UID_MODE, 0},
+                          {ZK_IMAP_PROP_AUTO_DECODE_PARTS, 0},
+                          {ZK_IMAP_PROP_PEEK_MODE, 0},
+                          {ZK_IMAP_PROP_START_BYTE, 0},
+                          {ZK_IMAP_PROP_END_BYTE, 0},
+                          {ZK_IMAP_PROP_FIREWALL_AUTO_DETECT, 0},
+                          {ZK_IMAP_PROP_FIREWALL_TYPE, 0},
+                          {ZK_IMAP_PROP_FIREWALL_PORT, 0},
+                          {ZK_IMAP_PROP_MAILBOX_LIST_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_HEADER_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_INFO_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_PART_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_RECIPIENT_COUNT, 0},
+                          {ZK_IMAP_PROP_MESSAGE_SIZE, 0},
+                          {ZK_IMAP_PROP_RECENT_MESSAGE_COUNT, 0}})
+    EXPECT_EQ(imap.GetInt(n.id), n.value) << "property " << n.id;
+  for (int id :
+       {ZK_IMAP_PROP_USER, ZK_IMAP_PROP_PASSWORD, ZK_IMAP_PROP_MESSAGE_SET,
+        ZK_IMAP_PROP_SORT_CRITERIA, ZK_IMAP_PROP_LOCAL_FILE, ZK_IMAP_PROP_MAIL_SERVER,
+        ZK_IMAP_PROP_FIREWALL_HOST, ZK_IMAP_PROP_FIREWALL_USER, ZK_IMAP_PROP_FIREWALL_PASSWORD,
+        ZK_IMAP_PROP_MESSAGE_FLAGS, ZK_IMAP_PROP_UID_VALIDITY, ZK_IMAP_PROP_MESSAGE_TEXT})
+    EXPECT_EQ(imap.GetText(id), "") << "property " << id;
+
+  // The firewall type brings its port; an unknown type none.
+  for (const Number& n : {Number{2, 1080}, {4, 80}, {7, 0}}) {
+    imap.SetInt(ZK_IMAP_PROP_FIREWALL_TYPE, n.id);
+    EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_FIREWALL_PORT), n.value) << "type " << n.id;
+  }
+  imap.SetInt(ZK_IMAP_PROP_START_BYTE, 5);
+  imap.SetInt(ZK_IMAP_PROP_END_BYTE, 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_START_BYTE), 5);
+  // A number passes unchanged through the UTF-16 form.
+  EXPECT_EQ(imap.SetInt(ZK_WIDE + ZK_IMAP_PROP_TIMEOUT, 25), 0);
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_TIMEOUT), 25);
+
+  // Recipient texts check their index without an error text; the type does not check it.
+  imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "x");
+  const std::string earlier = imap.LastError();
+  ASSERT_FALSE(earlier.empty());
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_RECIPIENT_ADDRESS, 0), "");
+  EXPECT_EQ(imap.LastErrorCode(), 432);
+  EXPECT_EQ(imap.LastError(), earlier);
+  EXPECT_EQ(IndexedInt(ZK_IMAP_PROP_MESSAGE_RECIPIENT_TYPE, 5), 0);
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MESSAGE_RECIPIENT_TYPE, 0), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MESSAGE_HEADER_VALUE, 0), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), -1, 0), 0);
+
+  // Ids that name no method do nothing and clear the last error code.
+  for (int id : {1, 33, 37}) {
+    imap.CallText(ZK_IMAP_METHOD_LOCALIZE_DATE, "x");
+    ASSERT_EQ(imap.LastErrorCode(), 303);
+    EXPECT_EQ(imap.Call(id), 0);
+    EXPECT_EQ(imap.LastErrorCode(), 0) << "method " << id;
+  }
+  // Config answers in UTF-16 in its UTF-16 form.
+  EXPECT_EQ(WideAnswer(IMAP_Do, imap.object(), ZK_IMAP_METHOD_CONFIG, u"FetchOption"), u"FULL");
+  // A failed call in the UTF-16 form answers the empty UTF-16 text, whatever came before.
+  for (const char16_t* failing : {u"NoSuchSetting", u"x"}) {
+    const int method = failing[1] ? ZK_IMAP_METHOD_CONFIG : ZK_IMAP_METHOD_LOCALIZE_DATE;
+    imap.CallText(method, failing[1] ? "FetchOption" : "Tue, 15 Nov 1994 08:12:31 GMT");
+    const std::u16string text = failing;
+    int64_t args[2] = {reinterpret_cast<intptr_t>(text.c_str()), 0};
+    int lengths[2] = {0, 0};
+    EXPECT_NE(IMAP_Do(imap.object(), ZK_WIDE + method, 2, args, lengths), 0);
+    const auto* answer = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(std::u16string(answer), u"") << "method " << method;
+  }
+}
+
+TEST_F(ImapTest, AnObjectWithoutACallbackStillFillsItsLists) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 LIST \"\" \"*\"\r\n")
+      .Send("* LIST () \"/\" INBOX\r\nx0002 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  zk_object* quiet = IMAP_Create(nullptr, nullptr);
+  ASSERT_NE(quiet, nullptr);
+  const auto text = [](const char* t) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(t));
+  };
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAIL_SERVER, 0, text("127.0.0.1"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAIL_PORT, 0, peer.port(), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_USER, 0, text("joe"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_PASSWORD, 0, text("secret"), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAILBOX, 0, text("INBOX"), 0);
+  EXPECT_EQ(IMAP_Do(quiet, ZK_IMAP_METHOD_SELECT_MAILBOX, 0, nullptr, nullptr), 0);
+  IMAP_Set(quiet, ZK_IMAP_PROP_MAILBOX, 0, text("*"), 0);
+  EXPECT_EQ(IMAP_Do(quiet, ZK_IMAP_METHOD_LIST_MAILBOXES, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(IMAP_Get(quiet, ZK_IMAP_PROP_MAILBOX_LIST_COUNT, 0, nullptr), 1);
+  IMAP_Destroy(quiet);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(ImapTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(imap.object(), ZK_IMAP_PROP_LOCAL_FILE, IMAP_Get, IMAP_Set);
 }
 
 TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
@@ -133,6 +242,11 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
   Point(peer);
   Select();
   EXPECT_EQ(Traces(0), "x0000 LOGIN joe|x0001 SELECT \"INBOX\"|");
+  EXPECT_EQ(Traces(2), "Connecting to IMAP server.|");
+  const Event* status = imap.Last(ZK_IMAP_EVENT_CONNECTION_STATUS);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Text(0) + "," + std::to_string(status->Int(1)) + "," + status->Text(2),
+            "Remote host connection complete.,0,OK");
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_COUNT), 23);
   EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_RECENT_MESSAGE_COUNT), 5);
   EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_UID_VALIDITY), "385");
@@ -147,6 +261,20 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 0), "/");
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 1), "Sent \"Box");
   EXPECT_EQ(imap.LastErrorCode(), 0);
+  // A good index after a bad one leaves no error behind.
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_NAME, 2), "");
+  EXPECT_EQ(imap.LastErrorCode(), 432);
+  EXPECT_EQ(Indexed(ZK_IMAP_PROP_MAILBOX_LIST_FLAGS, 1), "()");
+  EXPECT_EQ(imap.LastErrorCode(), 0);
+  EXPECT_EQ(imap.LastError(), "");
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 2), 280);
+  EXPECT_EQ(IMAP_CheckIndex(imap.object(), ZK_IMAP_PROP_MAILBOX_LIST_SEPARATOR, 1), 0);
+  std::string listed;
+  for (const Event& e : imap.events())
+    if (e.id == ZK_IMAP_EVENT_MAILBOX_LIST)
+      listed += e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "|";
+  EXPECT_EQ(listed, "INBOX,/,(\\HasNoChildren)|Sent \"Box,/,()|");
+  imap.events().clear();
 
   // The EXISTS line after the SEARCH result does not replace it.
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "UNSEEN"), 0) << imap.LastError();
@@ -175,6 +303,23 @@ TEST_F(ImapTest, LoginSelectListSearchAndSummaries) {
             "1/text/plain/mixed//10 2.1/text/html/alternative//20 "
             "2.2/application/octet-stream/alternative/a b.bin/30 ");
   EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_PART_PARAMETERS, 0), "(\"CHARSET\" \"us-ascii\")");
+  // Each part is reported as it is added, and the summary after the whole reply.
+  std::string raised;
+  for (const Event& e : imap.events()) {
+    if (e.id == ZK_IMAP_EVENT_MESSAGE_PART)
+      raised += "part " + e.Text(0) + "," + std::to_string(e.Int(1)) + "," + e.Text(2) + "," +
+                e.Text(3) + "," + e.Text(4) + "," + e.Text(5) + "," + e.Text(6) + "|";
+    if (e.id == ZK_IMAP_EVENT_MESSAGE_INFO)
+      raised += "info " + e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "," + e.Text(3) + "," +
+                e.Text(4) + "," + std::to_string(e.Int(5)) + "|";
+  }
+  EXPECT_EQ(raised,
+            "part 1,10,text/plain,,7bit,(\"CHARSET\" \"us-ascii\"),mixed|"
+            "part 2.1,20,text/html,,quoted-printable,NIL,alternative|"
+            "part 2.2,30,application/octet-stream,a b.bin,base64,(\"NAME\" \"a b.bin\"),"
+            "alternative|"
+            "info 2,Hi \"there\",Wed, 17 Jul 1996 02:23:25 -0700,\"Ann B\" <ann@example.com>,"
+            "(\\Seen),4286|");
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -205,7 +350,18 @@ TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
   Point(peer);
   Select();
   imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  // Transfer's count arrives by address; the literal's lines are not traced.
+  std::string transfers;
+  imap.OnEvent([&](const Event& e) {
+    if (e.id != ZK_IMAP_EVENT_TRANSFER) return;
+    const auto* count = reinterpret_cast<const int64_t*>(static_cast<intptr_t>(e.numbers[1]));
+    transfers += std::to_string(e.Int(0)) + "," + std::to_string(*count) + "," +
+                 std::to_string(e.Int(2)) + "," + e.Text(3) + "|";
+  });
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(transfers.substr(0, transfers.find("|1,30,")), "1,0,0,ab|1,4,36,.c|1,8,72,xyz");
+  EXPECT_EQ(Traces(1).find(".c|"), std::string::npos) << Traces(1);
   EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "ab\r\n.c\r\nxyz");
   EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_START_TRANSFER), 1);
   EXPECT_EQ(imap.Count(ZK_IMAP_EVENT_END_TRANSFER), 1);
@@ -357,6 +513,12 @@ TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
       .Send(body + "x0004 OK done\r\n")
       .Expect("x0005 FETCH 1 BODY[2]\r\n")
       .Send("* 1 FETCH (BODY[2] {12}\r\n" + Base64(jis) + ")\r\nx0005 OK done\r\n")
+      .Expect("x0006 FETCH 1 FULL\r\n")
+      .Send(
+          "* 1 FETCH (BODY (\"TEXT\" \"PLAIN\" (\"CHARSET\" \"iso-2022-jp\") NIL NIL \"7BIT\" 8 1))"
+          "\r\nx0006 OK done\r\n")
+      .Expect("x0007 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (RFC822.TEXT {8}\r\n" + jis + ")\r\nx0007 OK done\r\n")
       .ExpectClose();
   peer.Start();
   Point(peer);
@@ -371,6 +533,13 @@ TEST_F(ImapTest, JapaneseConversionLeavesBinaryPartsAlone) {
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, "2"), 0) << imap.LastError();
   EXPECT_EQ(ReadWholeFile(name), jis);
   std::remove(name.c_str());
+  // The text named ISO-2022-JP is Shift_JIS by now, and is converted from there.
+  imap.SetInt(ZK_IMAP_PROP_AUTO_DECODE_PARTS, 0);
+  imap.SetText(ZK_IMAP_PROP_LOCAL_FILE, "");
+  Config("CodePage=65001");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), "\xe4\xba\x9c");
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -419,6 +588,95 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A one-step SORT sends the criteria as written, every FETCH reply sets the 64-bit size
+// afresh, a message/rfc822 part takes its multipart subtype from the token after its parts,
+// and a literal subject keeps its quotes. Status texts that merely end in "}" announce
+// nothing, and no argument with a line break reaches the server.
+TEST_F(ImapTest, SortSizesNestedPartsAndStatusBraces) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 SORT (DATE) UTF-8 SUBJECT \"a b\"\r\n")
+      .Send("* SORT 1 3\r\nx0002 OK done\r\n")
+      .Expect("x0003 FETCH 1,3 FULL\r\n")
+      .Send("* 1 FETCH (BODY (\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 3000000000 1))\r\n")
+      .Send("* 3 FETCH (RFC822.SIZE 77 ENVELOPE (NIL {5}\r\n\"q\" r")
+      .Send(
+          " NIL NIL NIL NIL NIL NIL NIL NIL) BODY ((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 4 1)"
+          "(\"MESSAGE\" \"RFC822\" NIL NIL NIL \"7BIT\" 60 "
+          "(NIL NIL NIL NIL NIL NIL NIL NIL NIL NIL) "
+          "((\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 5 1)(\"TEXT\" \"HTML\" NIL NIL NIL \"7BIT\" 6 "
+          "1)"
+          " \"ALTERNATIVE\" (\"BOUNDARY\" \"b\") NIL NIL) 3) \"MIXED\"))\r\nx0003 OK done\r\n")
+      .Expect("x0004 NOOP\r\n")
+      .Send("* OK [ALERT] a}\r\n* OK b {x}\r\nx0004 OK see {5}\r\n")
+      .Expect("x0005 NOOP\r\n")
+      .Send("x0005 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "DATE");
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "SUBJECT \"a b\""), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT), "\"q\" r");
+  EXPECT_EQ(Config("MessageSizeLong"), "77");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_MESSAGE_SIZE), 77);
+  std::string parts;
+  for (int i = 0; i < imap.GetInt(ZK_IMAP_PROP_MESSAGE_PART_COUNT); ++i)
+    parts += Indexed(ZK_IMAP_PROP_MESSAGE_PART_ID, i) + "/" +
+             Indexed(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE, i) + " ";
+  EXPECT_EQ(parts, "1/mixed 2/mixed 2.1/alternative 2.2/alternative ");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+
+  const std::string broken = "x\r\nx9 LOGOUT";
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_RENAME_MAILBOX, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_FETCH_MESSAGE_PART, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, broken), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_DELETE_MAILBOX_ACL, broken), 311);
+  std::string answer;
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_CONFIG, "FetchMessageMIMEPartHeaders=" + broken, &answer),
+            311);
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, broken);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "ALL"), 311);
+  imap.SetText(ZK_IMAP_PROP_SORT_CRITERIA, "");
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, broken);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 311);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// An action that ends inside a literal leaves the rest of it unread: the connection is closed,
+// and the mailbox must be selected again on the next one.
+TEST_F(ImapTest, AnInterruptedLiteralClosesTheConnectionAndTheSelection) {
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 FETCH 1 RFC822.TEXT\r\n")
+      .Send("* 1 FETCH (RFC822.TEXT {100}\r\npart\r\n")
+      .ExpectClose()
+      .Accept()
+      .Send(kGreeting)
+      .Expect("x0000 LOGIN joe secret\r\n")
+      .Send("x0000 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  imap.OnEvent([&](const Event& e) {
+    if (e.id == ZK_IMAP_EVENT_TRANSFER) imap.Call(ZK_IMAP_METHOD_INTERRUPT);
+  });
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 301);
+  imap.OnEvent(nullptr);
+  EXPECT_EQ(imap.LastError(), "Interrupted.");
+  EXPECT_EQ(imap.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 314);
+  EXPECT_EQ(imap.LastError(), "Please select a mailbox first.");
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // The mailbox, flag and access-right actions: the command each one sends, and the rights
 // of an ACL reply raised one pair an event with the tokens as received.
 TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
@@ -437,7 +695,15 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
       "SETACL \"Trash\" fred lrs",
       "GETACL \"Trash\"",
       "DELETEACL \"Trash\" fred",
+      "STORE 1:2 +FLAGS (\\Flagged)",
+      "STORE 1:2 -FLAGS (\\Flagged)",
+      "STORE 1:2 +FLAGS (\\Deleted)",
+      "COPY 1:2 \"Trash\"",
+      "FETCH 1:2 RFC822.HEADER",
+      "EXAMINE \"Trash\"",
+      "CLOSE",
   };
+  const std::string header = "Subject: a\r\n b\r\nTo: x\r\n\r\n";
   int tag = 2;
   for (const char* command : kCommands) {
     char prefix[16];
@@ -446,13 +712,24 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
     if (std::string(command).starts_with("LSUB")) peer.Send("* LSUB () \"/\" Old\r\n");
     if (std::string(command).starts_with("GETACL"))
       peer.Send("* ACL Trash fred lrs \"a b\" rw\r\n");
+    if (std::string(command).starts_with("FETCH"))
+      peer.Send("* 1 FETCH (RFC822.HEADER {" + std::to_string(header.size()) + "}\r\n" + header +
+                ")\r\n");
     peer.Send(std::string(prefix) + "OK done\r\n");
   }
   peer.Start();
   Point(peer);
   Select();
+  EXPECT_EQ(imap.SetInt(ZK_IMAP_PROP_MAIL_PORT, 1), 100);
+  EXPECT_EQ(imap.LastError(),
+            "You cannot change the RemotePort at this time. A connection is in progress.");
 
-  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_RENAME_MAILBOX, "Old"), 0) << imap.LastError();
+  // The UTF-16 form renames to the converted name.
+  const std::u16string new_name = u"Old";
+  ASSERT_EQ(imap.CallArgs(ZK_WIDE + ZK_IMAP_METHOD_RENAME_MAILBOX,
+                          {reinterpret_cast<intptr_t>(new_name.c_str())}),
+            0)
+      << imap.LastError();
   imap.SetText(ZK_IMAP_PROP_MAILBOX, "Old");
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SUBSCRIBE_MAILBOX), 0) << imap.LastError();
   ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_UNSUBSCRIBE_MAILBOX), 0) << imap.LastError();
@@ -481,6 +758,25 @@ TEST_F(ImapTest, MailboxFlagAndAclActionsSendTheirCommands) {
       rights += e.Text(0) + "," + e.Text(1) + "," + e.Text(2) + "|";
   EXPECT_EQ(rights, "Trash,fred,lrs|Trash,\"a b\",rw|");
   ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_DELETE_MAILBOX_ACL, "fred"), 0) << imap.LastError();
+
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_ADD_MESSAGE_FLAGS, "\\Flagged"), 0) << imap.LastError();
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_FLAGS), "\\Flagged");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_DELETE_MESSAGE_FLAGS), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_DELETE_FROM_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_COPY_TO_MAILBOX), 0) << imap.LastError();
+  imap.events().clear();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_HEADERS), 0) << imap.LastError();
+  std::string headers;
+  for (const Event& e : imap.events())
+    if (e.id == ZK_IMAP_EVENT_HEADER) headers += e.Text(0) + "=" + e.Text(1) + "|";
+  EXPECT_EQ(headers, "Subject=a|=b|To=x|=|");
+  EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_HEADERS_TEXT), "Subject: a\tb\r\nTo: x\r\n");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_EXAMINE_MAILBOX), 0) << imap.LastError();
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_CLOSE_MAILBOX), 0) << imap.LastError();
+  // Closed: the message actions refuse before sending anything.
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_COPY_TO_MAILBOX), 314);
+  EXPECT_EQ(imap.LastError(), "Please select a mailbox first.");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_DO_EVENTS), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 

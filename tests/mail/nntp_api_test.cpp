@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "mail_test_support.h"
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
 #include "zentrik/nntp.h"
@@ -91,6 +92,52 @@ TEST_F(NntpTest, Defaults) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "..a\r\n..b\r\n");
   news.SetText(ZK_NNTP_PROP_FROM, "a@x");
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_FROM), "a@x");
+  // A new article id forgets the body.
+  news.SetText(ZK_NNTP_PROP_ARTICLE_ID, "5");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "");
+
+  for (int id :
+       {ZK_NNTP_PROP_ARTICLE_COUNT, ZK_NNTP_PROP_FIRST_ARTICLE, ZK_NNTP_PROP_LAST_ARTICLE,
+        ZK_NNTP_PROP_GROUP_OVERVIEW_COUNT, ZK_NNTP_PROP_GROUP_LIST_COUNT,
+        ZK_NNTP_PROP_PARSED_HEADER_COUNT, ZK_NNTP_PROP_MAX_LINES, ZK_NNTP_PROP_CONNECTED,
+        ZK_NNTP_PROP_FIREWALL_TYPE, ZK_NNTP_PROP_FIREWALL_PORT, ZK_NNTP_PROP_FIREWALL_AUTO_DETECT})
+    EXPECT_EQ(news.GetInt(id), 0) << "property " << id;
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_IDLE), 1);
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_SEARCH_RANGE), "-");
+  for (int id :
+       {ZK_NNTP_PROP_CURRENT_GROUP, ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_USER,
+        ZK_NNTP_PROP_PASSWORD, ZK_NNTP_PROP_LOCAL_FILE, ZK_NNTP_PROP_FIREWALL_HOST,
+        ZK_NNTP_PROP_FIREWALL_USER, ZK_NNTP_PROP_FIREWALL_PASSWORD, ZK_NNTP_PROP_SEARCH_HEADER,
+        ZK_NNTP_PROP_SEARCH_PATTERN, ZK_NNTP_PROP_ATTACHED_FILE, ZK_NNTP_PROP_OTHER_HEADERS,
+        ZK_NNTP_PROP_SUBJECT, ZK_NNTP_PROP_ARTICLE_HEADERS})
+    EXPECT_EQ(news.GetText(id), "") << "property " << id;
+  EXPECT_EQ(NNTP_Get(news.object(), ZK_NNTP_PROP_COMMAND, 0, nullptr), 0);
+
+  // Read-only ids refuse a value and leave the last error as it was.
+  news.CallText(ZK_NNTP_METHOD_LOCALIZE_DATE, "x");
+  ASSERT_EQ(news.LastErrorCode(), 303);
+  for (int id : {1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                 32, 33, 34, 35, 36, 37, 38, 39, 40, 50, 51, 52, 59})
+    EXPECT_EQ(NNTP_Set(news.object(), id, 0, 0, 0), -1) << "property " << id;
+  EXPECT_EQ(news.LastErrorCode(), 303);
+  EXPECT_EQ(news.SetInt(ZK_NNTP_PROP_FIREWALL_TYPE, 3), 0);
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_FIREWALL_PORT), 1080);
+  EXPECT_EQ(news.SetInt(ZK_NNTP_PROP_FIREWALL_PORT, 8080), 0);
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_FIREWALL_PORT), 8080);
+  EXPECT_EQ(news.SetInt(ZK_NNTP_PROP_MAX_LINES, 7), 0);
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_MAX_LINES), 7);
+  for (int id : {ZK_NNTP_PROP_GROUP_OVERVIEW_ARTICLE_LINES, ZK_NNTP_PROP_GROUP_OVERVIEW_SUBJECT,
+                 ZK_NNTP_PROP_GROUP_LIST_CAN_POST, ZK_NNTP_PROP_GROUP_LIST_LAST_ARTICLE,
+                 ZK_NNTP_PROP_PARSED_HEADER_FIELD, ZK_NNTP_PROP_PARSED_HEADER_VALUE})
+    EXPECT_EQ(NNTP_CheckIndex(news.object(), id, 0), 280) << "property " << id;
+  EXPECT_EQ(NNTP_CheckIndex(news.object(), ZK_NNTP_PROP_GROUP_LIST_COUNT, 0), 0);
+  EXPECT_EQ(Indexed(ZK_NNTP_PROP_PARSED_HEADER_VALUE, 0), "");
+  EXPECT_EQ(news.LastErrorCode(), 432);
+  EXPECT_EQ(WideAnswer(NNTP_Do, news.object(), ZK_NNTP_METHOD_CONFIG, u"MaxHeaderLength"), u"80");
+}
+
+TEST_F(NntpTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(news.object(), ZK_NNTP_PROP_LOCAL_FILE, NNTP_Get, NNTP_Set);
 }
 
 TEST_F(NntpTest, ListsGroupsWithLoginAndReadsOverviewsAndSearches) {
@@ -134,6 +181,21 @@ TEST_F(NntpTest, ListsGroupsWithLoginAndReadsOverviewsAndSearches) {
   news.SetText(ZK_NNTP_PROP_OVERVIEW_RANGE, "1-2");
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW), 0) << news.LastError();
   EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_GROUP_OVERVIEW_COUNT), 2);
+  std::string reported;
+  for (const Event& e : news.events()) {
+    if (e.id == ZK_NNTP_EVENT_GROUP_LIST)
+      reported += e.Text(0) + "," + std::to_string(e.Int(1)) + "," + std::to_string(e.Int(2)) +
+                  "," + std::to_string(e.Int(3)) + "|";
+    if (e.id == ZK_NNTP_EVENT_GROUP_OVERVIEW) {
+      reported += std::to_string(e.Int(0));
+      for (int i = 1; i <= 8; ++i)
+        reported += "," + (i == 6 || i == 7 ? std::to_string(e.Int(i)) : e.Text(i));
+      reported += "|";
+    }
+  }
+  EXPECT_EQ(reported,
+            "misc.test,3000,3002,1|big,1,-1,0|1,Subj,Ann,Date1,<m1>,<r0>,100,5,Xref: a|"
+            "2,Two,,,,,0,0,|");
   EXPECT_EQ(Indexed(ZK_NNTP_PROP_GROUP_OVERVIEW_SUBJECT, 0), "Subj");
   EXPECT_EQ(Indexed(ZK_NNTP_PROP_GROUP_OVERVIEW_OTHER_HEADERS, 0), "Xref: a");
   EXPECT_EQ(IndexedInt(ZK_NNTP_PROP_GROUP_OVERVIEW_ARTICLE_SIZE, 0), 100);
@@ -165,7 +227,8 @@ TEST_F(NntpTest, FetchesArticlesAndTheirTexts) {
       .Send("..dot\r\nlone\r.cr\r\n.\r\n");
   peer.Expect("BODY <a@b>\r\n").Send("222 body\r\n..x\r\ny\r\n.\r\n");
   peer.Expect("HEAD <a@b>\r\n").Send("221 head\r\nSubject: S\r\n.\r\n");
-  peer.Expect("HEAD <gone>\r\n").Send("430 no such article\r\n").ExpectClose();
+  peer.Expect("HEAD <gone>\r\n").Send("430 no such article\r\n");
+  peer.Expect("BODY <gone>\r\n").Send("430 no such article\r\n").ExpectClose();
   peer.Start();
   Point(peer);
   news.SetText(ZK_NNTP_PROP_ARTICLE_ID, "<a@b>");
@@ -183,6 +246,8 @@ TEST_F(NntpTest, FetchesArticlesAndTheirTexts) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_HEADERS), "");
   EXPECT_EQ(news.LastErrorCode(), 181);
   EXPECT_EQ(news.LastError(), "430 no such article");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "");
+  EXPECT_EQ(news.LastErrorCode(), 181);
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -253,6 +318,55 @@ TEST_F(NntpTest, PostsTheWireFormAndStuffsAFetchedBody) {
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), ".dot\r\n");
   // The fetched body is kept as read, and stuffed as it goes out.
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  // ResetHeaders empties the article fields and keeps the article id.
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_RESET_HEADERS), 0);
+  for (int id : {ZK_NNTP_PROP_FROM, ZK_NNTP_PROP_SUBJECT, ZK_NNTP_PROP_NEWSGROUPS,
+                 ZK_NNTP_PROP_OTHER_HEADERS})
+    EXPECT_EQ(news.GetText(id), "") << "property " << id;
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_ID), "1");
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), "");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A command set while disconnected connects and logs in first; posting names what is missing
+// before it sends anything; after a time-out the action stays marked until Interrupt.
+TEST_F(NntpTest, CommandPostChecksAndATimeOutThatHoldsUntilInterrupt) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("AUTHINFO USER joe\r\n")
+      .Send("281 ok\r\n")
+      .Expect("MODE READER\r\n")
+      .Send("200 reading\r\n")
+      .Expect("MODE READER\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  news.SetText(ZK_NNTP_PROP_USER, "joe");
+  ASSERT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "MODE READER"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "200 reading");
+  struct Missing {
+    int id;
+    int code;
+    const char* text;
+  };
+  for (const Missing& m :
+       {Missing{ZK_NNTP_PROP_FROM, 184, "Please specify a sender (From)."},
+        {ZK_NNTP_PROP_SUBJECT, 185, "Please specify a subject (Subject)."},
+        {ZK_NNTP_PROP_NEWSGROUPS, 186,
+         "Please specify at least a newsgroup to post to (CurrentGroup or Newsgroups)."}}) {
+    EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), m.code);
+    EXPECT_EQ(news.LastError(), m.text);
+    news.SetText(m.id, "x");
+  }
+  news.SetInt(ZK_NNTP_PROP_TIMEOUT, 1);
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "MODE READER"), 301);
+  EXPECT_EQ(news.LastError(), "Timeout.");
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_IDLE), 0);
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_LIST_GROUPS), 187);
+  EXPECT_EQ(news.LastError(), "Busy performing current action.");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_INTERRUPT), 0);
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_IDLE), 1);
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }

@@ -71,6 +71,49 @@ TEST_F(PopTest, DefaultsNeedNoServer) {
   EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MESSAGE_HEADER_FIELD, 0), 280);
   EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MAX_LINES, 7), 0);
   EXPECT_EQ(pop.SetInt(ZK_POP_PROP_MESSAGE_COUNT, 3), -1);
+  for (int id :
+       {ZK_POP_PROP_AUTH_MECHANISM, ZK_POP_PROP_CONNECTED, ZK_POP_PROP_FIREWALL_AUTO_DETECT,
+        ZK_POP_PROP_FIREWALL_TYPE, ZK_POP_PROP_FIREWALL_PORT, ZK_POP_PROP_INCLUDE_HEADERS,
+        ZK_POP_PROP_MESSAGE_HEADER_COUNT, ZK_POP_PROP_MESSAGE_RECIPIENT_COUNT})
+    EXPECT_EQ(pop.GetInt(id), 0) << "property " << id;
+  for (int id :
+       {ZK_POP_PROP_FIREWALL_HOST, ZK_POP_PROP_FIREWALL_PASSWORD, ZK_POP_PROP_FIREWALL_USER,
+        ZK_POP_PROP_LOCAL_FILE, ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_PASSWORD, ZK_POP_PROP_USER,
+        ZK_POP_PROP_MESSAGE_TEXT, ZK_POP_PROP_LAST_REPLY})
+    EXPECT_EQ(pop.GetText(id), "") << "property " << id;
+  EXPECT_EQ(POP_Get(pop.object(), ZK_POP_PROP_COMMAND, 0, nullptr), 0);
+
+  // Read-only ids refuse a value and leave the last error as it was.
+  pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "x");
+  ASSERT_EQ(pop.LastErrorCode(), 303);
+  for (int id = 1; id <= 41; ++id) {
+    const bool writable = id <= 9 || id == 11 || id == 13 || id == 14 || id == 15 || id == 16 ||
+                          id == 17 || id == 26 || id == 38 || id == 39 || id == 41;
+    if (!writable) {
+      EXPECT_EQ(POP_Set(pop.object(), id, 0, 0, 0), -1) << "property " << id;
+    }
+  }
+  EXPECT_EQ(pop.LastErrorCode(), 303);
+  // The type is the low byte of the value, and brings its port.
+  pop.SetInt(ZK_POP_PROP_FIREWALL_TYPE, 0x102);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_FIREWALL_TYPE), 2);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_FIREWALL_PORT), 1080);
+  EXPECT_EQ(POP_CheckIndex(pop.object(), ZK_POP_PROP_MESSAGE_RECIPIENT_TYPE, 0), 280);
+  EXPECT_EQ(POP_CheckIndex(pop.object(), -1, 0), 0);
+  for (int id : {1, 14}) {
+    pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "x");
+    EXPECT_EQ(pop.Call(id), 0);
+    EXPECT_EQ(pop.LastErrorCode(), 0) << "method " << id;
+  }
+  // LocalizeDate answers in UTF-16 in its UTF-16 form.
+  const std::u16string local = WideAnswer(POP_Do, pop.object(), ZK_POP_METHOD_LOCALIZE_DATE,
+                                          u"Tue, 15 Nov 1994 08:12:31 GMT");
+  EXPECT_EQ(local.size(), 19u);
+  EXPECT_EQ(local.substr(2, 9), u"/15/1994 ");
+}
+
+TEST_F(PopTest, LocalFileKeepsItsTwoFormsApart) {
+  ExpectFileNameFormsApart(pop.object(), ZK_POP_PROP_LOCAL_FILE, POP_Get, POP_Set);
 }
 
 TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
@@ -78,6 +121,8 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   Login(peer);
   peer.Expect("STAT\r\n").Send("+OK 2 3000000000\r\n");
   peer.Expect("LIST 2\r\n").Send("+OK 2 120\r\n");
+  peer.Expect("UIDL 2\r\n").Send("+OK 2 \t xyz\r\n");
+  peer.Expect("UIDL 2\r\n").Send("+OK 2 xyz\r\n");
   peer.Expect("LIST\r\n").Send("+OK\r\n1 99\r\n2 120\r\n.\r\n");
   peer.Expect("UIDL\r\n").Send("+OK\r\n1 abc\r\n2\r\n.\r\n");
   peer.Expect("RETR 2\r\n")
@@ -86,6 +131,9 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
           "Subject: =?utf-8?Q?a_b?=\r\n\tnext\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n")
       .Send("\r\n..dot\r\nlone\r.cr\r\n")
       .Send(".\r\n");
+  peer.Expect("DELE 2\r\n").Send("+OK deleted\r\n");
+  peer.Expect("RSET\r\n").Send("+OK reset\r\n");
+  peer.Expect("NOOP\r\n").Send("+OK nothing\r\n");
   peer.Expect("QUIT\r\n").Send("+OK bye\r\n").ExpectClose();
   peer.Start();
   Point(peer);
@@ -101,6 +149,8 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
   EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_SIZE), 120);
   EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_SIZE), 120);  // LIST 2 once
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_UID), "xyz");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_UID), "xyz");  // asked each time
 
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_LIST_MESSAGE_SIZES), 0);
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_LIST_MESSAGE_UIDS), 0);
@@ -110,7 +160,21 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
       listed += std::to_string(e.Int(0)) + "/" + e.Text(1) + "/" + std::to_string(e.Int(2)) + " ";
   EXPECT_EQ(listed, "1//99 2//120 1/abc/0 2//0 ");
 
+  // Header (H), StartTransfer (S), Transfer (T with its count, read by address), EndTransfer
+  // (E), in the order raised.
+  std::string sequence;
+  pop.OnEvent([&](const Event& e) {
+    if (e.id == ZK_POP_EVENT_HEADER) sequence += "H,";
+    if (e.id == ZK_POP_EVENT_START_TRANSFER) sequence += "S" + std::to_string(e.Int(0)) + ",";
+    if (e.id == ZK_POP_EVENT_END_TRANSFER) sequence += "E" + std::to_string(e.Int(0)) + ",";
+    if (e.id == ZK_POP_EVENT_TRANSFER)
+      sequence +=
+          "T" +
+          std::to_string(*reinterpret_cast<const int64_t*>(static_cast<intptr_t>(e.numbers[1]))) +
+          ",";
+  });
   ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  pop.OnEvent(nullptr);
   // A "." after a lone CR is text, not the end of the message.
   EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), ".dot\r\nlone\r.cr\r\n");
   EXPECT_EQ(Body(), ".dot\nlone\r.cr\n");
@@ -125,11 +189,26 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   EXPECT_EQ(pop.LastErrorCode(), 432);
   EXPECT_EQ(pop.Count(ZK_POP_EVENT_START_TRANSFER), 1);
   EXPECT_EQ(pop.Count(ZK_POP_EVENT_END_TRANSFER), 1);
+  EXPECT_EQ(sequence, "H,H,H,H,H,S1,T137,T147,E1,");
+  EXPECT_EQ(Traces(2), "Connecting to mail server.|Connected.|");
+
+  // A new message number forgets the message.
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 1);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), "");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_SUBJECT), "");
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_FROM), "");
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_HEADER_COUNT), 0);
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_RECIPIENT_COUNT), 0);
 
   std::string local;
   EXPECT_EQ(pop.CallText(ZK_POP_METHOD_LOCALIZE_DATE, "Tue, 15 Nov 1994 08:12:31 GMT", &local), 0);
   EXPECT_EQ(local.size(), 19u);
 
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_DELETE), 0) << pop.LastError();
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_RESET), 0) << pop.LastError();
+  EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, "NOOP"), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_LAST_REPLY), "+OK nothing");
   EXPECT_EQ(pop.Call(ZK_POP_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
@@ -278,6 +357,42 @@ TEST_F(PopTest, TopWithHeadersOnlyAndIncludeHeadersAndLocalFile) {
   EXPECT_EQ(content.str(), "X-A: 1\r\n\r\n.b\r\n");
   pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
   std::remove(name.c_str());
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A message that could not be stored is no success, though it is read to its end; a call
+// refused while a message arrives leaves that message's text whole.
+TEST_F(PopTest, AFailedWriteIsNoSuccessAndARefusedCallKeepsTheText) {
+#ifdef _WIN32
+  const std::string full = "Z:\\dev\\full";
+#else
+  const std::string full = "/dev/full";
+#endif
+  ScriptedPeer peer;
+  Login(peer);
+  peer.Expect("RETR 1\r\n").Send("+OK\r\nSubject: s\r\n\r\nlost\r\n.\r\n");
+  peer.Expect("RETR 2\r\n").Send("+OK\r\nSubject: t\r\n\r\nkept\r\nwhole\r\n.\r\n").ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0);
+  pop.SetText(ZK_POP_PROP_LOCAL_FILE, full);
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 7);
+  EXPECT_EQ(pop.LastError(), "Error writing to LocalFile");
+  const Event* error = pop.Last(ZK_POP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), 7);
+  pop.SetText(ZK_POP_PROP_LOCAL_FILE, "");
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 2);
+  int refused = -1;
+  pop.OnEvent([&](const Event& e) {
+    if (e.id == ZK_POP_EVENT_TRANSFER && refused == -1) refused = pop.Call(ZK_POP_METHOD_RETRIEVE);
+  });
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  pop.OnEvent(nullptr);
+  EXPECT_EQ(refused, 174);
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), "kept\r\nwhole\r\n");
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 
