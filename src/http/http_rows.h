@@ -121,7 +121,7 @@ constexpr Property<E> HttpAllowCompressionProp(int id) {
 }
 template <class E>
 constexpr Property<E> HttpAttachedFileProp(int id) {
-  return FileNameProp<E, &http_rows::AttachedFile<E>, &http_rows::SetAttachedFile<E>>(id);
+  return SplitFileNameProp<E, &http_rows::AttachedFile<E>, &http_rows::SetAttachedFile<E>>(id);
 }
 template <class E>
 constexpr Property<E> HttpAuthSchemeProp(int id) {
@@ -196,7 +196,7 @@ constexpr Property<E> HttpIfModifiedSinceProp(int id) {
 }
 template <class E>
 constexpr Property<E> HttpLocalFileProp(int id) {
-  return FileNameProp<E, &http_rows::LocalFile<E>, &http_rows::SetLocalFile<E>>(id);
+  return SplitFileNameProp<E, &http_rows::LocalFile<E>, &http_rows::SetLocalFile<E>>(id);
 }
 template <class E>
 constexpr Property<E> HttpOtherHeadersProp(int id) {

@@ -34,7 +34,7 @@ const Property<E> kProperties[] = {
     FirewallUserProp<E>(ZK_FTP_PROP_FIREWALL_USER),
     BoolProp<E, &E::idle>(ZK_FTP_PROP_IDLE),
     TextProp<E, &LastReply>(ZK_FTP_PROP_LAST_REPLY),
-    FileNameProp<E, &E::GetLocalFile, &E::SetLocalFile>(ZK_FTP_PROP_LOCAL_FILE),
+    SplitFileNameProp<E, &E::GetLocalFile, &E::SetLocalFile>(ZK_FTP_PROP_LOCAL_FILE),
     LocalHostProp<E>(ZK_FTP_PROP_LOCAL_HOST),
     BoolProp<E, &E::overwrite, &E::overwrite>(ZK_FTP_PROP_OVERWRITE),
     BoolProp<E, &E::passive, &E::passive>(ZK_FTP_PROP_PASSIVE),

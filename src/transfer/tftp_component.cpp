@@ -10,7 +10,7 @@ using E = TftpEngine;
 
 const Property<E> kProperties[] = {
     BoolProp<E, &E::idle>(ZK_TFTP_PROP_IDLE),
-    FileNameProp<E, &E::GetLocalFile, &E::SetLocalFile>(ZK_TFTP_PROP_LOCAL_FILE),
+    SplitFileNameProp<E, &E::GetLocalFile, &E::SetLocalFile>(ZK_TFTP_PROP_LOCAL_FILE),
     TextProp<E, &E::GetLocalHost, &E::SetLocalHost>(ZK_TFTP_PROP_LOCAL_HOST),
     IntProp<E, &E::max_retransmits, &E::max_retransmits>(ZK_TFTP_PROP_MAX_RETRANSMITS),
     TextProp<E, &E::remote_file, &E::remote_file>(ZK_TFTP_PROP_REMOTE_FILE),

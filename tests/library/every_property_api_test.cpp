@@ -14,19 +14,31 @@
 #include <vector>
 
 #include "library/component_table.h"
+#include "support/file_name_forms.h"
+#include "zentrik/atom.h"
 #include "zentrik/filemailer.h"
 #include "zentrik/ftp.h"
 #include "zentrik/htmlmailer.h"
+#include "zentrik/http.h"
 #include "zentrik/imap.h"
 #include "zentrik/ipinfo.h"
+#include "zentrik/json.h"
 #include "zentrik/mcast.h"
 #include "zentrik/netdial.h"
+#include "zentrik/nntp.h"
 #include "zentrik/ping.h"
+#include "zentrik/pop.h"
 #include "zentrik/rcp.h"
+#include "zentrik/rest.h"
 #include "zentrik/rexec.h"
 #include "zentrik/rshell.h"
+#include "zentrik/rss.h"
 #include "zentrik/smtp.h"
 #include "zentrik/soap.h"
+#include "zentrik/tftp.h"
+#include "zentrik/webdav.h"
+#include "zentrik/webform.h"
+#include "zentrik/webupload.h"
 
 namespace zentrik::test {
 namespace {
@@ -413,6 +425,36 @@ TEST_F(EveryProperty, SharedIdsNullObjectsAndUndefinedIds) {
       EXPECT_EQ(c.set(o, id, 0, Address(text.c_str()), 0), ZK_ERR_UNKNOWN_ID) << id;
       EXPECT_EQ(c.check_index(o, id, -1), 0) << id;
     }
+  }
+}
+
+// The file names that the application may give in UTF-16: the bytes form (id + 20000) keeps
+// such a name as given, the other forms keep a narrow one, and each read answers only a name
+// stored in its own width.
+TEST_F(EveryProperty, FileNamesKeepTheWidthTheyWereGivenIn) {
+  const struct {
+    const char* component;
+    int id;
+  } kFileNames[] = {
+      {"HTTP", ZK_HTTP_PROP_LOCAL_FILE},           {"HTTP", ZK_HTTP_PROP_ATTACHED_FILE},
+      {"JSON", ZK_JSON_PROP_LOCAL_FILE},           {"REST", ZK_REST_PROP_LOCAL_FILE},
+      {"SOAP", ZK_SOAP_PROP_LOCAL_FILE},           {"WebForm", ZK_WEBFORM_PROP_LOCAL_FILE},
+      {"WebUpload", ZK_WEBUPLOAD_PROP_LOCAL_FILE}, {"RSS", ZK_RSS_PROP_LOCAL_FILE},
+      {"Atom", ZK_ATOM_PROP_LOCAL_FILE},           {"WebDAV", ZK_WEBDAV_PROP_LOCAL_FILE},
+      {"IMAP", ZK_IMAP_PROP_LOCAL_FILE},           {"POP", ZK_POP_PROP_LOCAL_FILE},
+      {"NNTP", ZK_NNTP_PROP_LOCAL_FILE},           {"FTP", ZK_FTP_PROP_LOCAL_FILE},
+      {"TFTP", ZK_TFTP_PROP_LOCAL_FILE},
+  };
+  for (const auto& f : kFileNames) {
+    SCOPED_TRACE(f.component);
+    const auto it = std::find_if(Components().begin(), Components().end(),
+                                 [&](const ComponentApi& c) { return c.name == f.component; });
+    ASSERT_NE(it, Components().end());
+    ASSERT_TRUE(Complete(*it));
+    zk_object* o = it->create(nullptr, nullptr);
+    ASSERT_NE(o, nullptr);
+    ExpectFileNameFormsApart(o, f.id, it->get, it->set);
+    it->destroy(o);
   }
 }
 
