@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "library/component_table.h"
+#include "support/test_socket.h"
 #include "zentrik/filemailer.h"
 #include "zentrik/ftp.h"
 #include "zentrik/http.h"
@@ -182,17 +183,6 @@ class Object {
   const ComponentApi& c_;
   zk_object* o_;
 };
-
-// A port on the loopback that nothing listens on: one a listener had and gave up.
-int ClosedPort() {
-  Object server(Find("RUDadere"));
-  server.SetInt(ZK_RUDADERE_PROP_LOCAL_PORT, 0);
-  server.SetText(ZK_RUDADERE_PROP_LOCAL_HOST, "127.0.0.1");
-  server.SetInt(ZK_RUDADERE_PROP_LISTENING, 1);
-  const int port = server.GetInt(ZK_RUDADERE_PROP_LOCAL_PORT);
-  server.SetInt(ZK_RUDADERE_PROP_LISTENING, 0);
-  return port;
-}
 
 struct Action {
   const char* name;
@@ -400,8 +390,11 @@ TEST_F(ResourceRounds, EveryComponentLeavesNothingBehind) {
       o.WriteEveryProperty();
     });
   }
-  const int port = ClosedPort();
-  ASSERT_GT(port, 0);
+  // A port on the loopback that refuses every connection. It stays bound for all the rounds,
+  // so a listener of a test running beside this one cannot be given it.
+  const TestSocket closed = TestSocket::Bound();
+  ASSERT_TRUE(closed.valid());
+  const int port = closed.port();
   for (const auto& a : LoopbackActions())
     ExpectNothingLeft(a.name, kRoundsPerAction, [&a, port] { a.run(port); });
   EXPECT_GE(total_rounds_, 10000);

@@ -16,13 +16,18 @@ TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
   return *this;
 }
 
-TestSocket TestSocket::Listen(int backlog) {
+TestSocket TestSocket::Bound() {
   EnsureStarted();
   const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
   TestSocket out(s);
   sockaddr_in a = Loopback(0);
-  if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(Raw(s), backlog) != 0)
-    out.Close();
+  if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) out.Close();
+  return out;
+}
+
+TestSocket TestSocket::Listen(int backlog) {
+  TestSocket out = Bound();
+  if (out.valid() && listen(Raw(out.handle_), backlog) != 0) out.Close();
   return out;
 }
 

@@ -19,6 +19,9 @@ class TestSocket {
 
   // Listens on 127.0.0.1 at a port the system chooses.
   static TestSocket Listen(int backlog = 16);
+  // Bound to 127.0.0.1 at a port the system chooses, without listening: a connection to it
+  // is refused, and while it is held no other socket can take that port.
+  static TestSocket Bound();
   static TestSocket Connect(uint16_t port);
   // The next connection; an invalid socket after the time limit or on failure.
   TestSocket Accept(int timeout_ms = 10000) const;
