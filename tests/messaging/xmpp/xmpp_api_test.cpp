@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/component_harness.h"
+#include "support/property_rows.h"
 #include "support/scripted_peer.h"
 #include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
@@ -123,6 +124,67 @@ TEST_F(XmppTest, DefaultsAndListIndexes) {
   EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_STATUS), "Extended Away.");
 }
 
+TEST_F(XmppTest, EveryRowOfANewObject) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(XMPP), XmppTextArg);
+  EXPECT_EQ(RowMismatches(fresh,
+                          {
+                              {ZK_XMPP_PROP_AUTH_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_AUTH_METHODS, 0, "*"},
+                              {ZK_XMPP_PROP_BUDDY_COUNT, 0},
+                              {ZK_XMPP_PROP_CONNECTED, 0},
+                              {ZK_XMPP_PROP_FIREWALL_AUTO_DETECT, 0},
+                              {ZK_XMPP_PROP_FIREWALL_TYPE, 0},
+                              {ZK_XMPP_PROP_FIREWALL_HOST, 0, ""},
+                              {ZK_XMPP_PROP_FIREWALL_PASSWORD, 0, ""},
+                              {ZK_XMPP_PROP_FIREWALL_PORT, 0},
+                              {ZK_XMPP_PROP_FIREWALL_USER, 0, ""},
+                              {ZK_XMPP_PROP_IM_PORT, 5222},
+                              {ZK_XMPP_PROP_IM_SERVER, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_HTML, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_OTHER_DATA, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_SUBJECT, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_TEXT, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_THREAD, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_TYPE, 0},
+                              {ZK_XMPP_PROP_PASSWORD, 0, ""},
+                              {ZK_XMPP_PROP_PRESENCE, 1},
+                              {ZK_XMPP_PROP_RESOURCE, 0, "Zentrik XMPP Agent"},
+                              {ZK_XMPP_PROP_SERVER_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_STATUS, 0, "Available for Chat."},
+                              {ZK_XMPP_PROP_TIMEOUT, 60},
+                              {ZK_XMPP_PROP_USER, 0, ""},
+                              {ZK_XMPP_PROP_USER_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_USER_INFO_COUNT, 0},
+                          }),
+            "");
+  // Read-only rows refuse a write without an error text of their own.
+  fresh.SetText(ZK_XMPP_PROP_AUTH_METHODS, "Bogus");
+  EXPECT_EQ(WritableAmong(fresh,
+                          {ZK_XMPP_PROP_BUDDY_COUNT, ZK_XMPP_PROP_BUDDY_ID,
+                           ZK_XMPP_PROP_BUDDY_REAL_NAME, ZK_XMPP_PROP_BUDDY_SUBSCRIPTION, 36, 999}),
+            "");
+  for (const int id : {4, 5, 6, 7, 8, 34, 35}) {
+    EXPECT_EQ(XMPP_CheckIndex(fresh.object(), id, -1), 280) << id;
+    EXPECT_EQ(XMPP_CheckIndex(fresh.object(), id, 0), 280) << id;
+  }
+  EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_USER_INFO_VALUE), "");
+  EXPECT_EQ(fresh.LastErrorCode(), 432);
+  EXPECT_EQ(fresh.LastError(), "Invalid UserInfo index.");
+  EXPECT_EQ(fresh.SetText(ZK_XMPP_PROP_BUDDY_NOTE, "n"), 432);
+  EXPECT_EQ(fresh.LastError(), "Invalid Buddy index");
+  const struct {
+    int code;
+    const char* status;
+  } presences[] = {{0, "Offline."},       {1, "Available for Chat."}, {2, "Away."},
+                   {3, "Extended Away."}, {4, "Do Not Disturb."},     {7, ""}};
+  for (const auto& p : presences) {
+    EXPECT_EQ(fresh.SetInt(ZK_XMPP_PROP_PRESENCE, p.code), 0);
+    EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_STATUS), p.status) << p.code;
+  }
+  EXPECT_EQ(fresh.SetInt(ZK_XMPP_PROP_FIREWALL_TYPE, 4), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_XMPP_PROP_FIREWALL_PORT), 80);
+}
+
 TEST_F(XmppTest, AuthMethodLists) {
   struct Case {
     const char* text;
@@ -193,6 +255,9 @@ TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
                        static_cast<int64_t>(reinterpret_cast<intptr_t>("x"))};
   int lengths[2] = {0, 0};
   EXPECT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "x");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 602);
   EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
