@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/component_harness.h"
+#include "support/property_rows.h"
 #include "support/scripted_peer.h"
 #include "zentrik/snpp.h"
 
@@ -59,6 +60,38 @@ TEST_F(SnppTest, Defaults) {
   // Disconnect on a closed connection sends nothing.
   EXPECT_EQ(fresh.Call(ZK_SNPP_METHOD_DISCONNECT), 0);
   EXPECT_EQ(fresh.Call(ZK_SNPP_METHOD_SEND_PAGE) != 0, true);
+}
+
+TEST_F(SnppTest, EveryRowOfANewObject) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(SNPP), SnppTextArg);
+  EXPECT_EQ(RowMismatches(fresh,
+                          {
+                              {ZK_SNPP_PROP_CALLER_ID, 0, ""},
+                              {ZK_SNPP_PROP_COMMAND, 0, ""},
+                              {ZK_SNPP_PROP_CONNECTED, 0},
+                              {ZK_SNPP_PROP_FIREWALL_AUTO_DETECT, 0},
+                              {ZK_SNPP_PROP_FIREWALL_TYPE, 0},
+                              {ZK_SNPP_PROP_FIREWALL_HOST, 0, ""},
+                              {ZK_SNPP_PROP_FIREWALL_PASSWORD, 0, ""},
+                              {ZK_SNPP_PROP_FIREWALL_PORT, 0},
+                              {ZK_SNPP_PROP_FIREWALL_USER, 0, ""},
+                              {ZK_SNPP_PROP_IDLE, 1},
+                              {ZK_SNPP_PROP_LAST_REPLY, 0, ""},
+                              {ZK_SNPP_PROP_MESSAGE, 0, ""},
+                              {ZK_SNPP_PROP_PAGER_ID, 0, ""},
+                              {ZK_SNPP_PROP_REMOTE_HOST, 0, ""},
+                              {ZK_SNPP_PROP_REMOTE_PORT, 444},
+                              {ZK_SNPP_PROP_TIMEOUT, 60},
+                          }),
+            "");
+  EXPECT_EQ(fresh.Config("LoginId"), "");
+  EXPECT_EQ(WritableAmong(fresh, {ZK_SNPP_PROP_IDLE, ZK_SNPP_PROP_LAST_REPLY, 18, 999}), "");
+  for (const int id : {ZK_SNPP_PROP_CALLER_ID, ZK_SNPP_PROP_MESSAGE, 999})
+    EXPECT_EQ(SNPP_CheckIndex(fresh.object(), id, -1), 0) << id;
+  EXPECT_EQ(fresh.SetInt(ZK_SNPP_PROP_FIREWALL_TYPE, 3), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_SNPP_PROP_FIREWALL_PORT), 1080);
+  EXPECT_EQ(fresh.SetInt(ZK_SNPP_PROP_FIREWALL_TYPE, 9), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_SNPP_PROP_FIREWALL_PORT), 0);
 }
 
 TEST_F(SnppTest, SendPageConnectsAndPages) {
