@@ -242,7 +242,9 @@ TEST_F(XmppTest, UserInfoFields) {
 
 TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
   ScriptLogin();
-  peer.Expect(
+  peer.Expect("<presence><show>away</show><status>brb</status></presence>")
+      .Expect("<presence type='probe' to='bob@example.net'/>")
+      .Expect(
           "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
           "id='XMPPMessage00000002'><body>hi</body></message>")
       .Expect("<presence type='unavailable'/></stream:stream>")
@@ -259,6 +261,21 @@ TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
   xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "x");
   EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 602);
   EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  // The identity and the port stay fixed while the connection is up.
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_USER, "carol"), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "work"), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change Resource while connected.");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, 5223), 100);
+  EXPECT_EQ(xmpp.LastError(),
+            "You cannot change the RemotePort at this time. A connection is in progress.");
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_USER), "alice");
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_RESOURCE), "home");
+  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CHANGE_PRESENCE, {2, ComponentHarness::Arg("brb")}), 0)
+      << xmpp.LastError();
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_PRESENCE), 2);
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_STATUS), "brb");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_PROBE_PRESENCE, "bob"), 0) << xmpp.LastError();
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
   int login_complete = 0;
