@@ -154,6 +154,8 @@ TEST_F(SmppTest, EveryRowOfANewObject) {
                               {ZK_SMPP_PROP_USER_ID, 0, ""},
                           }),
             "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 15, 10015}) EXPECT_EQ(fresh.Call(id), 0) << id;
   fresh.SetInt(ZK_SMPP_PROP_SMPP_VERSION, 3);
   EXPECT_EQ(fresh.LastError(), "Unsupported SMPP Version.");
   EXPECT_EQ(WritableAmong(fresh, {ZK_SMPP_PROP_CONNECTED, ZK_SMPP_PROP_IDLE,

@@ -85,6 +85,8 @@ TEST_F(SnppTest, EveryRowOfANewObject) {
                           }),
             "");
   EXPECT_EQ(fresh.Config("LoginId"), "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 9, 10009}) EXPECT_EQ(fresh.Call(id), 0) << id;
   EXPECT_EQ(WritableAmong(fresh, {ZK_SNPP_PROP_IDLE, ZK_SNPP_PROP_LAST_REPLY, 18, 999}), "");
   for (const int id : {ZK_SNPP_PROP_CALLER_ID, ZK_SNPP_PROP_MESSAGE, 999})
     EXPECT_EQ(SNPP_CheckIndex(fresh.object(), id, -1), 0) << id;

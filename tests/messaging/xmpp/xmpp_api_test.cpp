@@ -157,6 +157,8 @@ TEST_F(XmppTest, EveryRowOfANewObject) {
                               {ZK_XMPP_PROP_USER_INFO_COUNT, 0},
                           }),
             "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 22, 10022}) EXPECT_EQ(fresh.Call(id), 0) << id;
   // Read-only rows refuse a write without an error text of their own.
   fresh.SetText(ZK_XMPP_PROP_AUTH_METHODS, "Bogus");
   EXPECT_EQ(WritableAmong(fresh,
