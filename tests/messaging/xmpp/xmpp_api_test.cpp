@@ -579,6 +579,30 @@ TEST_F(XmppTest, ReceivedPresence) {
   EXPECT_EQ(xmpp.Last(ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED)->Text(0), "example.org");
 }
 
+TEST_F(XmppTest, SubscriptionSettingsAndAPresenceWithoutShow) {
+  Config("IgnoreSubscriptionRequests=True");
+  ScriptLogin();
+  // Ignored requests get no answer, and with SendSubscriptionResponse off a request is plain
+  // presence; the next stanza on the wire is the presence without a show element.
+  peer.Send(
+          "<presence from='x@example.net' type='subscribe'/>"
+          "<presence from='y@example.net' type='subscribe'/>")
+      .Expect("<presence><status></status></presence>");
+  xmpp.OnEvent([&](const Event& e) {
+    if (e.id == ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED) Config("SendSubscriptionResponse=False");
+  });
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_PRESENCE_RECEIVED) >= 1; });
+  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED), 1);
+  const Event* presence = xmpp.Last(ZK_XMPP_EVENT_PRESENCE_RECEIVED);
+  ASSERT_NE(presence, nullptr);
+  EXPECT_EQ(presence->Text(0), "y");
+  EXPECT_EQ(presence->Int(3), 0);
+  EXPECT_EQ(presence->Text(4), "Offline.");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_PRESENCE, 255), 0) << xmpp.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 const std::string kRosterQuery = "<query xmlns='jabber:iq:roster'>";
 
 TEST_F(XmppTest, RosterResultPushesAndStrangers) {
