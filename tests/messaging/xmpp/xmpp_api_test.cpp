@@ -853,9 +853,14 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
       .Close()
       .Accept();
   ScriptLogin();
-  // The server answers the removal by closing the connection.
   peer.Expect(
-          "<iq type='set' to='example.net' id='00000002'><query xmlns='jabber:iq:register'>"
+          "<iq from='alice@example.net/home' type='set' id='00000002'><query "
+          "xmlns='jabber:iq:register'><username>alice</username><password>n&apos;w</password>"
+          "</query></iq>")
+      .Send("<iq type='result' id='00000002'/>")
+      // The server answers the removal by closing the connection.
+      .Expect(
+          "<iq type='set' to='example.net' id='00000003'><query xmlns='jabber:iq:register'>"
           "<remove/></query></iq>")
       .Close();
   peer.Start();
@@ -880,6 +885,18 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
   xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "secret");
   ASSERT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "other.example"), 101);
+  EXPECT_EQ(xmpp.LastError(),
+            "You must disconnect before attempting to query a different IM Server.");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_REGISTER, "other.example"), 101);
+  EXPECT_EQ(xmpp.LastError(),
+            "You must disconnect before attempting to register with a different IM Server.");
+  const std::size_t sent_before = Traced(0).size();
+  ASSERT_EQ(xmpp.CallText(ZK_XMPP_METHOD_CHANGE_PASSWORD, "n'w"), 0) << xmpp.LastError();
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_PASSWORD), "secret");
+  ASSERT_EQ(Traced(0).size(), sent_before + 1);
+  EXPECT_NE(Traced(0).back().find("<password>********</password>"), std::string::npos)
+      << Traced(0).back();
+  EXPECT_EQ(Traced(2).back(), "Sending change password.");
   EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_UNREGISTER), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.LastError(), "");
   EXPECT_EQ(peer.Finish(), "");
