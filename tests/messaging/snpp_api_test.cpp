@@ -1,6 +1,7 @@
 // SNPP through its public header, with the scripted peer playing the paging server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,40 @@ TEST_F(SnppTest, RefusalsEndThePage) {
   EXPECT_EQ(snpp.LastError(), "Please specify a PagerId.");
   snpp.SetInt(ZK_SNPP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(SnppTest, ResetRefusedQuitAndFailedConnection) {
+  peer.Send("220 ready\r\n").Expect("QUIT\r\n").Send("500 not now\r\n").ExpectClose();
+  Serve();
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_CONNECT), 0) << snpp.LastError();
+  // Reset empties the texts and leaves the connection alone.
+  snpp.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
+  snpp.SetText(ZK_SNPP_PROP_MESSAGE, "m");
+  snpp.SetText(ZK_SNPP_PROP_PAGER_ID, "p");
+  Config("LoginId=l");
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_RESET), 0);
+  EXPECT_EQ(RowMismatches(snpp, {{ZK_SNPP_PROP_CALLER_ID, 0, ""},
+                                 {ZK_SNPP_PROP_MESSAGE, 0, ""},
+                                 {ZK_SNPP_PROP_PAGER_ID, 0, ""},
+                                 {ZK_SNPP_PROP_CONNECTED, 1}}),
+            "");
+  EXPECT_EQ(Config("LoginId"), "");
+  // A refused QUIT is the result, and the connection is closed all the same.
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_DISCONNECT), ZK_SNPP_ERR_PROTOCOL);
+  EXPECT_EQ(snpp.LastError(), "500 not now");
+  const std::vector<std::string> trace = Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "2 Forcing disconnection from SNPP server."),
+            trace.end());
+  EXPECT_EQ(snpp.GetInt(ZK_SNPP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  // Nothing listens on port 1 of the loopback: the connected hook reports 322.
+  snpp.SetInt(ZK_SNPP_PROP_REMOTE_PORT, 1);
+  EXPECT_NE(snpp.Call(ZK_SNPP_METHOD_CONNECT), 0);
+  const Event* error = snpp.Last(ZK_SNPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_SNPP_ERR_CONNECTION);
+  EXPECT_EQ(error->Text(1).rfind("Failed to connect: ", 0), 0u) << error->Text(1);
+  EXPECT_LE(error->Text(1).size(), 127u);
 }
 
 TEST_F(SnppTest, ActionsFromEvents) {
