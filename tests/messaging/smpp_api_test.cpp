@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/property_rows.h"
 #include "support/scripted_peer.h"
 #include "zentrik/smpp.h"
 
@@ -123,6 +124,52 @@ TEST_F(SmppTest, Defaults) {
   EXPECT_EQ(SMPP_CheckIndex(fresh.object(), ZK_SMPP_PROP_USER_ID, 0), 0);
   EXPECT_EQ(Config("SynchronousSendMessage"), "True");
   EXPECT_EQ(Config("IntermediateNotification"), "0");
+}
+
+TEST_F(SmppTest, EveryRowOfANewObject) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(SMPP), SmppTextArg);
+  EXPECT_EQ(RowMismatches(fresh,
+                          {
+                              {ZK_SMPP_PROP_CONNECTED, 0},
+                              {ZK_SMPP_PROP_FIREWALL_AUTO_DETECT, 0},
+                              {ZK_SMPP_PROP_FIREWALL_TYPE, 0},
+                              {ZK_SMPP_PROP_FIREWALL_HOST, 0, ""},
+                              {ZK_SMPP_PROP_FIREWALL_PASSWORD, 0, ""},
+                              {ZK_SMPP_PROP_FIREWALL_PORT, 0},
+                              {ZK_SMPP_PROP_FIREWALL_USER, 0, ""},
+                              {ZK_SMPP_PROP_IDLE, 1},
+                              {ZK_SMPP_PROP_VALIDITY_PERIOD, 0, ""},
+                              {ZK_SMPP_PROP_MESSAGE_ID, 0, ""},
+                              {ZK_SMPP_PROP_PRIORITY, 0},
+                              {ZK_SMPP_PROP_PASSWORD, 0, ""},
+                              {ZK_SMPP_PROP_RECIPIENT_COUNT, 0},
+                              {ZK_SMPP_PROP_SCHEDULE_DELIVERY_TIME, 0, ""},
+                              {ZK_SMPP_PROP_SENDER_ADDRESS, 0, ""},
+                              {ZK_SMPP_PROP_SERVICE_TYPE, 0},
+                              {ZK_SMPP_PROP_REMOTE_PORT, 2775},
+                              {ZK_SMPP_PROP_REMOTE_HOST, 0, ""},
+                              {ZK_SMPP_PROP_SMPP_VERSION, 0},
+                              {ZK_SMPP_PROP_SYSTEM_TYPE, 0, ""},
+                              {ZK_SMPP_PROP_TIMEOUT, 60},
+                              {ZK_SMPP_PROP_USER_ID, 0, ""},
+                          }),
+            "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 15, 10015}) EXPECT_EQ(fresh.Call(id), 0) << id;
+  fresh.SetInt(ZK_SMPP_PROP_SMPP_VERSION, 3);
+  EXPECT_EQ(fresh.LastError(), "Unsupported SMPP Version.");
+  EXPECT_EQ(WritableAmong(fresh, {ZK_SMPP_PROP_CONNECTED, ZK_SMPP_PROP_IDLE,
+                                  ZK_SMPP_PROP_MESSAGE_ID, 26, 999}),
+            "");
+  // A bad recipient index: an empty address or type 0, 432, and the reason in the text.
+  EXPECT_EQ(fresh.GetText(ZK_SMPP_PROP_RECIPIENT_ADDRESS), "");
+  EXPECT_EQ(fresh.LastErrorCode(), 432);
+  EXPECT_EQ(fresh.SetInt(ZK_SMPP_PROP_PRIORITY, 1), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_SMPP_PROP_RECIPIENT_TYPE), 0);
+  EXPECT_EQ(fresh.LastErrorCode(), 432);
+  EXPECT_EQ(fresh.LastError(), "Recipient index out of bounds.");
+  for (const int id : {ZK_SMPP_PROP_RECIPIENT_ADDRESS, ZK_SMPP_PROP_RECIPIENT_TYPE})
+    EXPECT_EQ(SMPP_CheckIndex(fresh.object(), id, -1), 280) << id;
 }
 
 TEST_F(SmppTest, SettingsAreRangeChecked) {

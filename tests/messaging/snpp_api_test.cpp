@@ -1,10 +1,12 @@
 // SNPP through its public header, with the scripted peer playing the paging server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/component_harness.h"
+#include "support/property_rows.h"
 #include "support/scripted_peer.h"
 #include "zentrik/snpp.h"
 
@@ -59,6 +61,40 @@ TEST_F(SnppTest, Defaults) {
   // Disconnect on a closed connection sends nothing.
   EXPECT_EQ(fresh.Call(ZK_SNPP_METHOD_DISCONNECT), 0);
   EXPECT_EQ(fresh.Call(ZK_SNPP_METHOD_SEND_PAGE) != 0, true);
+}
+
+TEST_F(SnppTest, EveryRowOfANewObject) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(SNPP), SnppTextArg);
+  EXPECT_EQ(RowMismatches(fresh,
+                          {
+                              {ZK_SNPP_PROP_CALLER_ID, 0, ""},
+                              {ZK_SNPP_PROP_COMMAND, 0, ""},
+                              {ZK_SNPP_PROP_CONNECTED, 0},
+                              {ZK_SNPP_PROP_FIREWALL_AUTO_DETECT, 0},
+                              {ZK_SNPP_PROP_FIREWALL_TYPE, 0},
+                              {ZK_SNPP_PROP_FIREWALL_HOST, 0, ""},
+                              {ZK_SNPP_PROP_FIREWALL_PASSWORD, 0, ""},
+                              {ZK_SNPP_PROP_FIREWALL_PORT, 0},
+                              {ZK_SNPP_PROP_FIREWALL_USER, 0, ""},
+                              {ZK_SNPP_PROP_IDLE, 1},
+                              {ZK_SNPP_PROP_LAST_REPLY, 0, ""},
+                              {ZK_SNPP_PROP_MESSAGE, 0, ""},
+                              {ZK_SNPP_PROP_PAGER_ID, 0, ""},
+                              {ZK_SNPP_PROP_REMOTE_HOST, 0, ""},
+                              {ZK_SNPP_PROP_REMOTE_PORT, 444},
+                              {ZK_SNPP_PROP_TIMEOUT, 60},
+                          }),
+            "");
+  EXPECT_EQ(fresh.Config("LoginId"), "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 9, 10009}) EXPECT_EQ(fresh.Call(id), 0) << id;
+  EXPECT_EQ(WritableAmong(fresh, {ZK_SNPP_PROP_IDLE, ZK_SNPP_PROP_LAST_REPLY, 18, 999}), "");
+  for (const int id : {ZK_SNPP_PROP_CALLER_ID, ZK_SNPP_PROP_MESSAGE, 999})
+    EXPECT_EQ(SNPP_CheckIndex(fresh.object(), id, -1), 0) << id;
+  EXPECT_EQ(fresh.SetInt(ZK_SNPP_PROP_FIREWALL_TYPE, 3), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_SNPP_PROP_FIREWALL_PORT), 1080);
+  EXPECT_EQ(fresh.SetInt(ZK_SNPP_PROP_FIREWALL_TYPE, 9), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_SNPP_PROP_FIREWALL_PORT), 0);
 }
 
 TEST_F(SnppTest, SendPageConnectsAndPages) {
@@ -163,6 +199,40 @@ TEST_F(SnppTest, RefusalsEndThePage) {
   EXPECT_EQ(snpp.LastError(), "Please specify a PagerId.");
   snpp.SetInt(ZK_SNPP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(SnppTest, ResetRefusedQuitAndFailedConnection) {
+  peer.Send("220 ready\r\n").Expect("QUIT\r\n").Send("500 not now\r\n").ExpectClose();
+  Serve();
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_CONNECT), 0) << snpp.LastError();
+  // Reset empties the texts and leaves the connection alone.
+  snpp.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
+  snpp.SetText(ZK_SNPP_PROP_MESSAGE, "m");
+  snpp.SetText(ZK_SNPP_PROP_PAGER_ID, "p");
+  Config("LoginId=l");
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_RESET), 0);
+  EXPECT_EQ(RowMismatches(snpp, {{ZK_SNPP_PROP_CALLER_ID, 0, ""},
+                                 {ZK_SNPP_PROP_MESSAGE, 0, ""},
+                                 {ZK_SNPP_PROP_PAGER_ID, 0, ""},
+                                 {ZK_SNPP_PROP_CONNECTED, 1}}),
+            "");
+  EXPECT_EQ(Config("LoginId"), "");
+  // A refused QUIT is the result, and the connection is closed all the same.
+  EXPECT_EQ(snpp.Call(ZK_SNPP_METHOD_DISCONNECT), ZK_SNPP_ERR_PROTOCOL);
+  EXPECT_EQ(snpp.LastError(), "500 not now");
+  const std::vector<std::string> trace = Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "2 Forcing disconnection from SNPP server."),
+            trace.end());
+  EXPECT_EQ(snpp.GetInt(ZK_SNPP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  // Nothing listens on port 1 of the loopback: the connected hook reports 322.
+  snpp.SetInt(ZK_SNPP_PROP_REMOTE_PORT, 1);
+  EXPECT_NE(snpp.Call(ZK_SNPP_METHOD_CONNECT), 0);
+  const Event* error = snpp.Last(ZK_SNPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_SNPP_ERR_CONNECTION);
+  EXPECT_EQ(error->Text(1).rfind("Failed to connect: ", 0), 0u) << error->Text(1);
+  EXPECT_LE(error->Text(1).size(), 127u);
 }
 
 TEST_F(SnppTest, ActionsFromEvents) {

@@ -126,6 +126,7 @@ int SnppEngine::Quit() {
   action_ = SnppAction::kQuit;
   set_interrupted(false);
   int code = 0;
+  std::string text;
   if (IsConnected()) {
     code = Transact("QUIT");
     if (code == kInterrupted) {
@@ -135,10 +136,12 @@ int SnppEngine::Quit() {
     } else if (code != 0) {
       Trace(kInformation, "Forcing disconnection from SNPP server.");
     }
+    text = last_error_text();
     SetConnected(false);
   }
   for (int i = 0; i < kQuitSteps; ++i) WaitStep(0, window());
-  return code;
+  // Closing clears the error text; the refusal's own line stays the reason.
+  return code != 0 ? Fail(code, text) : 0;
 }
 
 int SnppEngine::SendPage() {

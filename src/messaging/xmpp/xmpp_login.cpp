@@ -51,7 +51,8 @@ int XmppEngine::Connect(std::string_view user, std::string_view password) {
 int XmppEngine::SetConnectedProperty(bool on) {
   if (!on) return SetConnected(false);
   ActionScope action(*this);
-  if (ConnectionUp()) return 0;
+  // Logging in again would rebuild the live connection's own address.
+  if (ConnectionUp()) return Fail(kXmppBusy, "Cannot change User while connected.");
   // The node is taken as it stands: parsing it again could turn an escaped '@' into another
   // account.
   own_.domain = user_domain_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/component_harness.h"
+#include "support/property_rows.h"
 #include "support/scripted_peer.h"
 #include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
@@ -123,6 +124,69 @@ TEST_F(XmppTest, DefaultsAndListIndexes) {
   EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_STATUS), "Extended Away.");
 }
 
+TEST_F(XmppTest, EveryRowOfANewObject) {
+  ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(XMPP), XmppTextArg);
+  EXPECT_EQ(RowMismatches(fresh,
+                          {
+                              {ZK_XMPP_PROP_AUTH_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_AUTH_METHODS, 0, "*"},
+                              {ZK_XMPP_PROP_BUDDY_COUNT, 0},
+                              {ZK_XMPP_PROP_CONNECTED, 0},
+                              {ZK_XMPP_PROP_FIREWALL_AUTO_DETECT, 0},
+                              {ZK_XMPP_PROP_FIREWALL_TYPE, 0},
+                              {ZK_XMPP_PROP_FIREWALL_HOST, 0, ""},
+                              {ZK_XMPP_PROP_FIREWALL_PASSWORD, 0, ""},
+                              {ZK_XMPP_PROP_FIREWALL_PORT, 0},
+                              {ZK_XMPP_PROP_FIREWALL_USER, 0, ""},
+                              {ZK_XMPP_PROP_IM_PORT, 5222},
+                              {ZK_XMPP_PROP_IM_SERVER, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_HTML, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_OTHER_DATA, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_SUBJECT, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_TEXT, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_THREAD, 0, ""},
+                              {ZK_XMPP_PROP_MESSAGE_TYPE, 0},
+                              {ZK_XMPP_PROP_PASSWORD, 0, ""},
+                              {ZK_XMPP_PROP_PRESENCE, 1},
+                              {ZK_XMPP_PROP_RESOURCE, 0, "Zentrik XMPP Agent"},
+                              {ZK_XMPP_PROP_SERVER_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_STATUS, 0, "Available for Chat."},
+                              {ZK_XMPP_PROP_TIMEOUT, 60},
+                              {ZK_XMPP_PROP_USER, 0, ""},
+                              {ZK_XMPP_PROP_USER_DOMAIN, 0, ""},
+                              {ZK_XMPP_PROP_USER_INFO_COUNT, 0},
+                          }),
+            "");
+  // Method ids outside the table do nothing.
+  for (const int id : {0, 1, 22, 10022}) EXPECT_EQ(fresh.Call(id), 0) << id;
+  // Read-only rows refuse a write without an error text of their own.
+  fresh.SetText(ZK_XMPP_PROP_AUTH_METHODS, "Bogus");
+  EXPECT_EQ(WritableAmong(fresh,
+                          {ZK_XMPP_PROP_BUDDY_COUNT, ZK_XMPP_PROP_BUDDY_ID,
+                           ZK_XMPP_PROP_BUDDY_REAL_NAME, ZK_XMPP_PROP_BUDDY_SUBSCRIPTION, 36, 999}),
+            "");
+  for (const int id : {4, 5, 6, 7, 8, 34, 35}) {
+    EXPECT_EQ(XMPP_CheckIndex(fresh.object(), id, -1), 280) << id;
+    EXPECT_EQ(XMPP_CheckIndex(fresh.object(), id, 0), 280) << id;
+  }
+  EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_USER_INFO_VALUE), "");
+  EXPECT_EQ(fresh.LastErrorCode(), 432);
+  EXPECT_EQ(fresh.LastError(), "Invalid UserInfo index.");
+  EXPECT_EQ(fresh.SetText(ZK_XMPP_PROP_BUDDY_NOTE, "n"), 432);
+  EXPECT_EQ(fresh.LastError(), "Invalid Buddy index");
+  const struct {
+    int code;
+    const char* status;
+  } presences[] = {{0, "Offline."},       {1, "Available for Chat."}, {2, "Away."},
+                   {3, "Extended Away."}, {4, "Do Not Disturb."},     {7, ""}};
+  for (const auto& p : presences) {
+    EXPECT_EQ(fresh.SetInt(ZK_XMPP_PROP_PRESENCE, p.code), 0);
+    EXPECT_EQ(fresh.GetText(ZK_XMPP_PROP_STATUS), p.status) << p.code;
+  }
+  EXPECT_EQ(fresh.SetInt(ZK_XMPP_PROP_FIREWALL_TYPE, 4), 0);
+  EXPECT_EQ(fresh.GetInt(ZK_XMPP_PROP_FIREWALL_PORT), 80);
+}
+
 TEST_F(XmppTest, AuthMethodLists) {
   struct Case {
     const char* text;
@@ -180,7 +244,9 @@ TEST_F(XmppTest, UserInfoFields) {
 
 TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
   ScriptLogin();
-  peer.Expect(
+  peer.Expect("<presence><show>away</show><status>brb</status></presence>")
+      .Expect("<presence type='probe' to='bob@example.net'/>")
+      .Expect(
           "<message to='bob@example.net' from='alice@example.net/home' type='normal' "
           "id='XMPPMessage00000002'><body>hi</body></message>")
       .Expect("<presence type='unavailable'/></stream:stream>")
@@ -194,6 +260,24 @@ TEST_F(XmppTest, PlainLoginBindsAndMasksTheCredentials) {
   int lengths[2] = {0, 0};
   EXPECT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 602);
   EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "x");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  // The identity and the port stay fixed while the connection is up.
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_USER, "carol"), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change User while connected.");
+  EXPECT_EQ(xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "work"), 602);
+  EXPECT_EQ(xmpp.LastError(), "Cannot change Resource while connected.");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, 5223), 100);
+  EXPECT_EQ(xmpp.LastError(),
+            "You cannot change the RemotePort at this time. A connection is in progress.");
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_USER), "alice");
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_RESOURCE), "home");
+  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CHANGE_PRESENCE, {2, ComponentHarness::Arg("brb")}), 0)
+      << xmpp.LastError();
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_PRESENCE), 2);
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_STATUS), "brb");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_PROBE_PRESENCE, "bob"), 0) << xmpp.LastError();
   xmpp.SetText(ZK_XMPP_PROP_MESSAGE_TEXT, "hi");
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_SEND_MESSAGE, "bob"), 0) << xmpp.LastError();
   int login_complete = 0;
@@ -495,6 +579,30 @@ TEST_F(XmppTest, ReceivedPresence) {
   EXPECT_EQ(xmpp.Last(ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED)->Text(0), "example.org");
 }
 
+TEST_F(XmppTest, SubscriptionSettingsAndAPresenceWithoutShow) {
+  Config("IgnoreSubscriptionRequests=True");
+  ScriptLogin();
+  // Ignored requests get no answer, and with SendSubscriptionResponse off a request is plain
+  // presence; the next stanza on the wire is the presence without a show element.
+  peer.Send(
+          "<presence from='x@example.net' type='subscribe'/>"
+          "<presence from='y@example.net' type='subscribe'/>")
+      .Expect("<presence><status></status></presence>");
+  xmpp.OnEvent([&](const Event& e) {
+    if (e.id == ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED) Config("SendSubscriptionResponse=False");
+  });
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_PRESENCE_RECEIVED) >= 1; });
+  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_SUBSCRIPTION_REQUESTED), 1);
+  const Event* presence = xmpp.Last(ZK_XMPP_EVENT_PRESENCE_RECEIVED);
+  ASSERT_NE(presence, nullptr);
+  EXPECT_EQ(presence->Text(0), "y");
+  EXPECT_EQ(presence->Int(3), 0);
+  EXPECT_EQ(presence->Text(4), "Offline.");
+  EXPECT_EQ(xmpp.SetInt(ZK_XMPP_PROP_PRESENCE, 255), 0) << xmpp.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 const std::string kRosterQuery = "<query xmlns='jabber:iq:roster'>";
 
 TEST_F(XmppTest, RosterResultPushesAndStrangers) {
@@ -745,9 +853,14 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
       .Close()
       .Accept();
   ScriptLogin();
-  // The server answers the removal by closing the connection.
   peer.Expect(
-          "<iq type='set' to='example.net' id='00000002'><query xmlns='jabber:iq:register'>"
+          "<iq from='alice@example.net/home' type='set' id='00000002'><query "
+          "xmlns='jabber:iq:register'><username>alice</username><password>n&apos;w</password>"
+          "</query></iq>")
+      .Send("<iq type='result' id='00000002'/>")
+      // The server answers the removal by closing the connection.
+      .Expect(
+          "<iq type='set' to='example.net' id='00000003'><query xmlns='jabber:iq:register'>"
           "<remove/></query></iq>")
       .Close();
   peer.Start();
@@ -772,6 +885,18 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
   xmpp.SetText(ZK_XMPP_PROP_PASSWORD, "secret");
   ASSERT_EQ(xmpp.SetInt(ZK_XMPP_PROP_CONNECTED, 1), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "other.example"), 101);
+  EXPECT_EQ(xmpp.LastError(),
+            "You must disconnect before attempting to query a different IM Server.");
+  EXPECT_EQ(xmpp.CallText(ZK_XMPP_METHOD_REGISTER, "other.example"), 101);
+  EXPECT_EQ(xmpp.LastError(),
+            "You must disconnect before attempting to register with a different IM Server.");
+  const std::size_t sent_before = Traced(0).size();
+  ASSERT_EQ(xmpp.CallText(ZK_XMPP_METHOD_CHANGE_PASSWORD, "n'w"), 0) << xmpp.LastError();
+  EXPECT_EQ(xmpp.GetText(ZK_XMPP_PROP_PASSWORD), "secret");
+  ASSERT_EQ(Traced(0).size(), sent_before + 1);
+  EXPECT_NE(Traced(0).back().find("<password>********</password>"), std::string::npos)
+      << Traced(0).back();
+  EXPECT_EQ(Traced(2).back(), "Sending change password.");
   EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_UNREGISTER), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.LastError(), "");
   EXPECT_EQ(peer.Finish(), "");
