@@ -99,6 +99,7 @@ class DialogueAllocationTest : public ::testing::TestWithParam<Dialogue> {};
 
 TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   Dialogue d = GetParam();
+  ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d);
   g_real = d.entry;
   d.entry = EntryPoints{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
   g_counted_thread = std::this_thread::get_id();
