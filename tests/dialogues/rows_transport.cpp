@@ -44,9 +44,9 @@ std::vector<Dialogue> IcmpDialogues() {
   std::vector<Dialogue> rows;
   {
     // One message sent and the server's answer read. The port also sees its own request on
-    // the loopback address; a shortened answer fails its checksum, which the application
-    // checks, and one too short for a header is reported as an Error: both are an answer
-    // lost, which the application's own wait ends.
+    // the loopback address. A shortened answer fails its checksum, which the application
+    // checks; one shorter than an ICMP header the system drops on the way. Both are an
+    // answer lost, which the application's own wait ends.
     Dialogue d = Row("icmpport_round_trip", ZK_TEST_ENTRY_POINTS(ICMPPort), IcmpPortTextArg, 0);
     d.raw_icmp = true;
     d.icmp_request_type = kInformationRequest;
