@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,31 @@ inline constexpr size_t kHostEntrySize = 1024;
 LookupTask StartAddressLookup(WindowHandle window, unsigned message, uint32_t ipv4, char* area,
                               size_t size);
 void CancelLookup(LookupTask task);
+
+// Cancels a look-up and keeps its area until its completion comes: the system may not honour
+// the cancel and write its answer there later, after the object that asked has gone. What is
+// kept is never freed otherwise.
+inline std::map<LookupTask, std::unique_ptr<char[]>>& SetAsideLookupAreas(std::mutex** lock) {
+  static std::mutex* guard = new std::mutex;
+  static auto* areas = new std::map<LookupTask, std::unique_ptr<char[]>>;
+  *lock = guard;
+  return *areas;
+}
+inline void CancelLookup(LookupTask task, std::unique_ptr<char[]> area) {
+  CancelLookup(task);
+  if (!task || !area) return;
+  std::mutex* lock;
+  auto& areas = SetAsideLookupAreas(&lock);
+  const std::lock_guard<std::mutex> guard(*lock);
+  areas[task] = std::move(area);
+}
+// A completion that no object waits for: frees the area kept for it. True when there was one.
+inline bool ForgetCancelledLookup(LookupTask task) {
+  std::mutex* lock;
+  auto& areas = SetAsideLookupAreas(&lock);
+  const std::lock_guard<std::mutex> guard(*lock);
+  return areas.erase(task) != 0;
+}
 // The official name in the area of a completed look-up.
 std::string LookedUpName(const char* area);
 

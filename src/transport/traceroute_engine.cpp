@@ -31,7 +31,8 @@ int TraceRouteEngine::Init() {
 void TraceRouteEngine::ResetHops(bool initial) {
   hop_count_ = 0;
   for (Hop& hop : hops_) {
-    if (!initial && hop.lookup) platform::CancelLookup(hop.lookup);
+    // The system may still write a cancelled look-up's answer: its area is set aside.
+    if (!initial && hop.lookup) platform::CancelLookup(hop.lookup, std::move(hop.lookup_area));
     hop = Hop{};
   }
   host_names_.clear();
@@ -133,9 +134,9 @@ void TraceRouteEngine::ReportHop(uint8_t h) {
     std::memcpy(&ipv4, hop.address.data(), 4);
     if (ipv4) text = platform::FormatIPv4(ipv4);
     if (resolve_names_ && ipv4) {
-      hop.lookup_area.assign(platform::kHostEntrySize, '\0');
+      hop.lookup_area = std::make_unique<char[]>(platform::kHostEntrySize);
       hop.lookup = platform::StartAddressLookup(window(), platform::kMsgHostLookup, ipv4,
-                                                hop.lookup_area.data(), hop.lookup_area.size());
+                                                hop.lookup_area.get(), platform::kHostEntrySize);
       // A look-up that cannot start counts as done.
       hop.lookup_done = hop.lookup == 0;
     }
@@ -186,7 +187,7 @@ bool TraceRouteEngine::WindowProc(unsigned message, uintptr_t wparam, intptr_t l
       name = "<" + last_error_text() + ">";
       ClearError();
     } else {
-      name = platform::LookedUpName(hop.lookup_area.data());
+      name = platform::LookedUpName(hop.lookup_area.get());
     }
     hop.lookup_done = true;
     hop.lookup = 0;
@@ -195,6 +196,8 @@ bool TraceRouteEngine::WindowProc(unsigned message, uintptr_t wparam, intptr_t l
           {EventArg::Int(static_cast<int>(i)), EventArg::Int(error), EventArg::Text(name)});
     return true;
   }
+  // A look-up of an earlier trace, cancelled.
+  platform::ForgetCancelledLookup(static_cast<platform::LookupTask>(wparam));
   return true;
 }
 

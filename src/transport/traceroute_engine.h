@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,8 @@ class TraceRouteEngine : public IcmpEngine {
     std::array<uint8_t, 16> address{};
     bool lookup_done = false;
     platform::LookupTask lookup = 0;
-    std::vector<char> lookup_area;
+    // Kept past a cancel until the system is done with it.
+    std::unique_ptr<char[]> lookup_area;
   };
   static constexpr size_t kHopTable = 255;
 

@@ -133,6 +133,16 @@ std::string Show(const Event& e) {
   return out;
 }
 
+// Strips the IP header from a message a raw socket read: true when what is left is an ICMP
+// message of the given type.
+bool TakeIcmpRequest(std::string& packet, int type) {
+  if (packet.empty()) return false;
+  const size_t header = static_cast<size_t>(packet[0] & 0x0F) * 4;
+  if (packet.size() <= header) return false;
+  packet.erase(0, header);
+  return static_cast<uint8_t>(packet[0]) == type;
+}
+
 // Wakes a listener that may still wait for a connection the client never made.
 void Poke(uint16_t port) { TestSocket::Connect(port); }
 
@@ -140,6 +150,7 @@ void Poke(uint16_t port) { TestSocket::Connect(port); }
 
 namespace {
 size_t Length(const Dialogue& d, bool up_to_done) {
+  if (!d.script && !d.datagram_answer) return 0;  // the system answers
   if (d.datagram_answer) {
     size_t n = 0;
     if (up_to_done && d.datagram_complete_from != SIZE_MAX) return d.datagram_complete_from;
@@ -226,15 +237,22 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
   Outcome out;
   Context ctx;
   ctx.file = "dialogue_" + d.name + ".tmp";
-  if (d.datagram_answer) {
+  if (!d.script && !d.datagram_answer) {
+    RunCalls(d, ctx, hook, trace, arm, disarm, out);
+  } else if (d.datagram_answer) {
     // The server runs on a thread of its own, as the stream rows' peer does, so that nothing
     // it allocates counts as the component's.
-    TestDatagram server;
+    std::unique_ptr<TestDatagram> socket =
+        d.raw_icmp ? std::make_unique<TestDatagram>(TestDatagram::RawIcmp{})
+                   : std::make_unique<TestDatagram>();
+    TestDatagram& server = *socket;
     std::atomic<bool> stop{false};
     std::thread answering([&] {
       std::string request;
       uint16_t from = 0;
-      while (!stop && !server.Receive(&request, &from, 50)) {
+      // A raw socket sees every ICMP message: the request is the first of its type.
+      while (!stop && !(server.Receive(&request, &from, 50) &&
+                        (!d.raw_icmp || TakeIcmpRequest(request, d.icmp_request_type)))) {
       }
       if (stop) return;
       size_t left = budget;
@@ -286,13 +304,40 @@ int PumpUntilEvent(ComponentHarness& h, int do_events, int id) {
 }
 
 int WaitForDatagram(ComponentHarness& h, int do_events, int id) {
+  return WaitForDatagram(h, do_events, [id](const Event& e) { return e.id == id; });
+}
+
+int WaitForDatagram(ComponentHarness& h, int do_events,
+                    const std::function<bool(const Event&)>& wanted) {
+  const auto seen = [&] { return std::any_of(h.events().begin(), h.events().end(), wanted); };
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (h.alive() && h.Count(id) == 0 && std::chrono::steady_clock::now() < end) {
+  while (h.alive() && !seen() && std::chrono::steady_clock::now() < end) {
     h.Call(do_events);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (!h.alive()) return kObjectGone;
-  return h.Count(id) ? 0 : 1;
+  return seen() ? 0 : 1;
+}
+
+std::string IcmpMessage(int type, int code, const std::string& data) {
+  std::string m{static_cast<char>(type), static_cast<char>(code), 0, 0};
+  m += data;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < m.size(); i += 2) {
+    const uint32_t high = static_cast<uint8_t>(m[i]);
+    const uint32_t low = i + 1 < m.size() ? static_cast<uint8_t>(m[i + 1]) : 0;
+    sum += (high << 8) | low;
+  }
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  const uint16_t checksum = static_cast<uint16_t>(~sum);
+  m[2] = static_cast<char>(checksum >> 8);
+  m[3] = static_cast<char>(checksum & 0xFF);
+  return m;
+}
+
+bool RawIcmpAllowed() {
+  static const bool allowed = TestDatagram(TestDatagram::RawIcmp{}).valid();
+  return allowed;
 }
 
 std::vector<Dialogue> AllDialogues() {

@@ -85,6 +85,13 @@ struct Dialogue {
   // the cuts fall only between whole datagrams (for a protocol where a short datagram is a
   // valid last one, so that only the silence is a cut).
   bool datagram_cut_is_loss = false;
+  // An ICMP row: it needs the right to open a raw socket, and its passes skip where the run
+  // has none. The server is then a raw socket that answers the first ICMP message of
+  // `icmp_request_type` (given to datagram_answer without its IP header) with whole ICMP
+  // messages. A row without a datagram_answer is answered by the system itself, as an echo
+  // to the loopback address is: it has nothing to cut.
+  bool raw_icmp = false;
+  int icmp_request_type = -1;
   // What the application does in each event (before any pass acts), if anything.
   std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.
@@ -119,6 +126,22 @@ int PumpUntilEvent(ComponentHarness& h, int do_events, int id);
 // Pumps DoEvents for up to two seconds until event `id` has been raised, for a datagram
 // that may be lost: 0, or 1 when nothing came, kObjectGone when an event destroyed the object.
 int WaitForDatagram(ComponentHarness& h, int do_events, int id);
+
+// Pumps DoEvents for up to two seconds until an event for which `wanted` holds has been
+// raised; as WaitForDatagram otherwise.
+int WaitForDatagram(ComponentHarness& h, int do_events,
+                    const std::function<bool(const Event&)>& wanted);
+
+// An ICMP message: its type, code and checksum in front of the data.
+std::string IcmpMessage(int type, int code, const std::string& data);
+
+// False where the run has no right to open a raw socket, which the ICMP rows need.
+bool RawIcmpAllowed();
+
+// For the passes: skips a row the run has no right to replay.
+#define ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d)                          \
+  if ((d).raw_icmp && !::zentrik::test::dialogue::RawIcmpAllowed()) \
+  GTEST_SKIP() << (d).name << ": no right to open a raw socket here"
 
 // Names a row in the test output.
 inline void PrintTo(const Dialogue& d, std::ostream* os) { *os << d.name; }

@@ -1,6 +1,6 @@
 // Every row of the dialogue table, replayed with the k-th allocation of its calls failing,
-// for every k until the dialogue runs through: each call answers 0 or a failure code, never
-// lets an exception out or crashes, and nothing is left allocated afterwards.
+// for every k until the dialogue runs through: each call answers 0 or a failure code at once,
+// never lets an exception out or crashes, and nothing is left allocated afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,6 +99,7 @@ class DialogueAllocationTest : public ::testing::TestWithParam<Dialogue> {};
 
 TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   Dialogue d = GetParam();
+  ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d);
   g_real = d.entry;
   d.entry = EntryPoints{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
   g_counted_thread = std::this_thread::get_id();
@@ -118,13 +119,12 @@ TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
     }
     if (o.events_after_destroy)
       failures += "\n allocation " + std::to_string(k) + ": events after destroy";
-    // A failure that leaves a call waiting for its time-out is bounded, but shown: after an
-    // allocation fails the client may wait for an answer the script cannot give.
+    // A failed allocation ends the dialogue at once: a call that waits out its time-out
+    // waits for an answer that was lost with the allocation.
     if (o.milliseconds >= kTimeoutSeconds * 1000 - 500)
-      std::printf("%s: allocation %ld waited out the time-out (code %d at call %zu, %s)\n",
-                  d.name.c_str(), k, o.code, o.failed_call, o.error.c_str());
-    if (o.milliseconds > (kTimeoutSeconds + 5) * 1000)
-      failures += "\n allocation " + std::to_string(k) + ": waited past the time-out";
+      failures += "\n allocation " + std::to_string(k) + ": waited out the time-out (code " +
+                  std::to_string(o.code) + " at call " + std::to_string(o.failed_call) + ", " +
+                  o.error + ")";
     if (std::getenv("ZENTRIK_DIALOGUE_STACKS"))
       std::fprintf(stderr, "== allocation %ld: code %d after %ld ms\n", k, o.code, o.milliseconds);
     if (only) break;

@@ -38,6 +38,7 @@ class DialogueTest : public ::testing::TestWithParam<Dialogue> {};
 
 TEST_P(DialogueTest, CutAtEveryByte) {
   const Dialogue& d = GetParam();
+  ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d);
   const Outcome full = Replay(d, SIZE_MAX);
   ASSERT_EQ(full.code, 0) << Describe(full);
   ASSERT_EQ(full.peer, "") << Describe(full);
@@ -94,6 +95,7 @@ std::string FromEachEvent(const Dialogue& d, const std::function<void(ComponentH
 
 TEST_P(DialogueTest, InterruptFromEachEvent) {
   const Dialogue& d = GetParam();
+  ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d);
   if (!d.interrupt_method) GTEST_SKIP() << d.name << " has no Interrupt method";
   const std::string failures =
       FromEachEvent(d, [&](ComponentHarness& h) { h.Call(d.interrupt_method); });
@@ -102,6 +104,7 @@ TEST_P(DialogueTest, InterruptFromEachEvent) {
 }
 
 TEST_P(DialogueTest, DestroyFromEachEvent) {
+  ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(GetParam());
   const std::string failures = FromEachEvent(GetParam(), [](ComponentHarness& h) { h.Destroy(); });
   if (failures == "no events") GTEST_SKIP() << GetParam().name << " raises no event";
   EXPECT_EQ(failures, "");

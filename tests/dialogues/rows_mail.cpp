@@ -1,8 +1,12 @@
-// The mail family's dialogues: sending a message, retrieving one.
+// The mail family's dialogues: sending a message (a plain one, one with an attachment, an
+// HTML one with an image), retrieving one.
 #include "dialogue.h"
 #include "support/imap_events.h"
 #include "support/pop_events.h"
 #include "support/smtp_events.h"
+#include "support/test_files.h"
+#include "zentrik/filemailer.h"
+#include "zentrik/htmlmailer.h"
 #include "zentrik/imap.h"
 #include "zentrik/nntp.h"
 #include "zentrik/pop.h"
@@ -11,8 +15,16 @@
 namespace zentrik::test::dialogue {
 namespace {
 
-Dialogue SmtpSend() {
-  Dialogue d = Row("smtp_send", ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg, ZK_SMTP_METHOD_INTERRUPT);
+// The ids a sending row sets, which differ between the three senders of the SMTP engine.
+struct SenderIds {
+  int server, port, timeout, from, to, subject, trail_event;
+};
+
+// One message sent and QUIT. The composing senders put the message together in a file of
+// their own first (attachments, images), and send it from there; the transaction is SMTP's.
+Dialogue SendMail(std::string name, const EntryPoints& entry, ComponentHarness::TextArgs text_args,
+                  int interrupt, const SenderIds& ids, std::string file_bytes = {}) {
+  Dialogue d = Row(std::move(name), entry, std::move(text_args), interrupt);
   d.script = [](const Context&) {
     return std::vector<Step>{Send("220 mail ready\r\n"),
                              Line(),
@@ -32,20 +44,70 @@ Dialogue SmtpSend() {
                              Send("221 bye\r\n"),
                              ExpectClose()};
   };
-  d.setup = [](ComponentHarness& h, const Context& c) {
-    h.SetText(ZK_SMTP_PROP_MAIL_SERVER, "127.0.0.1");
-    h.SetInt(ZK_SMTP_PROP_MAIL_PORT, c.port);
-    h.SetInt(ZK_SMTP_PROP_TIMEOUT, kTimeoutSeconds);
-    h.SetText(ZK_SMTP_PROP_FROM, "sender@example.com");
-    h.SetText(ZK_SMTP_PROP_TO, "rcpt@example.org");
-    h.SetText(ZK_SMTP_PROP_SUBJECT, "Hi");
-    h.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "Hello\r\n.line\r\nend");
+  d.setup = [ids, file_bytes](ComponentHarness& h, const Context& c) {
+    // The file the message takes along, when it takes one.
+    if (!file_bytes.empty()) WriteWholeFile(c.file, file_bytes);
+    h.SetText(ids.server, "127.0.0.1");
+    h.SetInt(ids.port, c.port);
+    h.SetInt(ids.timeout, kTimeoutSeconds);
+    h.SetText(ids.from, "sender@example.com");
+    h.SetText(ids.to, "rcpt@example.org");
+    h.SetText(ids.subject, "Hi");
   };
-  d.calls = {[](ComponentHarness& h, const Context&) { return h.Call(ZK_SMTP_METHOD_SEND); }};
   // Once the message is queued, a QUIT that is cut short or interrupted still counts as done.
-  d.work_done = [](const Event& e) {
-    return e.id == ZK_SMTP_EVENT_PROTOCOL_TRAIL && e.Text(1) == "250 queued";
+  d.work_done = [event = ids.trail_event](const Event& e) {
+    return e.id == event && e.Text(1) == "250 queued";
   };
+  return d;
+}
+
+Dialogue SmtpSend() {
+  Dialogue d = SendMail(
+      "smtp_send", ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg, ZK_SMTP_METHOD_INTERRUPT,
+      {ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_TIMEOUT, ZK_SMTP_PROP_FROM,
+       ZK_SMTP_PROP_TO, ZK_SMTP_PROP_SUBJECT, ZK_SMTP_EVENT_PROTOCOL_TRAIL});
+  d.calls = {[](ComponentHarness& h, const Context&) {
+               return h.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "Hello\r\n.line\r\nend");
+             },
+             [](ComponentHarness& h, const Context&) { return h.Call(ZK_SMTP_METHOD_SEND); }};
+  return d;
+}
+
+// A text with a file attached.
+Dialogue FileMailerSend() {
+  Dialogue d = SendMail("filemailer_send", ZK_TEST_ENTRY_POINTS(FileMailer), MailerTextArg,
+                        ZK_FILEMAILER_METHOD_INTERRUPT,
+                        {ZK_FILEMAILER_PROP_MAIL_SERVER, ZK_FILEMAILER_PROP_MAIL_PORT,
+                         ZK_FILEMAILER_PROP_TIMEOUT, ZK_FILEMAILER_PROP_FROM, ZK_FILEMAILER_PROP_TO,
+                         ZK_FILEMAILER_PROP_SUBJECT, ZK_FILEMAILER_EVENT_PROTOCOL_TRAIL},
+                        "attached\r\n.dot\r\n");
+  d.calls = {[](ComponentHarness& h, const Context&) {
+               return h.SetText(ZK_FILEMAILER_PROP_MESSAGE_TEXT, "Hello\r\n.line\r\nend");
+             },
+             [](ComponentHarness& h, const Context& c) {
+               return h.CallText(ZK_FILEMAILER_METHOD_ADD_ATTACHMENT, c.file);
+             },
+             [](ComponentHarness& h, const Context&) { return h.Call(ZK_FILEMAILER_METHOD_SEND); }};
+  return d;
+}
+
+// HTML with a local image, which goes as a related part, and the plain text derived from it.
+Dialogue HtmlMailerSend() {
+  Dialogue d = SendMail("htmlmailer_send", ZK_TEST_ENTRY_POINTS(HTMLMailer), MailerTextArg,
+                        ZK_HTMLMAILER_METHOD_INTERRUPT,
+                        {ZK_HTMLMAILER_PROP_MAIL_SERVER, ZK_HTMLMAILER_PROP_MAIL_PORT,
+                         ZK_HTMLMAILER_PROP_TIMEOUT, ZK_HTMLMAILER_PROP_FROM, ZK_HTMLMAILER_PROP_TO,
+                         ZK_HTMLMAILER_PROP_SUBJECT, ZK_HTMLMAILER_EVENT_PROTOCOL_TRAIL},
+                        "GIF89a-image");
+  d.calls = {[](ComponentHarness& h, const Context& c) {
+               return h.SetText(
+                   ZK_HTMLMAILER_PROP_HTML,
+                   "<html><body><p>Hello <b>you</b></p><img src=\"" + c.file + "\"></body></html>");
+             },
+             [](ComponentHarness& h, const Context&) {
+               return h.GetInt(ZK_HTMLMAILER_PROP_IMAGE_COUNT) == 1 ? 0 : kWrongResult;
+             },
+             [](ComponentHarness& h, const Context&) { return h.Call(ZK_HTMLMAILER_METHOD_SEND); }};
   return d;
 }
 
@@ -163,7 +225,8 @@ Dialogue NntpArticle() {
 }  // namespace
 
 std::vector<Dialogue> MailDialogues() {
-  return {SmtpSend(), PopRetrieve(), ImapFetch(), NntpArticle()};
+  return {SmtpSend(),    FileMailerSend(), HtmlMailerSend(),
+          PopRetrieve(), ImapFetch(),      NntpArticle()};
 }
 
 }  // namespace zentrik::test::dialogue

@@ -31,6 +31,11 @@ TestDatagram::TestDatagram() {
   }
 }
 
+TestDatagram::TestDatagram(RawIcmp) {
+  EnsureStarted();
+  handle_ = static_cast<intptr_t>(socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
+}
+
 TestDatagram::~TestDatagram() {
   if (handle_ != kNone) CloseRaw(handle_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A plain blocking UDP socket on 127.0.0.1 for datagram test peers, over Winsock or BSD
-// sockets.
+// sockets; or a raw ICMP socket, for the peers of the ICMP components.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,11 @@ class TestDatagram {
  public:
   // Binds 127.0.0.1 at a port the system chooses.
   TestDatagram();
+  // A raw IPv4 ICMP socket: it receives every ICMP message of the machine, each behind its IP
+  // header, and sends whole ICMP messages to 127.0.0.1 (the port is not used). Not valid
+  // where the run has no right to open one.
+  struct RawIcmp {};
+  explicit TestDatagram(RawIcmp);
   ~TestDatagram();
   TestDatagram(const TestDatagram&) = delete;
   TestDatagram& operator=(const TestDatagram&) = delete;

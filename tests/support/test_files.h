@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers of the tests that move files: a whole file's bytes, an environment setting.
+// Small helpers of the tests that move files: a whole file's bytes read or written, an
+// environment setting.
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,10 @@ inline std::string ReadWholeFile(const std::string& name) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
 }
 
 inline std::string EnvText(const char* name) {

@@ -49,6 +49,7 @@ int DnsEngine::OnReply(std::string_view datagram) {
     reply_bytes_.assign(datagram);
   } catch (const std::bad_alloc&) {
     FireError(kOutOfMemory, "Out of memory while parsing response");
+    LoseReply();
     return 0;
   }
   reply_ = std::move(parsed);

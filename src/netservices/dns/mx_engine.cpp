@@ -28,7 +28,10 @@ int MxEngine::SetDnsServer(std::string_view text) {
   return 0;
 }
 
-void MxEngine::StartQuery() { ++generation_; }
+void MxEngine::StartQuery() {
+  ++generation_;
+  reply_lost_ = false;
+}
 
 int MxEngine::SendQuery(std::string_view message) {
   if (dns_server_.empty()) return Fail(kDnsNoServer, kTextNoServer);

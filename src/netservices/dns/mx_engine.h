@@ -66,13 +66,17 @@ class MxEngine : public UdpSocket {
   /// True while the reply of the query started in generation `g` may still report.
   bool IsCurrent(uint64_t g) const { return g == generation_; }
   uint64_t generation() const { return generation_; }
-  /// Waits for `done`; while `watch_socket`, a closed socket also ends the wait. 0 or 301.
+  /// The awaited reply arrived but could not be kept: the wait for it ends with 200.
+  void LoseReply() { reply_lost_ = true; }
+  /// Waits for `done`; while `watch_socket`, a closed socket also ends the wait. 0, 200 or 301.
   template <class Done>
   int WaitForReply(bool watch_socket, Done&& done) {
     ArmDeadline();
     while (!watch_socket || IsActive()) {
       if (!SocketEngine::WaitStep(kReplyWaitMs, window())) return Fail(kInterrupted, "Timeout.");
       if (done()) return 0;
+      // No other reply will come for this question.
+      if (reply_lost_) return Fail(kOutOfMemory, "Out of memory.");
     }
     return Fail(kInterrupted, "Timeout.");
   }
@@ -86,6 +90,7 @@ class MxEngine : public UdpSocket {
   uint32_t query_id_ = 0;
   uint16_t sent_id_ = 0;
   uint64_t generation_ = 0;
+  bool reply_lost_ = false;
   std::string dns_server_;
   std::string mx_status_;
 };

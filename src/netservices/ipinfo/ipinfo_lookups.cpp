@@ -189,7 +189,7 @@ bool IpInfoEngine::WindowProc(unsigned message, uintptr_t wparam, intptr_t lpara
 int IpInfoEngine::FindCompleted(uintptr_t task) {
   const int position = queue_.Find(task);
   if (position < 0) {
-    RequestQueue::ForgetCancelled(task);
+    platform::ForgetCancelledLookup(task);
     FireErrorEvent(kIpInfoError, kUnknownRequest, "Message for unknown request.");
   }
   return position;

@@ -1,23 +1,6 @@
 #include "netservices/ipinfo/request_queue.h"
 
-#include <map>
-#include <mutex>
-
 namespace zentrik::ipinfo {
-namespace {
-
-// Areas of cancelled requests, by task, until their completion arrives (the system may not
-// honour a cancel). Objects on other threads share it.
-struct SetAside {
-  std::mutex lock;
-  std::map<platform::LookupTask, std::unique_ptr<char[]>> areas;
-};
-SetAside& Cancelled() {
-  static SetAside* set_aside = new SetAside;  // never destroyed: the system may still write
-  return *set_aside;
-}
-
-}  // namespace
 
 RequestQueue::RequestQueue() { slots_.fill(-1); }
 
@@ -65,23 +48,11 @@ void RequestQueue::Truncate(int n) {
   if (n >= count_) return;
   for (int i = n; i < count_; ++i) {
     const auto p = static_cast<size_t>(i);
-    platform::CancelLookup(tasks_[p]);
-    auto& area = areas_[static_cast<size_t>(slots_[p])];
-    if (area) {
-      SetAside& c = Cancelled();
-      const std::lock_guard<std::mutex> guard(c.lock);
-      c.areas[tasks_[p]] = std::move(area);
-    }
+    platform::CancelLookup(tasks_[p], std::move(areas_[static_cast<size_t>(slots_[p])]));
     tasks_[p] = 0;
     slots_[p] = -1;
   }
   count_ = n;
-}
-
-bool RequestQueue::ForgetCancelled(platform::LookupTask task) {
-  SetAside& c = Cancelled();
-  const std::lock_guard<std::mutex> guard(c.lock);
-  return c.areas.erase(task) != 0;
 }
 
 }  // namespace zentrik::ipinfo

@@ -36,9 +36,6 @@ class RequestQueue {
   void RemoveAt(int position);
   // Cancels the requests from position n on (n below 0 counts as 0).
   void Truncate(int n);
-  // A completion for a request that was cancelled: its set-aside area is freed. True when the
-  // task was one of those.
-  static bool ForgetCancelled(platform::LookupTask task);
 
  private:
   int count_ = 0;

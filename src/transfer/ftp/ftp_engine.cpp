@@ -81,7 +81,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
   ++replies_due_;
   if (const int code = SendCommand(command, argument, "\r\n", kFtpProtocolError); code != 0) {
     if (code == kFtpProtocolError || !IsConnected()) replies_due_ = 0;
-    return code;
+    return DropIfReplyLost(code);
   }
   const bool is_abort = command == "ABOR";
   std::string open_code;
@@ -110,8 +110,20 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
         if (is_abort && !preliminary_ends && line.compare(0, 3, "426") == 0) break;
         return Fail(kFtpProtocolError, line);
     }
-    if (const int code = WaitForReply(); code != 0) return code;
+    if (const int code = WaitForReply(); code != 0) return DropIfReplyLost(code);
   }
+}
+
+int FtpEngine::DropIfReplyLost(int code) {
+  // A reply line that could not be kept: whether more of its reply is still to come is
+  // unknown, so the replies can no longer be matched to the commands. Waiting for the rest
+  // could wait for ever; the control connection goes instead.
+  if (code != kOutOfMemory || !IsConnected()) return code;
+  replies_due_ = 0;
+  const std::string text = last_error_text();
+  SetConnected(false);
+  SetErrorText(text);
+  return code;
 }
 
 int FtpEngine::Connect() {

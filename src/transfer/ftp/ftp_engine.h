@@ -130,6 +130,9 @@ class FtpEngine : public TcpClient {
   bool HasWorkPending() const override { return upload_pending_; }
 
  private:
+  // Passes `code` on; for a reply line lost to an allocation failure, first closes the control
+  // connection, whose replies are out of step.
+  int DropIfReplyLost(int code);
   int RunAction(FtpAction action);
   void EndAction(FtpAction action, int result);
   void DrainDueReplies();
