@@ -153,6 +153,36 @@ class XmlPushParser {
   // append to `target` (null: skip) without changing state, so the run can be taken in one step.
   size_t BulkRun(std::string_view bytes, std::string*& target);
   int PutDecodedByte(unsigned char byte);
+  // A tag from its '<' on, in text or after markup, taken in one pass where its bytes are plain
+  // (names, spaces, quoted values): the same steps as byte by byte, without the per-byte
+  // dispatch. Returns how many bytes it took; it stops before any byte that needs another path,
+  // and sets `rc` when a step failed.
+  size_t TakeTag(std::string_view bytes, int& rc);
+  // What feeding does with plain bytes before and after the tokenizer steps them.
+  // A run of two or more bytes is taken as PutBytes takes runs; a single byte as it takes one.
+  void TakeRun(const char* p, size_t n, bool utf8) {
+    if (n == 1) return TakeByte(static_cast<unsigned char>(*p), utf8);
+    if (settings_.keep_original_text) kept_text_.append(p, n);
+    position_ += static_cast<uint32_t>(n);
+    decode_count_ = 0;
+    decode_value_ = 0;
+  }
+  void TakeByte(unsigned char byte, bool utf8) {
+    if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+    ++position_;
+    if (utf8) {
+      decode_count_ = 0;
+      decode_value_ = 0;
+    }
+  }
+  void StepDone(unsigned char byte) {
+    prev_char2_ = prev_char_;
+    prev_char_ = byte;
+  }
+  void RunDone(const char* p, size_t n) {
+    prev_char2_ = n >= 2 ? static_cast<unsigned char>(p[n - 2]) : prev_char_;
+    prev_char_ = static_cast<unsigned char>(p[n - 1]);
+  }
   int DecodeUtf8(unsigned char byte);
   int DecodeUtf16(unsigned char byte);
   int Tokenize(unsigned char byte);

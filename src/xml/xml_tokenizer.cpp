@@ -292,6 +292,177 @@ inline int XmlPushParser::Tokenize(unsigned char byte) {
   return kXmlOk;
 }
 
+size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  bool utf8 = encoding_ == XmlEncoding::kUtf8;
+  // A byte that UTF-8 must decode ends the pass, as does anything that needs another path.
+  auto plain = [&](size_t i) { return !utf8 || static_cast<unsigned char>(p[i]) < 0x80; };
+  auto name_end = [&](size_t i) {
+    while (i < n && plain(i) && IsNameChar(static_cast<unsigned char>(p[i]))) ++i;
+    return i;
+  };
+  // A handler may have parsed input of its own or changed the encoding: the pass goes on only
+  // in the state that it expects, with plain input.
+  auto still = [&](State expected) {
+    utf8 = encoding_ == XmlEncoding::kUtf8;
+    return state_ == expected && !hook_wanted_ && (utf8 || encoding_ == XmlEncoding::kEightBit);
+  };
+  size_t i = 0;
+  // Bytes that their steps only append to Token: one, or a run up to `end`.
+  auto token_byte = [&](unsigned char c) {
+    TakeByte(c, utf8);
+    token_.push_back(static_cast<char>(c));
+    StepDone(c);
+    ++i;
+  };
+  auto token_run = [&](size_t end) {
+    if (end == i) return;
+    TakeRun(p + i, end - i, utf8);
+    token_.append(p + i, end - i);
+    RunDone(p + i, end - i);
+    i = end;
+  };
+  uint32_t generation = generation_;
+  // A name that IsTagName refuses turns the tag back into text, and its byte goes on as text.
+  auto refused = [&](std::string_view opening, unsigned char c) {
+    text_.append(opening);
+    text_.append(token_);
+    state_ = kText;
+    if (!WasReset(generation)) rc = Tokenize(c);
+    return i + 1;
+  };
+  if (IsWhitespace('<')) return 0;
+
+  // '<': whitespace before it goes out as such, text before it as characters.
+  TakeByte('<', utf8);
+  generation = generation_;
+  if (state_ == kAfterTag) {
+    state_ = kText;
+    if ((rc = FlushText(TextFlush::kWhitespace)) != 0) return 0;
+    if (WasReset(generation)) return 1;
+    if (state_ != kText) {
+      rc = Tokenize('<');
+      return 1;
+    }
+  }
+  token_.clear();
+  state_ = kAfterLt;
+  if ((rc = FlushText(TextFlush::kTrailing)) != 0) return 0;
+  if (WasReset(generation)) return 1;
+  StepDone('<');
+  if (!still(kAfterLt)) return 1;
+
+  i = 1;
+  if (i == n || !plain(i)) return i;
+  const auto first = static_cast<unsigned char>(p[i]);
+  if (first == '/') {
+    // An end tag: '</', its name, '>'.
+    if (IsNameChar('/')) return i;
+    TakeByte(first, utf8);
+    markup_start_ = position_ - 2;
+    state_ = kEndTagName;
+    StepDone(first);
+    ++i;
+    if (i == n || !plain(i) || !IsNameStart(static_cast<unsigned char>(p[i]))) return i;
+    token_byte(static_cast<unsigned char>(p[i]));
+    token_run(name_end(i));
+    if (i == n || p[i] != '>' || IsWhitespace('>')) return i;
+    TakeByte('>', utf8);
+    generation = generation_;
+    state_ = kAfterEndTagName;
+    if (!IsTagName(token_)) return refused("</", '>');
+    state_ = kAfterTag;
+    if ((rc = EndElement(false, false)) != 0) return 0;
+    if (WasReset(generation)) return i + 1;
+    StepDone('>');
+    return i + 1;
+  }
+  if (!IsTagStart(first) || first == '!' || first == '?') return i;
+
+  // A start tag's name.
+  state_ = kTagName;
+  token_byte(first);
+  markup_start_ = position_ - 2;
+  token_run(name_end(i));
+  if (i == n || !plain(i) || raw_script_) return i;
+  auto byte = static_cast<unsigned char>(p[i]);
+  if (byte == '!' || byte == '?' || (byte == '/' && prev_char_ == '<')) return i;
+  TakeByte(byte, utf8);
+  generation = generation_;
+  if (!IsTagName(token_)) return refused("<", byte);
+  uint32_t tag_generation = generation_;
+  if ((rc = BeginStartTag()) != 0) return 0;
+  if (WasReset(tag_generation)) return i + 1;
+  if (byte == '>') {
+    if ((rc = EndOfStartTag()) != 0) return 0;
+    if (WasReset(generation)) return i + 1;
+    StepDone(byte);
+    return i + 1;
+  }
+  state_ = kInStartTag;
+  if (WasReset(generation)) return i + 1;
+  StepDone(byte);
+  ++i;
+  if (!still(kInStartTag)) return i;
+
+  // Attributes with quoted values, up to the tag's '>'.
+  for (;;) {
+    if (i == n || !plain(i)) return i;
+    byte = static_cast<unsigned char>(p[i]);
+    if (IsWhitespace(byte) || byte == '/') {
+      size_t end = i + 1;
+      while (end < n && plain(end) &&
+             (IsWhitespace(static_cast<unsigned char>(p[end])) || p[end] == '/'))
+        ++end;
+      TakeRun(p + i, end - i, utf8);
+      RunDone(p + i, end - i);
+      i = end;
+      continue;
+    }
+    if (byte == '>') {
+      TakeByte(byte, utf8);
+      generation = generation_;
+      if ((rc = EndOfStartTag()) != 0) return 0;
+      if (WasReset(generation)) return i + 1;
+      StepDone(byte);
+      return i + 1;
+    }
+    state_ = kAttrName;
+    token_byte(byte);
+    size_t end = i;
+    while (end < n && plain(end)) {
+      auto c = static_cast<unsigned char>(p[end]);
+      if (IsWhitespace(c) || c == '=' || c == '/' || c == '>') break;
+      ++end;
+    }
+    token_run(end);
+    if (i == n || p[i] != '=') return i;
+    TakeByte('=', utf8);
+    EndAttrName();
+    state_ = kAfterEquals;
+    StepDone('=');
+    ++i;
+    if (i == n || (p[i] != '"' && p[i] != '\'') || IsWhitespace(static_cast<unsigned char>(p[i])))
+      return i;
+    const char quote = p[i];
+    TakeByte(static_cast<unsigned char>(quote), utf8);
+    state_ = quote == '"' ? kDoubleQuotedValue : kSingleQuotedValue;
+    StepDone(static_cast<unsigned char>(quote));
+    ++i;
+    token_run(i + FindStopByte(p + i, n - i, quote, '&', quote, utf8));
+    if (i == n || p[i] != quote) return i;
+    TakeByte(static_cast<unsigned char>(quote), utf8);
+    generation = generation_;
+    state_ = kInStartTag;
+    if ((rc = EndAttribute()) != 0) return 0;
+    if (WasReset(generation)) return i + 1;
+    StepDone(static_cast<unsigned char>(quote));
+    ++i;
+    if (!still(kInStartTag)) return i;
+  }
+}
+
 size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
   if (hook_wanted_) return 0;
   bool utf8 = encoding_ == XmlEncoding::kUtf8;
@@ -331,6 +502,15 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
 int XmlPushParser::PutBytes(std::string_view bytes) {
   AskSinkForHook();
   while (!bytes.empty()) {
+    // A tag in plain input goes in one pass.
+    if (bytes[0] == '<' && (state_ == kText || state_ == kAfterTag) && !hook_wanted_ &&
+        (encoding_ == XmlEncoding::kEightBit || encoding_ == XmlEncoding::kUtf8)) {
+      int rc = 0;
+      size_t taken = TakeTag(bytes, rc);
+      if (rc != 0) return rc;
+      bytes.remove_prefix(taken);
+      if (taken > 0) continue;
+    }
     // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
     // A run is worth it from two bytes on; the byte after it cannot join it.
     const uint32_t bit = 1u << state_;
@@ -348,7 +528,7 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
         decode_count_ = 0;
         decode_value_ = 0;
         bytes.remove_prefix(run);
-        if (bytes.empty()) break;
+        continue;
       }
     }
     auto byte = static_cast<unsigned char>(bytes[0]);
