@@ -158,23 +158,7 @@ class XmlPushParser {
   // dispatch. Returns how many bytes it took; it stops before any byte that needs another path,
   // and sets `rc` when a step failed.
   size_t TakeTag(std::string_view bytes, int& rc);
-  // What feeding does with plain bytes before and after the tokenizer steps them.
-  // A run of two or more bytes is taken as PutBytes takes runs; a single byte as it takes one.
-  void TakeRun(const char* p, size_t n, bool utf8) {
-    if (n == 1) return TakeByte(static_cast<unsigned char>(*p), utf8);
-    if (settings_.keep_original_text) kept_text_.append(p, n);
-    position_ += static_cast<uint32_t>(n);
-    decode_count_ = 0;
-    decode_value_ = 0;
-  }
-  void TakeByte(unsigned char byte, bool utf8) {
-    if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
-    ++position_;
-    if (utf8) {
-      decode_count_ = 0;
-      decode_value_ = 0;
-    }
-  }
+  // The tokenizer step of a byte is done (or a run of them): the bytes before the next.
   void StepDone(unsigned char byte) {
     prev_char2_ = prev_char_;
     prev_char_ = byte;
@@ -195,7 +179,9 @@ class XmlPushParser {
   int EndOfStartTag();
 
   // Text reporting and markup reports.
-  int FlushText(TextFlush mode);
+  // Most calls find no text, so that test is made before the call.
+  int FlushText(TextFlush mode) { return text_.empty() ? 0 : FlushPendingText(mode); }
+  int FlushPendingText(TextFlush mode);
   int ReportCharacters(std::string_view text);
   int StoreText(std::string_view text);
   int EndEntity(unsigned char terminator);
