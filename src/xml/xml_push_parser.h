@@ -158,7 +158,7 @@ class XmlPushParser {
   // dispatch. Returns how many bytes it took; it stops before any byte that needs another path,
   // and sets `rc` when a step failed.
   size_t TakeTag(std::string_view bytes, int& rc);
-  // The tokenizer step of a byte is done (or a run of them): the bytes before the next.
+  // After a byte's step, or a run's: the last two bytes, which some steps look back at.
   void StepDone(unsigned char byte) {
     prev_char2_ = prev_char_;
     prev_char_ = byte;
