@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/wide_text.h"
@@ -15,6 +16,29 @@ int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<
 
 int BytesLength(const PropValue& value, size_t size) {
   return value.failure_length >= 0 ? value.failure_length : static_cast<int>(size);
+}
+
+// A copy of n bytes, Word's size to twice that, as two words that may overlap.
+template <class Word>
+void CopyByWords(char* to, const char* from, size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+// Event texts are mostly names and short runs: those are copied without a call.
+void CopyText(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    CopyByWords<uint64_t>(to, from, n);
+  } else if (n >= 4) {
+    CopyByWords<uint32_t>(to, from, n);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
 }
 
 bool IsTextKind(EventArg::Kind k) {
@@ -65,16 +89,20 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   const int id = FindEvent(meaning);
   if (id == 0) return 0;
   EntryScope scope(this);
-  const unsigned code_page = engine().code_page();
+  if (delivering_engine_ == nullptr) delivering_engine_ = &engine();
+  const unsigned code_page = delivering_engine_->code_page();
   const auto n = static_cast<size_t>(count);
 
-  // Most events have a handful of arguments: their arrays live on the stack, and their texts
-  // in one buffer of this delivery depth that keeps its size from event to event.
+  // Most events have a handful of arguments with short texts: their arrays and the text copies
+  // live on the stack. Longer texts go to one buffer of this delivery depth that keeps its size
+  // from event to event.
   constexpr size_t kInline = 16;
+  constexpr size_t kInlineText = 256;
   int64_t values_inline[kInline + 1];
   int lengths_inline[kInline + 1];
   int64_t numbers_inline[kInline];
   size_t offsets_inline[kInline];
+  char texts_inline[kInlineText];
   struct HeapArrays {
     std::vector<int64_t> values, numbers;
     std::vector<int> lengths;
@@ -99,8 +127,6 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
   // The buffer is sized first, so that the copies stay where they were put.
-  DepthScratch depth(*this);
-  std::string& texts = depth.buffer();
   size_t text_bytes = 0;
   bool answers = false;  // an argument that the application may write back
   for (size_t i = 0; i < n; ++i) {
@@ -109,7 +135,14 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       text_bytes += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
     answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
   }
-  if (texts.size() < text_bytes) texts.resize(text_bytes);
+  char* texts = texts_inline;
+  std::optional<DepthScratch> depth;
+  if (text_bytes > kInlineText) {
+    depth.emplace(*this);
+    std::string& buffer = depth->buffer();
+    if (buffer.size() < text_bytes) buffer.resize(text_bytes);
+    texts = buffer.data();
+  }
 
   size_t used = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -121,8 +154,8 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
       case EventArg::Kind::kTextRef:
       case EventArg::Kind::kBytes: {
         const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
-        char* copy = texts.data() + used;
-        if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+        char* copy = texts + used;
+        CopyText(copy, t.data(), t.size());
         copy[t.size()] = '\0';
         offsets[i] = used;
         used += t.size() + 1;
@@ -148,7 +181,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   }
   values[n] = 0;
   lengths[n] = 0;
-  const Packed packed{args, n, values, lengths, numbers, offsets, &texts};
+  const Packed packed{args, n, values, lengths, numbers, offsets, texts};
 
   const int answer = CallBack(id, count, values, lengths);
   if (answer == ZK_EVENT_RETRY_WIDE) {
@@ -165,7 +198,7 @@ int64_t ComponentCore::Packed::Sent(size_t i) const {
     case EventArg::Kind::kText:
     case EventArg::Kind::kTextRef:
     case EventArg::Kind::kBytes:
-      return AddressOf(texts->data() + offsets[i]);
+      return AddressOf(texts + offsets[i]);
     case EventArg::Kind::kIntRef:
       return *a.int_ref;
     case EventArg::Kind::kInt64:
@@ -179,7 +212,7 @@ int64_t ComponentCore::Packed::Sent(size_t i) const {
 }
 
 std::string_view ComponentCore::Packed::Copy(size_t i) const {
-  const char* p = texts->data() + offsets[i];
+  const char* p = texts + offsets[i];
   return std::string_view(p, std::char_traits<char>::length(p));
 }
 
@@ -221,7 +254,7 @@ int ComponentCore::RetryWide(int id, const Packed& packed, unsigned code_page) {
       continue;
     }
     const std::string_view narrow = a.kind == EventArg::Kind::kBytes
-                                        ? std::string_view(packed.texts->data() + packed.offsets[i],
+                                        ? std::string_view(packed.texts + packed.offsets[i],
                                                            static_cast<size_t>(packed.lengths[i]))
                                         : packed.Copy(i);
     wide[i] = WideFromNarrow(narrow, code_page);

@@ -54,7 +54,7 @@ class ComponentCore : public EventSink {
   };
   int FindEvent(int meaning) const;
   // An event's arguments as the application receives them: its values and lengths, with the
-  // texts copied into a buffer of the delivery depth.
+  // texts copied into a buffer that lasts as long as the delivery.
   struct Packed {
     const EventArg* args;
     size_t count;
@@ -62,7 +62,7 @@ class ComponentCore : public EventSink {
     int* lengths;
     int64_t* numbers;  // the 64-bit numbers that values point to
     size_t* offsets;   // where each text's copy starts in texts
-    std::string* texts;
+    char* texts;
     // What argument i carried when the event went out.
     int64_t Sent(size_t i) const;
     // The copy of text argument i up to its first NUL: the application may edit it in place.
@@ -101,6 +101,8 @@ class ComponentCore : public EventSink {
   std::span<const EventBinding> events_;
   // Event ids by meaning for the small meanings that most tables use; 0 where none is bound.
   std::array<int, 64> small_meanings_{};
+  // The engine that raises the events, looked up once.
+  EngineBase* delivering_engine_ = nullptr;
   int depth_ = 0;
   bool destroy_requested_ = false;
   std::unordered_map<int, Cache> property_caches_;

@@ -153,6 +153,20 @@ class XmlPushParser {
   // append to `target` (null: skip) without changing state, so the run can be taken in one step.
   size_t BulkRun(std::string_view bytes, std::string*& target);
   int PutDecodedByte(unsigned char byte);
+  // A tag from its '<' on, in text or after markup, taken in one pass where its bytes are plain
+  // (names, spaces, quoted values): the same steps as byte by byte, without the per-byte
+  // dispatch. Returns how many bytes it took; it stops before any byte that needs another path,
+  // and sets `rc` when a step failed.
+  size_t TakeTag(std::string_view bytes, int& rc);
+  // After a byte's step, or a run's: the last two bytes, which some steps look back at.
+  void StepDone(unsigned char byte) {
+    prev_char2_ = prev_char_;
+    prev_char_ = byte;
+  }
+  void RunDone(const char* p, size_t n) {
+    prev_char2_ = n >= 2 ? static_cast<unsigned char>(p[n - 2]) : prev_char_;
+    prev_char_ = static_cast<unsigned char>(p[n - 1]);
+  }
   int DecodeUtf8(unsigned char byte);
   int DecodeUtf16(unsigned char byte);
   int Tokenize(unsigned char byte);
@@ -165,7 +179,9 @@ class XmlPushParser {
   int EndOfStartTag();
 
   // Text reporting and markup reports.
-  int FlushText(TextFlush mode);
+  // Most calls find no text, so that test is made before the call.
+  int FlushText(TextFlush mode) { return text_.empty() ? 0 : FlushPendingText(mode); }
+  int FlushPendingText(TextFlush mode);
   int ReportCharacters(std::string_view text);
   int StoreText(std::string_view text);
   int EndEntity(unsigned char terminator);

@@ -74,8 +74,7 @@ int XmlPushParser::ReportCharacters(std::string_view text) {
   return StoreText(text);
 }
 
-int XmlPushParser::FlushText(TextFlush mode) {
-  if (text_.empty()) return kXmlOk;
+int XmlPushParser::FlushPendingText(TextFlush mode) {
   size_t split = text_.size();
   if (mode == TextFlush::kLineEnd ||
       (mode == TextFlush::kTrailing && !settings_.preserve_whitespace)) {

@@ -292,6 +292,200 @@ inline int XmlPushParser::Tokenize(unsigned char byte) {
   return kXmlOk;
 }
 
+size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  bool utf8 = encoding_ == XmlEncoding::kUtf8;
+  size_t i = 0;  // the bytes before i are taken: counted in Position
+  // The taken bytes join KeptText in one piece before anything that may look at it, and at
+  // the end, each under the setting in force when it was taken.
+  struct Keeper {
+    XmlPushParser& parser;
+    const char* p;
+    const size_t& i;
+    size_t kept = 0;
+    void operator()() {
+      if (parser.settings_.keep_original_text) parser.kept_text_.append(p + kept, i - kept);
+      kept = i;
+    }
+    ~Keeper() { (*this)(); }
+  } keep{*this, p, i};
+
+  // A byte that UTF-8 must decode ends the pass, as does anything that needs another path.
+  auto plain = [&](size_t at) { return !utf8 || static_cast<unsigned char>(p[at]) < 0x80; };
+  auto name_end = [&](size_t at) {
+    const uint8_t* classes = classes_.data();
+    const bool stop_high = utf8;
+    for (; at < n; ++at) {
+      const auto c = static_cast<unsigned char>(p[at]);
+      if ((classes[c] & kNameClass) == 0 || (stop_high && c >= 0x80)) break;
+    }
+    return at;
+  };
+  // A handler may have parsed input of its own or changed the encoding: the pass goes on only
+  // in the state that it expects, with plain input.
+  auto still = [&](State expected) {
+    utf8 = encoding_ == XmlEncoding::kUtf8;
+    return state_ == expected && !hook_wanted_ && (utf8 || encoding_ == XmlEncoding::kEightBit);
+  };
+  // The byte at i, taken for a step of its own as PutBytes takes a single byte.
+  auto take_byte = [&] {
+    ++position_;
+    if (utf8) {
+      decode_count_ = 0;
+      decode_value_ = 0;
+    }
+    return static_cast<unsigned char>(p[i++]);
+  };
+  // Bytes up to `end` that their steps only append to Token (or skip): the first one a step of
+  // its own when `first_alone`, the rest a run, which PutBytes would take in one piece from
+  // two bytes on.
+  auto take_run = [&](size_t end, bool first_alone, bool to_token) {
+    if (end == i) return;
+    const size_t length = end - i;
+    position_ += static_cast<uint32_t>(length);
+    if (utf8 || length - (first_alone ? 1 : 0) >= 2) {
+      decode_count_ = 0;
+      decode_value_ = 0;
+    }
+    if (to_token) token_.append(p + i, length);
+    RunDone(p + i, length);
+    i = end;
+  };
+  uint32_t generation = generation_;
+  // A name that IsTagName refuses turns the tag back into text, and its byte goes on as text.
+  auto refused = [&](std::string_view opening, unsigned char c) {
+    text_.append(opening);
+    text_.append(token_);
+    state_ = kText;
+    if (!WasReset(generation)) rc = Tokenize(c);
+    return i;
+  };
+  if (IsWhitespace('<')) return 0;
+
+  // '<': whitespace before it goes out as such, text before it as characters.
+  take_byte();
+  keep();
+  generation = generation_;
+  if (state_ == kAfterTag) {
+    state_ = kText;
+    if ((rc = FlushText(TextFlush::kWhitespace)) != 0) return 0;
+    if (WasReset(generation)) return i;
+    if (state_ != kText) {
+      rc = Tokenize('<');
+      return i;
+    }
+  }
+  token_.clear();
+  state_ = kAfterLt;
+  if ((rc = FlushText(TextFlush::kTrailing)) != 0) return 0;
+  if (WasReset(generation)) return i;
+  StepDone('<');
+  if (!still(kAfterLt)) return i;
+
+  if (i == n || !plain(i)) return i;
+  const auto first = static_cast<unsigned char>(p[i]);
+  if (first == '/') {
+    // An end tag: '</', its name, '>'.
+    if (IsNameChar('/')) return i;
+    take_byte();
+    markup_start_ = position_ - 2;
+    state_ = kEndTagName;
+    StepDone(first);
+    if (i == n || !plain(i) || !IsNameStart(static_cast<unsigned char>(p[i]))) return i;
+    take_run(name_end(i), true, true);
+    if (i == n || p[i] != '>' || IsWhitespace('>')) return i;
+    take_byte();
+    keep();
+    generation = generation_;
+    state_ = kAfterEndTagName;
+    if (!IsTagName(token_)) return refused("</", '>');
+    state_ = kAfterTag;
+    if ((rc = EndElement(false, false)) != 0) return 0;
+    if (WasReset(generation)) return i;
+    StepDone('>');
+    return i;
+  }
+  if (!IsTagStart(first) || first == '!' || first == '?') return i;
+
+  // A start tag's name; the byte after '<' marks where the markup starts.
+  markup_start_ = position_ - 1;
+  state_ = kTagName;
+  take_run(name_end(i), true, true);
+  if (i == n || !plain(i) || raw_script_) return i;
+  auto byte = static_cast<unsigned char>(p[i]);
+  if (byte == '!' || byte == '?' || (byte == '/' && prev_char_ == '<')) return i;
+  take_byte();
+  keep();
+  generation = generation_;
+  if (!IsTagName(token_)) return refused("<", byte);
+  uint32_t tag_generation = generation_;
+  if ((rc = BeginStartTag()) != 0) return 0;
+  if (WasReset(tag_generation)) return i;
+  if (byte == '>') {
+    if ((rc = EndOfStartTag()) != 0) return 0;
+    if (WasReset(generation)) return i;
+    StepDone(byte);
+    return i;
+  }
+  state_ = kInStartTag;
+  if (WasReset(generation)) return i;
+  StepDone(byte);
+  if (!still(kInStartTag)) return i;
+
+  // Attributes with quoted values, up to the tag's '>'.
+  for (;;) {
+    if (i == n || !plain(i)) return i;
+    byte = static_cast<unsigned char>(p[i]);
+    if (IsWhitespace(byte) || byte == '/') {
+      size_t end = i + 1;
+      while (end < n && plain(end) &&
+             (IsWhitespace(static_cast<unsigned char>(p[end])) || p[end] == '/'))
+        ++end;
+      take_run(end, false, false);
+      continue;
+    }
+    if (byte == '>') {
+      take_byte();
+      keep();
+      generation = generation_;
+      if ((rc = EndOfStartTag()) != 0) return 0;
+      if (WasReset(generation)) return i;
+      StepDone(byte);
+      return i;
+    }
+    state_ = kAttrName;
+    size_t end = i + 1;
+    while (end < n && plain(end)) {
+      auto c = static_cast<unsigned char>(p[end]);
+      if (IsWhitespace(c) || c == '=' || c == '/' || c == '>') break;
+      ++end;
+    }
+    take_run(end, true, true);
+    if (i == n || p[i] != '=') return i;
+    take_byte();
+    EndAttrName();
+    state_ = kAfterEquals;
+    StepDone('=');
+    if (i == n || (p[i] != '"' && p[i] != '\'') || IsWhitespace(static_cast<unsigned char>(p[i])))
+      return i;
+    const auto quote = take_byte();
+    state_ = quote == '"' ? kDoubleQuotedValue : kSingleQuotedValue;
+    StepDone(quote);
+    const auto q = static_cast<char>(quote);
+    take_run(i + FindStopByte(p + i, n - i, q, '&', q, utf8), false, true);
+    if (i == n || p[i] != q) return i;
+    take_byte();
+    keep();
+    generation = generation_;
+    state_ = kInStartTag;
+    if ((rc = EndAttribute()) != 0) return 0;
+    if (WasReset(generation)) return i;
+    StepDone(quote);
+    if (!still(kInStartTag)) return i;
+  }
+}
+
 size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
   if (hook_wanted_) return 0;
   bool utf8 = encoding_ == XmlEncoding::kUtf8;
@@ -331,6 +525,15 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
 int XmlPushParser::PutBytes(std::string_view bytes) {
   AskSinkForHook();
   while (!bytes.empty()) {
+    // A tag in plain input goes in one pass.
+    if (bytes[0] == '<' && (state_ == kText || state_ == kAfterTag) && !hook_wanted_ &&
+        (encoding_ == XmlEncoding::kEightBit || encoding_ == XmlEncoding::kUtf8)) {
+      int rc = 0;
+      size_t taken = TakeTag(bytes, rc);
+      if (rc != 0) return rc;
+      bytes.remove_prefix(taken);
+      if (taken > 0) continue;
+    }
     // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
     // A run is worth it from two bytes on; the byte after it cannot join it.
     const uint32_t bit = 1u << state_;
@@ -348,7 +551,7 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
         decode_count_ = 0;
         decode_value_ = 0;
         bytes.remove_prefix(run);
-        if (bytes.empty()) break;
+        continue;
       }
     }
     auto byte = static_cast<unsigned char>(bytes[0]);

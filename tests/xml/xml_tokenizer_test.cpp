@@ -62,11 +62,13 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
     bool WantsCharacterHook() const override { return false; }
   };
   // Every state that takes runs: names, attribute values of each kind, entities, comments,
-  // processing instructions, declarations, sections and end tags with spaces.
+  // processing instructions, declarations, sections and end tags with spaces; and tags taken
+  // in one pass, a declaration raising its event from inside one.
   const std::string doc =
       "<?target some data?><!DOCTYPE r [<!ELEMENT r ANY> \"q[\" 'x]'] more>\n"
       "<r a='1 &amp; two' bb = \"three &#233; four\" cc=unquoted dd=x&lt;y/z ee\t/ >"
-      "plain text run\n  next line &amp; more\x82<x/>tail]]> text<!-- a long comment - here -->"
+      "plain text run\n  next line &amp; more\x82<x/><n:e xmlns:n=\"urn:n\" n:k='v' >x</n:e>"
+      "tail]]> text<!-- a long comment - here -->"
       "<![CDATA[ section <content> ]] ]]><long-name.with:colons  \t/>"
       "\xC3\xA9\xE2\x82\xAC</r   \n>\n";
   for (const char* encoding : {"ASCII", "UTF-8"}) {
