@@ -50,6 +50,12 @@ ensure_wine_prefix() {
   fi
 }
 
+# A Wine server of this namespace's own, with Wine's services already running. The services
+# start with the first Wine program and keep its output open for as long as they run, so a
+# test that started them would seem to run until the last test ended; started here, with no
+# output, and kept by a persistent server, they hold nothing open. For in_private_net commands.
+FRESH_WINE_SERVER='wineserver -k 2>/dev/null || true; wineserver -p; wine cmd /c exit </dev/null >/dev/null 2>&1 || true'
+
 # Runs a command in a private network namespace with only loopback.
 in_private_net() {
   local inner="ip link set lo up && $*"

@@ -6,7 +6,7 @@
 
 # Wine opens sockets in its server, and a server started outside the namespace would open them
 # on the machine's own loopback: each run starts its own.
-wineserver -k 2>/dev/null || true
+eval "$FRESH_WINE_SERVER"
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {

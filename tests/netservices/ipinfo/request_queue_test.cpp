@@ -57,10 +57,10 @@ TEST(IpInfoRequestQueue, ACancelledLookupKeepsItsAreaAfterTheCancelAndTheQueue) 
   std::memset(cancelled, 1, zentrik::platform::kHostEntrySize);
   std::memset(dropped, 1, zentrik::platform::kHostEntrySize);
   for (zentrik::platform::LookupTask task : {0x200, 0x201}) {
-    EXPECT_TRUE(zentrik::ipinfo::RequestQueue::ForgetCancelled(task)) << task;
-    EXPECT_FALSE(zentrik::ipinfo::RequestQueue::ForgetCancelled(task)) << task;
+    EXPECT_TRUE(zentrik::platform::ForgetCancelledLookup(task)) << task;
+    EXPECT_FALSE(zentrik::platform::ForgetCancelledLookup(task)) << task;
   }
-  EXPECT_TRUE(zentrik::ipinfo::RequestQueue::ForgetCancelled(0x202));
+  EXPECT_TRUE(zentrik::platform::ForgetCancelledLookup(0x202));
 }
 
 TEST(IpInfoHostRecord, OtherAddressesLeaveOutEveryCopyOfTheFirst) {
