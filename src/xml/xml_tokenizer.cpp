@@ -539,7 +539,7 @@ int XmlPushParser::Feed(std::string_view bytes) {
       size_t taken = TakeTag(bytes, rc);
       if (rc != 0) return rc;
       bytes.remove_prefix(taken);
-      if (follow_up_) {
+      if (follow_up_) [[unlikely]] {
         if (int up = FollowUp()) return up;
       }
       if (taken > 0) continue;
@@ -576,10 +576,13 @@ int XmlPushParser::Feed(std::string_view bytes) {
       if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
       ++position_;
       if (int rc = Tokenize(byte)) return rc;
-    } else if (int rc = DecodeByte(byte)) {
-      return rc;
+      if (follow_up_) [[unlikely]] {
+        if (int rc = FollowUp()) return rc;
+      }
+      continue;
     }
-    if (follow_up_) {
+    if (int rc = DecodeByte(byte)) return rc;
+    if (follow_up_) [[unlikely]] {
       if (int rc = FollowUp()) return rc;
     }
   }
