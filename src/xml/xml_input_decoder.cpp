@@ -21,8 +21,29 @@ void XmlPushParser::AskSinkForHook() {
 }
 
 int XmlPushParser::PutByte(unsigned char byte) {
+  if (feeding_) return Queue(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  FeedScope scope(*this);
   AskSinkForHook();
-  return DecodeByte(byte);
+  int rc = DecodeByte(byte);
+  return rc == 0 && follow_up_ ? FollowUp() : rc;
+}
+
+int XmlPushParser::Queue(std::string_view bytes) {
+  pending_input_.append(bytes);
+  follow_up_ = true;
+  return kXmlOk;
+}
+
+int XmlPushParser::FollowUp() {
+  follow_up_ = false;
+  reset_in_step_ = false;
+  while (!pending_input_.empty()) {
+    // Taken out first: the steps of these bytes may queue input of their own.
+    std::string bytes;
+    bytes.swap(pending_input_);
+    if (int rc = Feed(bytes)) return rc;
+  }
+  return kXmlOk;
 }
 
 int XmlPushParser::DecodeByte(unsigned char byte) {

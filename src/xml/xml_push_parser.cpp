@@ -16,6 +16,11 @@ bool XmlPushParser::IsTagName(std::string_view) { return true; }
 
 void XmlPushParser::Reset() {
   ++generation_;
+  const bool in_step = feeding_;
+  if (in_step) {
+    reset_in_step_ = true;
+    follow_up_ = true;
+  }
   position_ = 0;
   markup_start_ = 0;
   state_ = kText;
@@ -23,8 +28,14 @@ void XmlPushParser::Reset() {
   prev_char2_ = 0;
   in_start_element_ = false;
   raw_script_ = false;
-  FlushText(TextFlush::kPlain);  // the text is detached first, so a handler's reset ends here
+  {
+    FeedScope scope(*this);
+    FlushText(TextFlush::kPlain);  // the text is detached first, so a handler's reset ends here
+  }
   ClearText();
+  // Input fed for the document that ends here.
+  pending_input_.clear();
+  if (!in_step) follow_up_ = reset_in_step_ = false;
   token_.clear();
   entity_name_.clear();
   entity_value_.clear();
@@ -50,8 +61,17 @@ int XmlPushParser::SetError(int code) {
 }
 
 int XmlPushParser::Finish(bool check_markup) {
-  bool clean = state_ == kText || state_ == kAfterTag;
-  if (int rc = FlushText(TextFlush::kTrailing)) return rc;
+  // Input that handlers fed comes before the end, unless it must wait for a running step.
+  const bool may_feed = !feeding_ || reset_in_step_;
+  FeedScope scope(*this);
+  bool clean;
+  do {
+    if (may_feed && follow_up_) {
+      if (int rc = FollowUp()) return rc;
+    }
+    clean = state_ == kText || state_ == kAfterTag;
+    if (int rc = FlushText(TextFlush::kTrailing)) return rc;
+  } while (may_feed && !pending_input_.empty());
   if (settings_.validate && open_elements_.Count() != 0) return SetError(kXmlUnbalancedDocument);
   if (settings_.build_dom) {
     if (check_markup && dom_.Root() == 0) {

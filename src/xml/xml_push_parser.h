@@ -147,6 +147,23 @@ class XmlPushParser {
   };
 
   void AskSinkForHook();
+  // Input that a handler feeds while a byte's step is under way waits until that step is done
+  // and is then parsed as the bytes that come next: the step still needs the names, lists and
+  // buffers that the handler's own tags would replace.
+  struct FeedScope {
+    explicit FeedScope(XmlPushParser& parser) : parser(parser), was(parser.feeding_) {
+      parser.feeding_ = true;
+    }
+    ~FeedScope() { parser.feeding_ = was; }
+    FeedScope(const FeedScope&) = delete;
+    FeedScope& operator=(const FeedScope&) = delete;
+    XmlPushParser& parser;
+    bool was;
+  };
+  int Queue(std::string_view bytes);
+  // After a step: parses what its handlers fed.
+  int FollowUp();
+  int Feed(std::string_view bytes);
   int DecodeByte(unsigned char byte);
   int PutChar(uint32_t code_point);
   // Length of the run at the start of `bytes` whose every byte the current state would only
@@ -270,6 +287,14 @@ class XmlPushParser {
   mutable size_t text_space_prefix_ = 0;
   // Bumped by Reset so that a step interrupted by a handler's reset stops.
   uint32_t generation_ = 0;
+  // Set while a feeding call runs; see FeedScope.
+  bool feeding_ = false;
+  // A step's handlers fed input or reset the parser: FollowUp is due after the step.
+  bool follow_up_ = false;
+  // A handler reset the parser during the running step, which is dropped, so nothing of it is
+  // in use any more and Finish may parse the waiting input at once.
+  bool reset_in_step_ = false;
+  std::string pending_input_;
   std::array<uint8_t, 256> classes_{};
   // Bit s of a byte's mask: in state s the byte only joins the state's buffer (see BulkRun).
   std::array<uint32_t, 256> run_masks_{};

@@ -322,11 +322,12 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
     }
     return at;
   };
-  // A handler may have parsed input of its own or changed the encoding: the pass goes on only
-  // in the state that it expects, with plain input.
+  // A handler may have fed input, which comes next, or changed the encoding: the pass goes on
+  // only in the state that it expects, with plain input and nothing fed.
   auto still = [&](State expected) {
     utf8 = encoding_ == XmlEncoding::kUtf8;
-    return state_ == expected && !hook_wanted_ && (utf8 || encoding_ == XmlEncoding::kEightBit);
+    return state_ == expected && !hook_wanted_ && !follow_up_ &&
+           (utf8 || encoding_ == XmlEncoding::kEightBit);
   };
   // The byte at i, taken for a step of its own as PutBytes takes a single byte.
   auto take_byte = [&] {
@@ -523,6 +524,12 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
 }
 
 int XmlPushParser::PutBytes(std::string_view bytes) {
+  if (feeding_) return Queue(bytes);
+  FeedScope scope(*this);
+  return Feed(bytes);
+}
+
+int XmlPushParser::Feed(std::string_view bytes) {
   AskSinkForHook();
   while (!bytes.empty()) {
     // A tag in plain input goes in one pass.
@@ -532,6 +539,9 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
       size_t taken = TakeTag(bytes, rc);
       if (rc != 0) return rc;
       bytes.remove_prefix(taken);
+      if (follow_up_) [[unlikely]] {
+        if (int up = FollowUp()) return up;
+      }
       if (taken > 0) continue;
     }
     // Bytes that only join a buffer are taken in one step, with the same effects as one by one.
@@ -566,9 +576,15 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
       if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
       ++position_;
       if (int rc = Tokenize(byte)) return rc;
+      if (follow_up_) [[unlikely]] {
+        if (int rc = FollowUp()) return rc;
+      }
       continue;
     }
     if (int rc = DecodeByte(byte)) return rc;
+    if (follow_up_) [[unlikely]] {
+      if (int rc = FollowUp()) return rc;
+    }
   }
   return kXmlOk;
 }

@@ -170,6 +170,49 @@ TEST(XmlElements, ResetFromCharactersDoesNotReportTheTextAgain) {
   EXPECT_EQ(f.sink.events, (Events{"B:|r|r|0", "C:pending text"}));
 }
 
+TEST(XmlElements, InputFromAHandlerIsParsedNext) {
+  // Input fed from inside an event is parsed as if it came right after the byte being handled:
+  // here inside the element just started, whose name and attributes must survive the handler.
+  // Names and values are long enough to live outside the strings that hold them.
+  const std::string outer = "outer_element_name_" + std::string(20, 'o');
+  const std::string inner = "inner_element_name_" + std::string(20, 'i');
+  const std::string value = "an attribute value long enough to be allocated";
+  const std::string doc = "<" + outer + " y='" + value + "'>t</" + outer + ">";
+  const std::string fed = "<" + inner + " x='1'><c/></" + inner + ">";
+  for (bool whole : {true, false}) {
+    Fixture f;
+    f.parser.Settings().build_dom = true;
+    int feeds = 0;
+    f.sink.on_event = [&](const std::string& e) {
+      if (e.starts_with("B:") && feeds++ == 0) {
+        EXPECT_EQ(f.parser.Input(fed), 0);
+      }
+      return 0;
+    };
+    if (whole) {
+      ASSERT_EQ(f.parser.Input(doc), 0);
+    } else {
+      for (char c : doc) ASSERT_EQ(f.parser.PutByte(static_cast<unsigned char>(c)), 0);
+    }
+    ASSERT_EQ(f.parser.Finish(), 0) << whole;
+    EXPECT_EQ(f.sink.events,
+              (Events{"B:|" + outer + "|" + outer + "|0", "B:|" + inner + "|" + inner + "|0",
+                      "B:|c|c|1", "E:|c|c|1", "E:|" + inner + "|" + inner + "|0", "C:t",
+                      "E:|" + outer + "|" + outer + "|0"}))
+        << whole;
+    ASSERT_EQ(f.parser.SelectPath("/" + outer), 0) << whole;
+    EXPECT_EQ(f.parser.AttrCount(), 1u);
+    EXPECT_EQ(f.parser.GetAttrValue(0), value);
+    EXPECT_EQ(f.parser.Dom().ElementText(f.parser.Dom().Current()), "t");
+    ASSERT_EQ(f.parser.SelectPath("/" + outer + "/" + inner + "/c"), 0) << whole;
+    ASSERT_EQ(f.parser.SelectPath("/" + outer + "/" + inner), 0) << whole;
+    EXPECT_EQ(f.parser.GetAttrValue(0), "1");
+    std::string_view span;
+    ASSERT_EQ(f.parser.GetSubTree(span), 0);
+    EXPECT_EQ(span, fed);
+  }
+}
+
 TEST(XmlElements, SgmlClosingKeepsNamespaceRecordsWithTheirTag) {
   Fixture f;
   f.parser.Settings().build_dom = true;

@@ -183,7 +183,9 @@ TEST(XmlParser, HandlersMayReparseOrLoad) {
     int calls = 0;
     owner.on_event = [&](int meaning) {
       if (meaning != kXmlEventCharacters || calls++ > 0) return;
-      if (action == 0) parser.ParseFile(file);
+      if (action == 0) {
+        EXPECT_EQ(parser.ParseFile(file), 0);
+      }
       if (action == 1) parser.LoadDOM(file);
       if (action == 2) parser.Core().Reset();
     };
