@@ -588,8 +588,8 @@ TEST_F(ImapTest, AppendSortUidsAndACutLiteral) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
-// A one-step SORT sends the criteria as written, every FETCH reply sets the 64-bit size
-// afresh, a message/rfc822 part takes its multipart subtype from the token after its parts,
+// A one-step SORT sends the criteria as the caller gave them, every FETCH reply sets the 64-bit
+// size afresh, a message/rfc822 part takes its multipart subtype from the token after its parts,
 // and a literal subject keeps its quotes. Status texts that merely end in "}" announce
 // nothing, and no argument with a line break reaches the server.
 TEST_F(ImapTest, SortSizesNestedPartsAndStatusBraces) {

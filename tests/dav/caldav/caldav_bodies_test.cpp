@@ -103,7 +103,7 @@ TEST(MkCalendar, BodiesWithAndWithoutTimeZone) {
 }
 
 // Every text from a field that goes into a body is escaped, in element content and in
-// attribute values alike, so that none can add markup; references stay as written.
+// attribute values alike, so that none can add markup; references stay as the caller gave them.
 TEST(Bodies, FieldTextsCannotAddMarkup) {
   const std::string evil = "a\"/><x &amp;<";
   const std::string safe = "a&quot;/&gt;&lt;x &amp;&lt;";
