@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/text/string_helpers.h"
+#include "http/header_text.h"
 #include "http/http_engine.h"
 #include "transport/line_break.h"
 
@@ -13,6 +14,8 @@ constexpr char kCrLf[] = "\r\n";
 constexpr char kLastChunk[] = "0\r\n\r\n";
 constexpr char kBusyText[] = "Busy performing current action.";
 constexpr char kLineBreakText[] = "HTTP protocol error. Line break in request header.";
+constexpr char kBadOtherHeadersText[] =
+    "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).";
 constexpr int kBodyBlock = 16384;
 constexpr int kClosingSteps = 100;
 constexpr int kConnectedHandlerSeconds = 10;
@@ -36,6 +39,17 @@ const char* DefaultVerb(int action) {
     default:
       return "";
   }
+}
+
+// The header lines ending in exactly one CR LF (trailing pairs and a last bare LF go); an
+// empty text stays empty.
+std::string HeaderLinesEndingInCrLf(std::string_view lines) {
+  if (lines.empty()) return {};
+  while (lines.ends_with(kCrLf)) lines.remove_suffix(2);
+  if (lines.ends_with('\n')) lines.remove_suffix(1);
+  std::string out(lines);
+  out.append(kCrLf);
+  return out;
 }
 
 void AppendHeader(std::string& head, std::string_view name, std::string_view value) {
@@ -343,14 +357,15 @@ int HttpEngine::BuildAndSendRequest(std::string_view verb, bool terminate) {
   const bool via_proxy = UsesProxy();
   if (const int rc = CheckTarget(via_proxy); rc != 0) return rc;
   if (RequestHasLineBreak(verb)) return Fail(kHttpProtocolError, kLineBreakText);
+  const std::string extra_headers = HeaderLinesEndingInCrLf(other_headers);
+  if (!extra_headers.empty() && !http::IsHeaderFieldBlock(extra_headers))
+    return Fail(kHttpProtocolError, kBadOtherHeadersText);
   if (const int rc = Connect(via_proxy); rc != 0 || started_only_) return rc;
   std::string head;
   BuildHead(head, verb, via_proxy);
   if (const int rc = OnRequestHead(head); rc != 0) return rc;
   if (!other_headers.empty()) {
-    while (other_headers.ends_with(kCrLf)) other_headers.resize(other_headers.size() - 2);
-    if (other_headers.ends_with('\n')) other_headers.pop_back();
-    other_headers.append(kCrLf);
+    other_headers = extra_headers;
     head.append(other_headers);
   }
   if (terminate) head.append(kCrLf);

@@ -680,6 +680,42 @@ TEST_F(HttpTest, DebugTraceMasksBasicCredentials) {
   EXPECT_NE(dropped_.find("Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"), std::string::npos);
 }
 
+// OtherHeaders that would end the head early, or start a line the server reads as something
+// else, are refused on a kept-alive connection too, before a byte goes out.
+TEST_F(HttpTest, OtherHeadersHoldOnlyHeaderLines) {
+  Config("KeepAlive=true");
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Do(Capture()).Send(Reply("200 OK", "", ""));
+  peer.ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Get("/first"), 0) << client.LastError();
+  const char* refused[] = {
+      "X: 1\r\n\r\nDELETE /f HTTP/1.1\r\nHost: h",
+      "\r\n",
+      "X: 1\r\n\n",
+      "X: 1\r\nno colon here",
+      "X: a\rb",
+      "X: a\nDELETE /f HTTP/1.1",
+      "X: 1\r\n folded: on",
+      "Two Words: 1",
+      ": no name",
+  };
+  for (const char* other : refused) {
+    SCOPED_TRACE(other);
+    client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, other);
+    EXPECT_EQ(Get("/refused"), 151);
+    EXPECT_EQ(client.LastError(),
+              "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).");
+  }
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "A: 1\r\nB:two\r\n\r\n");
+  ASSERT_EQ(Get("/last"), 0) << client.LastError();
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(requests_[1].starts_with("GET /last ")) << requests_[1];
+  EXPECT_TRUE(requests_[1].ends_with("\r\nA: 1\r\nB:two\r\n\r\n")) << requests_[1];
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_OTHER_HEADERS), "A: 1\r\nB:two\r\n");
+}
+
 TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
   client.SetInt(ZK_HTTP_PROP_TIMEOUT, -1);
   client.SetBytes(ZK_HTTP_PROP_POST_DATA, "left over");
