@@ -18,6 +18,25 @@ bool IsHeaderFieldLine(std::string_view line) {
   return line.find_first_of(kCrLf) == std::string_view::npos;
 }
 
+bool IsCredentialsHeader(std::string_view name) {
+  return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Proxy-Authorization");
+}
+
+// One line (without its line end) in trace form.
+void AppendMaskedLine(std::string& out, std::string_view line, std::string_view mask) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || !IsCredentialsHeader(line.substr(0, colon))) {
+    out.append(line);
+    return;
+  }
+  size_t scheme = colon + 1;
+  while (scheme < line.size() && (line[scheme] == ' ' || line[scheme] == '\t')) ++scheme;
+  const size_t blank = line.find(' ', scheme);
+  // A value without a scheme name is a credential as a whole.
+  const size_t keep = blank == std::string_view::npos ? scheme : blank + 1;
+  out.append(line.substr(0, keep)).append(mask);
+}
+
 }  // namespace
 
 bool IsToken(std::string_view text) {
@@ -35,6 +54,21 @@ bool IsHeaderFieldBlock(std::string_view lines) {
     if (end == std::string_view::npos) return true;
     lines.remove_prefix(end + 2);
   }
+}
+
+std::string MaskCredentials(std::string_view head, std::string_view mask) {
+  std::string out;
+  out.reserve(head.size());
+  while (!head.empty()) {
+    size_t end = head.find('\n');
+    end = end == std::string_view::npos ? head.size() : end + 1;
+    std::string_view line = head.substr(0, end);
+    head.remove_prefix(end);
+    const size_t content = line.find_first_of(kCrLf);
+    AppendMaskedLine(out, line.substr(0, content), mask);
+    if (content != std::string_view::npos) out.append(line.substr(content));
+  }
+  return out;
 }
 
 }  // namespace zentrik::http

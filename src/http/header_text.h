@@ -17,4 +17,8 @@ bool IsToken(std::string_view text);
 // what the server reads as the next header, so any of them makes the block unfit.
 bool IsHeaderFieldBlock(std::string_view lines);
 
+// head with the credentials of every Authorization and Proxy-Authorization line replaced by
+// mask; the scheme name stays readable.
+std::string MaskCredentials(std::string_view head, std::string_view mask);
+
 }  // namespace zentrik::http

@@ -57,28 +57,6 @@ void AppendHeader(std::string& head, std::string_view name, std::string_view val
   head.append(kCrLf).append(name).append(value);
 }
 
-// "Authorization: Basic ..." and "Proxy-Authorization: Basic ..." lines with their
-// credentials replaced by the mask.
-std::string MaskCredentials(std::string_view text) {
-  std::string out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view line = text.substr(start, end - start);
-    for (std::string_view name : {"Authorization: Basic ", "Proxy-Authorization: Basic "}) {
-      if (!line.starts_with(name)) continue;
-      const size_t eol = line.find_first_of(kCrLf);
-      out.append(name).append(kTraceMask);
-      line.remove_prefix(eol == std::string_view::npos ? line.size() : eol);
-      break;
-    }
-    out.append(line);
-    start = end;
-  }
-  return out;
-}
-
 }  // namespace
 
 // ---- Actions ----------------------------------------------------------------------------
@@ -386,7 +364,7 @@ int HttpEngine::SendHeaderLine(std::string_view name, std::string_view value) {
 
 void HttpEngine::TraceSent(std::string_view text, int percent) {
   if (!debug_trace) return;
-  const std::string masked = MaskCredentials(text);
+  const std::string masked = http::MaskCredentials(text, kTraceMask);
   FireTransfer(0, static_cast<int64_t>(masked.size()), percent, masked);
 }
 

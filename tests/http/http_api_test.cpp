@@ -664,20 +664,57 @@ TEST_F(HttpTest, EventsMayInterruptOrDestroyButNotStartAnotherRequest) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
-TEST_F(HttpTest, DebugTraceMasksBasicCredentials) {
+TEST_F(HttpTest, DebugTraceMasksEveryCredential) {
+  struct Case {
+    const char* setting;  // a Config setting, or empty for the User and Password below
+    const char* other_headers;
+    const char* sent;    // the line as the server must see it
+    const char* traced;  // the line as the trace must show it
+  };
+  const Case cases[] = {
+      {"", "", "Authorization: Basic dXNlcjpzZWNyZXQ=", "Authorization: Basic ********"},
+      {"Authorization=Bearer tok.en-1", "", "Authorization: Bearer tok.en-1",
+       "Authorization: Bearer ********"},
+      {"Authorization=Digest username=\"u\", response=\"0123abcd\", qop=auth", "",
+       "Authorization: Digest username=\"u\", response=\"0123abcd\", qop=auth",
+       "Authorization: Digest ********"},
+      {"", "proxy-authorization: NTLM TlRMTVNTUAAB\r\nX: 1",
+       "proxy-authorization: NTLM TlRMTVNTUAAB", "proxy-authorization: NTLM ********"},
+      {"", "Authorization:Negotiate YIIB", "Authorization:Negotiate YIIB",
+       "Authorization:Negotiate ********"},
+      {"", "Authorization: opaque", "Authorization: opaque", "Authorization: ********"},
+  };
   Config("DebugTrace=true");
-  client.SetText(ZK_HTTP_PROP_USER, "user");
-  client.SetText(ZK_HTTP_PROP_PASSWORD, "secret");
-  peer.Do(Drop()).Send(Reply("200 OK", "", "")).Close();
-  peer.Start();
-  EXPECT_EQ(Get("/t"), 0);
-  peer.Finish();
-  std::string traced;
-  for (const Event& e : client.events())
-    if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0) traced += e.Text(3);
-  EXPECT_NE(traced.find("Authorization: Basic ********\r\n"), std::string::npos) << traced;
-  EXPECT_EQ(traced.find("dXNlcjpzZWNyZXQ="), std::string::npos);
-  EXPECT_NE(dropped_.find("Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    client.Call(ZK_HTTP_METHOD_RESET);
+    client.events().clear();
+    // Scheme 2 sends the Authorization value as it was configured.
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, *c.setting ? 2 : 0);
+    if (*c.setting) {
+      Config(c.setting);
+    } else if (!*c.other_headers) {
+      client.SetText(ZK_HTTP_PROP_USER, "user");
+      client.SetText(ZK_HTTP_PROP_PASSWORD, "secret");
+    }
+    client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, c.other_headers);
+    ScriptedPeer server;
+    std::string sent;
+    server.Do(ReadRequest(&sent)).Send(Reply("200 OK", "", "")).Close();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/t"),
+              0)
+        << client.LastError();
+    server.Finish();
+    std::string traced;
+    for (const Event& e : client.events())
+      if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0) traced += e.Text(3);
+    EXPECT_NE(sent.find(std::string("\r\n") + c.sent + "\r\n"), std::string::npos) << sent;
+    EXPECT_NE(traced.find(std::string("\r\n") + c.traced + "\r\n"), std::string::npos) << traced;
+    const std::string credential = std::string(c.sent).substr(std::string(c.traced).find('*'));
+    EXPECT_EQ(traced.find(credential), std::string::npos) << traced;
+  }
 }
 
 // OtherHeaders that would end the head early, or start a line the server reads as something
