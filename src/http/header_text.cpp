@@ -18,6 +18,10 @@ bool IsHeaderFieldLine(std::string_view line) {
   return line.find_first_of(kCrLf) == std::string_view::npos;
 }
 
+bool NeverInTarget(unsigned char c) {
+  return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>';
+}
+
 bool IsCredentialsHeader(std::string_view name) {
   return EqualsNoCase(name, "Authorization") || EqualsNoCase(name, "Proxy-Authorization");
 }
@@ -54,6 +58,23 @@ bool IsHeaderFieldBlock(std::string_view lines) {
     if (end == std::string_view::npos) return true;
     lines.remove_prefix(end + 2);
   }
+}
+
+std::string EncodeTargetBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!NeverInTarget(b)) {
+      out.push_back(c);
+      continue;
+    }
+    out.push_back('%');
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0x0F]);
+  }
+  return out;
 }
 
 std::string MaskCredentials(std::string_view head, std::string_view mask) {

@@ -17,6 +17,11 @@ bool IsToken(std::string_view text);
 // what the server reads as the next header, so any of them makes the block unfit.
 bool IsHeaderFieldBlock(std::string_view lines);
 
+// text with the bytes that can never stand in a request target (blank, controls, 0x7F to 0xFF,
+// the double quote, "<" and ">") percent-encoded. "%" and every other byte stay as given, so a
+// target that is already encoded goes out unchanged.
+std::string EncodeTargetBytes(std::string_view text);
+
 // head with the credentials of every Authorization and Proxy-Authorization line replaced by
 // mask; the scheme name stays readable.
 std::string MaskCredentials(std::string_view head, std::string_view mask);

@@ -14,6 +14,7 @@ constexpr char kCrLf[] = "\r\n";
 constexpr char kLastChunk[] = "0\r\n\r\n";
 constexpr char kBusyText[] = "Busy performing current action.";
 constexpr char kLineBreakText[] = "HTTP protocol error. Line break in request header.";
+constexpr char kBadMethodText[] = "HTTP protocol error. The request method must be a token.";
 constexpr char kBadOtherHeadersText[] =
     "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).";
 constexpr int kBodyBlock = 16384;
@@ -300,7 +301,7 @@ void HttpEngine::BuildHead(std::string& head, std::string_view verb, bool via_pr
   if (!verb.empty()) head.append(verb).append(" ");
   const std::string port_suffix = url_port != default_port ? ":" + std::to_string(url_port) : "";
   if (via_proxy) head.append(url_scheme).append("://").append(url_server).append(port_suffix);
-  head.append(absolute_uri && !via_proxy ? url : url_path);
+  head.append(http::EncodeTargetBytes(absolute_uri && !via_proxy ? url : url_path));
   head.append(" HTTP/").append(http_version);
   if (!other_headers.starts_with("Host:") && !absolute_uri) {
     head.append(kCrLf).append("Host: ");
@@ -335,6 +336,7 @@ int HttpEngine::BuildAndSendRequest(std::string_view verb, bool terminate) {
   const bool via_proxy = UsesProxy();
   if (const int rc = CheckTarget(via_proxy); rc != 0) return rc;
   if (RequestHasLineBreak(verb)) return Fail(kHttpProtocolError, kLineBreakText);
+  if (!verb.empty() && !http::IsToken(verb)) return Fail(kHttpProtocolError, kBadMethodText);
   const std::string extra_headers = HeaderLinesEndingInCrLf(other_headers);
   if (!extra_headers.empty() && !http::IsHeaderFieldBlock(extra_headers))
     return Fail(kHttpProtocolError, kBadOtherHeadersText);

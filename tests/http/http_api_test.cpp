@@ -753,6 +753,28 @@ TEST_F(HttpTest, OtherHeadersHoldOnlyHeaderLines) {
   EXPECT_EQ(client.GetText(ZK_HTTP_PROP_OTHER_HEADERS), "A: 1\r\nB:two\r\n");
 }
 
+// Bytes that can never stand in a request target go percent-encoded, whatever EncodeURL says;
+// what is already encoded is not encoded twice. A method must be a token.
+TEST_F(HttpTest, TheRequestLineIsAlwaysOneValidLine) {
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("302 Found", "Location: /moved to\x01\r\n", "")).Close();
+  peer.Accept().Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/src/caf\xc3\xa9 x.txt?q=\"<a>\"&p=%41~\x7f"), 0) << client.LastError();
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "G T");
+  EXPECT_EQ(Get("/m"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. The request method must be a token.");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "");
+  EXPECT_EQ(Get("/r"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 3u);
+  EXPECT_TRUE(
+      requests_[0].starts_with("GET /src/caf%C3%A9%20x.txt?q=%22%3Ca%3E%22&p=%41~%7F HTTP/1.1\r\n"))
+      << requests_[0];
+  EXPECT_TRUE(requests_[2].starts_with("GET /moved%20to%01 HTTP/1.1\r\n")) << requests_[2];
+}
+
 TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
   client.SetInt(ZK_HTTP_PROP_TIMEOUT, -1);
   client.SetBytes(ZK_HTTP_PROP_POST_DATA, "left over");
