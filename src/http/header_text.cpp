@@ -50,6 +50,14 @@ bool IsToken(std::string_view text) {
   return true;
 }
 
+bool HasControlByte(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return true;
+  }
+  return false;
+}
+
 bool IsHeaderFieldBlock(std::string_view lines) {
   if (lines.ends_with(kCrLf)) lines.remove_suffix(2);
   while (true) {

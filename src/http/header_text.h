@@ -11,6 +11,9 @@ namespace zentrik::http {
 // True when text is a non-empty token: the form of a method or a header field name.
 bool IsToken(std::string_view text);
 
+// True when text holds a byte below 0x20 or the byte 0x7F.
+bool HasControlByte(std::string_view text);
+
 // True when every line of lines (separated by CR LF, the last one possibly without it) is a
 // header field line: a token, a colon, and a value without CR or LF. An empty line, a line
 // without a colon, a continuation line or a bare CR or LF would end the head early or change

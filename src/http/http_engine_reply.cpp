@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/text/string_helpers.h"
+#include "http/header_text.h"
 #include "http/http_engine.h"
 #include "http/url.h"
 
@@ -52,6 +53,8 @@ int HttpEngine::OnReplyHeader(std::string_view name, std::string_view value) {
     http::TakeProxyChallenge(value, proxy_auth);
   } else if (EqualsNoCase(name, "Set-Cookie")) {
     const http::Cookie cookie = http::ParseSetCookie(value);
+    // Such a cookie could never be sent back: it would break every later request's head.
+    if (http::HasControlByte(cookie.name) || http::HasControlByte(cookie.value)) return 0;
     FireSetCookie(cookie);
     cookies.Store(cookie);
   }

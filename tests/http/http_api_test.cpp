@@ -775,6 +775,28 @@ TEST_F(HttpTest, TheRequestLineIsAlwaysOneValidLine) {
   EXPECT_TRUE(requests_[2].starts_with("GET /moved%20to%01 HTTP/1.1\r\n")) << requests_[2];
 }
 
+// A cookie that could never be sent back is not kept: the next request still goes out.
+TEST_F(HttpTest, ACookieWithAControlByteIsNotStored) {
+  peer.Do(Drop())
+      .Send(Reply("200 OK",
+                  "Set-Cookie: v=a\rb\r\nSet-Cookie: c\x01d=1\r\nSet-Cookie: t=x\ty; Path=/\r\n"
+                  "Set-Cookie: ok=1; Path=/\x01\r\n",
+                  "body"))
+      .Close()
+      .Accept()
+      .Do(Capture())
+      .Send(Reply("200 OK", "", ""))
+      .Close();
+  peer.Start();
+  EXPECT_EQ(Get("/set"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "body");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 1);
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_SET_COOKIE), 1);
+  EXPECT_EQ(Get("/next"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(requests_.at(0).find("\r\nCookie: ok=1\r\n"), std::string::npos) << requests_[0];
+}
+
 TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {
   client.SetInt(ZK_HTTP_PROP_TIMEOUT, -1);
   client.SetBytes(ZK_HTTP_PROP_POST_DATA, "left over");
