@@ -96,6 +96,13 @@ int HttpEngine::WriteBodyToFile(std::string_view piece) {
 }
 
 void HttpEngine::KeepBody(std::string_view piece) {
+  if (whole_reply_kept_) {
+    try {
+      whole_reply_.append(piece);
+    } catch (const std::bad_alloc&) {
+      FireError(kOutOfMemory, kCannotKeepBody);
+    }
+  }
   if (max_transferred_data > 0) {
     const int64_t room = max_transferred_data - static_cast<int64_t>(transferred_data.size());
     if (room <= 0) return;

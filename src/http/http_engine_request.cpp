@@ -102,6 +102,8 @@ int HttpEngine::StartAction(int code) {
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
     transferred_data.clear();
+    whole_reply_.clear();
+    whole_reply_kept_ = false;
     get_on_302_redirect = false;
     result = Reset();
   } else if (HasBody(code)) {
@@ -229,6 +231,9 @@ void HttpEngine::PrepareReply(std::string_view verb) {
   options.max_piece = static_cast<size_t>(max_line_length());
   parser_.Reset(options);
   transferred_data.clear();
+  // Without a limit TransferredData itself holds the whole body.
+  whole_reply_kept_ = keep_whole_replies_ && max_transferred_data > 0;
+  whole_reply_.clear();
   body_started_ = file_opened_ = false;
   body_failure_ = close_result_ = last_close_code_ = 0;
   body_failure_text_.clear();

@@ -109,7 +109,7 @@ int WebDavEngine::ReadLockReply() {
   parser->Core().Settings().build_dom = true;
   parser->set_charset_mode(charset_mode());
   parser->ResetCore();
-  int rc = parser->Input(transferred_data);
+  int rc = parser->Input(WholeReply());
   if (rc == 0) rc = parser->Flush(true);
   // An empty reply is no XML error: it lacks the token, which is reported below.
   if (rc == xml::kXmlNoDom || rc == xml::kXmlSeveralRoots) rc = 0;

@@ -28,6 +28,7 @@ int ParseTextType(std::string_view type) {
 }
 
 AtomEngine::AtomEngine() {
+  KeepWholeReplies();
   ApplyComponentDefaults(0);
   ResetFeed();
   ClearError();

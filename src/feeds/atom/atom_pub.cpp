@@ -72,7 +72,7 @@ int AtomEngine::GetFeed(std::string_view url) {
   content_type = atom_content_type;
   if (int rc = SetURL(target, false)) return rc;
   if (int rc = RunAction(kActionGet)) return rc;
-  return ParseFeed(transferred_data);
+  return ParseFeed(WholeReply());
 }
 
 int AtomEngine::GetResource(std::string_view url) {
@@ -84,7 +84,7 @@ int AtomEngine::GetResource(std::string_view url) {
   atom_data = transferred_data;
   for (const auto& [name, value] : reply_head().fields) {
     if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml")) {
-      return ParseFeed(transferred_data);
+      return ParseFeed(WholeReply());
     }
   }
   return 0;
@@ -110,7 +110,7 @@ int AtomEngine::PutResource(std::string_view url, int action) {
     if (action != kActionPost && action != kActionPut) return Fail(-1, kPutPostError);
     if (int rc = SetURL(target, false)) return rc;
     if (int rc = RunAction(action)) return rc;
-    const std::string reply = transferred_data;
+    const std::string reply = WholeReply();
     ClearResource();
     if (int rc = SetResourceXml(reply)) return rc;
     atom_data = reply;
