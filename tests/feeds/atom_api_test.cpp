@@ -161,6 +161,43 @@ TEST_F(AtomTest, TextConstructsAndEntryMarkup) {
             "<content type=\"text\" mode=\"escaped\">A & B</content>\n</entry>\n");
 }
 
+// An xhtml text construct holds markup: it reads as that markup and a rebuild writes it back.
+TEST_F(AtomTest, XhtmlTextConstructsReadAsTheirMarkupAndSurviveARebuild) {
+  const std::string div =
+      "<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>Hi <b>there</b></p></div>";
+  const std::string title = "<div xmlns=\"http://www.w3.org/1999/xhtml\">T<i>1</i></div>";
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">"
+      "<subtitle type=\"xhtml\">\n  " +
+      title +
+      "\n</subtitle>"
+      "<entry><id>e1</id><title type=\"xhtml\">" +
+      title +
+      "</title>"
+      "<content type='xhtml' xml:lang=\"en\">\n" +
+      div + "\n</content></entry></feed>\n";
+  ASSERT_EQ(SetData(doc), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_FEED_SUBTITLE), title);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_CONTENT, 0), div);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_TITLE, 0), title);
+  EXPECT_EQ(client.GetInt(ZK_ATOM_PROP_FEED_SUBTITLE_TYPE), 2);
+  // A change to the entry and the feed rebuilds both from the model.
+  calls.Set(ZK_ATOM_PROP_ENTRY_ID, 0, "e2");
+  client.SetText(ZK_ATOM_PROP_FEED_ID, "f");
+  const std::string built = Data();
+  EXPECT_NE(built.find("<subtitle type=\"xhtml\">\n" + title + "</subtitle>\n"), std::string::npos)
+      << built;
+  EXPECT_NE(built.find("<title type=\"xhtml\">\n" + title + "</title>\n"), std::string::npos)
+      << built;
+  EXPECT_NE(built.find("<content type=\"xhtml\" mode=\"escaped\">" + div + "</content>\n"),
+            std::string::npos)
+      << built;
+  // The rebuilt document reads back to the same values.
+  ASSERT_EQ(SetData(built), 0) << client.LastError();
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_CONTENT, 0), div);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_TITLE, 0), title);
+}
+
 TEST_F(AtomTest, IndexAndCountErrors) {
   ASSERT_EQ(client.SetInt(ZK_ATOM_PROP_ENTRY_COUNT, 3), 0);
   client.SetText(ZK_ATOM_PROP_FEED_TITLE, "t");  // last error 0
@@ -366,6 +403,5 @@ TEST_F(AtomTest, GetFeedReadsTheReplyAndEmptiesTheRequestFields) {
   EXPECT_EQ(HeaderValue(requests[0], "Slug"), "s");
   EXPECT_EQ(HeaderValue(requests[1], "Slug"), "<none>");
 }
-
 }  // namespace
 }  // namespace zentrik::test
