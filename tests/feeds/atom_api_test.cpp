@@ -403,5 +403,25 @@ TEST_F(AtomTest, GetFeedReadsTheReplyAndEmptiesTheRequestFields) {
   EXPECT_EQ(HeaderValue(requests[0], "Slug"), "s");
   EXPECT_EQ(HeaderValue(requests[1], "Slug"), "<none>");
 }
+
+// A member entry comes with the feed's content type; it is read as the resource entry.
+TEST_F(AtomTest, GetResourceReadsAnEntryDocumentAsTheResourceEntry) {
+  const std::string entry =
+      "<?xml version=\"1.0\"?>\n<!-- member -->\n<entry xmlns=\"http://www.w3.org/2005/Atom\">"
+      "<id>m1</id><title>Member</title><content>body</content></entry>";
+  ServeHttp(peer,
+            {HttpReply("200 OK", "application/atom+xml", kFeed),
+             HttpReply("200 OK", "application/atom+xml", entry)},
+            requests);
+  ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_GET_FEED, Url("/feed")), 0) << client.LastError();
+  ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_GET_RESOURCE, Url("/m1")), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_ID), "m1");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_TITLE), "Member");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_CONTENT), "body");
+  EXPECT_EQ(Data(), entry);
+  EXPECT_EQ(client.GetInt(ZK_ATOM_PROP_ENTRY_COUNT), 2);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -25,6 +25,13 @@ struct AttachedFileGuard {
   ~AttachedFileGuard() { engine.attached_file.SetNarrow({}); }
 };
 
+bool IsEntryDocument(std::string_view text) {
+  feeds::FeedXmlParser parser;
+  if (parser.Parse(text, true) != 0) return false;
+  const xml::XmlDomBuffer& dom = parser.Core().Dom();
+  return dom.Root() != 0 && dom.ElementName(dom.Root()) == "entry";
+}
+
 }  // namespace
 
 int AtomEngine::ApplyRequestHeaders() {
@@ -84,7 +91,9 @@ int AtomEngine::GetResource(std::string_view url) {
   atom_data = transferred_data;
   for (const auto& [name, value] : reply_head().fields) {
     if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml")) {
-      return ParseFeed(WholeReply());
+      // Atom serves a member entry with the feed's type: it becomes the resource entry.
+      const std::string body = WholeReply();
+      return IsEntryDocument(body) ? SetResourceXml(body) : ParseFeed(body);
     }
   }
   return 0;
