@@ -26,6 +26,7 @@ enum XmppCode : int {
   kXmppSaslResponse = 604,
   kXmppTlsRequired = 605,
   kXmppAuthFailed = 607,
+  kXmppStanzaLimit = 610,
   kXmppDigestFailed = 620,
   kXmppNoFailureCode = 700,
 };
@@ -215,6 +216,8 @@ class XmppEngine : public TcpClient {
   friend class XmppStreamParser;
   bool ConnectionUp() { return IsConnected() && !firewall().negotiating(); }
   int AwaitReply();
+  void FeedIncoming(std::string_view bytes);
+  void EndStreamAfterLimit();
   int WaitForHeader();
   void ExpectReplies(std::initializer_list<std::string_view> names, std::string_view ns,
                      std::string_view iq_id);

@@ -733,6 +733,32 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
   }
 }
 
+// A stanza nested past the bound is reported when it is reached, ends that stream, and
+// leaves the object sound for the next call.
+TEST_F(XmppTest, AStanzaNestedPastTheBoundEndsTheStream) {
+  std::string deep = "<message from='bob@example.net'>";
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  ScriptLogin();
+  peer.Send(deep).Close().Accept();
+  ScriptLogin();
+  peer.ExpectClose();
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+  const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
+  EXPECT_EQ(error->Text(1), "A received stanza is nested deeper than the limit of 254 levels.");
+  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0);
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                          {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+            0)
+      << xmpp.LastError();
+  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBindAndTextsAddNoMarkup) {
   ScriptLogin(
       "<iq type='result' id='00000001' from='mallory@evil.example'><bind "
