@@ -41,6 +41,7 @@ inline constexpr char kCompressNs[] = "http://jabber.org/protocol/compress";
 inline constexpr char kRosterNs[] = "jabber:iq:roster";
 inline constexpr char kRegisterNs[] = "jabber:iq:register";
 inline constexpr char kIqAuthNs[] = "jabber:iq:auth";
+inline constexpr char kIqAuthFeatureNs[] = "http://jabber.org/features/iq-auth";
 
 // An address: node@domain/resource, and its text form.
 struct Jid {
@@ -298,6 +299,7 @@ class XmppEngine : public TcpClient {
   MethodSet wanted_methods_{};
   MethodSet default_methods_{};
   MethodSet offered_methods_{};
+  std::vector<std::string> offered_mechanisms_;  // every SASL name the server listed
   std::string wanted_text_, default_text_;
   // Settings.
   bool ignore_subscription_requests_ = false;

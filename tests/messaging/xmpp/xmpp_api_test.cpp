@@ -322,6 +322,55 @@ TEST_F(XmppTest, RefusedAndUnexpectedSaslAnswers) {
   }
 }
 
+// The password goes out in clear only to a server whose features offer the legacy login.
+TEST_F(XmppTest, LegacyLoginOnlyWhereTheFeaturesOfferIt) {
+  const std::string query =
+      "<iq type='get' id='00000001'><query xmlns='jabber:iq:auth'><username>alice</username>"
+      "</query></iq>";
+  struct Case {
+    std::string features;
+    int code;
+    std::string text;  // empty: the legacy login starts
+    bool warned;
+  } cases[] = {
+      {Mechanisms({"SCRAM-SHA-1", "SCRAM-SHA-256"}), 607,
+       "Server does not support any of the current AuthMethods. The server offers: SCRAM-SHA-1, "
+       "SCRAM-SHA-256.",
+       false},
+      {kBindFeature, 607,
+       "Server does not support any of the current AuthMethods. The server offers no login "
+       "method.",
+       true},
+      {Mechanisms({"SCRAM-SHA-1"}) + "<auth xmlns='http://jabber.org/features/iq-auth'/>", 601,
+       "", false},
+  };
+  for (const Case& c : cases) {
+    ScriptedPeer server;
+    server.Expect(kHeader).Send(kServerHeader + Features(c.features));
+    if (c.text.empty()) {
+      server.Expect(query).Close();
+    } else {
+      server.ExpectClose();
+    }
+    server.Start();
+    xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, server.port());
+    xmpp.events().clear();
+    EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              c.code)
+        << c.features;
+    if (!c.text.empty()) {
+      EXPECT_EQ(xmpp.LastError(), c.text);
+    }
+    EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_ERROR), c.warned ? 1 : 0) << c.features;
+    XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+    EXPECT_EQ(server.Finish(), "") << c.features;
+    if (!c.text.empty()) {
+      EXPECT_EQ(server.received(), kHeader) << c.features;
+    }
+  }
+}
+
 TEST_F(XmppTest, DigestMd5ChecksTheServersProof) {
   const std::string challenge =
       "cmVhbG09ImV4YW1wbGUubmV0Iixub25jZT0iYWJjIixxb3A9ImF1dGgiLGNoYXJzZXQ9dXRmLTgsYWxnb3JpdGhtPW1k"
