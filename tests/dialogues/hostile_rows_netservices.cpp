@@ -1,6 +1,8 @@
-// Hostile network services: LDAP message lengths that no message may have.
+// Hostile network services: LDAP message lengths that no message may have, and SNTP replies
+// that hold no trustworthy time.
 #include "hostile.h"
 #include "zentrik/ldap.h"
+#include "zentrik/netclock.h"
 
 namespace zentrik::test::dialogue {
 namespace {
@@ -47,11 +49,46 @@ Hostile LdapLength(std::string name, const std::string& length) {
   return h;
 }
 
+// An SNTP exchange answered by `reply`.
+Hostile Sntp(std::string name, const std::string& reply, std::string error) {
+  Hostile h{Row(std::move(name), ZK_TEST_ENTRY_POINTS(NetClock), NumbersOnly, 0),
+            ZK_NETCLOCK_ERR_PROTOCOL, std::move(error)};
+  Dialogue& d = h.dialogue;
+  d.datagram_answer = [reply](const std::string&) { return std::vector<std::string>{reply}; };
+  d.setup = [](ComponentHarness& n, const Context& c) {
+    n.SetText(ZK_NETCLOCK_PROP_TIME_SERVER, "127.0.0.1");
+    n.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, ZK_NETCLOCK_PROTOCOL_SNTP);
+    n.SetInt(ZK_NETCLOCK_PROP_SERVER_PORT, c.port);
+    n.SetInt(ZK_NETCLOCK_PROP_TIMEOUT, kTimeoutSeconds);
+  };
+  d.calls = {[](ComponentHarness& n, const Context&) {
+    const int code = n.Call(ZK_NETCLOCK_METHOD_GET_TIME);
+    return code != 0 && !n.GetText(ZK_NETCLOCK_PROP_SERVER_TIME).empty() ? kWrongResult : code;
+  }};
+  return h;
+}
+
+// 2012-11-01 as the transmit time, with the first two bytes given.
+std::string SntpReply(char first, char stratum) {
+  std::string packet(48, '\0');
+  packet[0] = first;
+  packet[1] = stratum;
+  packet.replace(12, 4, "DENY");
+  packet.replace(40, 4, "\xD4\x3C\x3A\x00"s);
+  return packet;
+}
+
 }  // namespace
 
 std::vector<Hostile> HostileNetServiceDialogues() {
   return {LdapLength("ldap_indefinite_length", "\x80"s),
-          LdapLength("ldap_five_byte_length", "\x85\x00\x00\x00\x00\x0c"s)};
+          LdapLength("ldap_five_byte_length", "\x85\x00\x00\x00\x00\x0c"s),
+          Sntp("sntp_unsynchronised", SntpReply('\xDC', 2),
+               "The time server is not synchronised (leap indicator 3)."),
+          Sntp("sntp_kiss_of_death", SntpReply('\x1C', 0),
+               "The time server refused to give the time (stratum 0, DENY)."),
+          Sntp("sntp_client_mode", SntpReply('\x1B', 2),
+               "The reply is not a time server's answer (mode 3).")};
 }
 
 }  // namespace zentrik::test::dialogue
