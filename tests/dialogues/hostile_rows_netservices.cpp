@@ -1,6 +1,8 @@
-// Hostile network services: LDAP message lengths that no message may have, and SNTP replies
-// that hold no trustworthy time.
+// Hostile network services: LDAP message lengths that no message may have, SNTP replies that
+// hold no trustworthy time, and a DNS record whose field runs on into the next record.
 #include "hostile.h"
+#include "netservices/dns_fixture.h"
+#include "zentrik/dns.h"
 #include "zentrik/ldap.h"
 #include "zentrik/netclock.h"
 
@@ -78,6 +80,35 @@ std::string SntpReply(char first, char stratum) {
   return packet;
 }
 
+// A HINFO whose CPU string claims more bytes than its record holds.
+Hostile DnsFieldPastItsRecord() {
+  Hostile h{Row("dns_field_past_record", ZK_TEST_ENTRY_POINTS(DNS), NumbersOnly, 0),
+            ZK_DNS_ERR_BAD_RECORD, "Error indexing packet."};
+  Dialogue& d = h.dialogue;
+  d.datagram_answer = [](const std::string& request) {
+    return std::vector<std::string>{Reply({QueryId(request), true, 0, 2, 0, 0}, "example.com", 13,
+                                          Record("example.com", 13, 60, "\x05" "ab"s) +
+                                              Record("example.com", 1, 60, "\xC0\x00\x02\x07"s))};
+  };
+  d.setup = [](ComponentHarness& n, const Context& c) {
+    n.SetText(ZK_DNS_PROP_DNS_SERVER, "127.0.0.1");
+    n.SetInt(ZK_DNS_PROP_DNS_PORT, c.port);
+    n.SetInt(ZK_DNS_PROP_TIMEOUT, kTimeoutSeconds);
+    n.SetInt(ZK_DNS_PROP_QUERY_TYPE, 13);
+  };
+  d.calls = {
+      [](ComponentHarness& n, const Context&) {
+        return n.CallText(ZK_DNS_METHOD_QUERY, "example.com");
+      },
+      // The CPU field reads as nothing, with the code as the error.
+      [](ComponentHarness& n, const Context&) {
+        if (!n.GetText(ZK_DNS_PROP_FIELD_VALUE).empty()) return kWrongResult;
+        return n.LastErrorCode();
+      },
+  };
+  return h;
+}
+
 }  // namespace
 
 std::vector<Hostile> HostileNetServiceDialogues() {
@@ -88,7 +119,8 @@ std::vector<Hostile> HostileNetServiceDialogues() {
           Sntp("sntp_kiss_of_death", SntpReply('\x1C', 0),
                "The time server refused to give the time (stratum 0, DENY)."),
           Sntp("sntp_client_mode", SntpReply('\x1B', 2),
-               "The reply is not a time server's answer (mode 3).")};
+               "The reply is not a time server's answer (mode 3)."),
+          DnsFieldPastItsRecord()};
 }
 
 }  // namespace zentrik::test::dialogue
