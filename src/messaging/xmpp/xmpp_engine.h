@@ -122,6 +122,8 @@ class XmppEngine : public TcpClient {
     return 0;
   }
   void TraceLine(Trace direction, std::string_view text);
+  // A received UTF-8 text as the application reads it: in the object's code page.
+  std::string ToCodePage(std::string_view utf8) const;
 
   // Called by the incoming stream parser.
   void OnStreamHeader(std::string_view markup);

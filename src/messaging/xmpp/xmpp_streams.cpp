@@ -4,6 +4,7 @@
 
 #include "framework/text/string_helpers.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "messaging/xmpp/xmpp_received_text.h"
 
 namespace zentrik::xmpp {
 namespace {
@@ -59,6 +60,10 @@ void XmppEngine::ResetStreams() {
 
 void XmppEngine::TraceLine(Trace direction, std::string_view text) {
   Raise(kProtocolTrace, {EventArg::Int(static_cast<int>(direction)), EventArg::Text(text)});
+}
+
+std::string XmppEngine::ToCodePage(std::string_view utf8) const {
+  return Utf8ToCodePage(utf8, code_page());
 }
 
 std::string XmppEngine::NextStanzaId() {
@@ -182,7 +187,7 @@ int XmppEngine::CloseStream() {
 }
 
 void XmppEngine::OnStreamClosed(std::string_view markup) {
-  TraceLine(Trace::kReceived, markup);
+  TraceLine(Trace::kReceived, ToCodePage(markup));
   stream_open_received_ = false;
   const std::string kept = last_error_text();
   CloseStream();

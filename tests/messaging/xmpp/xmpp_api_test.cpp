@@ -565,6 +565,45 @@ TEST_F(XmppTest, ReceivedMessages) {
   EXPECT_EQ(xmpp.Last(ZK_XMPP_EVENT_ERROR)->Text(1), "");
 }
 
+// A character reads the same whether it came as UTF-8 bytes or as a reference, in the object's
+// code page; markup characters sent as references stay text.
+TEST_F(XmppTest, ReceivedTextsInTheObjectsCodePage) {
+  const struct {
+    int code_page;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {65001,
+       "&#xE9;\xC3\xA9 &#x540D;\xE5\x90\x8D &#60;&#x26;lt;<![CDATA[&#233;]]><!-- &#60; -->",
+       "\xC3\xA9\xC3\xA9 \xE5\x90\x8D\xE5\x90\x8D <&lt;&#233;"},
+      {1252, "&#xE9;\xC3\xA9 &#233;&#x3C;", "\xE9\xE9 \xE9<"},
+  };
+  for (const auto& c : cases) {
+    if (&c != cases) peer.Accept();
+    ScriptLogin();
+    peer.Send("<message from='b\xC3\xB6" "b@example.net'><body>" + c.body + "</body></message>")
+        .Close();
+  }
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  for (const auto& c : cases) {
+    xmpp.events().clear();
+    Config("CodePage=" + std::to_string(c.code_page));
+    // The first login bound the resource the server chose.
+    xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+    ASSERT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              0)
+        << xmpp.LastError();
+    PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+    const Event* message = xmpp.Last(ZK_XMPP_EVENT_MESSAGE_RECEIVED);
+    ASSERT_NE(message, nullptr) << c.code_page;
+    EXPECT_EQ(message->Text(7), c.text) << c.code_page;
+    EXPECT_EQ(message->Text(1), c.code_page == 1252 ? "b\xF6" "b" : "b\xC3\xB6" "b");
+  }
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(XmppTest, SentMessageEscapesItsTexts) {
   ScriptLogin();
   peer.Expect(

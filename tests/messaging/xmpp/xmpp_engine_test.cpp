@@ -8,6 +8,7 @@
 
 #include "messaging/xmpp/xmpp_compression.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "messaging/xmpp/xmpp_received_text.h"
 #include "support/component_harness.h"
 #include "support/peak_memory.h"
 #include "support/scripted_peer.h"
@@ -83,6 +84,22 @@ TEST(XmppAddresses, MarkupAndTextEscaping) {
   EXPECT_EQ(engine.EscapeXmlText("<&>\"'\xE9\t"), "&lt;&amp;&gt;&quot;&apos;&#233;\t");
   engine.set_code_page(65001);
   EXPECT_EQ(engine.EscapeXmlText("\xE9"), "\xE9");
+}
+
+TEST(XmppReceivedText, ReferencesBecomeUtf8) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<b>&#xE9;&#233;&#x1F600;</b>", "<b>\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80</b>"},
+      {"<a x='&#39;&#x3c;'>&#38;&#62;&#34;</a>", "<a x='&apos;&lt;'>&amp;&gt;&quot;</a>"},
+      // No character: left for the parser to judge.
+      {"&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;", "&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;"},
+      {"<![CDATA[&#233;]]>&#233;<!--&#233;--><?p &#233;?>",
+       "<![CDATA[&#233;]]>\xC3\xA9<!--&#233;--><?p &#233;?>"},
+      {"<![CDATA[&#233;", "<![CDATA[&#233;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveCharacterReferences(c.in), c.out) << c.in;
 }
 
 std::string Inflate(z_stream& s, std::string_view bytes) {
