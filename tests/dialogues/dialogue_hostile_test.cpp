@@ -27,7 +27,7 @@ TEST_P(HostileTest, FailsAtOnceWithItsErrorAndBoundedMemory) {
   const std::size_t grown = PeakMemoryBytes() - peak_before;
   EXPECT_EQ(o.code, h.code) << o.error;
   EXPECT_EQ(o.error, h.error);
-  EXPECT_LT(o.milliseconds, kTimeoutSeconds * 1000 - 500) << "waited out the time-out";
+  EXPECT_LT(o.milliseconds, h.max_milliseconds) << "took too long";
   EXPECT_LE(grown, h.memory_ceiling) << "peak memory grew by " << grown << " bytes";
   EXPECT_EQ(o.events_after_destroy, 0);
   EXPECT_EQ(o.peer, "");

@@ -19,6 +19,9 @@ struct Hostile {
   int code = 0;         // the first non-zero code of the calls
   std::string error;    // the last-error text after that call
   std::size_t memory_ceiling = std::size_t{64} << 20;
+  // How long the calls may take: well inside the time-out, unless the row's own work (a few
+  // megabytes parsed byte by byte in the sanitizer build) needs longer.
+  long max_milliseconds = kTimeoutSeconds * 1000 - 500;
 };
 
 inline void PrintTo(const Hostile& h, std::ostream* os) { *os << h.dialogue.name; }

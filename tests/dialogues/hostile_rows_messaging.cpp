@@ -53,6 +53,13 @@ Dialogue XmppRow(std::string name) {
 Hostile XmppCompressedBomb() {
   Hostile h{XmppRow("xmpp_compressed_bomb"), ZK_XMPP_ERR_STANZA_LIMIT,
             "A received stanza is larger than the limit of 4194304 bytes."};
+  // Four megabytes go through the parser before the bound is reached; the time-out is far off.
+  const auto setup = h.dialogue.setup;
+  h.dialogue.setup = [setup](ComponentHarness& x, const Context& c) {
+    setup(x, c);
+    x.SetInt(ZK_XMPP_PROP_TIMEOUT, 60);
+  };
+  h.max_milliseconds = 20000;
   h.dialogue.script = [](const Context&) {
     const std::string compress = "http://jabber.org/protocol/compress";
     return std::vector<Step>{
