@@ -232,11 +232,13 @@ int TcpClient::SendCommand(std::string_view command, std::string_view argument,
     ChangeAcceptData(false);
     return WaitForReply();
   }
-  if (HasLineBreak(argument)) {
+  // A raw command is one line too: a break in it would run a second command whose reply
+  // every later command would read in its place.
+  if (HasLineBreak(command) || HasLineBreak(argument)) {
     // Handled as a failed send: nothing goes out.
     busy_ = false;
     ChangeAcceptData(true);
-    return Fail(line_break_code, "The argument must not contain CR or LF.");
+    return Fail(line_break_code, kArgumentLineBreakText);
   }
   std::string text(command);
   if (!argument.empty()) text.append(" ").append(argument);

@@ -40,7 +40,8 @@ class TcpClient : public TcpConnection {
   int SendAll(std::string_view bytes, bool progress, bool hooks);
   int SendAndWait(std::string_view bytes);
   // The command, a blank and the argument (when not empty), then the terminator; an empty
-  // command only waits. A CR or LF in the argument fails the call with `line_break_code`.
+  // command only waits. A CR or LF in the command or the argument fails the call with
+  // `line_break_code` and sends nothing.
   int SendCommand(std::string_view command, std::string_view argument, std::string_view terminator,
                   int line_break_code = kInvalidArgument);
   int WaitForReply();

@@ -435,6 +435,11 @@ TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
   EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_ADD_MESSAGE_FLAGS, "\\Seen\r\nx DELETE"), 311);
   EXPECT_EQ(Config("FetchOption=FULL\nx"), "");
+  // A raw command is one command line too.
+  for (const char* command : {"NOOP\r\nx9 DELETE B", "NOOP\nx9 DELETE B", "NOOP\r"}) {
+    EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, command), 311) << command;
+    EXPECT_EQ(imap.LastError(), "The argument must not contain CR or LF.");
+  }
   EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0);
   EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 311);
   EXPECT_EQ(imap.LastError(), "x0003 OKAY");

@@ -251,6 +251,24 @@ TEST_F(PopTest, SaslPlainHidesItsAnswerAndALineBreakSendsNothing) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(PopTest, ARawCommandWithALineBreakSendsNothing) {
+  ScriptedPeer peer;
+  Login(peer);
+  peer.Expect("NOOP\r\n").Send("+OK fine\r\n").ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0) << pop.LastError();
+  for (const char* command : {"NOOP\r\nDELE 4", "NOOP\nDELE 4", "NOOP\r"}) {
+    EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, command), 171) << command;
+    EXPECT_EQ(pop.LastError(), "The argument must not contain CR or LF.");
+  }
+  EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, "NOOP"), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_LAST_REPLY), "+OK fine");
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(PopTest, AWrongDigestMd5ProofClosesTheConnection) {
   ScriptedPeer peer;
   const std::string challenge =

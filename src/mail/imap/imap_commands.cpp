@@ -113,9 +113,9 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
       AppendArgument(arguments, *second, f2);
     }
   }
-  // A line break in an argument would start a command of its own.
-  if (check && HasLineBreak(arguments))
-    return Fail(kImapProtocolError, "The argument must not contain CR or LF.");
+  // A line break in the command or an argument would start a command of its own.
+  if (check && (HasLineBreak(command) || HasLineBreak(arguments)))
+    return Fail(kImapProtocolError, kArgumentLineBreakText);
   const std::string tag = NextTag();
   if (command.empty()) return 0;
   std::string line = tag;

@@ -150,9 +150,9 @@ class ImapEngine : public TcpClient {
     const std::string* first = nullptr;
     const std::string* second = nullptr;
   };
-  // Sends one tagged command and reads its replies up to the tagged completion. `check` says
-  // whether the arguments are held to the line-break rule; `hide_second` keeps the second
-  // argument (a password) out of the trace.
+  // Sends one tagged command and reads its replies up to the tagged completion. With `check`
+  // a CR or LF in the command (a raw one too) or its arguments sends nothing; `hide_second`
+  // keeps the second argument (a password) out of the trace.
   int TaggedCommand(std::string_view command, const std::string* first, const std::string* second,
                     const std::string* literal, int mode, bool check = true,
                     bool hide_second = false);
