@@ -329,6 +329,39 @@ TEST_F(NntpTest, PostsTheWireFormAndStuffsAFetchedBody) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("POST\r\n")
+      .Send("340 send\r\n")
+      .Expect(
+          "From: a@x\r\nSubject: s\r\nNewsgroups: g\r\n..X-Dot: 1\r\nX-B: 2\r\n\tmore\r\n\r\n"
+          "body\r\n\r\n.\r\n")
+      .Send("240 ok\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  news.SetText(ZK_NNTP_PROP_FROM, "a@x");
+  news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
+  news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "body\r\n");
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
+  // A lone "." would end the article early and a blank line would end its headers: the
+  // rest would run as commands or become the body. Nothing is sent for any of these.
+  for (const char* headers : {"X-A: 1\r\n.\r\nLIST", "X-A: 1\r\n\r\nLIST", "LIST",
+                              "X-A: 1\rLIST: 2", " folded first", ": no name"}) {
+    news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, headers);
+    EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 181) << headers;
+    EXPECT_EQ(news.LastError(),
+              "OtherHeaders may hold only header lines (Name: value), and no blank line.");
+  }
+  // A header line that starts with "." is stuffed like any article line; a bare LF ends a line.
+  news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, ".X-Dot: 1\nX-B: 2\r\n\tmore");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // A command set while disconnected connects and logs in first; posting names what is missing
 // before it sends anything; after a time-out the action stays marked until Interrupt.
 TEST_F(NntpTest, CommandPostChecksAndATimeOutThatHoldsUntilInterrupt) {
