@@ -94,6 +94,7 @@ class ImapEngine : public TcpClient {
 
   int FireError(int code, std::string_view text) override;
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
+  bool ReceivingLineData() const override { return in_literal_; }
   int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Operations the component calls.

@@ -96,6 +96,7 @@ int PopEngine::WaitForMessage() {
     // A connection that closed before the final "." never completes the message.
     if (!connected_flag() || !WaitStep()) {
       DropConnection(*this);
+      if (line_refused()) return LineRefusedError();
       if (last_error_text().empty()) SetError(kInterrupted);
       return kInterrupted;
     }

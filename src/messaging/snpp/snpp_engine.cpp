@@ -50,6 +50,7 @@ SnppEngine::SnppEngine() {
   Reset();
   SetEol(kCrLf);
   SetSplitAnyCrLf(true);
+  BoundReplyLines(kSnppProtocolError);
   SetRemotePort(kSnppPort);
 }
 

@@ -19,6 +19,7 @@ constexpr char kSecretMask[] = "********";
 SmtpEngine::SmtpEngine() {
   Init();
   SetEol(kCrLf);
+  BoundReplyLines(kProtocolError);
   SetRemotePort(25);
   SetTimeout(60);
 }
