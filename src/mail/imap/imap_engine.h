@@ -158,6 +158,9 @@ class ImapEngine : public TcpClient {
                     const std::string* literal, int mode, bool check = true,
                     bool hide_second = false);
   int ReplyLoop(const std::string& tag);
+  // 0, or 311 with the connection dropped when the line announces a literal whose size
+  // cannot be read.
+  int CheckLiteralSize(std::string_view line);
   int FoldLiterals(std::string& line);
   int Dispatch();
   enum { kSaslNotMine = 0, kSaslAnswered, kSaslFinished };
