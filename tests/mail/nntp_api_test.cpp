@@ -362,6 +362,46 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A raw command is one line, and takes the whole reply its code announces: a one-line 1xx
+// reply, or a block up to ".", so that the next command reads its own reply.
+TEST_F(NntpTest, ARawCommandIsOneLineAndTakesItsWholeReply) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("DATE\r\n")
+      .Send("111 20261229120000\r\n")
+      .Expect("HELP\r\n")
+      .Send("100 help follows\r\nDATE\r\n.\r\n")
+      .Expect("LISTGROUP g\r\n")
+      .Send("211 2 1 2 g\r\n1\r\n2\r\n.\r\n")
+      .Expect("GROUP g\r\n")
+      .Send("211 2 1 2 g\r\n")
+      .Expect("NOOP\r\n")
+      .Send("500 what\r\n")
+      .Expect("QUIT\r\n")
+      .Send("205 bye\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "DATE"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "111 20261229120000");
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_IDLE), 1);
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "HELP"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "100 help follows");
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "LISTGROUP g"), 0) << news.LastError();
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "GROUP g"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "211 2 1 2 g");
+  // Nothing of a command with a line break goes out.
+  for (const char* command : {"NOOP\r\nQUIT", "NOOP\nQUIT", "NOOP\r"}) {
+    EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, command), 181) << command;
+    EXPECT_EQ(news.LastError(), "The argument must not contain CR or LF.");
+  }
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "NOOP"), 181);
+  EXPECT_EQ(news.LastError(), "500 what");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_DISCONNECT), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "205 bye");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // A command set while disconnected connects and logs in first; posting names what is missing
 // before it sends anything; after a time-out the action stays marked until Interrupt.
 TEST_F(NntpTest, CommandPostChecksAndATimeOutThatHoldsUntilInterrupt) {

@@ -111,6 +111,8 @@ class NntpEngine : public TcpClient {
   int WaitForTransfer();
   int StartTransfer(Mode mode);
   int Perform(Action action);
+  // The Command property's line and its whole reply.
+  int RawCommand();
   int Login();
   int Quit();
   int SelectGroup();
