@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -50,7 +51,11 @@ std::string Lower(std::string s) {
 // Every "#define ZK_<C>_<kind>_<NAME> <id>" of the header with the comment that describes it
 // (on the same line, or the block just above).
 std::vector<Named> HeaderRows(const std::string& header, const std::string& kind) {
-  std::ifstream in(EnvText("ZENTRIK_TEST_DATA") + "/../../include/zentrik/" + header);
+  // The test data folder lies in tests/ of the source tree, beside include/ (taken apart
+  // by name: the folder itself need not exist).
+  const std::filesystem::path root =
+      std::filesystem::path(EnvText("ZENTRIK_TEST_DATA")).parent_path().parent_path();
+  std::ifstream in(root / "include" / "zentrik" / header);
   std::vector<Named> out;
   std::string line, block;
   bool in_block = false;
