@@ -276,9 +276,19 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
     int property;
     const char* text;
   };
+  // Each is checked as it would stand in the command, after the setters turned line breaks
+  // into blanks and the sender was cut out of its angle brackets.
   const Case cases[] = {
       {ZK_SMTP_PROP_RETURN_PATH, "a@x.org\r\nRSET"},
       {ZK_SMTP_PROP_RETURN_PATH, "a@x.org> SIZE=1"},
+      {ZK_SMTP_PROP_FROM, "alice@a.test>\r\nRCPT TO:<mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "alice@a.test> <mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "a@b.c\r\n"},
+      {ZK_SMTP_PROP_FROM, "a@b.c\tSIZE=1"},
+      {ZK_SMTP_PROP_FROM, "Alice <a@b.c\x01>"},
+      {ZK_SMTP_PROP_TO, "t@x.org\r\nRCPT TO:<m@evil.test>"},
+      {ZK_SMTP_PROP_TO, "\"Bob\" <t@x.org>\nDATA"},
+      {ZK_SMTP_PROP_CC, "c@x.org\tNOTIFY=NEVER"},
   };
   for (const Case& c : cases) {
     ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
@@ -309,9 +319,40 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
     EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_QUEUE, folder.text(), &name), 161) << text;
   }
   EXPECT_TRUE(folder.Names().empty());
-  // Hello is checked before anything is sent.
+  // Hello, EXPN and VRFY are checked before anything is sent (port 1 would refuse).
   fresh.Config("Hello=a\r\nMAIL FROM:<x>");
   EXPECT_EQ(fresh.Call(ZK_SMTP_METHOD_CONNECT), 161);
+  fresh.Config("Hello=a\tb");
+  EXPECT_EQ(fresh.Call(ZK_SMTP_METHOD_CONNECT), 161);
+  fresh.Config("Hello=client.test");
+  for (const char* text : {"list\r\nRSET", "bob@x.org\nDATA", "list\tx"}) {
+    EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_EXPAND, text), 161) << text;
+    EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_VERIFY, text), 161) << text;
+  }
+}
+
+TEST_F(SmtpTest, DisplayNamesKeepTheirBlanksAndTheEnvelopeTakesTheAddress) {
+  Greet()
+      .Expect("RSET\r\n")
+      .Send("250 ok\r\n")
+      .Expect("MAIL FROM: <alice@a.test>\r\n")
+      .Send("250 ok\r\n")
+      .Expect("RCPT TO:<bob@b.test>\r\n")
+      .Send("250 ok\r\n")
+      .Expect("DATA\r\n")
+      .Send("354 go\r\n")
+      .Expect(
+          "To: \"Bob Jones\" <bob@b.test>\r\nFrom: Alice Smith <alice@a.test>\r\nSubject: Hi\r\n"
+          "Date: Mon, 1 Jan 2024 10:00:00 GMT\r\nMessage-Id: <id@example.com>\r\n\r\n"
+          "Hello\r\n.\r\n")
+      .Send("250 queued\r\n");
+  Quit();
+  UsePeer();
+  SetMessage();
+  client.SetText(ZK_SMTP_PROP_FROM, "Alice Smith <alice@a.test>");
+  client.SetText(ZK_SMTP_PROP_TO, "Bob Jones\r\n <bob@b.test>");
+  EXPECT_EQ(client.Call(ZK_SMTP_METHOD_SEND), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(SmtpTest, QueueFileHoldsTheStuffedTransaction) {

@@ -9,6 +9,7 @@ ImapEngine::ImapEngine() {
   TcpClient::Init();
   SetEol("\r\n");
   SetMaxLineLength(8192);
+  BoundReplyLines(kImapProtocolError);
   SetRemotePort(143);
   SetTimeout(60);
   recipients.fold_width = 72;

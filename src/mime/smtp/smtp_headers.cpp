@@ -97,17 +97,6 @@ std::string SingleHeaderValue(std::string_view text) {
   return out;
 }
 
-std::string Unfold(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2])) {
-      ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out) {
   std::string plain;
