@@ -1,6 +1,7 @@
 // SMTP through its public header, the scripted peer playing the mail server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,74 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The value of a field of a header block, unfolded.
+std::string FieldValue(const std::string& block, const std::string& name) {
+  const size_t at = block.find("\r\n" + name + ": ") != std::string::npos
+                        ? block.find("\r\n" + name + ": ") + 2
+                        : (block.rfind(name + ": ", 0) == 0 ? 0 : std::string::npos);
+  if (at == std::string::npos) return "<missing>";
+  std::string value;
+  for (size_t i = at + name.size() + 2; i < block.size(); ++i) {
+    if (block.compare(i, 2, "\r\n") == 0) {
+      if (i + 2 < block.size() && (block[i + 2] == ' ' || block[i + 2] == '\t')) {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    value.push_back(block[i]);
+  }
+  return value;
+}
+
+std::string Base64Decoded(const std::string& text) {
+  static const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0, acc = 0;
+  for (char c : text) {
+    const size_t v = alphabet.find(c);
+    if (v == std::string::npos) break;
+    acc = (acc << 6) | static_cast<int>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((acc >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+// What a reader makes of an unfolded value: each encoded word decoded, the white space between
+// two encoded words dropped. A word counts only where white space or the value's ends surround
+// it; its decoded bytes go to `words`.
+std::string ReadEncodedWords(const std::string& value, std::vector<std::string>* words) {
+  std::string out, pending_space;
+  bool last_was_word = false;
+  for (size_t i = 0; i < value.size();) {
+    if (value[i] == ' ' || value[i] == '\t') {
+      pending_space.push_back(value[i++]);
+      continue;
+    }
+    const size_t end = value.find_first_of(" \t", i);
+    const std::string token = value.substr(i, end == std::string::npos ? end : end - i);
+    i += token.size();
+    const bool word = token.size() > 8 && token.rfind("=?", 0) == 0 && token.ends_with("?=") &&
+                      token.find("?B?") != std::string::npos;
+    if (word) {
+      const size_t at = token.find("?B?");
+      words->push_back(Base64Decoded(token.substr(at + 3, token.size() - at - 5)));
+      if (!last_was_word) out.append(pending_space);
+      out.append(words->back());
+    } else {
+      out.append(pending_space).append(token);
+    }
+    pending_space.clear();
+    last_was_word = word;
+  }
+  return out + pending_space;
 }
 
 class SmtpTest : public ::testing::Test {
@@ -191,6 +260,75 @@ TEST_F(SmtpTest, EncodedWordsKeepTheBlankBetweenThem) {
   EXPECT_EQ(subject.rfind("Subject: plain\r\n =?utf-8?B?", 0), 0u) << subject;
   // "été " carries its blank inside the word, as the next word is encoded too.
   EXPECT_NE(subject.find("=?utf-8?B?w6l0w6kg?="), std::string::npos) << subject;
+}
+
+// Encoded words as readers accept them: at most 75 characters, white space on both sides, never
+// inside quotes, whole characters in each; and no header line longer than 998 characters.
+TEST_F(SmtpTest, HeaderLinesAndEncodedWordsStayWithinTheirLimits) {
+  std::string e_acute_800;
+  for (int i = 0; i < 400; ++i) e_acute_800.append("\xC3\xA9");
+  std::string words_1500;
+  while (words_1500.size() < 1500) words_1500.append("report ");
+  words_1500.pop_back();
+  struct Case {
+    const char* charset;
+    int property;
+    std::string value;
+    std::string reads_as;  // what a reader gives back
+  } cases[] = {
+      {"iso-8859-1", ZK_SMTP_PROP_SUBJECT, "\xE9t\xE9 report", "\xE9t\xE9 report"},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, e_acute_800, e_acute_800},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, "He said \"h\xC3\xA9llo\" to me",
+       "He said \"h\xC3\xA9llo\" to me"},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, "caf\xC3\xA9 " + words_1500, "caf\xC3\xA9 " + words_1500},
+      {"", ZK_SMTP_PROP_SUBJECT, words_1500, words_1500},
+      {"", ZK_SMTP_PROP_SUBJECT, std::string(1500, 'x'), ""},
+      {"utf-8", ZK_SMTP_PROP_FROM, "\"J\xC3\xB6s\xC3\xA9 P\xC3\xA9rez\" <b@y.test>",
+       "J\xC3\xB6s\xC3\xA9 P\xC3\xA9rez <b@y.test>"},
+      {"utf-8", ZK_SMTP_PROP_FROM, "\"Doe, Jo\" <d@y.test>", "\"Doe, Jo\" <d@y.test>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 40));
+    client.Config(std::string("Charset=") + c.charset);
+    client.SetText(ZK_SMTP_PROP_FROM, "s@x.org");
+    client.SetText(ZK_SMTP_PROP_SUBJECT, "s");
+    client.SetText(c.property, c.value);
+    const std::string block = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
+    for (size_t at = 0, end; (end = block.find("\r\n", at)) != std::string::npos; at = end + 2)
+      EXPECT_LE(end - at, 998u) << "a line of " << end - at;
+    const std::string value =
+        FieldValue(block, c.property == ZK_SMTP_PROP_FROM ? "From" : "Subject");
+    if (c.reads_as.empty()) continue;  // a line with no blank: only its length counts
+    std::vector<std::string> words;
+    EXPECT_EQ(ReadEncodedWords(value, &words), c.reads_as) << value.substr(0, 300);
+    const bool eight_bit = std::any_of(c.value.begin(), c.value.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) > 126;
+    });
+    EXPECT_EQ(!words.empty(), eight_bit) << value.substr(0, 300);
+    // Every "=?" begins a word that white space surrounds, none inside quotes.
+    size_t quotes = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] == '"') ++quotes;
+      if (value.compare(i, 2, "=?") != 0) continue;
+      EXPECT_EQ(quotes % 2, 0u) << "a word inside quotes: " << value.substr(0, 200);
+      EXPECT_TRUE(i == 0 || value[i - 1] == ' ' || value[i - 1] == '\t') << value.substr(0, 200);
+      const size_t end = value.find("?=", value.find("?B?", i) + 3);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LE(end + 2 - i, 75u) << value.substr(i, end + 2 - i);
+      EXPECT_TRUE(end + 2 == value.size() || value[end + 2] == ' ' || value[end + 2] == '\t')
+          << value.substr(i, 120);
+      i = end + 1;
+    }
+    // UTF-8 words hold whole characters.
+    if (std::string(c.charset) == "utf-8") {
+      for (const std::string& w : words) {
+        ASSERT_FALSE(w.empty());
+        EXPECT_NE(static_cast<unsigned char>(w.front()) & 0xC0, 0x80)
+            << "starts inside a character";
+        EXPECT_NE(static_cast<unsigned char>(w.back()), 0xC3) << "ends inside a character";
+      }
+    }
+  }
 }
 
 TEST_F(SmtpTest, SendsAMessageAndDisconnectsWhenItConnectedItself) {

@@ -162,7 +162,7 @@ class SmtpEngine : public TcpClient {
   int SendBody(FileHandle* queue);
   bool HasToRecipient() const;
   int AddHeader(std::string_view name, std::string_view value);
-  void AppendEncodedWords(std::string& out, std::string_view value);
+  void AppendEncodedWords(std::string& out, std::string_view value, bool address_field);
   int AddOtherHeaders();
   std::string DateValue();
   std::string MessageIdValue();
