@@ -66,7 +66,9 @@ int XmlPushParser::EndAttribute() {
   if (settings_.validate && attr_name_.starts_with("xmlns")) {
     std::string_view prefix = std::string_view(attr_name_).substr(5);
     if (prefix.starts_with(':')) prefix.remove_prefix(1);
-    if (int rc = namespaces_.Add(prefix, token_)) return SetError(rc);
+    if (namespaces_.Add(prefix, token_) != 0) {
+      return LimitReached("Too many namespace declarations in scope: the limit is 256.");
+    }
     uint32_t entry = namespaces_.Count();
     namespace_depth_[entry - 1] = open_elements_.Count() + 1;
     if (settings_.build_dom) {
@@ -82,8 +84,8 @@ int XmlPushParser::EndAttribute() {
       }
       if (WasReset(generation)) return kXmlOk;
     }
-  } else if (int rc = attributes_.Add(attr_name_, token_)) {
-    return SetError(rc);
+  } else if (attributes_.Add(attr_name_, token_) != 0) {
+    return LimitReached("Too many attributes in one element: the limit is 256.");
   }
   attr_name_.clear();
   token_.clear();
@@ -92,7 +94,9 @@ int XmlPushParser::EndAttribute() {
 
 int XmlPushParser::StartElement(bool empty) {
   if (settings_.validate) {
-    if (int rc = open_elements_.Add(element_name_)) return SetError(rc);
+    if (open_elements_.Add(element_name_) != 0) {
+      return LimitReached("Elements nested too deeply: the limit is 256 levels.");
+    }
   }
   std::string_view qualified = element_name_;
   std::string_view uri;

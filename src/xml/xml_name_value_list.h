@@ -12,7 +12,7 @@ class XmlNameValueList {
  public:
   static constexpr uint32_t kMaxPairs = 256;
 
-  // 200 when the list is full.
+  // 213 when the list is full.
   int Add(std::string_view name, std::string_view value = {});
   uint32_t Count() const { return count_; }
   const std::string& Name(uint32_t i) const { return pairs_[i].name; }

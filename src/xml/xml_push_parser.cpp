@@ -55,6 +55,11 @@ void XmlPushParser::Reset() {
   decode_minimum_ = 0;
 }
 
+int XmlPushParser::LimitReached(std::string_view text) {
+  error_text_.assign(text);
+  return kXmlLimitReached;
+}
+
 int XmlPushParser::SetError(int code) {
   error_text_ = XmlCodeText(code);
   return code;

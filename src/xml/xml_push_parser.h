@@ -75,6 +75,8 @@ class XmlPushParser {
   const std::string& SgmlTags() const { return sgml_tags_; }
 
   int SetError(int code);
+  // 213 with a text that names the bound reached.
+  int LimitReached(std::string_view text);
   const std::string& ErrorText() const { return error_text_; }
   void SetErrorText(std::string_view text) { error_text_.assign(text); }
   uint32_t Position() const { return position_; }

@@ -127,6 +127,52 @@ TEST_F(Xmlp, EventsInOrder) {
   EXPECT_EQ(live_attr_count_, 1);
 }
 
+// Each bound stops the parse where it is reached, with its own code and a text that names it;
+// one below the bound parses.
+TEST_F(Xmlp, BoundsReachedAreReportedAsSuch) {
+  auto nested = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "<e>";
+    for (int i = 0; i < n; ++i) text += "</e>";
+    return text;
+  };
+  auto attributes = [](int n) {
+    std::string text = "<e";
+    for (int i = 0; i < n; ++i) text += " a" + std::to_string(i) + "='v'";
+    return text + "/>";
+  };
+  auto namespaces = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "<e xmlns:p" + std::to_string(i) + "='u'>";
+    for (int i = 0; i < n; ++i) text += "</e>";
+    return text;
+  };
+  struct Case {
+    std::string document;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {nested(256), 0, ""},
+      {nested(257), ZK_XMLP_ERR_LIMIT_REACHED,
+       "Elements nested too deeply: the limit is 256 levels."},
+      {attributes(256), 0, ""},
+      {attributes(257), ZK_XMLP_ERR_LIMIT_REACHED,
+       "Too many attributes in one element: the limit is 256."},
+      {namespaces(256), 0, ""},
+      {"<r xmlns:q='u'>" + namespaces(256) + "</r>", ZK_XMLP_ERR_LIMIT_REACHED,
+       "Too many namespace declarations in scope: the limit is 256."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+    EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, c.document.c_str()), c.code) << c.document.size();
+    if (c.code != 0) {
+      EXPECT_EQ(XMLp_GetLastErrorCode(object_), ZK_ERR_LIMIT_REACHED);
+      EXPECT_STREQ(XMLp_GetLastError(object_), c.text);
+    }
+  }
+}
+
 TEST_F(Xmlp, EntityReplacementReachesTextAndDom) {
   replacement_ = "[R]";
   ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<r>a&x;b</r>"), 0);
