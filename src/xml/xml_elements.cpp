@@ -116,7 +116,9 @@ int XmlPushParser::StartElement(bool empty) {
     if (rc != 0) return rc;
   }
   if (settings_.build_dom) {
-    if (int rc = RecordElement(local, ns_index, empty)) return rc;
+    // Without a declaration behind it (the built-in xml prefix) no record carries the
+    // prefix, so the element keeps its whole name.
+    if (int rc = RecordElement(ns_index < 0 ? qualified : local, ns_index, empty)) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
   attributes_.Clear();
