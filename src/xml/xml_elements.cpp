@@ -39,15 +39,17 @@ int XmlPushParser::BeginStartTag() {
   uint32_t generation = generation_;
   if (int rc = FlushText(TextFlush::kPlain)) return rc;
   if (WasReset(generation)) return kXmlOk;
+  // The name moves from Token to ElementName, and Token takes the previous name's buffer.
   std::string last_start;
   last_start.swap(element_name_);
-  element_name_ = token_;
+  element_name_.swap(token_);
   if (!sgml_tags_.empty() && !last_start.empty() && !InSgmlTags(last_start)) {
     if (int rc = CloseLastStartElement(last_start)) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
   // Marked after the closing above, whose text record belongs before this tag's records.
   dom_.MarkTagStart();
+  token_.swap(last_start);
   token_.clear();
   attr_name_.clear();
   return kXmlOk;
@@ -84,7 +86,7 @@ int XmlPushParser::EndAttribute() {
       }
       if (WasReset(generation)) return kXmlOk;
     }
-  } else if (attributes_.Add(attr_name_, token_) != 0) {
+  } else if (attributes_.Take(attr_name_, token_) != 0) {
     return LimitReached("Too many attributes in one element: the limit is 256.");
   }
   attr_name_.clear();

@@ -13,6 +13,17 @@ int XmlNameValueList::Add(std::string_view name, std::string_view value) {
   return kXmlOk;
 }
 
+int XmlNameValueList::Take(std::string& name, std::string& value) {
+  if (count_ >= kMaxPairs) return kXmlLimitReached;
+  if (count_ == pairs_.size()) pairs_.emplace_back();
+  Pair& pair = pairs_[count_++];
+  pair.name.swap(name);
+  pair.value.swap(value);
+  name.clear();
+  value.clear();
+  return kXmlOk;
+}
+
 int XmlNameValueList::Find(std::string_view name, bool from_last) const {
   for (uint32_t k = 0; k < count_; ++k) {
     uint32_t i = from_last ? count_ - 1 - k : k;
