@@ -460,16 +460,26 @@ int TcpConnection::SendRaw(std::string_view bytes, int flags, bool strict) {
     platform::SetLastSocketError(platform::kSockNotConnected);
     return platform::kSockNotConnected;
   }
+  sent_ = 0;
   if (bytes.empty()) return 0;
-  const int n = platform::Send(socket_, bytes.data(), bytes.size(), flags);
-  if (n < 0) {
-    sent_ = 0;
-    return platform::LastSocketError();
+  // The system announces room again only after it has refused a send, never after taking
+  // part of one; so the rest goes on until it refuses or everything is taken.
+  size_t taken = 0;
+  while (taken < bytes.size()) {
+    const std::string_view rest = bytes.substr(taken);
+    const int n = platform::Send(socket_, rest.data(), rest.size(), flags);
+    if (n < 0) {
+      const int code = platform::LastSocketError();
+      if (taken == 0 || code != platform::kSockWouldBlock) return code;
+      break;
+    }
+    if (n == 0) break;
+    RearmDeadlineAfterActivity();
+    taken += static_cast<size_t>(n);
+    sent_ = static_cast<int>(taken);
+    transcript().Record(TranscriptDirection::kSent, rest.substr(0, static_cast<size_t>(n)));
   }
-  RearmDeadlineAfterActivity();
-  sent_ = n;
-  transcript().Record(TranscriptDirection::kSent, bytes.substr(0, static_cast<size_t>(n)));
-  if (static_cast<size_t>(n) == bytes.size()) return 0;
+  if (taken == bytes.size()) return 0;
   platform::SetLastSocketError(platform::kSockWouldBlock);
   return platform::kSockWouldBlock;
 }

@@ -5,7 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "support/component_harness.h"
 #include "support/ruviza_events.h"
@@ -527,6 +532,38 @@ TEST_F(RUVizaTest, DataAnnouncedWhileAHandlerPumpsIsStillRead) {
   ASSERT_EQ(Connect(peer.port()), 0);
   EXPECT_TRUE(PumpUntil([&] { return Data().find("second") != std::string::npos; })) << Data();
   EXPECT_TRUE(pumped);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// The socket takes only part of a large send: the application sends the rest each time
+// ReadyToSend says there is room again, and every byte arrives in order.
+TEST_F(RUVizaTest, ANonBlockingSendGoesOnAtEachReadyToSend) {
+  std::string big(16 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  peer.Do([released](TestSocket&) { released.wait(); }).Expect(big).ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
+  size_t done = 0;
+  int last = -1;
+  auto send_rest = [&] {
+    last = client.CallBytes(ZK_RUVIZA_METHOD_SEND, big.substr(done));
+    done += static_cast<size_t>(client.GetInt(ZK_RUVIZA_PROP_BYTES_SENT));
+  };
+  send_rest();
+  EXPECT_EQ(last, 10035);
+  EXPECT_GT(done, 0u);
+  EXPECT_LT(done, big.size());
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_READY_TO_SEND && done < big.size()) send_rest();
+  });
+  release.set_value();
+  EXPECT_TRUE(PumpUntil([&] { return done == big.size(); })) << done << " of " << big.size();
+  EXPECT_EQ(last, 0);
   client.OnEvent(nullptr);
   EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");
