@@ -115,12 +115,12 @@ int ReceiveFrom(SocketHandle s, void* data, size_t length, int flags, SocketAddr
   sockaddr_storage sa{};
   socklen_t len = sizeof(sa);
   const ssize_t n = recvfrom(Fd(s), data, length, flags, reinterpret_cast<sockaddr*>(&sa), &len);
-  posix::RearmRead(s);
   if (n < 0) {
     Fail();
   } else if (from) {
     *from = FromSystem(reinterpret_cast<sockaddr*>(&sa));
   }
+  posix::RearmRead(s);
   return static_cast<int>(n);
 }
 
