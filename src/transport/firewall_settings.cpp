@@ -92,6 +92,11 @@ void FirewallSettings::OnConnect(int error) {
     return;
   }
   owner_.OnStatus("Firewall connection complete.", 0);
+  // Closed by the application from that event: there is nothing left to negotiate over.
+  if (!owner_.socket_open() || !owner_.connected_flag() || owner_.close_pending()) {
+    negotiating_ = false;
+    return;
+  }
   BeginNegotiation();
 }
 

@@ -238,12 +238,60 @@ TEST_F(RUVizaTest, AHandlerThatClosesEndsTheWaitingConnect) {
   client.OnEvent([&](const Event& e) {
     if (e.id == ZK_RUVIZA_EVENT_CONNECTED) client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
   });
-  // The socket is gone: the connect ends at once, not at its time-out.
-  EXPECT_EQ(Connect(peer.port()), ZK_ERR_INTERRUPTED);
-  EXPECT_EQ(client.LastError(), "Interrupted.");
+  // The socket is gone: the connect ends at once, not at its time-out, and says why.
+  EXPECT_EQ(Connect(peer.port()), 10053);
+  EXPECT_EQ(client.LastError(), "[10053] Software caused connection abort");
   EXPECT_FALSE(Connected());
   EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+// An application that closes the connection from the event that says the connection (or the
+// firewall's) is complete: the close is the last word, with no Connected or Error after it.
+TEST_F(RUVizaTest, CloseFromAConnectionCompleteEventIsTheLastWord) {
+  struct Case {
+    const char* status;
+    bool firewall;
+    int timeout;
+  };
+  for (const Case c : {Case{"Remote host connection complete.", false, 0},
+                       Case{"Remote host connection complete.", false, 5},
+                       Case{"Firewall connection complete.", true, 0},
+                       Case{"Firewall connection complete.", true, 5}}) {
+    SCOPED_TRACE(std::string(c.status) + " Timeout " + std::to_string(c.timeout));
+    ScriptedPeer server;
+    server.ExpectClose();
+    server.Start();
+    ComponentHarness app(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, c.timeout);
+    if (c.firewall) {
+      app.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 1);
+      app.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+      app.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, server.port());
+    }
+    app.OnEvent([&](const Event& e) {
+      // Connected = false closes at once in both modes, also while the firewall negotiates.
+      if (e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS && e.Text(0) == c.status)
+        app.SetInt(ZK_RUVIZA_PROP_CONNECTED, 0);
+    });
+    const int code = c.firewall ? app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25)
+                                : app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port());
+    if (c.timeout) {
+      EXPECT_EQ(code, 10053);
+      EXPECT_EQ(app.LastError(), "[10053] Software caused connection abort");
+    } else {
+      EXPECT_EQ(code, 0);
+      app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0; },
+                    [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+    }
+    for (int i = 0; i < 10; ++i) app.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
+    EXPECT_EQ(app.GetInt(ZK_RUVIZA_PROP_CONNECTED), 0);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_CONNECTED), 0);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.received(), "");  // nor was anything asked of the firewall
+  }
 }
 
 TEST_F(RUVizaTest, InterruptFromAnEventEndsTheRunningWait) {
