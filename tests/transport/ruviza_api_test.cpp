@@ -8,10 +8,6 @@
 #include <future>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "support/component_harness.h"
 #include "support/ruviza_events.h"
 #include "support/scripted_peer.h"
@@ -361,6 +357,31 @@ TEST_F(RUVizaTest, SettingsAndRefusedChanges) {
   EXPECT_EQ(client.SetInt(ZK_RUVIZA_PROP_CONNECTED, 1), ZK_ERR_ALREADY_CONNECTED);
   client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+// A firewall host that cannot be found is reported with its own code's text, whatever failed
+// before it, through the property and through Config alike.
+TEST_F(RUVizaTest, AnUnknownFirewallHostIsReportedWithItsOwnText) {
+  for (const bool config : {false, true}) {
+    SCOPED_TRACE(config ? "Config" : "property");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 2);
+    client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, 0);
+    ASSERT_EQ(client.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25), 116);
+    ASSERT_EQ(client.LastError(), "The FirewallPort is invalid (0).");
+    int code = 0;
+    if (config) {
+      client.Config("FirewallHost=no-such-host.invalid");
+      code = client.LastErrorCode();
+    } else {
+      code = client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "no-such-host.invalid");
+    }
+    EXPECT_GE(code, 11001);
+    EXPECT_LE(code, 11004);
+    EXPECT_EQ(client.LastErrorCode(), code);
+    EXPECT_EQ(client.LastError().rfind("[" + std::to_string(code) + "] ", 0), 0u) << client.LastError();
+    EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_FIREWALL_HOST), "");
+  }
 }
 
 TEST_F(RUVizaTest, SendFileSendsTheWholeFileAndCountsIt) {
