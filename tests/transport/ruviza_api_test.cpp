@@ -8,6 +8,10 @@
 #include <future>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "support/component_harness.h"
 #include "support/ruviza_events.h"
 #include "support/scripted_peer.h"
@@ -383,6 +387,18 @@ TEST_F(RUVizaTest, AnUnknownFirewallHostIsReportedWithItsOwnText) {
     EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_FIREWALL_HOST), "");
   }
 }
+
+#ifdef _WIN32
+TEST_F(RUVizaTest, TheSocketWindowClassKeepsTwelveBytesAWindow) {
+  // The first eight hold the engine that owns the window.
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA("zentrik.dll"), "__zkr_socket_wnd__", &wc));
+  EXPECT_EQ(wc.cbWndExtra, 12);
+  EXPECT_EQ(wc.cbClsExtra, 0);
+  EXPECT_EQ(wc.style & CS_GLOBALCLASS, static_cast<UINT>(CS_GLOBALCLASS));
+}
+#endif
 
 TEST_F(RUVizaTest, SendFileSendsTheWholeFileAndCountsIt) {
   const std::string name = ::testing::TempDir() + "ruviza_send_file.bin";
