@@ -134,14 +134,15 @@ void RegisterSelection(SocketHandle socket, WindowHandle window, unsigned messag
 
 void ForgetSocket(SocketHandle socket) { ThisThread().selections.erase(socket); }
 
-void RearmRead(SocketHandle socket) {
+void RearmRead(SocketHandle socket, bool may_remain) {
   auto& sel = ThisThread().selections;
   auto it = sel.find(socket);
   if (it == sel.end()) return;
   Selection& s = it->second;
   // As on Windows, a read that leaves data behind is announced again at once, whether or not
   // an earlier notification is still queued.
-  if ((s.events & kFdRead) && s.window && !s.connecting && HasData(socket, s.datagram)) {
+  if ((s.events & kFdRead) && s.window && !s.connecting && (may_remain || s.datagram) &&
+      HasData(socket, s.datagram)) {
     s.read_armed = false;
     Post(s, socket, kFdRead, 0);
     return;

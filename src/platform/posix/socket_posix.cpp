@@ -98,7 +98,7 @@ int Send(SocketHandle s, const void* data, size_t length, int flags) {
 int Receive(SocketHandle s, void* data, size_t length, int flags) {
   const ssize_t n = recv(Fd(s), data, length, flags);
   if (n < 0) Fail();  // before the re-arming's own look at the socket
-  posix::RearmRead(s);
+  posix::RearmRead(s, n > 0 && (static_cast<size_t>(n) == length || (flags & MSG_PEEK)));
   return static_cast<int>(n);
 }
 
@@ -120,7 +120,7 @@ int ReceiveFrom(SocketHandle s, void* data, size_t length, int flags, SocketAddr
   } else if (from) {
     *from = FromSystem(reinterpret_cast<sockaddr*>(&sa));
   }
-  posix::RearmRead(s);
+  posix::RearmRead(s, n >= 0);
   return static_cast<int>(n);
 }
 
