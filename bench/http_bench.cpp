@@ -1,7 +1,9 @@
 // HTTP against nginx on loopback (started by bench/peers/http_bench.sh): a 256 MiB download
-// and 1 KiB GETs, each against a bare blocking socket speaking the same requests and, under
-// Windows, against WinHTTP; then a 1 GiB download to LocalFile, whose memory cost is printed.
+// and 1 KiB GETs (also on an object that has just downloaded 256 MiB), each against a bare
+// blocking socket speaking the same requests and, under Windows, against WinHTTP, in turns;
+// then a 1 GiB download to LocalFile, whose memory cost is printed.
 // Prints ratios (our rate / the bare socket's); fails when a body comes back wrong.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,9 +141,18 @@ double OursBig(bool tuned) {
   return rc == 0 && body.right && body.bytes == kBigBytes ? kBigBytes / t : -1;
 }
 
-double OursSmall(bool tuned) {
+// `after_big`: the object first downloads 256 MiB, untimed; what that transfer leaves behind
+// must cost the later requests nothing.
+double OursSmall(bool tuned, bool after_big = false) {
   Body body;
   zk_object* o = NewHttp(&body, tuned);
+  if (after_big) {
+    if (Do(o, ZK_HTTP_METHOD_GET, Url("/big")) != 0 || !body.right || body.bytes != kBigBytes) {
+      HTTP_Destroy(o);
+      return -1;
+    }
+    body.bytes = 0;
+  }
   const std::string url = Url("/small");
   const auto start = Clock::now();
   for (int i = 0; i < kSmallGets; ++i) {
@@ -155,6 +166,7 @@ double OursBigTuned() { return OursBig(true); }
 double OursBigDefault() { return OursBig(false); }
 double OursSmallTuned() { return OursSmall(true); }
 double OursSmallDefault() { return OursSmall(false); }
+double OursSmallAfterBig() { return OursSmall(true, true); }
 
 #ifdef _WIN32
 // The same downloads through WinHTTP, with its own keep-alive.
@@ -190,16 +202,6 @@ double WinHttpSmall() { return WinHttpGets(L"/small", kSmallGets, kSmallBytes); 
 
 #endif
 
-double Best(double (*run)()) {
-  double best = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    const double r = run();
-    if (r < 0) return -1;
-    if (r > best) best = r;
-  }
-  return best;
-}
-
 bool Report(const char* what, double reference, double measured, const char* unit, double scale) {
   if (reference <= 0 || measured <= 0) {
     std::printf("%-40s FAILED: the data came back wrong\n", what);
@@ -208,6 +210,20 @@ bool Report(const char* what, double reference, double measured, const char* uni
   std::printf("%-40s ratio %.2f  (bare socket %.1f %s, ours %.1f %s)\n", what, measured / reference,
               reference / scale, unit, measured / scale, unit);
   return true;
+}
+
+// Runs the reference and ours in turns, so that a busy machine slows both alike, and reports
+// the best of each.
+bool Compare(const char* what, double (*reference)(), double (*ours)(), const char* unit,
+             double scale) {
+  double best_reference = 0, best_ours = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    const double r = reference(), o = ours();
+    if (r < 0 || o < 0) return Report(what, -1, -1, unit, scale);
+    best_reference = std::max(best_reference, r);
+    best_ours = std::max(best_ours, o);
+  }
+  return Report(what, best_reference, best_ours, unit, scale);
 }
 
 // 1 GiB to LocalFile: the growth of the peak working set, which must stay below 16 MiB.
@@ -251,27 +267,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_port = static_cast<uint16_t>(std::atoi(port));
-  bool ok = true;
-  if (small_only) {
-    const double bare = Best(BareSmall);
-    return Report("1 KiB GETs, KeepAlive, MaxLineLength 65536", bare, Best(OursSmallTuned), "per s",
-                  1)
+  if (small_only)
+    return Compare("1 KiB GETs, KeepAlive, MaxLineLength 65536", BareSmall, OursSmallTuned,
+                   "per s", 1)
                ? 0
                : 1;
-  }
-  const double bare_big = Best(BareBig);
-  ok = Report("256 MiB, KeepAlive, MaxLineLength 65536", bare_big, Best(OursBigTuned), "MB/s",
-              1e6) &&
+  bool ok = true;
+  ok = Compare("256 MiB, KeepAlive, MaxLineLength 65536", BareBig, OursBigTuned, "MB/s", 1e6) && ok;
+  ok = Compare("256 MiB, default settings", BareBig, OursBigDefault, "MB/s", 1e6) && ok;
+  ok = Compare("1 KiB GETs, KeepAlive, MaxLineLength 65536", BareSmall, OursSmallTuned, "per s",
+               1) &&
        ok;
-  ok = Report("256 MiB, default settings", bare_big, Best(OursBigDefault), "MB/s", 1e6) && ok;
-  const double bare_small = Best(BareSmall);
-  ok = Report("1 KiB GETs, KeepAlive, MaxLineLength 65536", bare_small, Best(OursSmallTuned),
-              "per s", 1) &&
-       ok;
-  ok = Report("1 KiB GETs, default settings", bare_small, Best(OursSmallDefault), "per s", 1) && ok;
+  ok = Compare("1 KiB GETs, tuned, after 256 MiB", BareSmall, OursSmallAfterBig, "per s", 1) && ok;
+  ok = Compare("1 KiB GETs, default settings", BareSmall, OursSmallDefault, "per s", 1) && ok;
 #ifdef _WIN32
-  ok = Report("256 MiB, WinHTTP", bare_big, Best(WinHttpBig), "MB/s", 1e6) && ok;
-  ok = Report("1 KiB GETs, WinHTTP", bare_small, Best(WinHttpSmall), "per s", 1) && ok;
+  ok = Compare("256 MiB, WinHTTP", BareBig, WinHttpBig, "MB/s", 1e6) && ok;
+  ok = Compare("1 KiB GETs, WinHTTP", BareSmall, WinHttpSmall, "per s", 1) && ok;
 #endif
   ok = LocalFileMemory(folder) && ok;
   return ok ? 0 : 1;

@@ -20,7 +20,9 @@ install_packages() {
   done <"$list"
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
-    as_root apt-get update -qq
+    # Another install may hold the package manager's lock: wait for it rather than fail.
+    local lock_wait=(-o DPkg::Lock::Timeout=600)
+    as_root apt-get "${lock_wait[@]}" update -qq
     # No service may start on installation; a policy the machine had already stays.
     local own_policy=0
     if [ ! -e /usr/sbin/policy-rc.d ]; then
@@ -28,7 +30,8 @@ install_packages() {
       as_root chmod +x /usr/sbin/policy-rc.d
       own_policy=1
     fi
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive as_root apt-get "${lock_wait[@]}" install -y -qq \
+      --no-install-recommends "${missing[@]}" >/dev/null
     if [ "$own_policy" = 1 ]; then as_root rm -f /usr/sbin/policy-rc.d; fi
   fi
 }

@@ -433,7 +433,8 @@ int HttpEngine::WaitForResponse() {
 
 void HttpEngine::OnConnected(int code) {
   TcpClient::OnConnected(code);
-  if (code != 0 || Blocking() || !started_only_) return;
+  // A handler of the connection events may have closed the connection again.
+  if (code != 0 || Blocking() || !started_only_ || !IsConnected()) return;
   started_only_ = false;
   const int saved = GetTimeout();
   SetTimeout(timeout_in_milliseconds() ? kConnectedHandlerSeconds * 1000

@@ -54,42 +54,63 @@ constexpr std::array<int8_t, 256> MakeDecodeTable() {
 constexpr auto kDecode = MakeDecodeTable();
 
 // Decodes groups of four characters; bytes outside the alphabet are skipped and '=' closes
-// the group in progress, so groups may run across line ends.
+// the group in progress, so groups may run across line ends and reads.
 class Base64Decoder {
  public:
-  int Feed(std::string_view text, bool, std::string& out) {
-    for (char c : text) {
-      int8_t v = kDecode[static_cast<uint8_t>(c)];
+  // Writes the bytes of `text` at `out`, which has room for text.size() / 4 * 3 + 3 of them;
+  // returns the end of what it wrote.
+  char* Feed(std::string_view text, char* out) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* const end = p + text.size();
+    while (p != end) {
+      // Between groups, four characters of the alphabet at a time: the usual case.
+      if (count_ == 0) {
+        while (end - p >= 4) {
+          const int32_t a = kDecode[p[0]], b = kDecode[p[1]], c = kDecode[p[2]], d = kDecode[p[3]];
+          if ((a | b | c | d) < 0) break;
+          const uint32_t v = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
+          out[0] = static_cast<char>(v >> 16);
+          out[1] = static_cast<char>(v >> 8);
+          out[2] = static_cast<char>(v);
+          out += 3;
+          p += 4;
+        }
+        if (p == end) break;
+      }
+      const uint8_t c = *p++;
+      const int8_t v = kDecode[c];
       if (v >= 0) {
         bits_ = bits_ << 6 | static_cast<uint32_t>(v);
         if (++count_ == 4) {
-          char triple[3] = {static_cast<char>(bits_ >> 16), static_cast<char>(bits_ >> 8),
-                            static_cast<char>(bits_)};
-          out.append(triple, 3);
+          out[0] = static_cast<char>(bits_ >> 16);
+          out[1] = static_cast<char>(bits_ >> 8);
+          out[2] = static_cast<char>(bits_);
+          out += 3;
           count_ = 0;
           bits_ = 0;
         }
       } else if (c == '=') {
-        CloseGroup(out);
+        out = CloseGroup(out);
       }
     }
-    return 0;
+    return out;
   }
-  int Finish(std::string& out) {
-    CloseGroup(out);
-    return 0;
-  }
+  char* Finish(char* out) { return CloseGroup(out); }
 
  private:
-  void CloseGroup(std::string& out) {
-    if (count_ >= 2) out.push_back(static_cast<char>(bits_ >> (count_ * 6 - 8)));
-    if (count_ == 3) out.push_back(static_cast<char>(bits_ >> 2));
+  char* CloseGroup(char* out) {
+    if (count_ >= 2) *out++ = static_cast<char>(bits_ >> (count_ * 6 - 8));
+    if (count_ == 3) *out++ = static_cast<char>(bits_ >> 2);
     count_ = 0;
     bits_ = 0;
+    return out;
   }
   uint32_t bits_ = 0;
   int count_ = 0;
 };
+
+// Line ends mean nothing to the decoder: the input is read in large pieces as it stands.
+constexpr size_t kDecodeRead = 65536;
 
 }  // namespace
 
@@ -120,8 +141,22 @@ int Base64Encode(CodecStream& input, CodecStream& output, uint64_t split_limit) 
 }
 
 int Base64Decode(CodecStream& input, CodecStream& output) {
+  CodecFormatRun run(input, output, true);
   Base64Decoder decoder;
-  return DecodeByLines(input, output, 1021, decoder);
+  std::string scratch, out;
+  while (!run.OutputFailed()) {
+    const std::string_view piece = input.ReadRaw(scratch, kDecodeRead);
+    if (piece.empty()) break;
+    out.resize(piece.size() / 4 * 3 + 3);
+    char* end = decoder.Feed(piece, out.data());
+    output.PutString(std::string_view(out.data(), static_cast<size_t>(end - out.data())));
+  }
+  if (!run.OutputFailed()) {
+    out.resize(3);
+    char* end = decoder.Finish(out.data());
+    output.PutString(std::string_view(out.data(), static_cast<size_t>(end - out.data())));
+  }
+  return run.Finish();
 }
 
 }  // namespace zentrik::mime

@@ -156,6 +156,17 @@ size_t CodecFileStream::ReadLine(std::string& line, size_t maximum) {
   return line.size();
 }
 
+std::string_view CodecFileStream::ReadRaw(std::string&, size_t maximum) {
+  // Peek moves on to the next file of a split set when one ends.
+  if (Peek() < 0 || error_ == kCodecCannotRead) return {};
+  const size_t n = std::min(maximum, buffer_.size() - pos_);
+  const std::string_view piece(buffer_.data() + pos_, n);
+  pos_ += n;
+  consumed_ += n;
+  ReportProgress(n);
+  return piece;
+}
+
 int CodecFileStream::NextFile() {
   if (writing_) {
     Flush();

@@ -21,6 +21,7 @@ class CodecFileStream final : public CodecStream {
   int Open(std::string_view path, CodecAccess access, bool binary, uint64_t size_hint) override;
   size_t ReadBlock(std::span<char> out) override;
   size_t ReadLine(std::string& line, size_t maximum) override;
+  std::string_view ReadRaw(std::string& scratch, size_t maximum) override;
   int NextFile() override;
   int PutByte(uint8_t byte) override;
   int PutBytes(std::string_view bytes) override;

@@ -64,6 +64,12 @@ size_t CodecMemoryStream::ReadLine(std::string& line, size_t maximum) {
   return line.size();
 }
 
+std::string_view CodecMemoryStream::ReadRaw(std::string&, size_t maximum) {
+  const std::string_view piece = data_.substr(processed_, maximum);
+  ReportProgress(piece.size());
+  return piece;
+}
+
 int CodecMemoryStream::PutRaw(std::string_view bytes) {
   if (out_->size() + bytes.size() > capacity_) {
     out_->append(bytes.substr(0, capacity_ - out_->size()));

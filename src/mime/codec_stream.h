@@ -28,6 +28,12 @@ class CodecStream {
   virtual size_t ReadBlock(std::span<char> out) = 0;
   // Replaces `line` with the next line (LF included) of at most about `maximum` bytes.
   virtual size_t ReadLine(std::string& line, size_t maximum) = 0;
+  // The next bytes as they stand, at most `maximum`, for a format to which line ends and text
+  // mode mean nothing; they stay valid until the next read. Empty at the end or on error.
+  virtual std::string_view ReadRaw(std::string& scratch, size_t maximum) {
+    ReadLine(scratch, maximum);
+    return scratch;
+  }
   virtual int NextFile() { return kNoNextFile; }
   virtual int PutByte(uint8_t byte) = 0;
   // Writes all bytes; stops at the first failure and returns it.

@@ -35,7 +35,10 @@ int FirewallSettings::SetHost(std::string_view text) {
   address_ = 0;
   if (text.empty()) return 0;
   platform::CancelBlockingCall();
-  return ResolveHostIPv4(text, &address_);
+  const int code = ResolveHostIPv4(text, &address_);
+  // The text of an earlier failure must not stand for this one.
+  if (code != 0) owner_.SetErrorFromTable(code);
+  return code;
 }
 
 std::string FirewallSettings::GetHostText() const {
@@ -92,6 +95,11 @@ void FirewallSettings::OnConnect(int error) {
     return;
   }
   owner_.OnStatus("Firewall connection complete.", 0);
+  // Closed by the application from that event: there is nothing left to negotiate over.
+  if (!owner_.socket_open() || !owner_.connected_flag() || owner_.close_pending()) {
+    negotiating_ = false;
+    return;
+  }
   BeginNegotiation();
 }
 

@@ -5,6 +5,16 @@
 #include "transport/line_break.h"
 
 namespace zentrik {
+namespace {
+
+// The code and text of a connect that the application closed before it completed.
+int EndConnectClosed(EngineBase& e) {
+  e.SetErrorFromTable(platform::kSockConnectionAborted);
+  const std::string text = e.last_error_text();
+  return e.Fail(platform::kSockConnectionAborted, text);
+}
+
+}  // namespace
 
 TcpClient::TcpClient() = default;
 
@@ -38,9 +48,20 @@ int TcpClient::Config(ConfigRequest& request, ConfigAnswer& answer) {
 // --- The connection's operations ----------------------------------------------------------
 
 void TcpClient::OnConnected(int code) {
-  if (code == 0) OnStatus(kRemoteConnected, 0);
+  if (code == 0) {
+    OnStatus(kRemoteConnected, 0);
+    // The application may close the connection from that event: then it never was
+    // connected as far as the application can tell, and a waiting connect ends with the close.
+    if (!socket_open() || !connected_flag() || close_pending()) {
+      connect_code_ = EndConnectClosed(*this);
+      connect_text_ = last_error_text();
+      return;
+    }
+  }
   OnConnectedResult(code);
 }
+
+
 
 void TcpClient::OnDisconnected(int code) {
   OnStatus(kRemoteDisconnected, code);
@@ -154,7 +175,7 @@ int TcpClient::ConnectAndWait() {
       ChangeAcceptData(true);
       if (firewall().has_type() && closed_by_peer())
         return Fail(kFirewallFailed, "Firewall host disconnected.");
-      return kInterrupted;
+      return EndConnectClosed(*this);
     }
     if (!WaitStep()) {
       // The close clears the error; the reason the wait ended ("Timeout.") must stay.

@@ -347,17 +347,17 @@ int TcpConnection::Receive(ReceiveMode mode) {
   if (!socket_open() && mode != ReceiveMode::kBufferedOnly) return 0;
   if (!MayDeliver() || interrupt_pending() || destroying()) return 0;
   auto stopped = [&] { return !MayDeliver() || interrupt_pending() || destroying(); };
-  // A read that did not fill the free space has most likely emptied the socket. Asking once
-  // more would mostly fail and cost a system call; the system notifies again when more
-  // arrives (measured faster than reading until the socket would block).
-  bool drained = false;
+  // A read notification takes one read. The system announces anew every read that leaves
+  // data behind, so reading on would leave one stale notification a read in the queue, each
+  // costing a message and a failing read later.
+  bool read_once = false;
   for (;;) {
     std::string_view line;
     while (buffer_.NextLine(&line)) {
       Deliver(line, true);
       if (stopped()) return 0;
     }
-    if (mode == ReceiveMode::kBufferedOnly || drained) return 0;
+    if (mode == ReceiveMode::kBufferedOnly) return 0;
     const std::span<char> space = buffer_.FreeSpace();
     if (space.empty()) {
       const std::string_view piece = buffer_.TakePiece(true);
@@ -367,6 +367,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
       if (stopped()) return 0;
       continue;
     }
+    if (read_once) return 0;
     // A close the application asked for happens now; after the peer's close the stream
     // is still read to its end.
     if (close_pending_ && !close_by_peer_ && mode == ReceiveMode::kReadNotification) return 0;
@@ -384,7 +385,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
       return code;
     }
     if (mode == ReceiveMode::kReadNotification && n > 0) {
-      drained = static_cast<size_t>(n) < space.size();
+      read_once = true;
       continue;
     }
     const bool peer_closed = n == 0;
@@ -460,16 +461,26 @@ int TcpConnection::SendRaw(std::string_view bytes, int flags, bool strict) {
     platform::SetLastSocketError(platform::kSockNotConnected);
     return platform::kSockNotConnected;
   }
+  sent_ = 0;
   if (bytes.empty()) return 0;
-  const int n = platform::Send(socket_, bytes.data(), bytes.size(), flags);
-  if (n < 0) {
-    sent_ = 0;
-    return platform::LastSocketError();
+  // The system announces room again only after it has refused a send, never after taking
+  // part of one; so the rest goes on until it refuses or everything is taken.
+  size_t taken = 0;
+  while (taken < bytes.size()) {
+    const std::string_view rest = bytes.substr(taken);
+    const int n = platform::Send(socket_, rest.data(), rest.size(), flags);
+    if (n < 0) {
+      const int code = platform::LastSocketError();
+      if (taken == 0 || code != platform::kSockWouldBlock) return code;
+      break;
+    }
+    if (n == 0) break;
+    RearmDeadlineAfterActivity();
+    taken += static_cast<size_t>(n);
+    sent_ = static_cast<int>(taken);
+    transcript().Record(TranscriptDirection::kSent, rest.substr(0, static_cast<size_t>(n)));
   }
-  RearmDeadlineAfterActivity();
-  sent_ = n;
-  transcript().Record(TranscriptDirection::kSent, bytes.substr(0, static_cast<size_t>(n)));
-  if (static_cast<size_t>(n) == bytes.size()) return 0;
+  if (taken == bytes.size()) return 0;
   platform::SetLastSocketError(platform::kSockWouldBlock);
   return platform::kSockWouldBlock;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_socket.h"
@@ -445,6 +446,40 @@ TEST_F(RUDadereTest, CloseFromAnEventDuringAWaitingSendEndsThatSend) {
     EXPECT_EQ(RUDadere_Set(server_, ZK_RUDADERE_PROP_TIMEOUT, id, 1, 0), ZK_ERR_INDEX_RANGE);
   }
   std::remove(name.c_str());
+}
+
+// The socket takes only part of a large send to a client that is not reading yet: once the
+// client reads, ReadyToSend comes, the application sends the rest, and every byte arrives.
+TEST_F(RUDadereTest, ANonBlockingSendGoesOnAtEachReadyToSend) {
+  std::string big(16 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
+  const int port = Listen();
+  BlockingClient client;
+  const int id = Accept(client, port);
+  ASSERT_GT(id, 0);
+  size_t done = 0;
+  int last = -1;
+  auto send_rest = [&] {
+    const std::string rest = big.substr(done);
+    last = Do(ZK_RUDADERE_METHOD_SEND, {id, Addr(rest.data())}, {0, static_cast<int>(rest.size())});
+    done += static_cast<size_t>(RUDadere_Get(server_, ZK_RUDADERE_PROP_BYTES_SENT, id, nullptr));
+  };
+  send_rest();
+  EXPECT_EQ(last, 10035);
+  EXPECT_GT(done, 0u);
+  EXPECT_LT(done, big.size());
+  on_event_ = [&](const Event& e) {
+    if (e.id == ZK_RUDADERE_EVENT_READY_TO_SEND && done < big.size()) send_rest();
+  };
+  std::string arrived;
+  std::thread reader([&] { arrived = client.Receive(big.size()); });
+  const bool all_taken = PumpUntil([&] { return done == big.size(); });
+  reader.join();
+  on_event_ = nullptr;
+  EXPECT_TRUE(all_taken) << done << " of " << big.size();
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(arrived.size(), big.size());
+  EXPECT_TRUE(arrived == big);
 }
 
 TEST_F(RUDadereTest, OutOfSlotsClosesTheNewClient) {

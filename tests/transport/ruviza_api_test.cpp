@@ -5,7 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "support/component_harness.h"
 #include "support/ruviza_events.h"
@@ -233,12 +238,60 @@ TEST_F(RUVizaTest, AHandlerThatClosesEndsTheWaitingConnect) {
   client.OnEvent([&](const Event& e) {
     if (e.id == ZK_RUVIZA_EVENT_CONNECTED) client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
   });
-  // The socket is gone: the connect ends at once, not at its time-out.
-  EXPECT_EQ(Connect(peer.port()), ZK_ERR_INTERRUPTED);
-  EXPECT_EQ(client.LastError(), "Interrupted.");
+  // The socket is gone: the connect ends at once, not at its time-out, and says why.
+  EXPECT_EQ(Connect(peer.port()), 10053);
+  EXPECT_EQ(client.LastError(), "[10053] Software caused connection abort");
   EXPECT_FALSE(Connected());
   EXPECT_EQ(client.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+// An application that closes the connection from the event that says the connection (or the
+// firewall's) is complete: the close is the last word, with no Connected or Error after it.
+TEST_F(RUVizaTest, CloseFromAConnectionCompleteEventIsTheLastWord) {
+  struct Case {
+    const char* status;
+    bool firewall;
+    int timeout;
+  };
+  for (const Case c : {Case{"Remote host connection complete.", false, 0},
+                       Case{"Remote host connection complete.", false, 5},
+                       Case{"Firewall connection complete.", true, 0},
+                       Case{"Firewall connection complete.", true, 5}}) {
+    SCOPED_TRACE(std::string(c.status) + " Timeout " + std::to_string(c.timeout));
+    ScriptedPeer server;
+    server.ExpectClose();
+    server.Start();
+    ComponentHarness app(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, c.timeout);
+    if (c.firewall) {
+      app.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 1);
+      app.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+      app.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, server.port());
+    }
+    app.OnEvent([&](const Event& e) {
+      // Connected = false closes at once in both modes, also while the firewall negotiates.
+      if (e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS && e.Text(0) == c.status)
+        app.SetInt(ZK_RUVIZA_PROP_CONNECTED, 0);
+    });
+    const int code = c.firewall ? app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25)
+                                : app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port());
+    if (c.timeout) {
+      EXPECT_EQ(code, 10053);
+      EXPECT_EQ(app.LastError(), "[10053] Software caused connection abort");
+    } else {
+      EXPECT_EQ(code, 0);
+      app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_DISCONNECTED) > 0; },
+                    [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+    }
+    for (int i = 0; i < 10; ++i) app.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
+    EXPECT_EQ(app.GetInt(ZK_RUVIZA_PROP_CONNECTED), 0);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_CONNECTED), 0);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.received(), "");  // nor was anything asked of the firewall
+  }
 }
 
 TEST_F(RUVizaTest, InterruptFromAnEventEndsTheRunningWait) {
@@ -309,6 +362,43 @@ TEST_F(RUVizaTest, SettingsAndRefusedChanges) {
   client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
   EXPECT_EQ(peer.Finish(), "");
 }
+
+// A firewall host that cannot be found is reported with its own code's text, whatever failed
+// before it, through the property and through Config alike.
+TEST_F(RUVizaTest, AnUnknownFirewallHostIsReportedWithItsOwnText) {
+  for (const bool config : {false, true}) {
+    SCOPED_TRACE(config ? "Config" : "property");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 2);
+    client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, 0);
+    ASSERT_EQ(client.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25), 116);
+    ASSERT_EQ(client.LastError(), "The FirewallPort is invalid (0).");
+    int code = 0;
+    if (config) {
+      client.Config("FirewallHost=no-such-host.invalid");
+      code = client.LastErrorCode();
+    } else {
+      code = client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "no-such-host.invalid");
+    }
+    EXPECT_GE(code, 11001);
+    EXPECT_LE(code, 11004);
+    EXPECT_EQ(client.LastErrorCode(), code);
+    EXPECT_EQ(client.LastError().rfind("[" + std::to_string(code) + "] ", 0), 0u) << client.LastError();
+    EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_FIREWALL_HOST), "");
+  }
+}
+
+#ifdef _WIN32
+TEST_F(RUVizaTest, TheSocketWindowClassKeepsTwelveBytesAWindow) {
+  // The first eight hold the engine that owns the window.
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA("zentrik.dll"), "__zkr_socket_wnd__", &wc));
+  EXPECT_EQ(wc.cbWndExtra, 12);
+  EXPECT_EQ(wc.cbClsExtra, 0);
+  EXPECT_EQ(wc.style & CS_GLOBALCLASS, static_cast<UINT>(CS_GLOBALCLASS));
+}
+#endif
 
 TEST_F(RUVizaTest, SendFileSendsTheWholeFileAndCountsIt) {
   const std::string name = ::testing::TempDir() + "ruviza_send_file.bin";
@@ -527,6 +617,38 @@ TEST_F(RUVizaTest, DataAnnouncedWhileAHandlerPumpsIsStillRead) {
   ASSERT_EQ(Connect(peer.port()), 0);
   EXPECT_TRUE(PumpUntil([&] { return Data().find("second") != std::string::npos; })) << Data();
   EXPECT_TRUE(pumped);
+  client.OnEvent(nullptr);
+  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// The socket takes only part of a large send: the application sends the rest each time
+// ReadyToSend says there is room again, and every byte arrives in order.
+TEST_F(RUVizaTest, ANonBlockingSendGoesOnAtEachReadyToSend) {
+  std::string big(16 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  peer.Do([released](TestSocket&) { released.wait(); }).Expect(big).ExpectClose();
+  peer.Start();
+  ASSERT_EQ(Connect(peer.port()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
+  size_t done = 0;
+  int last = -1;
+  auto send_rest = [&] {
+    last = client.CallBytes(ZK_RUVIZA_METHOD_SEND, big.substr(done));
+    done += static_cast<size_t>(client.GetInt(ZK_RUVIZA_PROP_BYTES_SENT));
+  };
+  send_rest();
+  EXPECT_EQ(last, 10035);
+  EXPECT_GT(done, 0u);
+  EXPECT_LT(done, big.size());
+  client.OnEvent([&](const Event& e) {
+    if (e.id == ZK_RUVIZA_EVENT_READY_TO_SEND && done < big.size()) send_rest();
+  });
+  release.set_value();
+  EXPECT_TRUE(PumpUntil([&] { return done == big.size(); })) << done << " of " << big.size();
+  EXPECT_EQ(last, 0);
   client.OnEvent(nullptr);
   EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");

@@ -57,12 +57,9 @@ TEST(WaitStep, DispatchesQueuedMessagesAndStopsOnAnInterruptFromAHandler) {
   EXPECT_TRUE(e.WaitStep(0, e.window()));
 }
 
-#ifndef _WIN32
-// Windows takes the whole of a non-blocking send or none of it; the stand-in's system may take
-// part, and the stand-in must then notify as Windows does after a refused send.
-TEST(WaitStep, ASendThatTheSocketTookOnlyPartOfIsFollowedByAWriteNotification) {
-  // A sender that waits for the notification after a short send must get one once the peer
-  // has read: without it an upload stalls until something else wakes it.
+// The system may take part of a non-blocking send and notify nothing; a sender goes on until
+// the system refuses, and the notification follows once the peer has read.
+TEST(WaitStep, ASendTheSocketRefusedIsFollowedByAWriteNotificationOnceThereIsRoom) {
   Engine e;
   test::TestSocket listener = test::TestSocket::Listen();
   const platform::SocketHandle s =
@@ -80,20 +77,29 @@ TEST(WaitStep, ASendThatTheSocketTookOnlyPartOfIsFollowedByAWriteNotification) {
   };
   ASSERT_TRUE(pump_until_writable(1));  // a connected socket may send at once
   const std::string big(8 << 20, 'x');
-  const int n = platform::Send(s, big.data(), big.size(), 0);
-  ASSERT_GT(n, 0);
-  ASSERT_LT(static_cast<size_t>(n), big.size());
+  long taken = 0;
+  int refusal = 0;
+  while (static_cast<size_t>(taken) < big.size()) {
+    const int n = platform::Send(s, big.data() + taken, big.size() - static_cast<size_t>(taken), 0);
+    if (n < 0) {
+      refusal = platform::LastSocketError();
+      break;
+    }
+    taken += n;
+  }
+  ASSERT_EQ(refusal, platform::kSockWouldBlock);
+  ASSERT_GT(taken, 0);
   peer.SetReceiveTimeout(2000);
   std::string buffer(65536, '\0');
-  for (long got = 0; got < n;) {
+  for (long got = 0; got < taken;) {
     const long r = peer.Receive(buffer.data(), buffer.size());
     ASSERT_GT(r, 0);
     got += r;
   }
   EXPECT_TRUE(pump_until_writable(2));
+  EXPECT_EQ(e.writable, 2);
   platform::CloseSocket(s);
 }
-#endif
 
 TEST(WaitStep, AQuitMessageEndsTheWaitAndStaysQueued) {
   // On a thread of its own: the quit message stays in that thread's queue.

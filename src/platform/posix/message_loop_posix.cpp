@@ -60,6 +60,13 @@ int PendingError(SocketHandle socket) {
   return error ? posix::CodeFromErrno(error) : 0;
 }
 
+bool HasData(SocketHandle socket, bool datagram) {
+  char probe;
+  const ssize_t n = recv(static_cast<int>(socket), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  // An empty datagram is data too; an empty read of a stream is its end.
+  return datagram ? n >= 0 : n > 0;
+}
+
 short WantedEvents(const Selection& s) {
   short wanted = 0;
   if (s.connecting) return POLLOUT;
@@ -84,14 +91,9 @@ void Notify(SocketHandle socket, Selection& s, short revents) {
     Post(s, socket, kFdAccept, 0);
     return;
   }
-  if (readable && (s.events & kFdRead) && s.read_armed) {
-    char probe;
-    const ssize_t n =
-        s.datagram ? 1 : recv(static_cast<int>(socket), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n > 0) {
-      s.read_armed = false;
-      Post(s, socket, kFdRead, 0);
-    }
+  if (readable && (s.events & kFdRead) && s.read_armed && (s.datagram || HasData(socket, false))) {
+    s.read_armed = false;
+    Post(s, socket, kFdRead, 0);
   }
   if ((revents & POLLOUT) && (s.events & kFdWrite) && s.write_armed) {
     s.write_armed = false;
@@ -132,9 +134,20 @@ void RegisterSelection(SocketHandle socket, WindowHandle window, unsigned messag
 
 void ForgetSocket(SocketHandle socket) { ThisThread().selections.erase(socket); }
 
-void RearmRead(SocketHandle socket) {
+void RearmRead(SocketHandle socket, bool may_remain) {
   auto& sel = ThisThread().selections;
-  if (auto it = sel.find(socket); it != sel.end()) it->second.read_armed = true;
+  auto it = sel.find(socket);
+  if (it == sel.end()) return;
+  Selection& s = it->second;
+  // As on Windows, a read that leaves data behind is announced again at once, whether or not
+  // an earlier notification is still queued.
+  if ((s.events & kFdRead) && s.window && !s.connecting && (may_remain || s.datagram) &&
+      HasData(socket, s.datagram)) {
+    s.read_armed = false;
+    Post(s, socket, kFdRead, 0);
+    return;
+  }
+  s.read_armed = true;
 }
 
 void RearmWrite(SocketHandle socket) {

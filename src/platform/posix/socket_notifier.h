@@ -9,7 +9,9 @@ namespace zentrik::platform::posix {
 
 void RegisterSelection(SocketHandle socket, WindowHandle window, unsigned message, unsigned events);
 void ForgetSocket(SocketHandle socket);
-void RearmRead(SocketHandle socket);
+// `may_remain`: the read filled its buffer (or only looked), so data may be left behind; a
+// shorter read of a stream emptied it, and new data is announced by the poll step.
+void RearmRead(SocketHandle socket, bool may_remain);
 void RearmWrite(SocketHandle socket);
 void RearmAccept(SocketHandle socket);
 void NoteConnecting(SocketHandle socket);

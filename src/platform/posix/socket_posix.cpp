@@ -89,17 +89,16 @@ int ShutdownSend(SocketHandle s) { return Result(shutdown(Fd(s), SHUT_WR)); }
 
 int Send(SocketHandle s, const void* data, size_t length, int flags) {
   const ssize_t n = send(Fd(s), data, length, flags | MSG_NOSIGNAL);
-  // A short send leaves the buffer full, as a refused one does: either waits for room, and
-  // the notification comes when there is some again.
-  if ((n < 0 && Fail() == kSockWouldBlock) || (n >= 0 && static_cast<size_t>(n) < length))
-    posix::RearmWrite(s);
+  // As on Windows, only a refused send is followed by a notification when there is room
+  // again; a send that took part of the bytes announces nothing.
+  if (n < 0 && Fail() == kSockWouldBlock) posix::RearmWrite(s);
   return static_cast<int>(n);
 }
 
 int Receive(SocketHandle s, void* data, size_t length, int flags) {
   const ssize_t n = recv(Fd(s), data, length, flags);
-  posix::RearmRead(s);
-  if (n < 0) Fail();
+  if (n < 0) Fail();  // before the re-arming's own look at the socket
+  posix::RearmRead(s, n > 0 && (static_cast<size_t>(n) == length || (flags & MSG_PEEK)));
   return static_cast<int>(n);
 }
 
@@ -116,12 +115,12 @@ int ReceiveFrom(SocketHandle s, void* data, size_t length, int flags, SocketAddr
   sockaddr_storage sa{};
   socklen_t len = sizeof(sa);
   const ssize_t n = recvfrom(Fd(s), data, length, flags, reinterpret_cast<sockaddr*>(&sa), &len);
-  posix::RearmRead(s);
   if (n < 0) {
     Fail();
   } else if (from) {
     *from = FromSystem(reinterpret_cast<sockaddr*>(&sa));
   }
+  posix::RearmRead(s, n >= 0);
   return static_cast<int>(n);
 }
 

@@ -66,7 +66,8 @@ void StartSocketServices(void* module) {
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = SocketWindowProc;
-  wc.cbWndExtra = sizeof(LONG_PTR);
+  // Twelve bytes: the first eight hold the engine that owns the window, the rest is spare.
+  wc.cbWndExtra = sizeof(LONG_PTR) + sizeof(LONG);
   wc.hInstance = g_module;
   wc.lpszClassName = kSocketWindowClass;
   g_class_registered = RegisterClassA(&wc) != 0;
