@@ -165,7 +165,8 @@ TEST_F(CallerSweep, HeadersNameEveryComponent) {
   }
 }
 
-// A count that no list can hold is refused at once, and the list keeps its length.
+// A count that no list can hold is refused at once, and the list keeps its length; a negative
+// count never becomes a huge one.
 TEST_F(CallerSweep, CountsBeyondAnyListAreRefusedAtOnce) {
   for (const HeaderIds& h : *headers_) {
     const ComponentApi* c = Find(*table_, h.component);
@@ -181,6 +182,13 @@ TEST_F(CallerSweep, CountsBeyondAnyListAreRefusedAtOnce) {
         const int rc = Timed(what, [&] { return c->set(o, id, 0, count, 0); });
         EXPECT_NE(rc, 0) << what << " was taken";
         EXPECT_EQ(c->get(o, id, 0, nullptr), before) << what;
+      }
+      // A negative count is no length either: it must not wrap into a huge one.
+      for (int64_t count : {int64_t{-1}, int64_t{INT_MIN}}) {
+        const std::string what = name + " = " + std::to_string(count);
+        Timed(what, [&] { return c->set(o, id, 0, count, 0); });
+        const int64_t after = c->get(o, id, 0, nullptr);
+        EXPECT_TRUE(after >= 0 && after <= before) << what << " left " << after;
       }
       c->destroy(o);
     }

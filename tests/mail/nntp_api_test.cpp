@@ -375,6 +375,13 @@ TEST_F(NntpTest, ARawCommandIsOneLineAndTakesItsWholeReply) {
       .Send("211 2 1 2 g\r\n1\r\n2\r\n.\r\n")
       .Expect("GROUP g\r\n")
       .Send("211 2 1 2 g\r\n")
+      // A TAB separates arguments as a blank does; the block may come in pieces.
+      .Expect("listgroup\tg\r\n")
+      .Send("211 2 1 2 g\r\n1\r")
+      .Send("\n2\r\n.")
+      .Send("\r\n")
+      .Expect("DATE\r\n")
+      .Send("111 20261229120001\r\n")
       .Expect("NOOP\r\n")
       .Send("500 what\r\n")
       .Expect("QUIT\r\n")
@@ -390,6 +397,9 @@ TEST_F(NntpTest, ARawCommandIsOneLineAndTakesItsWholeReply) {
   EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "LISTGROUP g"), 0) << news.LastError();
   EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "GROUP g"), 0) << news.LastError();
   EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "211 2 1 2 g");
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "listgroup\tg"), 0) << news.LastError();
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "DATE"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "111 20261229120001");
   // Nothing of a command with a line break goes out.
   for (const char* command : {"NOOP\r\nQUIT", "NOOP\nQUIT", "NOOP\r"}) {
     EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, command), 181) << command;

@@ -92,7 +92,8 @@ bool AnnouncesBlock(std::string_view command, std::string_view reply) {
   for (const char* multi : {"100", "101", "215", "220", "221", "222", "224", "225", "230", "231",
                             "282"})
     if (code == multi) return true;
-  const std::string_view word = command.substr(0, command.find(' '));
+  // Arguments follow a blank or a TAB.
+  const std::string_view word = command.substr(0, command.find_first_of(" \t"));
   return code == "211" && EqualsNoCase(word, "LISTGROUP");
 }
 
