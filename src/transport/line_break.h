@@ -6,6 +6,9 @@
 
 namespace zentrik {
 
+// What every refusal of such an argument says.
+inline constexpr char kLineBreakInArgument[] = "The argument must not contain CR or LF.";
+
 inline bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != std::string_view::npos;
 }

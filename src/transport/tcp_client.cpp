@@ -236,7 +236,7 @@ int TcpClient::SendCommand(std::string_view command, std::string_view argument,
     // Handled as a failed send: nothing goes out.
     busy_ = false;
     ChangeAcceptData(true);
-    return Fail(line_break_code, "The argument must not contain CR or LF.");
+    return Fail(line_break_code, kLineBreakInArgument);
   }
   std::string text(command);
   if (!argument.empty()) text.append(" ").append(argument);

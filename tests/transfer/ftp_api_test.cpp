@@ -336,6 +336,14 @@ TEST_F(FtpTest, RefusalsSendNothing) {
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "a\r\nDELE b");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_PROTOCOL);
   EXPECT_EQ(client.CallText(ZK_FTP_METHOD_RENAME_FILE, "x\ny"), ZK_FTP_ERR_PROTOCOL);
+  // Neither name goes out when one of them cannot: RNFR alone would leave a rename pending.
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "old");
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_RENAME_FILE, "new\r\nDELE b"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "The argument must not contain CR or LF.");
+  // A raw command is one command line.
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP\r\nDELE 4"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "The argument must not contain CR or LF.");
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "a\r\nDELE b");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_LOCAL_FILE);
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_NO_REMOTE_FILE);

@@ -71,8 +71,9 @@ int64_t FtpEngine::start_byte() const { return ParseInt64(start_byte_text); }
 int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
                             bool preliminary_ends) {
   if (!command.empty()) {
-    if (HasLineBreak(argument))
-      return Fail(kFtpProtocolError, "The argument must not contain CR or LF.");
+    // The raw command of Command is a whole line too.
+    if (HasLineBreak(command) || HasLineBreak(argument))
+      return Fail(kFtpProtocolError, kLineBreakInArgument);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
     // The password never reaches the trace, whatever the case of the command word.
@@ -228,6 +229,9 @@ int FtpEngine::RunAction(FtpAction action) {
     case FtpAction::kDelete:
       return IssueCommand("DELE", remote_file, false);
     case FtpAction::kRename:
+      // Both names go out only if both can: a refused RNTO would leave the server waiting.
+      if (HasLineBreak(remote_file) || HasLineBreak(rename_target))
+        return Fail(kFtpProtocolError, kLineBreakInArgument);
       if (const int code = IssueCommand("RNFR", remote_file, false); code != 0) return code;
       return IssueCommand("RNTO", rename_target, false);
     case FtpAction::kNameList:
