@@ -1,5 +1,7 @@
 #include "transfer/ftp/ftp_engine.h"
 
+#include <utility>
+
 #include "framework/text/string_helpers.h"
 #include "transfer/ftp/ftp_reply_parser.h"
 #include "transport/line_break.h"
@@ -102,6 +104,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
       case ftp::ReplyLine::kFinal:
         open_code.clear();
         if (line[0] == '1') {
+          if (std::exchange(upload_waits_for_start_, false)) upload_may_flow_ = true;
           if (preliminary_ends) return 0;
           break;
         }
@@ -212,6 +215,7 @@ int FtpEngine::RunAction(FtpAction action) {
   switch (action) {
     case FtpAction::kInterrupt:
       Interrupt();
+      upload_may_flow_ = upload_waits_for_start_ = false;
       data_.CloseAll();
       return 0;
     case FtpAction::kAbort:
