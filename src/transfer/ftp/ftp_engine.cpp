@@ -75,7 +75,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
   if (!command.empty()) {
     // The raw command of Command is a whole line too.
     if (HasLineBreak(command) || HasLineBreak(argument))
-      return Fail(kFtpProtocolError, kLineBreakInArgument);
+      return Fail(kFtpProtocolError, kArgumentLineBreakText);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
     // The password never reaches the trace, whatever the case of the command word.
@@ -235,7 +235,7 @@ int FtpEngine::RunAction(FtpAction action) {
     case FtpAction::kRename:
       // Both names go out only if both can: a refused RNTO would leave the server waiting.
       if (HasLineBreak(remote_file) || HasLineBreak(rename_target))
-        return Fail(kFtpProtocolError, kLineBreakInArgument);
+        return Fail(kFtpProtocolError, kArgumentLineBreakText);
       if (const int code = IssueCommand("RNFR", remote_file, false); code != 0) return code;
       return IssueCommand("RNTO", rename_target, false);
     case FtpAction::kNameList:
