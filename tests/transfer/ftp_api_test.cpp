@@ -688,6 +688,20 @@ TEST_F(FtpTest, AListingLineLongerThanMaxLineLengthIsOneEntry) {
   EXPECT_EQ(name(1), "short.txt");
 }
 
+TEST_F(FtpTest, AnEndlessGreetingLineFailsAndCloses) {
+  // Past the bound of one line (16 MiB) without an end of line.
+  peer.Send("220 ").Do([](TestSocket& s) {
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 17 && s.SendAll(block); ++i) {
+    }
+  });
+  Start();
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGON), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "Protocol error: the server sent a line longer than the limit.");
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_CONNECTED), 0);
+  peer.Finish();
+}
+
 TEST_F(FtpTest, ConfigAnswersAndDefaults) {
   EXPECT_EQ(Config("CalculatePercentDone"), "1");
   EXPECT_EQ(Config("UseEPSV"), "False");

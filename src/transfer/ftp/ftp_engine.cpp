@@ -27,6 +27,7 @@ FtpEngine::FtpEngine() {
   data_.SetDataBufferSize(65536);
   SetEol("\r\n");
   SetRemotePort(21);
+  BoundReplyLines(kFtpProtocolError);
   passive = true;
   SetTimeout(60);
 }
