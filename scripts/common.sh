@@ -36,6 +36,21 @@ install_packages() {
   fi
 }
 
+# Some peers conflict as packages with others that are installed (one FTP or TFTP server at
+# a time): the packages of this list are fetched and unpacked under build/peer-packages
+# instead, and run from there. Fetching needs the network, so it happens before the namespace.
+unpack_packages() {
+  local list=$1 cache="$ROOT/build/peer-packages" pkg
+  while read -r pkg; do
+    [ -z "$pkg" ] || [[ $pkg == \#* ]] && continue
+    [ -f "$cache/$pkg/.unpacked" ] && continue
+    echo "unpacking: $pkg"
+    mkdir -p "$cache" && rm -rf "${cache:?}/$pkg" "$cache/${pkg}"_*.deb
+    (cd "$cache" && apt-get download -qq "$pkg") &&
+      dpkg-deb -x "$cache/${pkg}"_*.deb "$cache/$pkg" && touch "$cache/$pkg/.unpacked" || return 1
+  done <"$list"
+}
+
 build_preset() {
   local preset=$1
   cmake --preset "$preset" -S "$ROOT" >/dev/null

@@ -72,3 +72,10 @@ start_peer_named() {
   source "$file"
   start_peer || { echo "peer of $(basename "$file" .sh) failed to start" >&2; return 1; }
 }
+
+# The folder that unpack_packages (common.sh) unpacked package $1 into.
+unpacked_package() {
+  local dir="$ROOT/build/peer-packages/$1"
+  [ -f "$dir/.unpacked" ] || { echo "package $1 was not unpacked" >&2; return 1; }
+  echo "$dir"
+}

@@ -27,9 +27,12 @@ connect_from_port_20=NO
 seccomp_sandbox=NO
 secure_chroot_dir=$WORK/ftp-empty
 xferlog_enable=NO
+ascii_upload_enable=YES
+ascii_download_enable=YES
 CONF
   /usr/sbin/vsftpd "$WORK/vsftpd.conf" &
   PIDS+=($!)
   wait_for_port 2121
   export ZENTRIK_INTEROP_FTP_PORT=2121 ZENTRIK_INTEROP_FTP_DIR="$WORK/ftp/pub"
+  export ZENTRIK_INTEROP_FTP_PATH=pub
 }

@@ -380,6 +380,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
       buffer_.Commit(static_cast<size_t>(n));
     } else if (n < 0) {
       const int code = platform::LastSocketError();
+      if (code != platform::kSockWouldBlock) receive_error_ = code;
       if (!IsQuietReceiveError(code))
         OnError(code, "socket error in recv: " + std::to_string(code));
       return code;
@@ -445,6 +446,7 @@ int TcpConnection::CloseSocket() {
     socket_ = platform::kNoSocket;
   }
   sent_ = 0;
+  receive_error_ = 0;
   connected_ = connecting_ = false;
   accept_data_ = true;
   in_receive_ = false;

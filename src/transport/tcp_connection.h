@@ -63,6 +63,9 @@ class TcpConnection : public SocketEngine {
   bool close_pending() const { return close_pending_; }
   // Whether the last close was the peer's.
   bool closed_by_peer() const { return closed_by_peer_; }
+  // The code of a read that failed on this connection (a reset, say), 0 when none; the close
+  // notification that follows may carry none.
+  int receive_error() const { return receive_error_; }
 
   // Settings.
   int SetAcceptData(bool on) {
@@ -168,6 +171,7 @@ class TcpConnection : public SocketEngine {
   bool peer_close_deferred_ = false;
   bool read_posted_ = false;
   bool read_missed_ = false;  // a read notification came while the receive loop ran
+  int receive_error_ = 0;
   ReceiveBuffer buffer_;
 };
 
