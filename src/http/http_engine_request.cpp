@@ -104,7 +104,6 @@ int HttpEngine::StartAction(int code) {
   current_action = static_cast<uint8_t>(code);
   pending_action_ = code;
   started_only_ = false;
-  body_withheld_ = false;
   int result = 0;
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
@@ -149,16 +148,8 @@ void HttpEngine::AcceptReply() {
   ChangeAcceptData(true);
 }
 
-bool HttpEngine::FirstHandshakeLeg() const {
-  const auto scheme = static_cast<http::AuthScheme>(auth_scheme);
-  const bool server = (scheme == http::AuthScheme::kDigest || scheme == http::AuthScheme::kNtlm ||
-                       scheme == http::AuthScheme::kNegotiate) &&
-                      auth_round == 0;
-  const bool proxy =
-      proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm) && proxy_auth_round == 0;
-  return server || proxy;
-}
-
+// The body goes with every leg of a handshake: a leg that the server answers with its
+// challenge was not acted on, and one that it accepts must have had the body.
 int HttpEngine::SendRequestWithBody(std::string_view verb) {
   request_body_length = static_cast<int64_t>(post_data.size());
   started_only_ = false;
@@ -167,17 +158,14 @@ int HttpEngine::SendRequestWithBody(std::string_view verb) {
   if (!content_type.empty()) {
     if (const int rc = SendHeaderLine("Content-Type: ", content_type); rc != 0) return rc;
   }
-  const bool first_leg = FirstHandshakeLeg();
-  body_withheld_ = first_leg && (!post_data.empty() || !attached_file.empty());
-  if (first_leg) request_body_length = 0;
-  if (!attached_file.empty() && !first_leg) {
+  if (!attached_file.empty()) {
     FileHandle file;
     uint64_t size = 0;
     if (attached_file.OpenForRead(file) != kFileOk || !file.Size(&size))
       return Fail(kHttpCannotOpenFile, "Can't open AttachedFile.");
     request_body_length += static_cast<int64_t>(size);
   }
-  const bool chunked = use_chunked_encoding && !first_leg;
+  const bool chunked = use_chunked_encoding;
   std::string framing = chunked ? "Transfer-Encoding: chunked"
                                 : "Content-Length: " + std::to_string(request_body_length);
   framing.append("\r\n\r\n");
@@ -189,7 +177,7 @@ int HttpEngine::SendRequestWithBody(std::string_view verb) {
     if (chunked) {
       if (const int rc = SendAll(kLastChunk, false, false); rc != 0) return rc;
     }
-  } else if (const int rc = SendBody(chunked, first_leg); rc != 0) {
+  } else if (const int rc = SendBody(chunked); rc != 0) {
     return rc;
   }
   if (stop_sending_) {
@@ -199,17 +187,17 @@ int HttpEngine::SendRequestWithBody(std::string_view verb) {
   return AfterResponse(WaitForResponse());
 }
 
-int HttpEngine::SendBody(bool chunked, bool first_leg) {
+int HttpEngine::SendBody(bool chunked) {
   OnStartTransfer(0);
   stop_sending_ = false;
   sending_body_ = true;
   int rc = 0;
-  if (!post_data.empty() && !first_leg) {
+  if (!post_data.empty()) {
     TraceSent(post_data, -1);
     rc = SendBufferInBlocks(*this, post_data, kBodyBlock, chunked);
     if (keep_copies) transferred_request = post_data;
   }
-  if (rc == 0 && !attached_file.empty() && !first_leg)
+  if (rc == 0 && !attached_file.empty())
     rc = SendFileInBlocks(*this, attached_file, chunked);
   sending_body_ = false;
   if (stop_sending_) {

@@ -406,7 +406,7 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
   Config("KeepAlive=true");
   std::string first, second;
-  peer.Do(ReadRequest(&first))
+  peer.Do(ReadRequest(&first, 4))
       .Send(Reply("401 Unauthorized",
                   "WWW-Authenticate: Digest realm=\"r\", qop=\"auth,auth-int\", nonce=\"n1\", "
                   "opaque=\"o\"\r\n",
@@ -418,7 +418,8 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/dir/index.html")), 0) << client.LastError();
   client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
-  EXPECT_NE(first.find("Content-Length: 0\r\n\r\n"), std::string::npos) << first;
+  // The server had not challenged yet: the body went with the first request.
+  EXPECT_TRUE(first.ends_with("Content-Length: 4\r\n\r\nbody")) << first;
   EXPECT_EQ(first.find("Authorization"), std::string::npos);
   EXPECT_NE(second.find("Authorization: Digest username=\"Mufasa\", realm=\"r\", nonce=\"n1\", "
                         "uri=\"/dir/index.html\", algorithm=\"md5\", qop=\"auth\", "
@@ -440,66 +441,6 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
       151);
   EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
   basic.Finish();
-}
-
-// The first leg of a handshake scheme holds the body back; when no challenge comes, the body
-// must still reach the server.
-TEST_F(HttpTest, AWithheldBodyGoesOutWhenNoChallengeComes) {
-  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
-  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
-  peer.Do(Capture()).Send(Reply("200 OK", "", "a")).Close().Accept();
-  peer.Do(Capture(4)).Send(Reply("200 OK", "", "b")).Close();
-  peer.Start();
-  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/a")), 0) << client.LastError();
-  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
-  EXPECT_EQ(peer.Finish(), "");
-  ASSERT_EQ(requests_.size(), 2u);
-  EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
-  EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
-}
-
-// A redirect that turns the first leg into a GET would drop the withheld body: the POST goes
-// once more with it, and the redirect of that reply is followed. Closed and kept connections.
-TEST_F(HttpTest, AWithheldBodyGoesOutBeforeARedirectMakesItAGet) {
-  struct Case {
-    const char* status;
-    bool keep_alive;
-    std::string redirect_body;
-  };
-  for (const Case& c : {Case{"303 See Other", false, "moved"}, Case{"302 Found", true, ""}}) {
-    SCOPED_TRACE(c.status);
-    ScriptedPeer server;
-    requests_.clear();
-    const std::string redirect = Reply(c.status, "Location: /b\r\n", c.redirect_body);
-    server.Do(Capture()).Send(redirect);
-    if (!c.keep_alive) server.Close().Accept();
-    server.Do(Capture(4)).Send(redirect);
-    if (!c.keep_alive) server.Close().Accept();
-    server.Do(Capture()).Send(Reply("200 OK", "", "done"));
-    if (c.keep_alive)
-      server.ExpectClose();
-    else
-      server.Close();
-    server.Start();
-    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
-    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
-    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
-    Config(c.keep_alive ? "KeepAlive=true" : "KeepAlive=false");
-    Config("GetOn302Redirect=true");
-    client.events().clear();
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
-    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
-    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
-    EXPECT_EQ(server.Finish(), "");
-    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
-    EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
-    ASSERT_EQ(requests_.size(), 3u);
-    EXPECT_TRUE(requests_[0].starts_with("POST /a ")) << requests_[0];
-    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
-    EXPECT_TRUE(requests_[1].starts_with("POST /a ")) << requests_[1];
-    EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
-    EXPECT_TRUE(requests_[2].starts_with("GET /b ")) << requests_[2];
-  }
 }
 
 TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
@@ -765,6 +706,46 @@ TEST_F(HttpTest, OtherHeadersMayNameTheHostAndAVerbMayDropTheBody) {
   EXPECT_NE(requests_[1].find(Host()), std::string::npos) << requests_[1];
   EXPECT_NE(requests_[1].find("\r\nhost: h\r\n\r\n"), std::string::npos) << requests_[1];
   EXPECT_EQ(requests_[2], GetHead("/3").replace(0, 3, "OPTIONS"));
+}
+
+// A body reaches the server once: with the first leg of a handshake scheme, and with the
+// repeat only when the first was refused with a challenge.
+TEST_F(HttpTest, ABodyGoesWithTheFirstLegAndIsNotSentAgainAfterAnAnswer) {
+  struct Case {
+    int scheme;
+    std::string first_reply;
+    size_t requests;
+  };
+  const Case cases[] = {
+      {1, Reply("200 OK", "", "done"), 1},
+      {1, "HTTP/1.1 303 See Other\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n", 2},
+      {5, Reply("201 Created", "", "done"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_reply);
+    ScriptedPeer server;
+    requests_.clear();
+    server.Do(Capture(4)).Send(c.first_reply).Close();
+    if (c.requests > 1) server.Accept().Do(Capture()).Send(Reply("200 OK", "", "done")).Close();
+    server.Start();
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, c.scheme);
+    // Negotiate falls back to the built-in NTLM client, which needs no logon.
+    Config("UseSystemSSPI=False");
+    client.SetText(ZK_HTTP_PROP_USER, "u");
+    client.SetText(ZK_HTTP_PROP_PASSWORD, "p");
+    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    Config("KeepAlive=false");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
+    EXPECT_EQ(server.Finish(), "");
+    ASSERT_EQ(requests_.size(), c.requests);
+    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[0];
+    if (c.requests > 1) {
+      EXPECT_TRUE(requests_[1].starts_with("GET /b ")) << requests_[1];
+    }
+  }
 }
 
 }  // namespace
