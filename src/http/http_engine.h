@@ -233,6 +233,16 @@ class HttpEngine : public TcpClient {
   int StartAction(int code);
   int SendRequestWithoutBody(std::string_view verb);
   int SendRequestWithBody(std::string_view verb);
+  // One sending of a request: its code, and whether it was a wait for the reply (which the
+  // reply decision judges) rather than a failure to send.
+  struct Attempt {
+    int code = 0;
+    bool waited = false;
+  };
+  Attempt TransmitWithoutBody(std::string_view verb);
+  Attempt TransmitWithBody(std::string_view verb);
+  // Whether a failed attempt goes once more on a new connection (and prepares for it).
+  bool ResendOnNewConnection(const Attempt& attempt);
   int SendBody(bool chunked);
   int BuildAndSendRequest(std::string_view verb, bool terminate);
   int CheckTarget(bool via_proxy);
@@ -298,8 +308,10 @@ class HttpEngine : public TcpClient {
   int close_result_ = 0;  // the parser's verdict on a close inside the reply
   bool sending_body_ = false;
   bool stop_sending_ = false;
-  int pending_action_ = 0;      // the action a non-blocking start leaves to OnConnected
-  std::string connect_host_;    // the host the open connection was made to
+  bool reused_connection_ = false;  // the request went on a connection kept from before
+  bool reply_seen_ = false;         // a byte of the reply has arrived
+  int pending_action_ = 0;          // the action a non-blocking start leaves to OnConnected
+  std::string connect_host_;        // the host the open connection was made to
   int connect_port_ = 0;
   std::string app_host_;          // the host the application aimed at
   std::string credentials_host_;  // a redirect target the credentials were given for

@@ -31,6 +31,7 @@ int HttpEngine::DispatchDataIn(std::string_view bytes, bool) {
   RearmDeadlineAfterActivity();
   // Nothing is outstanding: bytes after a finished reply belong to no request.
   if (!awaiting_reply_) return 0;
+  if (!bytes.empty()) reply_seen_ = true;
   const int rc = parser_.Feed(bytes);
   if (rc != 0 && body_failure_ == 0) FailBody(rc, parser_.ErrorText());
   return 0;

@@ -1,10 +1,13 @@
 // HTTP through its public header, against the scripted peer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/component_harness.h"
@@ -706,6 +709,72 @@ TEST_F(HttpTest, OtherHeadersMayNameTheHostAndAVerbMayDropTheBody) {
   EXPECT_NE(requests_[1].find(Host()), std::string::npos) << requests_[1];
   EXPECT_NE(requests_[1].find("\r\nhost: h\r\n\r\n"), std::string::npos) << requests_[1];
   EXPECT_EQ(requests_[2], GetHead("/3").replace(0, 3, "OPTIONS"));
+}
+
+// Waits until the other thread has set the flag (for at most the peer's step time).
+void WaitUntil(const std::atomic<bool>& flag) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
+// A peer step that waits for the test's thread.
+std::function<void(TestSocket&)> WaitFor(const std::atomic<bool>& flag) {
+  return [&flag](TestSocket&) { WaitUntil(flag); };
+}
+
+// Before a kept connection carries the next request it is looked at: bytes no request asked
+// for, or a close by the server, make a new connection; and a request that the server drops
+// unanswered on a kept connection goes once more, body and all, on a new one.
+TEST_F(HttpTest, AKeptConnectionIsCheckedBeforeReuseAndAnUnansweredRequestSentAgain) {
+  enum class Idle { kLateBytes, kClosed, kClosedOnRequest };
+  for (const Idle idle : {Idle::kLateBytes, Idle::kClosed, Idle::kClosedOnRequest}) {
+    SCOPED_TRACE(static_cast<int>(idle));
+    ScriptedPeer server;
+    std::atomic<bool> first_done{false}, idle_done{false};
+    const auto mark_idle = [&](TestSocket&) { idle_done = true; };
+    requests_.clear();
+    server.Do(Capture(4)).Send(Reply("200 OK", "", "a")).Do(WaitFor(first_done));
+    if (idle == Idle::kLateBytes)
+      server.Send("late\r\nHTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n")
+          .Do(mark_idle);
+    else if (idle == Idle::kClosed)
+      server.Close().Do(mark_idle);
+    else
+      server.Do(mark_idle).Do(Capture(4)).Close();
+    server.Accept().Do(Capture(4)).Send(Reply("200 OK", "", "b")).ExpectClose();
+    server.Start();
+    Config("KeepAlive=true");
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url + "/a"), 0) << client.LastError();
+    first_done = true;
+    WaitUntil(idle_done);
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url + "/b"), 0) << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    const size_t sent = idle == Idle::kClosedOnRequest ? 3 : 2;
+    ASSERT_EQ(requests_.size(), sent);
+    for (size_t i = 1; i < sent; ++i) {
+      EXPECT_TRUE(requests_[i].starts_with("POST /b ")) << requests_[i];
+      EXPECT_TRUE(requests_[i].ends_with("\r\n\r\nbody")) << requests_[i];
+    }
+  }
+}
+
+// A request whose first connection closes unanswered is not sent again: only a kept one may
+// have been closed by the server while it sat idle.
+TEST_F(HttpTest, AnUnansweredRequestOnANewConnectionIsNotSentAgain) {
+  Config("KeepAlive=true");
+  peer.Do(Capture()).Close().Accept().Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(),
+            "HTTP protocol error. Connection closed before the reply was complete.");
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(Get("/"), 0);  // the peer's second connection, so that the script ends
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 // A body reaches the server once: with the first leg of a handshake scheme, and with the
