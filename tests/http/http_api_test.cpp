@@ -817,5 +817,33 @@ TEST_F(HttpTest, ABodyGoesWithTheFirstLegAndIsNotSentAgainAfterAnAnswer) {
   }
 }
 
+// A length that is not one decimal number could make the next reply part of this body.
+TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
+  for (const std::string headers :
+       {"Content-Length: -5\r\n", "Content-Length: 5x\r\n", "Content-Length: \r\n",
+        "Content-Length: 5\r\nContent-Length: 6\r\n", "Content-Length: 5, 6\r\n"}) {
+    SCOPED_TRACE(headers);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request))
+        .Send("HTTP/1.1 200 OK\r\n" + headers + "\r\nhello")
+        .ExpectClose();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              151);
+    EXPECT_EQ(client.LastError(), "HTTP protocol error. Invalid Content-Length.");
+    EXPECT_EQ(server.Finish(), "");
+  }
+  // The same number twice, in one header or two, is one length.
+  peer.Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\nContent-Length: 5\r\n\r\nhello")
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "hello");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 }  // namespace
 }  // namespace zentrik::test
