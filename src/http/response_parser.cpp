@@ -71,6 +71,13 @@ int64_t ParseContentLength(std::string_view value) {
   }
 }
 
+// Whether chunked is the last of the listed transfer codings (which frames the body).
+bool EndsWithChunked(std::string_view value) {
+  const std::size_t comma = value.rfind(',');
+  const std::string_view last = comma == kNone ? value : value.substr(comma + 1);
+  return EqualsNoCase(TrimBlanks(last), "chunked");
+}
+
 struct Field {
   std::string_view name;
   std::string_view value;
@@ -304,7 +311,7 @@ bool ResponseParser::InterpretHeader(std::string_view name, std::string_view val
       return Fail(kErrHttpProtocol, kBadLength);
     head_.content_length = length;
   } else if (EqualsNoCase(name, "Transfer-Encoding")) {
-    if (EqualsNoCase(value, "chunked")) head_.chunked = true;
+    head_.chunked = EndsWithChunked(value);
   } else if (EqualsNoCase(name, "Content-Encoding") && options_.allow_compression) {
     const int rc = decoder_.Start(value);
     if (rc != 0) return Fail(rc, decoder_.ErrorText());

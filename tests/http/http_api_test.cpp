@@ -817,6 +817,26 @@ TEST_F(HttpTest, ABodyGoesWithTheFirstLegAndIsNotSentAgainAfterAnAnswer) {
   }
 }
 
+// Transfer-Encoding is a list of codings: chunked frames the body when it is the last.
+TEST_F(HttpTest, ChunkedIsTheLastTransferCodingWhateverItsBlanks) {
+  const std::string chunks = "3\r\nabc\r\n0\r\n\r\n";
+  for (const std::string value : {"  chunked ", "identity, chunked", "gzip,Chunked\t"}) {
+    SCOPED_TRACE(value);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request))
+        .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: " + value + "\r\n\r\n" + chunks)
+        .ExpectClose();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              0)
+        << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abc");
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
 // A length that is not one decimal number could make the next reply part of this body.
 TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
   for (const std::string headers :
