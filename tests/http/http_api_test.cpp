@@ -865,5 +865,46 @@ TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// The gzip member header may come in several reads, each of its optional fields too.
+TEST_F(HttpTest, AGzipHeaderSplitAcrossReadsIsJoined) {
+  client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);
+  // The same stream with FEXTRA, FNAME, FCOMMENT and FHCRC set in its header.
+  const std::string fields(
+      "\x02\x00xy"
+      "name\0"
+      "note\0"
+      "\x12\x34",
+      16);
+  const std::string full =
+      kGzip.substr(0, 3) + "\x1e" + kGzip.substr(4, 6) + fields + kGzip.substr(10);
+  for (const std::string& body : {kGzip, full}) {
+    for (const size_t first : {size_t{1}, size_t{5}, size_t{9}, size_t{13}, size_t{21}}) {
+      SCOPED_TRACE(std::to_string(body.size()) + " " + std::to_string(first));
+      ScriptedPeer server;
+      std::string request;
+      std::atomic<bool> first_read{false};
+      server.Do(ReadRequest(&request))
+          .Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, first))
+          .Do(WaitFor(first_read))
+          .Send(body.substr(first))
+          .ExpectClose();
+      server.Start();
+      // The rest goes out only once the first piece has been read on its own.
+      client.OnEvent([&](const Event& e) {
+        if (e.id == ZK_HTTP_EVENT_TRANSFER) first_read = true;
+      });
+      EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                                "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+                0)
+          << client.LastError();
+      first_read = true;
+      client.OnEvent(nullptr);
+      EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), kPlain);
+      EXPECT_EQ(server.Finish(), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zentrik::test
