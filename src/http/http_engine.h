@@ -310,6 +310,7 @@ class HttpEngine : public TcpClient {
   bool stop_sending_ = false;
   bool reused_connection_ = false;  // the request went on a connection kept from before
   bool reply_seen_ = false;         // a byte of the reply has arrived
+  bool ipv6_from_url_ = false;      // UseIPv6 was turned on by an IPv6 literal in a URL
   int pending_action_ = 0;          // the action a non-blocking start leaves to OnConnected
   std::string connect_host_;        // the host the open connection was made to
   int connect_port_ = 0;

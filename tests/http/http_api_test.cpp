@@ -906,5 +906,25 @@ TEST_F(HttpTest, AGzipHeaderSplitAcrossReadsIsJoined) {
   }
 }
 
+// An IPv6 literal in one URL does not make the next IPv4 address or host name unreachable.
+TEST_F(HttpTest, TheAddressFamilyFollowsEachRequestsHost) {
+  peer.Do(Drop()).Send(Reply("200 OK", "", "v4")).Close().Accept();
+  peer.Do(Drop()).Send(Reply("200 OK", "", "name")).Close();
+  peer.Start();
+  // Nothing listens on the IPv6 loopback at this port: the request fails to connect.
+  EXPECT_NE(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://[::1]:" + std::to_string(peer.port()) + "/"), 0);
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "v4");
+  EXPECT_NE(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://[::1]:" + std::to_string(peer.port()) + "/"), 0);
+  EXPECT_EQ(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://localhost:" + std::to_string(peer.port()) + "/"),
+      0)
+      << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "name");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 }  // namespace
 }  // namespace zentrik::test
