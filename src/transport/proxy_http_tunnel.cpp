@@ -124,8 +124,11 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
         s_.content_length = ParseDecimal(value);
         s_.body_count = 0;
       } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
+        // A proxy may offer several schemes, each in a header of its own: only the one this
+        // tunnel speaks holds its challenge.
         const std::size_t blank = value.find(' ');
-        challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
+        if (EqualsNoCase(value.substr(0, blank), Package()))
+          challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
       }
       return true;
     }

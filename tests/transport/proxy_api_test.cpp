@@ -128,7 +128,7 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
   std::string first, second;
   peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
       .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
-            "\r\nContent-Length: 4\r\n\r\ndeny")
+            "\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 4\r\n\r\ndeny")
       .Do([&](TestSocket& s) { second = ReadRequest(s); })
       .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
       .Expect("QUIT\r\n")

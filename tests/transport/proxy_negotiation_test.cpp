@@ -291,6 +291,23 @@ TEST_F(TokenTunnelTest, TwoRequestsThenTunnel) {
   EXPECT_EQ(link_.eol, "\n");
 }
 
+// A proxy offers several schemes in headers of their own; the tunnel's own holds the challenge,
+// wherever it stands.
+TEST_F(TokenTunnelTest, TheChallengeOfTheTunnelsSchemeIsTakenAmongSeveral) {
+  for (const char* headers :
+       {"Proxy-Authenticate: NTLM C1\r\nProxy-Authenticate: Basic realm=x\r\n",
+        "Proxy-Authenticate: Basic realm=x\r\nproxy-authenticate: ntlm C1\r\n"
+        "Proxy-Authenticate: Negotiate N\r\n"}) {
+    SCOPED_TRACE(headers);
+    link_.sent.clear();
+    tunnel_.state = {};
+    Start(FirewallType::kHttpConnectNtlm, "DOM\\user", "pw");
+    Feed("HTTP/1.1 407 x\r\n"s + headers + "Content-Length: 0\r\n\r\n");
+    ASSERT_EQ(link_.sent.size(), 2u);
+    EXPECT_EQ(link_.tokens_asked.back(), "C1");
+  }
+}
+
 TEST_F(TokenTunnelTest, EmptyBodyIsCompleteWhenTheHeadersEnd) {
   Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM C\r\nContent-Length: 0\r\n\r\n");
   EXPECT_EQ(link_.sent.size(), 2u);
