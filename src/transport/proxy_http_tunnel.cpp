@@ -67,7 +67,7 @@ void ProxyNegotiation::StartHttpToken() {
   s_.eol_saved = true;
   link_.SetProxyEol(kCrLf);
   std::string token;
-  if (link_.ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return FailToken();
   const std::string request =
       HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
   if (link_.SendToProxy(request) != 0) return Fail({});
@@ -150,13 +150,20 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
 
 void ProxyNegotiation::SendSecondTokenRequest() {
   std::string token;
-  if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0)
+    return FailToken();
   const std::string request =
       HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
   if (link_.SendToProxy(request) != 0) return Fail({});
   s_.content_length = 0;
   s_.body_count = 0;
   set_step(HttpStep::kSecondStatus);
+}
+
+void ProxyNegotiation::FailToken() {
+  // The security package said why it could not answer; that is the reason the application
+  // needs.
+  Fail(link_.ProxyErrorText());
 }
 
 void ProxyNegotiation::RefuseHttp(std::string_view status_line) {

@@ -145,6 +145,24 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
     EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
 }
 
+// A challenge the built-in client cannot answer ends the tunnel with the client's reason.
+TEST_F(ProxyTest, NtlmTunnelThatCannotAnswerTheChallengeSaysWhy) {
+  peer.Do([](TestSocket& s) { ReadRequest(s); })
+      .Send(
+          "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM AAAA\r\n"
+          "Proxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 0\r\n\r\n")
+      .ExpectClose();
+  UseFirewall(4, "user", "password");
+  client.Config("UseSystemSSPI=False");
+  EXPECT_EQ(Connect("mail.example"), 118);
+  const std::string reason =
+      "Could not process server's NTLM authentication token: invalid signature.";
+  const Event* error = client.Last(ZK_RUVIZA_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text(1), reason);
+  ExpectRefused(118, reason);
+}
+
 TEST_F(ProxyTest, HttpRefusalClosesTheProxyConnection) {
   peer.Expect("CONNECT mail.example:25 HTTP/1.0\r\n\r\n")
       .Send("HTTP/1.0 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\n\r\n")
