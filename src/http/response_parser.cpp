@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_limits.h"
 
 namespace zentrik::http {
 namespace {
@@ -14,6 +15,8 @@ constexpr std::string_view kClosedEarly =
     "HTTP protocol error. Connection closed before the reply was complete.";
 constexpr std::string_view kCutStream = "Could not decompress content.";
 constexpr std::string_view kBadLength = "HTTP protocol error. Invalid Content-Length.";
+constexpr std::string_view kLongLine =
+    "HTTP protocol error. A status or header line of the reply is too long.";
 
 constexpr int kNoContent = 204;
 constexpr int kNotModified = 304;
@@ -198,6 +201,12 @@ bool ResponseParser::ReadLine(std::string_view& bytes, std::string_view& line) {
     line_stale_ = false;
   }
   const std::size_t lf = bytes.find('\n');
+  // A line that never ends would take memory without limit: past the bound the peer is broken.
+  const std::size_t added = lf == kNone ? bytes.size() : lf;
+  if (line_.size() + added > kMaxPeerLineLength) {
+    bytes = {};
+    return Fail(kErrHttpProtocol, kLongLine);
+  }
   if (lf == kNone) {
     line_.append(bytes);
     bytes = {};

@@ -865,6 +865,22 @@ TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A status or header line without an end takes no more than the bound, then the request
+// fails and the connection closes.
+TEST_F(HttpTest, AnEndlessHeaderLineFailsTheRequest) {
+  peer.Do(Drop()).Send("HTTP/1.1 200 OK\r\nX-Long: ").Do([](TestSocket& s) {
+    const std::string block(1 << 16, 'x');
+    while (s.SendAll(block)) {
+    }
+  });
+  peer.Start();
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(),
+            "HTTP protocol error. A status or header line of the reply is too long.");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // The gzip member header may come in several reads, each of its optional fields too.
 TEST_F(HttpTest, AGzipHeaderSplitAcrossReadsIsJoined) {
   client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);

@@ -140,6 +140,16 @@ TEST_F(ProxyTest, HttpTunnelsRefuseAHostThatCouldAddHeaders) {
   }
 }
 
+TEST_F(ProxyTest, AProxyAnswerThatNeverEndsFails) {
+  Start(FirewallType::kHttpConnect);
+  Feed("HTTP/1.1 200 OK\r\nX-Long: ");
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 17 && link_.negotiating; ++i) Feed(block);
+  EXPECT_FALSE(link_.negotiating);
+  EXPECT_EQ(link_.error_text, "Firewall error: the proxy's answer is too long.");
+  EXPECT_EQ(link_.events.back(), "close");
+}
+
 TEST_F(ProxyTest, Socks4RequestAndAnswers) {
   Start(FirewallType::kSocks4, "bob");
   ASSERT_EQ(link_.sent.size(), 1u);

@@ -12,6 +12,12 @@ namespace zentrik {
 
 inline constexpr std::size_t kMaxTextLength = std::numeric_limits<int32_t>::max();
 
+// The longest line a peer may send as one reply, status, greeting, header or listing line.
+// No real server comes near it (the longest are search results of very large mailboxes);
+// past it the peer is taken as broken, so the operation fails and the connection is closed.
+// Bodies, literals and downloads are data, not lines, and are not bounded by it.
+inline constexpr std::size_t kMaxPeerLineLength = std::size_t{16} << 20;
+
 // True when a text of current_size bytes can take added more bytes.
 constexpr bool CanGrowBy(std::size_t current_size, std::size_t added) {
   return current_size <= kMaxTextLength && added <= kMaxTextLength - current_size;
