@@ -43,6 +43,25 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# Runs the interop tests that match $1 in both builds, for a step whose results a judge reads
+# before the peer's own tests run.
+run_interop_step() {
+  wine "$ROOT/build/windows/interop_tests.exe" --gtest_filter="$1"
+  "$ROOT/build/sanitize/interop_tests" --gtest_filter="$1"
+}
+
+# The CalDAV round trip against the server at ZENTRIK_INTEROP_CALDAV_URL: each build stores a
+# foreign object, edits one field and puts it back; Python's icalendar judges what the server
+# then holds, into $1/roundtrip-verdict-BUILD.txt, which CalDavInterop reads.
+caldav_round_trip() {
+  local dir=$1 build
+  run_interop_step 'CalDavRoundTrip.*'
+  for build in windows sanitize; do
+    /usr/bin/python3 "$ROOT/tests/interop/caldav_roundtrip.py" "$dir" "$build" \
+      >"$dir/roundtrip-verdict-$build.txt" 2>&1 || true
+  done
+}
+
 # Reads the peer file of scripts/interop.d named $1 (a path or a name) and starts its peer.
 start_peer_named() {
   local file=$1

@@ -90,7 +90,8 @@ ZK_DECLARE_COMPONENT(SMPP)
 #define ZK_SMPP_EVENT_CONNECTION_STATUS 2
 #define ZK_SMPP_EVENT_DISCONNECTED 3 /* StatusCode (int), Description (text) */
 #define ZK_SMPP_EVENT_ERROR 4        /* ErrorCode (int), Description (text) */
-/* SourceAddress, ScheduleDeliveryTime, ValidityPeriod, Message (texts) */
+/* SourceAddress, ScheduleDeliveryTime, ValidityPeriod (texts), Message (bytes: the argument's
+   length holds their count) */
 #define ZK_SMPP_EVENT_MESSAGE_IN 5
 /* MessageId (text), MessageState (int), ErrorCode (int), FinalDate (text) */
 #define ZK_SMPP_EVENT_QUERY_RESULT 6

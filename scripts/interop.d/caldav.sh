@@ -50,8 +50,7 @@ ev.add_component(alarm)
 cal.add_component(ev)
 open(sys.argv[1] + "/peer.ics", "wb").write(cal.to_ical())
 PY
-  wine "$ROOT/build/windows/interop_tests.exe" --gtest_filter='CalDavWrite.*'
-  "$ROOT/build/sanitize/interop_tests" --gtest_filter='CalDavWrite.*'
+  run_interop_step 'CalDavWrite.*'
   for build in windows sanitize; do
     /usr/bin/python3 - "$dir/ours-$build.ics" >"$dir/verdict-$build.txt" 2>&1 <<'PY' || true
 import sys
@@ -71,4 +70,5 @@ assert str(cal["prodid"]).startswith("-//Zentrik"), cal["prodid"]
 print("ok")
 PY
   done
+  caldav_round_trip "$dir"
 }

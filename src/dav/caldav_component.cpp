@@ -196,7 +196,7 @@ using A = CalendarAlarm;
 using F = ReportFilter;
 
 const Property<E> kProperties[] = {
-    IntProp<E, &AlarmCount, &SetAlarmCount>(ZK_CALDAV_PROP_ALARM_COUNT),
+    CountProp<E, &AlarmCount, &SetAlarmCount, sizeof(CalendarAlarm)>(ZK_CALDAV_PROP_ALARM_COUNT),
     AlarmNumberProp<&A::action, 3>(ZK_CALDAV_PROP_ALARM_ACTION),
     AlarmTextProp<&A::attach>(ZK_CALDAV_PROP_ALARM_ATTACH),
     AlarmTextProp<&A::attach_type>(ZK_CALDAV_PROP_ALARM_ATTACH_TYPE),
@@ -219,7 +219,8 @@ const Property<E> kProperties[] = {
     CheckedList<E, &ValidCookie>(HttpCookieSecureProp<E>(ZK_CALDAV_PROP_COOKIE_SECURE)),
     CheckedList<E, &ValidCookie>(HttpCookieValueProp<E>(ZK_CALDAV_PROP_COOKIE_VALUE)),
     EventTextProp<&C::created>(ZK_CALDAV_PROP_CREATED),
-    IntProp<E, &CustomCount, &SetCustomCount>(ZK_CALDAV_PROP_CUSTOM_PROPERTY_COUNT),
+    CountProp<E, &CustomCount, &SetCustomCount, 3 * kListEntryBytes>(
+        ZK_CALDAV_PROP_CUSTOM_PROPERTY_COUNT),
     CustomTextProp<&CustomPropertyList::parameters>(ZK_CALDAV_PROP_CUSTOM_PROPERTY_PARAMETERS),
     CustomTextProp<&CustomPropertyList::names>(ZK_CALDAV_PROP_CUSTOM_PROPERTY_NAME),
     CustomTextProp<&CustomPropertyList::values>(ZK_CALDAV_PROP_CUSTOM_PROPERTY_VALUE),

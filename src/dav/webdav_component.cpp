@@ -128,7 +128,8 @@ const Property<E> kProperties[] = {
     IntProp<E, &E::GetLockTimeout, &E::SetLockTimeout>(ZK_WEBDAV_PROP_LOCK_TIMEOUT),
     TextProp<E, &E::lock_token, &E::SetLockToken>(ZK_WEBDAV_PROP_LOCK_TOKEN),
     TextProp<E, &E::lock_type, &E::SetLockType>(ZK_WEBDAV_PROP_LOCK_TYPE),
-    IntProp<E, &E::NamespaceCount, &E::SetNamespaceCount>(ZK_WEBDAV_PROP_NAMESPACE_COUNT),
+    CountProp<E, &E::NamespaceCount, &E::SetNamespaceCount, 2 * kListEntryBytes>(
+        ZK_WEBDAV_PROP_NAMESPACE_COUNT),
     CheckedList<E, &ValidIndex<&E::CheckNamespaceIndex>>(
         TextProp<E, &Entry<&E::namespace_prefixes, &E::CheckNamespaceIndex>::Get,
                  &SetNamespacePrefix>(ZK_WEBDAV_PROP_NAMESPACE_PREFIX)),
@@ -140,7 +141,8 @@ const Property<E> kProperties[] = {
     HttpParsedHeaderFieldProp<E>(ZK_WEBDAV_PROP_PARSED_HEADER_FIELD),
     HttpParsedHeaderValueProp<E>(ZK_WEBDAV_PROP_PARSED_HEADER_VALUE),
     HttpPasswordProp<E>(ZK_WEBDAV_PROP_PASSWORD),
-    IntProp<E, &E::PropertyCount, &E::SetPropertyCount>(ZK_WEBDAV_PROP_PROPERTY_COUNT),
+    CountProp<E, &E::PropertyCount, &E::SetPropertyCount, 7 * kListEntryBytes>(
+        ZK_WEBDAV_PROP_PROPERTY_COUNT),
     ReadWriteEntry<&E::property_attributes, &E::CheckPropertyIndex>(
         ZK_WEBDAV_PROP_PROPERTY_ATTRIBUTES),
     ReadWriteEntry<&E::property_names, &E::CheckPropertyIndex>(ZK_WEBDAV_PROP_PROPERTY_NAME),

@@ -139,7 +139,7 @@ const Property<E> kProperties[] = {
     HttpCookiePathProp<E>(ZK_ATOM_PROP_COOKIE_PATH),
     HttpCookieSecureProp<E>(ZK_ATOM_PROP_COOKIE_SECURE),
     HttpCookieValueProp<E>(ZK_ATOM_PROP_COOKIE_VALUE),
-    IntProp<E, &E::EntryCount, &E::SetEntryCount>(ZK_ATOM_PROP_ENTRY_COUNT),
+    CountProp<E, &E::EntryCount, &E::SetEntryCount, sizeof(AtomEntry)>(ZK_ATOM_PROP_ENTRY_COUNT),
     ZK_ENTRY(ZK_ATOM_PROP_ENTRY_AUTHOR_EMAIL, author_email),
     ZK_ENTRY(ZK_ATOM_PROP_ENTRY_AUTHOR_NAME, author_name),
     ZK_ENTRY(ZK_ATOM_PROP_ENTRY_AUTHOR_URI, author_uri),

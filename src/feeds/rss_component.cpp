@@ -102,7 +102,7 @@ const Property<E> kProperties[] = {
     HttpFollowRedirectsProp<E>(ZK_RSS_PROP_FOLLOW_REDIRECTS),
     HttpIdleProp<E>(ZK_RSS_PROP_IDLE),
     HttpIfModifiedSinceProp<E>(ZK_RSS_PROP_IF_MODIFIED_SINCE),
-    IntProp<E, &E::ItemCount, &E::SetItemCount>(ZK_RSS_PROP_ITEM_COUNT),
+    CountProp<E, &E::ItemCount, &E::SetItemCount, sizeof(RssItem)>(ZK_RSS_PROP_ITEM_COUNT),
     ZK_ITEM(ZK_RSS_PROP_ITEM_AUTHOR, author),
     ZK_ITEM(ZK_RSS_PROP_ITEM_CATEGORY, category),
     ZK_ITEM(ZK_RSS_PROP_ITEM_CATEGORY_DOMAIN, category_domain),

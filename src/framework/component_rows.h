@@ -28,6 +28,7 @@
 
 #include "framework/config_request.h"
 #include "framework/method_args.h"
+#include "framework/text/text_limits.h"
 
 namespace zentrik {
 
@@ -202,6 +203,25 @@ constexpr Property<E> IntProp(int id) {
     p.set = [](E& e, int i, const SetArg& a) {
       return rows_detail::Write<Setter>(e, i, static_cast<int>(a.number));
     };
+  return p;
+}
+
+// The storage of one entry that a list keeps at the least: one text.
+inline constexpr std::size_t kListEntryBytes = sizeof(std::string);
+
+// A list's count. A list holds no more entries than fit, at EntryBytes each, in what one text
+// may take; a write beyond that fails at once with 200 and changes nothing, where the setter
+// would otherwise build up gigabytes, or overflow, before it failed.
+template <class E, auto Getter, auto Setter, std::size_t EntryBytes = kListEntryBytes>
+constexpr Property<E> CountProp(int id) {
+  static_assert(EntryBytes > 0);
+  Property<E> p = IntProp<E, Getter, Setter>(id);
+  p.set = [](E& e, int i, const SetArg& a) {
+    const int count = static_cast<int>(a.number);
+    if (count > 0 && static_cast<std::size_t>(count) > kMaxTextLength / EntryBytes)
+      return static_cast<int>(kOutOfMemory);
+    return rows_detail::Write<Setter>(e, i, count);
+  };
   return p;
 }
 

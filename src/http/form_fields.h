@@ -77,7 +77,7 @@ struct PairListRows {
 template <class E, http::PairLists E::*Member>
 constexpr Property<E> PairCountProp(int id) {
   using R = PairListRows<E, Member, &http::PairLists::names, nullptr>;
-  return IntProp<E, &R::Count, &R::SetCount>(id);
+  return CountProp<E, &R::Count, &R::SetCount, 2 * kListEntryBytes>(id);
 }
 template <class E, http::PairLists E::*Member, PackedStringList http::PairLists::*List,
           int (E::*Check)(int)>

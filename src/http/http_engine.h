@@ -227,6 +227,14 @@ class HttpEngine : public TcpClient {
   int SendHeaderLine(std::string_view name, std::string_view value);
   // Reports request text through Transfer when DebugTrace is on, credentials masked.
   void TraceSent(std::string_view text, int percent);
+  // For engines that read their replies themselves: every later reply is also kept whole for
+  // WholeReply, since TransferredDataLimit bounds only what TransferredData keeps for the
+  // application, never what the engine's own reader sees.
+  void KeepWholeReplies() { keep_whole_replies_ = true; }
+  // The whole body of the last reply when KeepWholeReplies is on, else TransferredData.
+  const std::string& WholeReply() const {
+    return whole_reply_kept_ ? whole_reply_ : transferred_data;
+  }
 
  private:
   // Request side.
@@ -305,6 +313,9 @@ class HttpEngine : public TcpClient {
   int last_close_code_ = 0;
   int body_failure_ = 0;  // first failure while delivering the body
   std::string body_failure_text_;
+  bool keep_whole_replies_ = false;
+  bool whole_reply_kept_ = false;  // this reply is kept in whole_reply_ as well
+  std::string whole_reply_;
   int close_result_ = 0;  // the parser's verdict on a close inside the reply
   bool sending_body_ = false;
   bool stop_sending_ = false;

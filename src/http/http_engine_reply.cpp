@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/text/string_helpers.h"
+#include "http/header_text.h"
 #include "http/http_engine.h"
 #include "http/url.h"
 
@@ -53,6 +54,8 @@ int HttpEngine::OnReplyHeader(std::string_view name, std::string_view value) {
     http::TakeProxyChallenge(value, proxy_auth);
   } else if (EqualsNoCase(name, "Set-Cookie")) {
     const http::Cookie cookie = http::ParseSetCookie(value);
+    // Such a cookie could never be sent back: it would break every later request's head.
+    if (http::HasControlByte(cookie.name) || http::HasControlByte(cookie.value)) return 0;
     FireSetCookie(cookie);
     cookies.Store(cookie);
   }
@@ -94,6 +97,13 @@ int HttpEngine::WriteBodyToFile(std::string_view piece) {
 }
 
 void HttpEngine::KeepBody(std::string_view piece) {
+  if (whole_reply_kept_) {
+    try {
+      whole_reply_.append(piece);
+    } catch (const std::bad_alloc&) {
+      FireError(kOutOfMemory, kCannotKeepBody);
+    }
+  }
   if (max_transferred_data > 0) {
     const int64_t room = max_transferred_data - static_cast<int64_t>(transferred_data.size());
     if (room <= 0) return;

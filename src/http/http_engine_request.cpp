@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/text/string_helpers.h"
+#include "http/header_text.h"
 #include "http/http_engine.h"
 #include "transport/line_break.h"
 
@@ -13,6 +14,9 @@ constexpr char kCrLf[] = "\r\n";
 constexpr char kLastChunk[] = "0\r\n\r\n";
 constexpr char kBusyText[] = "Busy performing current action.";
 constexpr char kLineBreakText[] = "HTTP protocol error. Line break in request header.";
+constexpr char kBadMethodText[] = "HTTP protocol error. The request method must be a token.";
+constexpr char kBadOtherHeadersText[] =
+    "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).";
 constexpr int kBodyBlock = 16384;
 constexpr int kClosingSteps = 100;
 constexpr int kConnectedHandlerSeconds = 10;
@@ -41,31 +45,20 @@ const char* DefaultVerb(int action) {
   }
 }
 
+// The header lines ending in exactly one CR LF (trailing pairs and a last bare LF go); an
+// empty text stays empty.
+std::string HeaderLinesEndingInCrLf(std::string_view lines) {
+  if (lines.empty()) return {};
+  while (lines.ends_with(kCrLf)) lines.remove_suffix(2);
+  if (lines.ends_with('\n')) lines.remove_suffix(1);
+  std::string out(lines);
+  out.append(kCrLf);
+  return out;
+}
+
 void AppendHeader(std::string& head, std::string_view name, std::string_view value) {
   if (value.empty()) return;
   head.append(kCrLf).append(name).append(value);
-}
-
-// "Authorization: Basic ..." and "Proxy-Authorization: Basic ..." lines with their
-// credentials replaced by the mask.
-std::string MaskCredentials(std::string_view text) {
-  std::string out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view line = text.substr(start, end - start);
-    for (std::string_view name : {"Authorization: Basic ", "Proxy-Authorization: Basic "}) {
-      if (!line.starts_with(name)) continue;
-      const size_t eol = line.find_first_of(kCrLf);
-      out.append(name).append(kTraceMask);
-      line.remove_prefix(eol == std::string_view::npos ? line.size() : eol);
-      break;
-    }
-    out.append(line);
-    start = end;
-  }
-  return out;
 }
 
 }  // namespace
@@ -111,6 +104,8 @@ int HttpEngine::StartAction(int code) {
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
     transferred_data.clear();
+    whole_reply_.clear();
+    whole_reply_kept_ = false;
     get_on_302_redirect = false;
     result = Reset();
   } else if (HasBody(code)) {
@@ -253,6 +248,9 @@ void HttpEngine::PrepareReply(std::string_view verb) {
   options.max_piece = static_cast<size_t>(max_line_length());
   parser_.Reset(options);
   transferred_data.clear();
+  // Without a limit TransferredData itself holds the whole body.
+  whole_reply_kept_ = keep_whole_replies_ && max_transferred_data > 0;
+  whole_reply_.clear();
   body_started_ = file_opened_ = false;
   body_failure_ = close_result_ = last_close_code_ = 0;
   body_failure_text_.clear();
@@ -335,7 +333,7 @@ void HttpEngine::BuildHead(std::string& head, std::string_view verb, bool via_pr
   if (!verb.empty()) head.append(verb).append(" ");
   const std::string port_suffix = url_port != default_port ? ":" + std::to_string(url_port) : "";
   if (via_proxy) head.append(url_scheme).append("://").append(url_server).append(port_suffix);
-  head.append(absolute_uri && !via_proxy ? url : url_path);
+  head.append(http::EncodeTargetBytes(absolute_uri && !via_proxy ? url : url_path));
   head.append(" HTTP/").append(http_version);
   if (!other_headers.starts_with("Host:") && !absolute_uri) {
     head.append(kCrLf).append("Host: ");
@@ -370,14 +368,16 @@ int HttpEngine::BuildAndSendRequest(std::string_view verb, bool terminate) {
   const bool via_proxy = UsesProxy();
   if (const int rc = CheckTarget(via_proxy); rc != 0) return rc;
   if (RequestHasLineBreak(verb)) return Fail(kHttpProtocolError, kLineBreakText);
+  if (!verb.empty() && !http::IsToken(verb)) return Fail(kHttpProtocolError, kBadMethodText);
+  const std::string extra_headers = HeaderLinesEndingInCrLf(other_headers);
+  if (!extra_headers.empty() && !http::IsHeaderFieldBlock(extra_headers))
+    return Fail(kHttpProtocolError, kBadOtherHeadersText);
   if (const int rc = Connect(via_proxy); rc != 0 || started_only_) return rc;
   std::string head;
   BuildHead(head, verb, via_proxy);
   if (const int rc = OnRequestHead(head); rc != 0) return rc;
   if (!other_headers.empty()) {
-    while (other_headers.ends_with(kCrLf)) other_headers.resize(other_headers.size() - 2);
-    if (other_headers.ends_with('\n')) other_headers.pop_back();
-    other_headers.append(kCrLf);
+    other_headers = extra_headers;
     head.append(other_headers);
   }
   if (terminate) head.append(kCrLf);
@@ -398,7 +398,7 @@ int HttpEngine::SendHeaderLine(std::string_view name, std::string_view value) {
 
 void HttpEngine::TraceSent(std::string_view text, int percent) {
   if (!debug_trace) return;
-  const std::string masked = MaskCredentials(text);
+  const std::string masked = http::MaskCredentials(text, kTraceMask);
   FireTransfer(0, static_cast<int64_t>(masked.size()), percent, masked);
 }
 

@@ -137,7 +137,8 @@ constexpr Property<E> HttpContentTypeProp(int id) {
 }
 template <class E>
 constexpr Property<E> HttpCookieCountProp(int id) {
-  return IntProp<E, &http_rows::CookieCount<E>, &http_rows::SetCookieCount<E>>(id);
+  return CountProp<E, &http_rows::CookieCount<E>, &http_rows::SetCookieCount<E>,
+                   sizeof(http::Cookie)>(id);
 }
 template <class E, std::string http::Cookie::*Field>
 constexpr Property<E> HttpCookieReadProp(int id) {

@@ -113,7 +113,8 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::message_internal_date>(ZK_IMAP_PROP_MESSAGE_INTERNAL_DATE),
     TextProp<E, &E::message_flags, &E::message_flags>(ZK_IMAP_PROP_MESSAGE_FLAGS),
     TextProp<E, &E::message_from>(ZK_IMAP_PROP_MESSAGE_FROM),
-    IntProp<E, &R::HeaderCount, &E::SetHeaderCount>(ZK_IMAP_PROP_MESSAGE_HEADER_COUNT),
+    CountProp<E, &R::HeaderCount, &E::SetHeaderCount, 2 * kListEntryBytes>(
+        ZK_IMAP_PROP_MESSAGE_HEADER_COUNT),
     List<E, &R::HeaderCount>(
         TextProp<E, &R::Header<0>, &R::SetHeader<0>>(ZK_IMAP_PROP_MESSAGE_HEADER_FIELD)),
     List<E, &R::HeaderCount>(

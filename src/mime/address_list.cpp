@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/text/text_ops.h"
+#include "mime/header_folding.h"
 
 namespace zentrik::mime {
 namespace {
@@ -21,11 +22,6 @@ AddressParts SplitAddress(std::string_view text) {
   bool bare_started = false;
   std::string* current = nullptr;
   for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      current = nullptr;  // a line break ends whatever runs through it
-      in = In::kEnded;
-      continue;
-    }
     if (c == '"') {
       quoted = !quoted;
       current = quoted ? &parts.quoted : nullptr;
@@ -64,7 +60,12 @@ int AddressList::Add(std::string_view name, std::string_view address, std::strin
   return 0;
 }
 
-int AddressList::AddParsed(std::string_view text, int type) {
+int AddressList::AddParsed(std::string_view whole, int type) {
+  const std::string unfolded = Unfold(whole);
+  const std::string_view text = TrimmedWhitespace(unfolded);
+  // A line break that is not a fold belongs to no part of an address. The text is kept as
+  // the address, whole, so that a sender refuses it rather than losing what follows.
+  if (text.find_first_of("\r\n") != std::string_view::npos) return Add({}, text, {}, type);
   AddressParts p = SplitAddress(text);
   std::string_view bare = TrimmedWhitespace(p.bare);
   std::string_view comment = TrimmedWhitespace(p.comment);

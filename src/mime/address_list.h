@@ -24,6 +24,7 @@ class AddressList {
   // Trims blanks and control bytes from both ends of the name and the address.
   int Add(std::string_view name, std::string_view address, std::string_view extra, int type);
   // Parses one address ("Name" <box@host>, Name <box@host>, box@host (Name)) and adds it.
+  // A text with a line break that does not fold it is added unparsed, as the address.
   int AddParsed(std::string_view text, int type);
   // Replaces all addresses of `type` by those of the text, cut at commas and semicolons
   // outside double quotes.

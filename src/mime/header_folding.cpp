@@ -59,4 +59,16 @@ int DotStuffText(std::string& out, std::string_view bytes) {
   return DotStuffAppend(out, bytes);
 }
 
+std::string Unfold(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2])) {
+      ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 }  // namespace zentrik::mime

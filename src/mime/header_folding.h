@@ -18,6 +18,9 @@ int JisEncodeHeaderValue(std::string& out, std::string_view text, int width, boo
 // hold 8-bit bytes become ISO-2022-JP words, and lines break between pieces.
 int JisEncodeHeaderText(std::string& out, std::string_view text, int width, bool jis);
 
+// The text without its folds (CR LF before a blank or TAB).
+std::string Unfold(std::string_view text);
+
 // Appends the bytes with a "." added before every "." that starts a line.
 int DotStuffAppend(std::string& out, std::string_view bytes);
 // Sets `out` to the dot-stuffed bytes.

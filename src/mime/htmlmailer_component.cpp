@@ -72,7 +72,8 @@ const Property<E> kProperties[] = {
     R::From(ZK_HTMLMAILER_PROP_FROM),
     TextProp<E, &HtmlRows::HtmlFile, &HtmlRows::SetHtmlFile>(ZK_HTMLMAILER_PROP_HTML_FILE),
     R::Idle(ZK_HTMLMAILER_PROP_IDLE),
-    IntProp<E, &HtmlRows::ImageCount, &HtmlRows::SetImageCount>(ZK_HTMLMAILER_PROP_IMAGE_COUNT),
+    CountProp<E, &HtmlRows::ImageCount, &HtmlRows::SetImageCount, 2 * kListEntryBytes>(
+        ZK_HTMLMAILER_PROP_IMAGE_COUNT),
     HtmlRows::ImageRow<HtmlRows::ImageField::kFile>(ZK_HTMLMAILER_PROP_IMAGE_FILE),
     HtmlRows::ImageRow<HtmlRows::ImageField::kId>(ZK_HTMLMAILER_PROP_IMAGE_ID),
     HtmlRows::ImageRow<HtmlRows::ImageField::kType>(ZK_HTMLMAILER_PROP_IMAGE_TYPE),

@@ -20,13 +20,14 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::content_type, &E::content_type>(ZK_MIME_PROP_CONTENT_TYPE),
     TextProp<E, &E::content_type_attr, &E::content_type_attr>(ZK_MIME_PROP_CONTENT_TYPE_ATTR),
     BytesProp<E, &E::message, &E::SetMessage>(ZK_MIME_PROP_MESSAGE),
-    IntProp<E, &E::HeaderCount, &E::SetHeaderCount>(ZK_MIME_PROP_MESSAGE_HEADER_COUNT),
+    // Each field added is a line of its own, ":" and CR LF, in MessageHeaders.
+    CountProp<E, &E::HeaderCount, &E::SetHeaderCount, 3>(ZK_MIME_PROP_MESSAGE_HEADER_COUNT),
     CheckedList<E, &E::CheckHeaderListIndex>(
         TextProp<E, &E::HeaderField, &E::SetHeaderFieldAt>(ZK_MIME_PROP_MESSAGE_HEADER_FIELD)),
     CheckedList<E, &E::CheckHeaderListIndex>(
         TextProp<E, &E::HeaderValue, &E::SetHeaderValueAt>(ZK_MIME_PROP_MESSAGE_HEADER_VALUE)),
     TextProp<E, &E::message_headers, &E::message_headers>(ZK_MIME_PROP_MESSAGE_HEADERS),
-    IntProp<E, &E::PartCount, &E::SetPartCount>(ZK_MIME_PROP_PART_COUNT),
+    CountProp<E, &E::PartCount, &E::SetPartCount, sizeof(MimePart)>(ZK_MIME_PROP_PART_COUNT),
     PartTextRow<&MimePart::content_disposition, T::kContentDisposition>(
         ZK_MIME_PROP_PART_CONTENT_DISPOSITION),
     PartTextRow<&MimePart::content_disposition_attr, T::kContentDispositionAttr>(

@@ -90,15 +90,33 @@ size_t FindNameParameter(std::string& work, size_t from, std::string& name, bool
   return std::string::npos;
 }
 
-void ReadDispositionParameters(MimePart& part, std::string_view params) {
+// The "name" parameter of a parameter text; without a plain one, its extended form (which
+// senders use for names that are not ASCII or too long for one line).
+void ReadNameParameter(std::string_view params, std::string& name, bool any_prefix,
+                       unsigned code_page) {
+  std::string work(params);
+  if (FindNameParameter(work, 0, name, any_prefix) != std::string::npos) return;
+  if (auto extended = ExtendedParameterValue(params, "name", code_page)) name = *extended;
+}
+
+void ReadDispositionParameters(MimePart& part, std::string_view params, unsigned code_page) {
   std::string work(params);
   size_t at = FindSubstringNoCase(work, "filename=");
-  if (at != std::string::npos) part.filename = TakeValue(work, at + 9);
+  if (at != std::string::npos) {
+    part.filename = TakeValue(work, at + 9);
+  } else if (auto extended = ExtendedParameterValue(params, "filename", code_page)) {
+    part.filename = *extended;
+  }
   // Every qualifying "name=" sets the name; the last one wins.
   std::string name;
+  bool found = false;
   for (size_t at = FindNameParameter(work, 0, name, false); at != std::string::npos;
        at = FindNameParameter(work, at + 1, name, false)) {
     part.name = name;
+    found = true;
+  }
+  if (!found) {
+    if (auto extended = ExtendedParameterValue(params, "name", code_page)) part.name = *extended;
   }
 }
 
@@ -136,8 +154,7 @@ int MimeMessage::Parse(int mode) {
     parts_.resize(1);
     parts_[0].content_type = content_type;
     parts_[0].content_type_attr = content_type_attr;
-    std::string work = content_type_attr;
-    FindNameParameter(work, 0, parts_[0].name, false);
+    ReadNameParameter(content_type_attr, parts_[0].name, false, code_page());
   }
   if (parts_.size() != 1) return Fail(kMimeNoBoundary, kNoBoundaryText);
   MimePart& part = parts_[0];
@@ -189,10 +206,9 @@ int MimeMessage::ApplyMessageField(std::string_view name, std::string_view value
     if (EqualsNoCase(name, "Content-Disposition")) {
       part.content_disposition = value;
       part.content_disposition_attr = params;
-      ReadDispositionParameters(part, params);
+      ReadDispositionParameters(part, params, code_page());
     } else {
-      std::string work = content_type_attr;
-      FindNameParameter(work, 0, part.name, false);
+      ReadNameParameter(content_type_attr, part.name, false, code_page());
       part.encoding = EncodingFromName(value);
     }
   }
@@ -204,8 +220,7 @@ void MimeMessage::ApplyPartField(MimePart& part, std::string_view name, std::str
   if (EqualsNoCase(name, "Content-Type")) {
     part.content_type = value;
     part.content_type_attr = params;
-    std::string work(params);
-    FindNameParameter(work, 0, part.name, true);
+    ReadNameParameter(params, part.name, true, code_page());
   } else if (EqualsNoCase(name, "Content-Transfer-Encoding")) {
     part.encoding = EncodingFromName(value);
   } else if (EqualsNoCase(name, "Content-Id")) {
@@ -213,7 +228,7 @@ void MimeMessage::ApplyPartField(MimePart& part, std::string_view name, std::str
   } else if (EqualsNoCase(name, "Content-Disposition")) {
     part.content_disposition = value;
     part.content_disposition_attr = params;
-    ReadDispositionParameters(part, params);
+    ReadDispositionParameters(part, params, code_page());
   }
 }
 

@@ -17,16 +17,12 @@ bool Has8Bit(std::string_view t) {
                      [](char c) { return static_cast<unsigned char>(c) >= 128; });
 }
 
-// A double quote gets a backslash, and backslashes right before it are doubled, so the
-// value can never close the quotes early.
+// The value as a quoted string: a backslash before every double quote and backslash, so the
+// value can never close the quotes early and reads back as it was.
 std::string EscapeQuotes(std::string_view value) {
   std::string out;
-  size_t backslashes = 0;
   for (char c : value) {
-    if (c == '"') {
-      out.append(backslashes + 1, '\\');
-    }
-    backslashes = c == '\\' ? backslashes + 1 : 0;
+    if (c == '"' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
   return out;

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zentrik::mime {
 
 // The value of a parameter, given the text just behind "name=": CR LF pairs are removed;
-// a quoted value runs to the next double quote (or the end), any other to the first byte
-// below 33 or ";". Backslash escapes are not read.
+// a quoted value is a quoted string (a backslash takes the next byte as it is) that runs to
+// the closing double quote (or the end), any other value runs to the first byte below 33
+// or ";".
 std::string ExtractParameterValue(std::string_view text);
+// The value that the extended form of parameter `name` gives in a parameter text: either
+// `name*=charset'language'%XX...` or the sections `name*0`, `name*1*`, ... joined in order,
+// with the encoded sections' bytes converted from the declared charset to `code_page`.
+// Nothing when the text has neither form.
+std::optional<std::string> ExtendedParameterValue(std::string_view params, std::string_view name,
+                                                  unsigned code_page);
 // The text without comments in parentheses (not nested), trimmed of blanks.
 std::string StripComments(std::string_view text);
 // The text with its encoded words decoded, without charset conversion.

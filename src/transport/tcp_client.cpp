@@ -1,6 +1,7 @@
 #include "transport/tcp_client.h"
 
 #include "framework/config_table.h"
+#include "framework/text/text_limits.h"
 #include "transport/line_break.h"
 
 namespace zentrik {
@@ -104,7 +105,26 @@ int TcpClient::FireStatus(std::string_view text, int code, std::string_view desc
                {EventArg::Text(text), EventArg::Int(code), EventArg::Text(description)});
 }
 
+bool TcpClient::LineFits(size_t current, size_t added) {
+  if (line_refused_) return false;
+  if (line_bound_code_ == 0 || ReceivingLineData()) return true;
+  if (current <= kMaxPeerLineLength && added <= kMaxPeerLineLength - current) return true;
+  line_refused_ = true;
+  busy_ = false;
+  reply_.clear();
+  // Nothing after the cut can be read in step, so the rest is dropped with the connection.
+  ChangeAcceptData(false);
+  receive_buffer().Clear();
+  SetConnected(false);
+  return false;
+}
+
+int TcpClient::LineRefusedError() {
+  return Fail(line_bound_code_, "Protocol error: the server sent a line longer than the limit.");
+}
+
 int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
+  if (!LineFits(reply_.size(), bytes.size())) return 0;
   try {
     reply_.append(bytes);
   } catch (const std::bad_alloc&) {
@@ -124,6 +144,7 @@ int TcpClient::ConnectAndWait() {
   ActionScope action(*this);
   if (IsConnected()) return 0;
   reply_.clear();
+  line_refused_ = false;
   connect_code_ = 0;
   ChangeAcceptData(false);
   if (const int code = SetConnected(true); code != 0) return code;
@@ -204,7 +225,10 @@ int TcpClient::WaitForReply() {
       if (!in_receive()) RunReceive(ReceiveMode::kReadNotification);
       steps = 0;
     }
-    if (!busy_) return reply_lost_ ? Fail(kOutOfMemory, "Out of memory.") : 0;
+    if (!busy_) {
+      if (line_refused_) return LineRefusedError();
+      return reply_lost_ ? Fail(kOutOfMemory, "Out of memory.") : 0;
+    }
     if (const int r = CheckReply(); r != 0) return r;
     if (firewall().negotiating() || !connected_flag()) return kInterrupted;
   }
@@ -232,11 +256,13 @@ int TcpClient::SendCommand(std::string_view command, std::string_view argument,
     ChangeAcceptData(false);
     return WaitForReply();
   }
-  if (HasLineBreak(argument)) {
+  // A raw command is one line too: a break in it would run a second command whose reply
+  // every later command would read in its place.
+  if (HasLineBreak(command) || HasLineBreak(argument)) {
     // Handled as a failed send: nothing goes out.
     busy_ = false;
     ChangeAcceptData(true);
-    return Fail(line_break_code, "The argument must not contain CR or LF.");
+    return Fail(line_break_code, kArgumentLineBreakText);
   }
   std::string text(command);
   if (!argument.empty()) text.append(" ").append(argument);

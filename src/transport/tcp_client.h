@@ -40,10 +40,21 @@ class TcpClient : public TcpConnection {
   int SendAll(std::string_view bytes, bool progress, bool hooks);
   int SendAndWait(std::string_view bytes);
   // The command, a blank and the argument (when not empty), then the terminator; an empty
-  // command only waits. A CR or LF in the argument fails the call with `line_break_code`.
+  // command only waits. A CR or LF in the command or the argument fails the call with
+  // `line_break_code` and sends nothing.
   int SendCommand(std::string_view command, std::string_view argument, std::string_view terminator,
                   int line_break_code = kInvalidArgument);
   int WaitForReply();
+
+  // Bounds each reply line to kMaxPeerLineLength bytes: a longer one closes the connection
+  // and fails the wait with `code`, so that a peer cannot make a line take all memory.
+  void BoundReplyLines(int code) { line_bound_code_ = code; }
+  // True when a line of `current` bytes may take `added` more. When it may not, the line is
+  // refused: the connection closes and the running wait fails with the bound's code.
+  bool LineFits(size_t current, size_t added);
+  bool line_refused() const { return line_refused_; }
+  // The failure of a refused line: the bound's code and its text.
+  int LineRefusedError();
 
   // LocalFile.
   DualText& local_file_name() { return local_file_name_; }
@@ -90,6 +101,9 @@ class TcpClient : public TcpConnection {
   virtual int OnProgress(int64_t) { return 0; }
   virtual int BeforeSend(std::string_view, bool) { return 0; }
   virtual int AfterSend(std::string_view) { return 0; }
+  // True while the lines that arrive are data (an IMAP literal) rather than reply lines:
+  // they are not held to the line bound.
+  virtual bool ReceivingLineData() const { return false; }
   // Runs in every pass of a reply wait; nonzero ends the wait with that code.
   virtual int CheckReply() { return 0; }
   // True while CheckReply has more to do at once (an upload whose socket still takes data):
@@ -144,6 +158,8 @@ class TcpClient : public TcpConnection {
   bool busy_ = false;
   // A reply line that could not be kept: the wait for it ends with 200, not with what is left.
   bool reply_lost_ = false;
+  int line_bound_code_ = 0;
+  bool line_refused_ = false;
   bool pause_after_reply_ = true;
   int connect_code_ = 0;
   int disconnect_code_ = 0;

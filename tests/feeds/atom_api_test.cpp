@@ -161,6 +161,43 @@ TEST_F(AtomTest, TextConstructsAndEntryMarkup) {
             "<content type=\"text\" mode=\"escaped\">A & B</content>\n</entry>\n");
 }
 
+// An xhtml text construct holds markup: it reads as that markup and a rebuild writes it back.
+TEST_F(AtomTest, XhtmlTextConstructsReadAsTheirMarkupAndSurviveARebuild) {
+  const std::string div =
+      "<div xmlns=\"http://www.w3.org/1999/xhtml\"><p>Hi <b>there</b></p></div>";
+  const std::string title = "<div xmlns=\"http://www.w3.org/1999/xhtml\">T<i>1</i></div>";
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">"
+      "<subtitle type=\"xhtml\">\n  " +
+      title +
+      "\n</subtitle>"
+      "<entry><id>e1</id><title type=\"xhtml\">" +
+      title +
+      "</title>"
+      "<content type='xhtml' xml:lang=\"en\">\n" +
+      div + "\n</content></entry></feed>\n";
+  ASSERT_EQ(SetData(doc), 0) << client.LastError();
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_FEED_SUBTITLE), title);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_CONTENT, 0), div);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_TITLE, 0), title);
+  EXPECT_EQ(client.GetInt(ZK_ATOM_PROP_FEED_SUBTITLE_TYPE), 2);
+  // A change to the entry and the feed rebuilds both from the model.
+  calls.Set(ZK_ATOM_PROP_ENTRY_ID, 0, "e2");
+  client.SetText(ZK_ATOM_PROP_FEED_ID, "f");
+  const std::string built = Data();
+  EXPECT_NE(built.find("<subtitle type=\"xhtml\">\n" + title + "</subtitle>\n"), std::string::npos)
+      << built;
+  EXPECT_NE(built.find("<title type=\"xhtml\">\n" + title + "</title>\n"), std::string::npos)
+      << built;
+  EXPECT_NE(built.find("<content type=\"xhtml\" mode=\"escaped\">" + div + "</content>\n"),
+            std::string::npos)
+      << built;
+  // The rebuilt document reads back to the same values.
+  ASSERT_EQ(SetData(built), 0) << client.LastError();
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_CONTENT, 0), div);
+  EXPECT_EQ(calls.Get(ZK_ATOM_PROP_ENTRY_TITLE, 0), title);
+}
+
 TEST_F(AtomTest, IndexAndCountErrors) {
   ASSERT_EQ(client.SetInt(ZK_ATOM_PROP_ENTRY_COUNT, 3), 0);
   client.SetText(ZK_ATOM_PROP_FEED_TITLE, "t");  // last error 0
@@ -365,6 +402,25 @@ TEST_F(AtomTest, GetFeedReadsTheReplyAndEmptiesTheRequestFields) {
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(HeaderValue(requests[0], "Slug"), "s");
   EXPECT_EQ(HeaderValue(requests[1], "Slug"), "<none>");
+}
+
+// A member entry comes with the feed's content type; it is read as the resource entry.
+TEST_F(AtomTest, GetResourceReadsAnEntryDocumentAsTheResourceEntry) {
+  const std::string entry =
+      "<?xml version=\"1.0\"?>\n<!-- member -->\n<entry xmlns=\"http://www.w3.org/2005/Atom\">"
+      "<id>m1</id><title>Member</title><content>body</content></entry>";
+  ServeHttp(peer,
+            {HttpReply("200 OK", "application/atom+xml", kFeed),
+             HttpReply("200 OK", "application/atom+xml", entry)},
+            requests);
+  ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_GET_FEED, Url("/feed")), 0) << client.LastError();
+  ASSERT_EQ(client.CallText(ZK_ATOM_METHOD_GET_RESOURCE, Url("/m1")), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_ID), "m1");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_TITLE), "Member");
+  EXPECT_EQ(client.GetText(ZK_ATOM_PROP_RESOURCE_CONTENT), "body");
+  EXPECT_EQ(Data(), entry);
+  EXPECT_EQ(client.GetInt(ZK_ATOM_PROP_ENTRY_COUNT), 2);
 }
 
 }  // namespace

@@ -276,10 +276,19 @@ TEST_F(RssTest, PutFeedKeepsSendingTheFeedNotTheReply) {
 }
 
 TEST_F(RssTest, GetFeedReadsTheReply) {
-  ServeHttp(peer, {HttpReply("200 OK", "application/rss+xml", kFeed)}, requests);
+  ServeHttp(peer,
+            {HttpReply("200 OK", "application/rss+xml", kFeed),
+             HttpReply("200 OK", "application/rss+xml", kFeed)},
+            requests);
   ASSERT_EQ(client.CallText(ZK_RSS_METHOD_GET_FEED, Url("/feed")), 0) << client.LastError();
   EXPECT_EQ(client.GetInt(ZK_RSS_PROP_ITEM_COUNT), 2);
   EXPECT_EQ(Data(), kFeed);
+  // A limit bounds what TransferredData keeps, not what the feed reader sees.
+  int64_t limit = 10;
+  RSS_Set(client.object(), ZK_RSS_PROP_TRANSFERRED_DATA_LIMIT, 0,
+          static_cast<int64_t>(reinterpret_cast<intptr_t>(&limit)), 0);
+  ASSERT_EQ(client.CallText(ZK_RSS_METHOD_GET_FEED, Url("/feed")), 0) << client.LastError();
+  EXPECT_EQ(client.GetInt(ZK_RSS_PROP_ITEM_COUNT), 2);
   EXPECT_EQ(peer.Finish(), "");
 }
 

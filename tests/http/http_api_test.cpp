@@ -608,20 +608,137 @@ TEST_F(HttpTest, EventsMayInterruptOrDestroyButNotStartAnotherRequest) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
-TEST_F(HttpTest, DebugTraceMasksBasicCredentials) {
+TEST_F(HttpTest, DebugTraceMasksEveryCredential) {
+  struct Case {
+    const char* setting;  // a Config setting, or empty for the User and Password below
+    const char* other_headers;
+    const char* sent;    // the line as the server must see it
+    const char* traced;  // the line as the trace must show it
+  };
+  const Case cases[] = {
+      {"", "", "Authorization: Basic dXNlcjpzZWNyZXQ=", "Authorization: Basic ********"},
+      {"Authorization=Bearer tok.en-1", "", "Authorization: Bearer tok.en-1",
+       "Authorization: Bearer ********"},
+      {"Authorization=Digest username=\"u\", response=\"0123abcd\", qop=auth", "",
+       "Authorization: Digest username=\"u\", response=\"0123abcd\", qop=auth",
+       "Authorization: Digest ********"},
+      {"", "proxy-authorization: NTLM TlRMTVNTUAAB\r\nX: 1",
+       "proxy-authorization: NTLM TlRMTVNTUAAB", "proxy-authorization: NTLM ********"},
+      {"", "Authorization:Negotiate YIIB", "Authorization:Negotiate YIIB",
+       "Authorization:Negotiate ********"},
+      {"", "Authorization: opaque", "Authorization: opaque", "Authorization: ********"},
+  };
   Config("DebugTrace=true");
-  client.SetText(ZK_HTTP_PROP_USER, "user");
-  client.SetText(ZK_HTTP_PROP_PASSWORD, "secret");
-  peer.Do(Drop()).Send(Reply("200 OK", "", "")).Close();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    client.Call(ZK_HTTP_METHOD_RESET);
+    client.events().clear();
+    // Scheme 2 sends the Authorization value as it was configured.
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, *c.setting ? 2 : 0);
+    if (*c.setting) {
+      Config(c.setting);
+    } else if (!*c.other_headers) {
+      client.SetText(ZK_HTTP_PROP_USER, "user");
+      client.SetText(ZK_HTTP_PROP_PASSWORD, "secret");
+    }
+    client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, c.other_headers);
+    ScriptedPeer server;
+    std::string sent;
+    server.Do(ReadRequest(&sent)).Send(Reply("200 OK", "", "")).Close();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/t"),
+              0)
+        << client.LastError();
+    server.Finish();
+    std::string traced;
+    for (const Event& e : client.events())
+      if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0) traced += e.Text(3);
+    EXPECT_NE(sent.find(std::string("\r\n") + c.sent + "\r\n"), std::string::npos) << sent;
+    EXPECT_NE(traced.find(std::string("\r\n") + c.traced + "\r\n"), std::string::npos) << traced;
+    const std::string credential = std::string(c.sent).substr(std::string(c.traced).find('*'));
+    EXPECT_EQ(traced.find(credential), std::string::npos) << traced;
+  }
+}
+
+// OtherHeaders that would end the head early, or start a line the server reads as something
+// else, are refused on a kept-alive connection too, before a byte goes out.
+TEST_F(HttpTest, OtherHeadersHoldOnlyHeaderLines) {
+  Config("KeepAlive=true");
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Do(Capture()).Send(Reply("200 OK", "", ""));
+  peer.ExpectClose();
   peer.Start();
-  EXPECT_EQ(Get("/t"), 0);
-  peer.Finish();
-  std::string traced;
-  for (const Event& e : client.events())
-    if (e.id == ZK_HTTP_EVENT_TRANSFER && e.Int(0) == 0) traced += e.Text(3);
-  EXPECT_NE(traced.find("Authorization: Basic ********\r\n"), std::string::npos) << traced;
-  EXPECT_EQ(traced.find("dXNlcjpzZWNyZXQ="), std::string::npos);
-  EXPECT_NE(dropped_.find("Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"), std::string::npos);
+  ASSERT_EQ(Get("/first"), 0) << client.LastError();
+  const char* refused[] = {
+      "X: 1\r\n\r\nDELETE /f HTTP/1.1\r\nHost: h",
+      "\r\n",
+      "X: 1\r\n\n",
+      "X: 1\r\nno colon here",
+      "X: a\rb",
+      "X: a\nDELETE /f HTTP/1.1",
+      "X: 1\r\n folded: on",
+      "Two Words: 1",
+      ": no name",
+  };
+  for (const char* other : refused) {
+    SCOPED_TRACE(other);
+    client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, other);
+    EXPECT_EQ(Get("/refused"), 151);
+    EXPECT_EQ(client.LastError(),
+              "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).");
+  }
+  client.SetText(ZK_HTTP_PROP_OTHER_HEADERS, "A: 1\r\nB:two\r\n\r\n");
+  ASSERT_EQ(Get("/last"), 0) << client.LastError();
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(requests_[1].starts_with("GET /last ")) << requests_[1];
+  EXPECT_TRUE(requests_[1].ends_with("\r\nA: 1\r\nB:two\r\n\r\n")) << requests_[1];
+  EXPECT_EQ(client.GetText(ZK_HTTP_PROP_OTHER_HEADERS), "A: 1\r\nB:two\r\n");
+}
+
+// Bytes that can never stand in a request target go percent-encoded, whatever EncodeURL says;
+// what is already encoded is not encoded twice. A method must be a token.
+TEST_F(HttpTest, TheRequestLineIsAlwaysOneValidLine) {
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close().Accept();
+  peer.Do(Capture()).Send(Reply("302 Found", "Location: /moved to\x01\r\n", "")).Close();
+  peer.Accept().Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/src/caf\xc3\xa9 x.txt?q=\"<a>\"&p=%41~\x7f"), 0) << client.LastError();
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "G T");
+  EXPECT_EQ(Get("/m"), 151);
+  EXPECT_EQ(client.LastError(), "HTTP protocol error. The request method must be a token.");
+  client.SetText(ZK_HTTP_PROP_HTTP_METHOD, "");
+  EXPECT_EQ(Get("/r"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 3u);
+  EXPECT_TRUE(
+      requests_[0].starts_with("GET /src/caf%C3%A9%20x.txt?q=%22%3Ca%3E%22&p=%41~%7F HTTP/1.1\r\n"))
+      << requests_[0];
+  EXPECT_TRUE(requests_[2].starts_with("GET /moved%20to%01 HTTP/1.1\r\n")) << requests_[2];
+}
+
+// A cookie that could never be sent back is not kept: the next request still goes out.
+TEST_F(HttpTest, ACookieWithAControlByteIsNotStored) {
+  peer.Do(Drop())
+      .Send(Reply("200 OK",
+                  "Set-Cookie: v=a\rb\r\nSet-Cookie: c\x01d=1\r\nSet-Cookie: t=x\ty; Path=/\r\n"
+                  "Set-Cookie: ok=1; Path=/\x01\r\n",
+                  "body"))
+      .Close()
+      .Accept()
+      .Do(Capture())
+      .Send(Reply("200 OK", "", ""))
+      .Close();
+  peer.Start();
+  EXPECT_EQ(Get("/set"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "body");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_COOKIE_COUNT), 1);
+  EXPECT_EQ(client.Count(ZK_HTTP_EVENT_SET_COOKIE), 1);
+  EXPECT_EQ(Get("/next"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(requests_.at(0).find("\r\nCookie: ok=1\r\n"), std::string::npos) << requests_[0];
 }
 
 TEST_F(HttpTest, NonBlockingRequestsCompleteThroughEvents) {

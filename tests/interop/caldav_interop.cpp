@@ -141,5 +141,61 @@ TEST(CalDavInterop, CalendarLifeCycleOnTheServer) {
       << client.LastError();
 }
 
+// An object as another calendar client writes it: a time zone and events that refer to it,
+// attendees with parameters, an application's own property and a folded description.
+constexpr char kForeign[] =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other Client//EN\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nX-LIC-LOCATION:Europe/Berlin\r\n"
+    "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+    "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+    "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+    "END:VTIMEZONE\r\n"
+    "BEGIN:VEVENT\r\nUID:roundtrip-1@example.org\r\nDTSTAMP:20260101T000000Z\r\n"
+    "DTSTART;TZID=Europe/Berlin:20260105T100000\r\nDTEND;TZID=Europe/Berlin:20260105T110000\r\n"
+    "SUMMARY:Planning\r\nLOCATION:Old room\r\n"
+    "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED:mailto:bob@x.com\r\n"
+    "ATTENDEE;CN=\"Doe, Jane\";ROLE=CHAIR:mailto:jane@x.com\r\n"
+    "X-APP-ID:42\r\nCATEGORIES:work\r\nCATEGORIES:planning\r\n"
+    "DESCRIPTION:A description long enough that its writer folded it over more th\r\n"
+    " an one line\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+// Stores the foreign object, then fetches it, changes its location and puts it back as an
+// application would; the judge (caldav_roundtrip.py) compares what the server holds then.
+TEST(CalDavRoundTrip, EditTheLocationAndPutItBack) {
+  ASSERT_FALSE(Base().empty() || Folder().empty()) << "run through scripts/interop";
+  const std::string calendar = Base() + "roundtrip-" + kBuild + "/";
+  const std::string object = calendar + "event.ics";
+  {
+    CalDavClient c;
+    ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_CREATE_CALENDAR, calendar), 0)
+        << c.client.LastError();
+    ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, kForeign), 0) << c.client.LastError();
+    ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_PUT_CALENDAR_EVENT, object), 0)
+        << c.client.LastError();
+  }
+  {
+    CalDavClient c;
+    ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, object), 0)
+        << c.client.LastError();
+    ASSERT_EQ(c.client.SetText(ZK_CALDAV_PROP_LOCATION, "Room 42"), 0);
+    ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_PUT_CALENDAR_EVENT, object), 0)
+        << c.client.LastError();
+  }
+  CalDavClient c;
+  ASSERT_EQ(c.client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, object), 0)
+      << c.client.LastError();
+  EXPECT_EQ(c.client.GetText(ZK_CALDAV_PROP_LOCATION), "Room 42");
+  std::string stored;
+  ASSERT_EQ(c.client.CallAnswer(ZK_CALDAV_METHOD_EXPORT_ICS, &stored), 0) << c.client.LastError();
+  std::ofstream(Folder() + "foreign.ics", std::ios::binary) << kForeign;
+  std::ofstream(Folder() + "roundtrip-" + kBuild + ".ics", std::ios::binary) << stored;
+}
+
+TEST(CalDavInterop, RoundTripKeepsEveryFieldTheApplicationDidNotChange) {
+  ASSERT_FALSE(Folder().empty()) << "run through scripts/interop";
+  EXPECT_EQ(ReadAll(Folder() + "roundtrip-verdict-" + kBuild + ".txt"), "ok\n");
+}
+
 }  // namespace
 }  // namespace zentrik::test

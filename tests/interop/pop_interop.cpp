@@ -101,5 +101,29 @@ TEST(Pop3ServerLogin, AWrongPasswordIsRefused) {
   pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
 }
 
+// A server whose greeting goes on after the APOP timestamp: the digest covers the timestamp
+// alone, from "<" to its ">".
+TEST(ApopServer, LogsInWhenTextFollowsTheTimestamp) {
+  const char* port = std::getenv("ZENTRIK_INTEROP_APOP_PORT");
+  ASSERT_NE(port, nullptr) << "run through scripts/interop";
+  ComponentHarness pop(ZK_TEST_ENTRY_POINTS(POP), PopText);
+  pop.SetText(ZK_POP_PROP_MAIL_SERVER, "127.0.0.1");
+  pop.SetInt(ZK_POP_PROP_MAIL_PORT, std::atoi(port));
+  pop.SetInt(ZK_POP_PROP_TIMEOUT, 20);
+  pop.SetText(ZK_POP_PROP_USER, "joe");
+  pop.SetText(ZK_POP_PROP_PASSWORD, "secret");
+  pop.SetInt(ZK_POP_PROP_AUTH_MECHANISM, 3);
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetInt(ZK_POP_PROP_MESSAGE_COUNT), 1);
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 1);
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_SUBJECT), "apop");
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_DISCONNECT), 0) << pop.LastError();
+  // A wrong password is refused by the server itself.
+  pop.SetText(ZK_POP_PROP_PASSWORD, "wrong");
+  EXPECT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 171);
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -2,11 +2,13 @@
 // each checked by what Python's email package finds in the received message.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/component_harness.h"
 #include "support/smtp_events.h"
@@ -140,6 +142,51 @@ TEST(MailServer, HtmlWithImageArrives) {
   EXPECT_NE(summary.find("type=text/plain\ndata=" + Hex("\r\n\r\nHello there")), std::string::npos)
       << summary;
   EXPECT_NE(summary.find("type=image/gif\ndata=" + Hex(image)), std::string::npos) << summary;
+}
+
+// What a real mail server recorded: its delivery file, read whole.
+std::string EximDeliveries() {
+  const char* out = std::getenv("ZENTRIK_INTEROP_EXIM_OUT");
+  std::ifstream in(out ? out : "");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A sender or recipient that would break out of its command line is refused before anything
+// is sent; the server then records only the return path of the sound message after it.
+TEST(EximServer, TheRecordedReturnPathIsTheSendersAddress) {
+  const char* port = std::getenv("ZENTRIK_INTEROP_EXIM_PORT");
+  ASSERT_NE(port, nullptr) << "run through scripts/interop";
+  ComponentHarness smtp(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
+  smtp.SetText(ZK_SMTP_PROP_MAIL_SERVER, "127.0.0.1");
+  smtp.SetInt(ZK_SMTP_PROP_MAIL_PORT, std::atoi(port));
+  smtp.SetInt(ZK_SMTP_PROP_TIMEOUT, 20);
+  smtp.SetText(ZK_SMTP_PROP_SUBJECT, "envelope");
+  smtp.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "hello");
+  const std::pair<int, const char*> hostile[] = {
+      {ZK_SMTP_PROP_FROM, "alice@a.test>\r\nRCPT TO:<mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "mallory@evil.test\r\n"},
+      {ZK_SMTP_PROP_TO, "bob@b.test\r\nRCPT TO:<mallory@evil.test>"}};
+  for (const auto& [id, text] : hostile) {
+    smtp.SetText(ZK_SMTP_PROP_FROM, "Alice Smith <alice@a.test>");
+    smtp.SetText(ZK_SMTP_PROP_TO, "bob@b.test");
+    smtp.SetText(id, text);
+    EXPECT_EQ(smtp.Call(ZK_SMTP_METHOD_SEND), 161) << text;
+  }
+  smtp.SetText(ZK_SMTP_PROP_FROM, "Alice Smith <alice@a.test>");
+  smtp.SetText(ZK_SMTP_PROP_TO, "Bob Jones <bob@b.test>");
+  ASSERT_EQ(smtp.Call(ZK_SMTP_METHOD_SEND), 0) << smtp.LastError();
+  // Delivery may end just after the server's reply.
+  std::string received;
+  for (int i = 0; i < 100 && received.find("\nhello") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    received = EximDeliveries();
+  }
+  EXPECT_NE(received.find("Return-path: <alice@a.test>"), std::string::npos) << received;
+  EXPECT_NE(received.find("From: Alice Smith <alice@a.test>"), std::string::npos) << received;
+  EXPECT_EQ(received.find("mallory"), std::string::npos) << received;
+  EXPECT_EQ(received.find("Return-path:"), received.rfind("Return-path:")) << received;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace zentrik::mail {
@@ -126,6 +129,46 @@ TEST_F(DateLocalizerTest, SwitchDatesOfBothRules) {
   EXPECT_TRUE(old.IsDst(at(4, 6, 0, 2, 0)));
   EXPECT_TRUE(old.IsDst(at(10, 25, 6, 12, 0)));
   EXPECT_FALSE(old.IsDst(at(10, 26, 0, 2, 0)));
+}
+
+// The platform's own conversion, as the system makes it: every instant moves by the bias in
+// force now, a summer date and a winter date alike, and instants before 1970 convert too.
+TEST(SystemLocalTime, ShiftsEveryDateByTheBiasInForceNow) {
+#ifndef _WIN32
+  // A zone with summer time, whatever the machine's own (the system's zone is its own).
+  const char* old_zone = std::getenv("TZ");
+  const std::string saved = old_zone ? old_zone : "";
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+#endif
+  using namespace std::chrono;
+  const auto seconds_of = [](const platform::CalendarTime& t) {
+    const sys_days day{year{t.year} / t.month / t.day};
+    return (day.time_since_epoch() + hours{t.hour} + minutes{t.minute} + seconds{t.second}).count();
+  };
+  platform::CalendarTime utc_now, local_now;
+  platform::SystemTime().get_utc(&utc_now);
+  platform::SystemTime().get_local(&local_now);
+  // The two reads may straddle a second: the bias is whole quarter hours.
+  const auto raw = seconds_of(local_now) - seconds_of(utc_now);
+  const auto bias = (raw >= 0 ? raw + 450 : raw - 450) / 900 * 900;
+  for (const platform::CalendarTime& utc : {platform::CalendarTime{2022, 7, 4, 12, 0, 0, 0},
+                                            platform::CalendarTime{2022, 1, 4, 12, 0, 0, 0},
+                                            platform::CalendarTime{1969, 12, 31, 23, 59, 59, 0}}) {
+    platform::CalendarTime local;
+    ASSERT_TRUE(platform::SystemTime().utc_to_local(utc, &local)) << utc.year << "-" << utc.month;
+    EXPECT_EQ(seconds_of(local) - seconds_of(utc), bias) << utc.year << "-" << utc.month;
+  }
+  platform::CalendarTime local;
+  EXPECT_FALSE(platform::SystemTime().utc_to_local({2022, 2, 30, 12, 0, 0, 0}, &local));
+#ifndef _WIN32
+  if (old_zone) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+#endif
 }
 
 }  // namespace

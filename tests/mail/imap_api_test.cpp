@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "mail_test_support.h"
 #include "support/component_harness.h"
@@ -410,6 +411,34 @@ TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A literal whose size cannot be read leaves nothing of the reply readable: the call fails
+// and the connection is closed, whether the literal is the item fetched or one passed over.
+TEST_F(ImapTest, ALiteralSizeThatCannotBeReadIsAProtocolError) {
+  for (const auto& [method, command, reply] :
+       {std::tuple{ZK_IMAP_METHOD_FETCH_MESSAGE_HEADERS, "x0002 FETCH 1 RFC822.HEADER\r\n",
+                   "* 1 FETCH (BODY[HEADER] {99999999999999999999999}\r\n"},
+        std::tuple{ZK_IMAP_METHOD_FETCH_MESSAGE_INFO, "x0002 FETCH 1 FULL\r\n",
+                   "* 1 FETCH (ENVELOPE (NIL {1099511627776}\r\n"}}) {
+    ComponentHarness client(ZK_TEST_ENTRY_POINTS(IMAP), ImapTextArg);
+    ScriptedPeer peer;
+    LoginAndSelect(peer);
+    peer.Expect(command).Send(std::string(reply) + "abc)\r\nx0002 OK done\r\n").ExpectClose();
+    peer.Start();
+    client.SetText(ZK_IMAP_PROP_MAIL_SERVER, "127.0.0.1");
+    client.SetInt(ZK_IMAP_PROP_MAIL_PORT, peer.port());
+    client.SetInt(ZK_IMAP_PROP_TIMEOUT, 10);
+    client.SetText(ZK_IMAP_PROP_USER, "joe");
+    client.SetText(ZK_IMAP_PROP_PASSWORD, "secret");
+    client.SetText(ZK_IMAP_PROP_MAILBOX, "INBOX");
+    ASSERT_EQ(client.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << client.LastError();
+    client.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+    EXPECT_EQ(client.Call(method), 311) << command;
+    EXPECT_EQ(client.LastError(), "The server announced a literal whose size cannot be read.");
+    EXPECT_EQ(client.GetInt(ZK_IMAP_PROP_CONNECTED), 0);
+    EXPECT_EQ(peer.Finish(), "") << command;
+  }
+}
+
 TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   ScriptedPeer peer;
   peer.Send(kGreeting)
@@ -435,6 +464,11 @@ TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
   EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_ADD_MESSAGE_FLAGS, "\\Seen\r\nx DELETE"), 311);
   EXPECT_EQ(Config("FetchOption=FULL\nx"), "");
+  // A raw command is one command line too.
+  for (const char* command : {"NOOP\r\nx9 DELETE B", "NOOP\nx9 DELETE B", "NOOP\r"}) {
+    EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, command), 311) << command;
+    EXPECT_EQ(imap.LastError(), "The argument must not contain CR or LF.");
+  }
   EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0);
   EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 311);
   EXPECT_EQ(imap.LastError(), "x0003 OKAY");

@@ -329,6 +329,79 @@ TEST_F(NntpTest, PostsTheWireFormAndStuffsAFetchedBody) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("POST\r\n")
+      .Send("340 send\r\n")
+      .Expect(
+          "From: a@x\r\nSubject: s\r\nNewsgroups: g\r\n..X-Dot: 1\r\nX-B: 2\r\n\tmore\r\n\r\n"
+          "body\r\n\r\n.\r\n")
+      .Send("240 ok\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  news.SetText(ZK_NNTP_PROP_FROM, "a@x");
+  news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
+  news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "body\r\n");
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
+  // A lone "." would end the article early and a blank line would end its headers: the
+  // rest would run as commands or become the body. Nothing is sent for any of these.
+  for (const char* headers : {"X-A: 1\r\n.\r\nLIST", "X-A: 1\r\n\r\nLIST", "LIST",
+                              "X-A: 1\rLIST: 2", " folded first", ": no name"}) {
+    news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, headers);
+    EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 181) << headers;
+    EXPECT_EQ(news.LastError(),
+              "OtherHeaders may hold only header lines (Name: value), and no blank line.");
+  }
+  // A header line that starts with "." is stuffed like any article line; a bare LF ends a line.
+  news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, ".X-Dot: 1\nX-B: 2\r\n\tmore");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A raw command is one line, and takes the whole reply its code announces: a one-line 1xx
+// reply, or a block up to ".", so that the next command reads its own reply.
+TEST_F(NntpTest, ARawCommandIsOneLineAndTakesItsWholeReply) {
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("DATE\r\n")
+      .Send("111 20261229120000\r\n")
+      .Expect("HELP\r\n")
+      .Send("100 help follows\r\nDATE\r\n.\r\n")
+      .Expect("LISTGROUP g\r\n")
+      .Send("211 2 1 2 g\r\n1\r\n2\r\n.\r\n")
+      .Expect("GROUP g\r\n")
+      .Send("211 2 1 2 g\r\n")
+      .Expect("NOOP\r\n")
+      .Send("500 what\r\n")
+      .Expect("QUIT\r\n")
+      .Send("205 bye\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "DATE"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "111 20261229120000");
+  EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_IDLE), 1);
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "HELP"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "100 help follows");
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "LISTGROUP g"), 0) << news.LastError();
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "GROUP g"), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "211 2 1 2 g");
+  // Nothing of a command with a line break goes out.
+  for (const char* command : {"NOOP\r\nQUIT", "NOOP\nQUIT", "NOOP\r"}) {
+    EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, command), 181) << command;
+    EXPECT_EQ(news.LastError(), "The argument must not contain CR or LF.");
+  }
+  EXPECT_EQ(news.SetText(ZK_NNTP_PROP_COMMAND, "NOOP"), 181);
+  EXPECT_EQ(news.LastError(), "500 what");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_DISCONNECT), 0) << news.LastError();
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_LAST_REPLY), "205 bye");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 // A command set while disconnected connects and logs in first; posting names what is missing
 // before it sends anything; after a time-out the action stays marked until Interrupt.
 TEST_F(NntpTest, CommandPostChecksAndATimeOutThatHoldsUntilInterrupt) {

@@ -214,19 +214,26 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
 }
 
 TEST_F(PopTest, ApopSendsTheDigestOfTheGreetingsTimestamp) {
-  ScriptedPeer peer;
-  peer.Send(kGreeting)
-      .Expect("APOP mrose c4c9334bac560ecc979e58001b3e22fb\r\n")
-      .Send("+OK\r\n")
-      .ExpectClose();
-  peer.Start();
-  Point(peer);
-  pop.SetInt(ZK_POP_PROP_AUTH_MECHANISM, 3);
-  pop.SetText(ZK_POP_PROP_USER, "mrose");
-  pop.SetText(ZK_POP_PROP_PASSWORD, "tanstaaf");
-  EXPECT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0) << pop.LastError();
-  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);  // no QUIT
-  EXPECT_EQ(peer.Finish(), "");
+  // The timestamp alone is digested, wherever it stands in the greeting.
+  for (const char* greeting :
+       {kGreeting, "+OK <1896.697170952@dbc.mtview.ca.us> POP3 server ready\r\n"}) {
+    ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(POP), PopTextArg);
+    ScriptedPeer peer;
+    peer.Send(greeting)
+        .Expect("APOP mrose c4c9334bac560ecc979e58001b3e22fb\r\n")
+        .Send("+OK\r\n")
+        .ExpectClose();
+    peer.Start();
+    fresh.SetText(ZK_POP_PROP_MAIL_SERVER, "127.0.0.1");
+    fresh.SetInt(ZK_POP_PROP_MAIL_PORT, peer.port());
+    fresh.SetInt(ZK_POP_PROP_TIMEOUT, 10);
+    fresh.SetInt(ZK_POP_PROP_AUTH_MECHANISM, 3);
+    fresh.SetText(ZK_POP_PROP_USER, "mrose");
+    fresh.SetText(ZK_POP_PROP_PASSWORD, "tanstaaf");
+    EXPECT_EQ(fresh.Call(ZK_POP_METHOD_CONNECT), 0) << greeting << fresh.LastError();
+    fresh.SetInt(ZK_POP_PROP_CONNECTED, 0);  // no QUIT
+    EXPECT_EQ(peer.Finish(), "") << greeting;
+  }
 }
 
 TEST_F(PopTest, SaslPlainHidesItsAnswerAndALineBreakSendsNothing) {
@@ -247,6 +254,24 @@ TEST_F(PopTest, SaslPlainHidesItsAnswerAndALineBreakSendsNothing) {
   pop.SetInt(ZK_POP_PROP_AUTH_MECHANISM, 0);
   pop.SetText(ZK_POP_PROP_USER, "joe\r\nDELE 1");
   EXPECT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 171);
+  pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(PopTest, ARawCommandWithALineBreakSendsNothing) {
+  ScriptedPeer peer;
+  Login(peer);
+  peer.Expect("NOOP\r\n").Send("+OK fine\r\n").ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0) << pop.LastError();
+  for (const char* command : {"NOOP\r\nDELE 4", "NOOP\nDELE 4", "NOOP\r"}) {
+    EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, command), 171) << command;
+    EXPECT_EQ(pop.LastError(), "The argument must not contain CR or LF.");
+  }
+  EXPECT_EQ(pop.SetText(ZK_POP_PROP_COMMAND, "NOOP"), 0) << pop.LastError();
+  EXPECT_EQ(pop.GetText(ZK_POP_PROP_LAST_REPLY), "+OK fine");
   pop.SetInt(ZK_POP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
 }

@@ -61,9 +61,9 @@ std::string SubmitSmBody(const std::string& to, const std::string& text) {
 }
 
 std::string DeliverSmBody(const std::string& from, const std::string& to, char esm,
-                          const std::string& text) {
-  return "\0\0\0"s + from + "\0\0\0"s + to + "\0"s + esm + "\0\0"s + "\0\0"s + "\0\0"s + "\x03\0"s +
-         static_cast<char>(text.size()) + text;
+                          const std::string& text, char data_coding = 3) {
+  return "\0\0\0"s + from + "\0\0\0"s + to + "\0"s + esm + "\0\0"s + "\0\0"s + "\0\0"s +
+         data_coding + "\0"s + static_cast<char>(text.size()) + text;
 }
 
 class SmppTest : public ::testing::Test {
@@ -423,6 +423,64 @@ TEST_F(SmppTest, ReceivedPdusAreAnsweredAndOnlyTheOwnResponseCounts) {
   EXPECT_EQ(during, "115553");
   EXPECT_EQ(Config("MessageType"), "0");
   EXPECT_EQ(peer.Finish(), "");
+}
+
+// A delivered message is bytes with their count, in both forms: a concatenated part's UDH, a
+// UCS-2 text and a message_payload all hold NULs.
+TEST_F(SmppTest, DeliveredMessagesKeepEveryByte) {
+  const std::vector<std::string> messages = {"\x05\x00\x03\x2a\x02\x01" "part two"s,
+                                             "\0u\0c\0s\0002"s, "pay\0load"s};
+  auto script = [&](ScriptedPeer& server) {
+    server.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
+        .Send(Resp(kBindTransceiver, 1))
+        .Send(Pdu(kDeliverSm, 10, DeliverSmBody("1", "2", '\x40', messages[0])))
+        .Expect(Resp(kDeliverSm, 10, "\0"s))
+        .Send(Pdu(kDeliverSm, 11, DeliverSmBody("1", "2", 0, messages[1], 8)))
+        .Expect(Resp(kDeliverSm, 11, "\0"s))
+        // An empty short_message, and the text in a message_payload.
+        .Send(Pdu(kDeliverSm, 12,
+                  DeliverSmBody("1", "2", 0, "") + "\x04\x24\x00\x08"s + messages[2]))
+        .Expect(Resp(kDeliverSm, 12, "\0"s));
+  };
+  script(peer);
+  Serve();
+  ASSERT_EQ(Connect(), 0) << smpp.LastError();
+  EXPECT_TRUE(smpp.PumpUntil([&] { return smpp.Count(ZK_SMPP_EVENT_MESSAGE_IN) == 3; },
+                             [&] { smpp.Call(ZK_SMPP_METHOD_DO_EVENTS); }));
+  std::vector<std::string> narrow;
+  for (const Event& e : smpp.events())
+    if (e.id == ZK_SMPP_EVENT_MESSAGE_IN) narrow.push_back(e.Text(3));
+  EXPECT_EQ(narrow, messages);
+  EXPECT_EQ(peer.Finish(), "");
+
+  // The UTF-16 form, asked for by answering the narrow event with a retry.
+  struct Wide {
+    std::vector<std::u16string> messages;
+    static int ZK_CALL OnEvent(void* context, int id, int, int64_t* values, int* lengths) {
+      if (id == ZK_SMPP_EVENT_MESSAGE_IN) return ZK_EVENT_RETRY_WIDE;
+      if (id == ZK_SMPP_EVENT_MESSAGE_IN + ZK_WIDE) {
+        const auto* p = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[3]));
+        static_cast<Wide*>(context)->messages.emplace_back(p, static_cast<size_t>(lengths[3]));
+      }
+      return 0;
+    }
+  } wide;
+  ScriptedPeer server;
+  script(server);
+  server.Start();
+  zk_object* object = SMPP_Create(&Wide::OnEvent, &wide);
+  SMPP_Set(object, ZK_SMPP_PROP_REMOTE_HOST, 0, ComponentHarness::Arg("127.0.0.1"), 0);
+  SMPP_Set(object, ZK_SMPP_PROP_REMOTE_PORT, 0, server.port(), 0);
+  int64_t values[2] = {ComponentHarness::Arg(""), ComponentHarness::Arg("")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(SMPP_Do(object, ZK_SMPP_METHOD_CONNECT, 2, values, lengths), 0);
+  for (int i = 0; i < 1500 && wide.messages.size() < 3; ++i)
+    SMPP_Do(object, ZK_SMPP_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  SMPP_Destroy(object);
+  ASSERT_EQ(wide.messages.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(wide.messages[i], std::u16string(messages[i].begin(), messages[i].end())) << i;
+  EXPECT_EQ(server.Finish(), "");
 }
 
 TEST_F(SmppTest, ARequestFromMessageInGetsItsOwnResponse) {

@@ -149,6 +149,11 @@ TEST_F(SnppTest, LoginHidesThePasswordAndHelpLinesAreRead) {
   EXPECT_EQ(Config("LoginId"), "user secret");
   snpp.SetText(ZK_SNPP_PROP_CALLER_ID, "42");
   ASSERT_EQ(snpp.Call(ZK_SNPP_METHOD_CONNECT), 0) << snpp.LastError();
+  // A raw command is one line: one with a break sends nothing, so no reply is read late.
+  for (const char* command : {"HELP\r\nQUIT", "HELP\nQUIT", "HELP\r"}) {
+    EXPECT_EQ(snpp.SetText(ZK_SNPP_PROP_COMMAND, command), 321) << command;
+    EXPECT_EQ(snpp.LastError(), "The argument must not contain CR or LF.");
+  }
   ASSERT_EQ(snpp.SetText(ZK_SNPP_PROP_COMMAND, "HELP"), 0) << snpp.LastError();
   EXPECT_EQ(snpp.GetText(ZK_SNPP_PROP_LAST_REPLY), "250 done");
   const std::vector<std::string> trace = Trace();

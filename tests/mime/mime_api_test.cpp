@@ -1,13 +1,16 @@
 // The MIME component through its public interface only.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "api_test_helpers.h"
+#include "support/test_files.h"
 #include "zentrik/mime.h"
 
 namespace zentrik::test {
@@ -297,6 +300,148 @@ TEST_F(MimeApi, EventHandlersCannotPullTheDataAway) {
   EXPECT_EQ(out.GetInt(ZK_MIME_PROP_PART_COUNT), 2);
   // Once idle, the same calls work.
   EXPECT_EQ(out.SetInt(ZK_MIME_PROP_PART_COUNT, 1), 0);
+}
+
+// Parameter values as senders write them: quoted strings with escapes, and the extended
+// form with a charset, percent escapes and sections, converted to the object's code page.
+TEST_F(MimeApi, ReadsQuotedAndExtendedParameters) {
+  struct Case {
+    const char* code_page;
+    const char* fields;  // the part's header lines
+    const char* filename;
+    const char* name;
+  } cases[] = {
+      {"65001", "Content-Disposition: attachment; filename=\"qu\\\"ote; x=\\\"y.txt\"",
+       "qu\"ote; x=\"y.txt", ""},
+      {"65001", "Content-Disposition: attachment; filename=\"a\\\\b\\c\"", "a\\bc", ""},
+      {"65001", "Content-Disposition: attachment; filename*=utf-8''r%C3%A9sum%C3%A9.pdf",
+       "r\xC3\xA9sum\xC3\xA9.pdf", ""},
+      {"1252", "Content-Disposition: attachment; filename*=UTF-8'en'r%C3%A9sum%C3%A9.pdf",
+       "r\xE9sum\xE9.pdf", ""},
+      {"65001",
+       "Content-Disposition: attachment;\r\n filename*0*=iso-8859-1''caf%E9%20;\r\n"
+       " filename*1=\"au lait\"; filename*2*=%2Etxt",
+       "caf\xC3\xA9 au lait.txt", ""},
+      // Sections in any order; a gap ends the value.
+      {"65001", "Content-Disposition: attachment; filename*1=b; filename*0=a; filename*3=d", "ab",
+       ""},
+      // The plain parameter wins over the extended one.
+      {"65001", "Content-Disposition: attachment; filename*=utf-8''other; filename=\"plain\"",
+       "plain", ""},
+      {"65001", "Content-Type: text/plain; name*=utf-8''%E5%90%8D%E5%89%8D.txt", "",
+       "\xE5\x90\x8D\xE5\x89\x8D.txt"},
+      {"65001", "Content-Type: text/plain; name*0*=us-ascii'en'long%20;\r\n\tname*1*=name.txt", "",
+       "long name.txt"},
+      {"65001", "Content-Disposition: inline; name*=utf-8''n%C3%BC", "", "n\xC3\xBC"},
+  };
+  for (const Case& c : cases) {
+    Mime m(dir_);
+    m.Config(std::string("CodePage=") + c.code_page);
+    m.SetBytes(ZK_MIME_PROP_MESSAGE, std::string("Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                                 "--b\r\n") +
+                                         c.fields + "\r\n\r\nbody\r\n--b--\r\n");
+    ASSERT_EQ(m.Do(ZK_MIME_METHOD_DECODE_FROM_STRING), 0) << m.LastError();
+    EXPECT_EQ(m.GetText(ZK_MIME_PROP_PART_FILENAME, 0), c.filename) << c.fields;
+    EXPECT_EQ(m.GetText(ZK_MIME_PROP_PART_NAME, 0), c.name) << c.fields;
+  }
+
+  // What the builder writes reads back the same.
+  Mime out(dir_);
+  const std::string name = "qu\"ote; x=\"y\\z.txt";
+  out.SetInt(ZK_MIME_PROP_PART_COUNT, 1);
+  out.SetBytes(ZK_MIME_PROP_PART_DECODED_STRING, "x");
+  out.SetText(ZK_MIME_PROP_PART_CONTENT_DISPOSITION, "attachment");
+  out.SetText(ZK_MIME_PROP_PART_FILENAME, name);
+  out.Config("IncludeHeaders=true");
+  ASSERT_EQ(out.Do(ZK_MIME_METHOD_ENCODE_TO_STRING), 0);
+  Mime in(dir_);
+  in.SetBytes(ZK_MIME_PROP_MESSAGE, out.GetBytes(ZK_MIME_PROP_MESSAGE));
+  ASSERT_EQ(in.Do(ZK_MIME_METHOD_DECODE_FROM_STRING), 0);
+  EXPECT_EQ(in.GetText(ZK_MIME_PROP_PART_FILENAME, 0), name);
+}
+
+// One leaf part as a reader gives it: media type, file name, name and decoded bytes.
+struct Leaf {
+  std::string type, filename, name, body;
+  bool operator==(const Leaf&) const = default;
+};
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The leaf parts of a message in depth-first order: a multipart part, and an attached message,
+// is parsed again from its decoded body (with the part's own header lines for a multipart).
+void CollectLeaves(const fs::path& dir, const std::string& headers, const std::string& body,
+                   std::vector<Leaf>& out, int depth = 0) {
+  ASSERT_LT(depth, 8);
+  Mime m(dir);
+  m.Config("CodePage=65001");
+  if (!headers.empty()) {
+    ASSERT_EQ(m.SetText(ZK_MIME_PROP_MESSAGE_HEADERS, headers), 0);
+  }
+  ASSERT_EQ(m.SetBytes(ZK_MIME_PROP_MESSAGE, body), 0);
+  ASSERT_EQ(m.Do(ZK_MIME_METHOD_DECODE_FROM_STRING), 0) << m.LastError();
+  for (int i = 0; i < m.GetInt(ZK_MIME_PROP_PART_COUNT); ++i) {
+    const std::string type = Lower(m.GetText(ZK_MIME_PROP_PART_CONTENT_TYPE, i));
+    const std::string decoded = m.GetBytes(ZK_MIME_PROP_PART_DECODED_STRING, i);
+    if (type.starts_with("multipart/")) {
+      CollectLeaves(dir, m.GetText(ZK_MIME_PROP_PART_HEADERS, i), decoded, out, depth + 1);
+    } else if (type == "message/rfc822") {
+      CollectLeaves(dir, "", decoded, out, depth + 1);
+    } else {
+      out.push_back({type, m.GetText(ZK_MIME_PROP_PART_FILENAME, i),
+                     m.GetText(ZK_MIME_PROP_PART_NAME, i), decoded});
+    }
+  }
+}
+
+// Messages that python's email package wrote in this run (nested multiparts, names that are
+// not ASCII in the extended form and as encoded words in several charsets, quoted-printable and
+// base64 bodies), each with python's own reading, which ours must match part by part.
+TEST_F(MimeApi, ReadsMessagesThatPythonWrote) {
+  const std::string folder = EnvText("ZENTRIK_PYTHON_MESSAGES");
+  ASSERT_FALSE(folder.empty()) << "ZENTRIK_PYTHON_MESSAGES names the folder of the messages";
+  std::istringstream index(ReadFile(folder + "/index"));
+  std::vector<std::string> names;
+  for (std::string name; std::getline(index, name);)
+    if (!name.empty()) names.push_back(name);
+  ASSERT_GE(names.size(), 5u) << folder;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::vector<Leaf> want;
+    std::istringstream lines(ReadFile(folder + "/" + name + ".parts"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string type, filename, part_name, body;
+      std::getline(fields, type, '\t');
+      std::getline(fields, filename, '\t');
+      std::getline(fields, part_name, '\t');
+      std::getline(fields, body, '\t');
+      want.push_back({type, FromHex(filename), FromHex(part_name), FromHex(body)});
+    }
+    ASSERT_FALSE(want.empty());
+    std::vector<Leaf> got;
+    CollectLeaves(dir_, "", ReadFile(folder + "/" + name + ".eml"), got);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].type, want[i].type) << "part " << i;
+      EXPECT_EQ(got[i].filename, want[i].filename) << "part " << i;
+      EXPECT_EQ(got[i].name, want[i].name) << "part " << i;
+      EXPECT_TRUE(got[i].body == want[i].body) << "part " << i << ": " << got[i].body.size()
+                                               << " bytes, python " << want[i].body.size() << "\n"
+                                               << got[i].body.substr(0, 200) << "\n----\n"
+                                               << want[i].body.substr(0, 200);
+    }
+  }
 }
 
 TEST_F(MimeApi, Utf16Forms) {

@@ -1,6 +1,7 @@
 // SMTP through its public header, the scripted peer playing the mail server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,74 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The value of a field of a header block, unfolded.
+std::string FieldValue(const std::string& block, const std::string& name) {
+  const size_t at = block.find("\r\n" + name + ": ") != std::string::npos
+                        ? block.find("\r\n" + name + ": ") + 2
+                        : (block.rfind(name + ": ", 0) == 0 ? 0 : std::string::npos);
+  if (at == std::string::npos) return "<missing>";
+  std::string value;
+  for (size_t i = at + name.size() + 2; i < block.size(); ++i) {
+    if (block.compare(i, 2, "\r\n") == 0) {
+      if (i + 2 < block.size() && (block[i + 2] == ' ' || block[i + 2] == '\t')) {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    value.push_back(block[i]);
+  }
+  return value;
+}
+
+std::string Base64Decoded(const std::string& text) {
+  static const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0, acc = 0;
+  for (char c : text) {
+    const size_t v = alphabet.find(c);
+    if (v == std::string::npos) break;
+    acc = (acc << 6) | static_cast<int>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((acc >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+// What a reader makes of an unfolded value: each encoded word decoded, the white space between
+// two encoded words dropped. A word counts only where white space or the value's ends surround
+// it; its decoded bytes go to `words`.
+std::string ReadEncodedWords(const std::string& value, std::vector<std::string>* words) {
+  std::string out, pending_space;
+  bool last_was_word = false;
+  for (size_t i = 0; i < value.size();) {
+    if (value[i] == ' ' || value[i] == '\t') {
+      pending_space.push_back(value[i++]);
+      continue;
+    }
+    const size_t end = value.find_first_of(" \t", i);
+    const std::string token = value.substr(i, end == std::string::npos ? end : end - i);
+    i += token.size();
+    const bool word = token.size() > 8 && token.rfind("=?", 0) == 0 && token.ends_with("?=") &&
+                      token.find("?B?") != std::string::npos;
+    if (word) {
+      const size_t at = token.find("?B?");
+      words->push_back(Base64Decoded(token.substr(at + 3, token.size() - at - 5)));
+      if (!last_was_word) out.append(pending_space);
+      out.append(words->back());
+    } else {
+      out.append(pending_space).append(token);
+    }
+    pending_space.clear();
+    last_was_word = word;
+  }
+  return out + pending_space;
 }
 
 class SmtpTest : public ::testing::Test {
@@ -193,6 +262,75 @@ TEST_F(SmtpTest, EncodedWordsKeepTheBlankBetweenThem) {
   EXPECT_NE(subject.find("=?utf-8?B?w6l0w6kg?="), std::string::npos) << subject;
 }
 
+// Encoded words as readers accept them: at most 75 characters, white space on both sides, never
+// inside quotes, whole characters in each; and no header line longer than 998 characters.
+TEST_F(SmtpTest, HeaderLinesAndEncodedWordsStayWithinTheirLimits) {
+  std::string e_acute_800;
+  for (int i = 0; i < 400; ++i) e_acute_800.append("\xC3\xA9");
+  std::string words_1500;
+  while (words_1500.size() < 1500) words_1500.append("report ");
+  words_1500.pop_back();
+  struct Case {
+    const char* charset;
+    int property;
+    std::string value;
+    std::string reads_as;  // what a reader gives back
+  } cases[] = {
+      {"iso-8859-1", ZK_SMTP_PROP_SUBJECT, "\xE9t\xE9 report", "\xE9t\xE9 report"},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, e_acute_800, e_acute_800},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, "He said \"h\xC3\xA9llo\" to me",
+       "He said \"h\xC3\xA9llo\" to me"},
+      {"utf-8", ZK_SMTP_PROP_SUBJECT, "caf\xC3\xA9 " + words_1500, "caf\xC3\xA9 " + words_1500},
+      {"", ZK_SMTP_PROP_SUBJECT, words_1500, words_1500},
+      {"", ZK_SMTP_PROP_SUBJECT, std::string(1500, 'x'), ""},
+      {"utf-8", ZK_SMTP_PROP_FROM, "\"J\xC3\xB6s\xC3\xA9 P\xC3\xA9rez\" <b@y.test>",
+       "J\xC3\xB6s\xC3\xA9 P\xC3\xA9rez <b@y.test>"},
+      {"utf-8", ZK_SMTP_PROP_FROM, "\"Doe, Jo\" <d@y.test>", "\"Doe, Jo\" <d@y.test>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 40));
+    client.Config(std::string("Charset=") + c.charset);
+    client.SetText(ZK_SMTP_PROP_FROM, "s@x.org");
+    client.SetText(ZK_SMTP_PROP_SUBJECT, "s");
+    client.SetText(c.property, c.value);
+    const std::string block = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
+    for (size_t at = 0, end; (end = block.find("\r\n", at)) != std::string::npos; at = end + 2)
+      EXPECT_LE(end - at, 998u) << "a line of " << end - at;
+    const std::string value =
+        FieldValue(block, c.property == ZK_SMTP_PROP_FROM ? "From" : "Subject");
+    if (c.reads_as.empty()) continue;  // a line with no blank: only its length counts
+    std::vector<std::string> words;
+    EXPECT_EQ(ReadEncodedWords(value, &words), c.reads_as) << value.substr(0, 300);
+    const bool eight_bit = std::any_of(c.value.begin(), c.value.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) > 126;
+    });
+    EXPECT_EQ(!words.empty(), eight_bit) << value.substr(0, 300);
+    // Every "=?" begins a word that white space surrounds, none inside quotes.
+    size_t quotes = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] == '"') ++quotes;
+      if (value.compare(i, 2, "=?") != 0) continue;
+      EXPECT_EQ(quotes % 2, 0u) << "a word inside quotes: " << value.substr(0, 200);
+      EXPECT_TRUE(i == 0 || value[i - 1] == ' ' || value[i - 1] == '\t') << value.substr(0, 200);
+      const size_t end = value.find("?=", value.find("?B?", i) + 3);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LE(end + 2 - i, 75u) << value.substr(i, end + 2 - i);
+      EXPECT_TRUE(end + 2 == value.size() || value[end + 2] == ' ' || value[end + 2] == '\t')
+          << value.substr(i, 120);
+      i = end + 1;
+    }
+    // UTF-8 words hold whole characters.
+    if (std::string(c.charset) == "utf-8") {
+      for (const std::string& w : words) {
+        ASSERT_FALSE(w.empty());
+        EXPECT_NE(static_cast<unsigned char>(w.front()) & 0xC0, 0x80)
+            << "starts inside a character";
+        EXPECT_NE(static_cast<unsigned char>(w.back()), 0xC3) << "ends inside a character";
+      }
+    }
+  }
+}
+
 TEST_F(SmtpTest, SendsAMessageAndDisconnectsWhenItConnectedItself) {
   Greet();
   Envelope().Expect(std::string(kHeaders) + "Hello\r\n.\r\n").Send("250 queued\r\n");
@@ -276,9 +414,19 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
     int property;
     const char* text;
   };
+  // Each is checked as it would stand in the command, after the setters turned line breaks
+  // into blanks and the sender was cut out of its angle brackets.
   const Case cases[] = {
       {ZK_SMTP_PROP_RETURN_PATH, "a@x.org\r\nRSET"},
       {ZK_SMTP_PROP_RETURN_PATH, "a@x.org> SIZE=1"},
+      {ZK_SMTP_PROP_FROM, "alice@a.test>\r\nRCPT TO:<mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "alice@a.test> <mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "a@b.c\r\n"},
+      {ZK_SMTP_PROP_FROM, "a@b.c\tSIZE=1"},
+      {ZK_SMTP_PROP_FROM, "Alice <a@b.c\x01>"},
+      {ZK_SMTP_PROP_TO, "t@x.org\r\nRCPT TO:<m@evil.test>"},
+      {ZK_SMTP_PROP_TO, "\"Bob\" <t@x.org>\nDATA"},
+      {ZK_SMTP_PROP_CC, "c@x.org\tNOTIFY=NEVER"},
   };
   for (const Case& c : cases) {
     ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
@@ -309,9 +457,40 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
     EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_QUEUE, folder.text(), &name), 161) << text;
   }
   EXPECT_TRUE(folder.Names().empty());
-  // Hello is checked before anything is sent.
+  // Hello, EXPN and VRFY are checked before anything is sent (port 1 would refuse).
   fresh.Config("Hello=a\r\nMAIL FROM:<x>");
   EXPECT_EQ(fresh.Call(ZK_SMTP_METHOD_CONNECT), 161);
+  fresh.Config("Hello=a\tb");
+  EXPECT_EQ(fresh.Call(ZK_SMTP_METHOD_CONNECT), 161);
+  fresh.Config("Hello=client.test");
+  for (const char* text : {"list\r\nRSET", "bob@x.org\nDATA", "list\tx"}) {
+    EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_EXPAND, text), 161) << text;
+    EXPECT_EQ(fresh.CallText(ZK_SMTP_METHOD_VERIFY, text), 161) << text;
+  }
+}
+
+TEST_F(SmtpTest, DisplayNamesKeepTheirBlanksAndTheEnvelopeTakesTheAddress) {
+  Greet()
+      .Expect("RSET\r\n")
+      .Send("250 ok\r\n")
+      .Expect("MAIL FROM: <alice@a.test>\r\n")
+      .Send("250 ok\r\n")
+      .Expect("RCPT TO:<bob@b.test>\r\n")
+      .Send("250 ok\r\n")
+      .Expect("DATA\r\n")
+      .Send("354 go\r\n")
+      .Expect(
+          "To: \"Bob Jones\" <bob@b.test>\r\nFrom: Alice Smith <alice@a.test>\r\nSubject: Hi\r\n"
+          "Date: Mon, 1 Jan 2024 10:00:00 GMT\r\nMessage-Id: <id@example.com>\r\n\r\n"
+          "Hello\r\n.\r\n")
+      .Send("250 queued\r\n");
+  Quit();
+  UsePeer();
+  SetMessage();
+  client.SetText(ZK_SMTP_PROP_FROM, "Alice Smith <alice@a.test>");
+  client.SetText(ZK_SMTP_PROP_TO, "Bob Jones\r\n <bob@b.test>");
+  EXPECT_EQ(client.Call(ZK_SMTP_METHOD_SEND), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(SmtpTest, QueueFileHoldsTheStuffedTransaction) {

@@ -145,6 +145,43 @@ TEST_F(DnsTest, BadIndexesAndFailedFieldsReadEmptyWithTheirCode) {
   EXPECT_EQ(dns.LastError(), "Invalid field index for record type.");
 }
 
+// Every field is read inside its own record's data: one that would run on into the next
+// record's bytes is no value.
+TEST_F(DnsTest, FieldsThatRunPastTheirRecordFail) {
+  struct Case {
+    unsigned type;
+    std::string data;
+    int field;
+    std::string value;  // empty: refused
+  };
+  const Case cases[] = {
+      {13, std::string("\x05" "ab", 3), 0, ""},                    // HINFO CPU
+      {13, std::string("\x02" "ab" "\x03" "lin", 6), 1, ""},        // HINFO OS
+      {13, std::string("\x02" "ab" "\x02" "os", 6), 1, "os"},
+      {14, std::string("\x03" "abc", 4), 0, ""},                   // MINFO without its root
+      {14, Name("a.b") + std::string("\x01" "c", 2), 1, ""},
+      {16, std::string("\x09" "short", 6), 0, ""},                 // TXT
+      {15, U16(5) + std::string("\x04" "mail", 5), 1, ""},          // MX exchange
+      {15, U16(5) + Name("mail"), 1, "mail"},
+  };
+  for (const Case& c : cases) {
+    // The record is followed by another whose bytes a long field would read.
+    Answer({0, false, 0, 2, 0, 0},
+           Record("example.com", c.type, 1, c.data) + Record("example.com", 1, 1, kA), c.type);
+    ASSERT_EQ(Query("example.com"), 0) << dns.LastError();
+    ASSERT_EQ(dns.GetInt(ZK_DNS_PROP_RECORD_COUNT), 2);
+    ASSERT_EQ(DNS_Set(dns.object(), ZK_DNS_PROP_FIELD_INDEX, 0, c.field, 0), 0);
+    EXPECT_EQ(Indexed(ZK_DNS_PROP_FIELD_VALUE, 0), c.value) << c.type << " " << c.field;
+    if (c.value.empty()) {
+      EXPECT_EQ(DNS_GetLastErrorCode(dns.object()), ZK_DNS_ERR_BAD_RECORD) << c.type;
+      EXPECT_EQ(dns.LastError(), "Error indexing packet.");
+    }
+    // The record after it reads as it should.
+    dns.SetInt(ZK_DNS_PROP_FIELD_INDEX, 0);
+    EXPECT_EQ(Indexed(ZK_DNS_PROP_FIELD_VALUE, 1), "192.0.2.7");
+  }
+}
+
 TEST_F(DnsTest, ErrorStatusKeepsNoRecordsAndTheSocketOpen) {
   Answer({0, false, 3, 2, 0, 0}, Record("example.com", 1, 1, kA));
   ASSERT_EQ(Query("example.com"), 0);

@@ -1,6 +1,7 @@
 // LDAP through its public header, with the scripted peer playing the directory server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -90,16 +91,21 @@ bool LdapTextArg(int id, int index) {
   }
 }
 
+// Aims an object at the scripted directory server, for a simple bind of cn=a.
+void AimAt(ComponentHarness& ldap, uint16_t port) {
+  ldap.SetText(ZK_LDAP_PROP_SERVER_NAME, "127.0.0.1");
+  ldap.SetInt(ZK_LDAP_PROP_SERVER_PORT, port);
+  ldap.SetInt(ZK_LDAP_PROP_LDAP_VERSION, 3);
+  ldap.SetText(ZK_LDAP_PROP_DN, "cn=a");
+  ldap.SetText(ZK_LDAP_PROP_PASSWORD, "x");
+}
+
 class LdapTest : public ::testing::Test {
  protected:
   LdapTest() : ldap(ZK_TEST_ENTRY_POINTS(LDAP), LdapTextArg) {}
   void Serve(bool bind = false) {
     peer.Start();
-    ldap.SetText(ZK_LDAP_PROP_SERVER_NAME, "127.0.0.1");
-    ldap.SetInt(ZK_LDAP_PROP_SERVER_PORT, peer.port());
-    ldap.SetInt(ZK_LDAP_PROP_LDAP_VERSION, 3);
-    ldap.SetText(ZK_LDAP_PROP_DN, "cn=a");
-    ldap.SetText(ZK_LDAP_PROP_PASSWORD, "x");
+    AimAt(ldap, peer.port());
     if (bind) {
       EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_BIND), 0) << ldap.LastError();
     }
@@ -506,6 +512,40 @@ TEST_F(LdapTest, FailuresOfTheServerAndOfTheFilter) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A length that no message may have is seen at once: the running call fails, the connection
+// goes, and the object is free for the next call.
+TEST(LdapFraming, AnUnreadableMessageLengthEndsTheActionAndTheConnection) {
+  const std::string kDelete = Hex("30 09 02 01 02 4A 04 63 6E 3D 61");
+  const std::string done = Hex("02 01 02 6B 07 0A 01 00 04 00 04 00");
+  for (const std::string& length : {Hex("80"), Hex("85 00 00 00 00 0C"), Hex("88")}) {
+    ScriptedPeer peer;
+    ComponentHarness ldap(ZK_TEST_ENTRY_POINTS(LDAP), LdapTextArg);
+    // The valid answer that follows is never read as one.
+    peer.Expect(kBindV3)
+        .Send(Message(1, Result(0x61, 0)))
+        .Expect(kDelete)
+        .Send("\x30" + length + done + std::string(2, '\0'))
+        .Send(Message(2, Result(0x6B, 0)))
+        .ExpectClose();
+    peer.Start();
+    AimAt(ldap, peer.port());
+    ldap.SetInt(ZK_LDAP_PROP_TIMEOUT, 20);
+    ASSERT_EQ(ldap.Call(ZK_LDAP_METHOD_BIND), 0) << ldap.LastError();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_DELETE), ZK_LDAP_ERR_DECODE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ldap.LastError(),
+              "Error decoding incoming data: a message length in the indefinite form or of more "
+              "than four bytes.");
+    ASSERT_NE(ldap.Last(ZK_LDAP_EVENT_ERROR), nullptr);
+    EXPECT_EQ(ldap.Last(ZK_LDAP_EVENT_ERROR)->Int(0), ZK_LDAP_ERR_DECODE);
+    EXPECT_EQ(ldap.Count(ZK_LDAP_EVENT_RESULT), 1);  // the bind's
+    EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_CONNECTED), 0);
+    EXPECT_EQ(ldap.GetInt(ZK_LDAP_PROP_IDLE), 1);
+    EXPECT_EQ(peer.Finish(), "");
+  }
+}
+
 TEST(LdapCut, AReplyCutAtAnyByteIsNeverASuccess) {
   const std::string reply = Message(1, Result(0x61, 0, "cn=a", "welcome"));
   for (size_t cut = 0; cut < reply.size(); ++cut) {
@@ -513,11 +553,7 @@ TEST(LdapCut, AReplyCutAtAnyByteIsNeverASuccess) {
     ComponentHarness ldap(ZK_TEST_ENTRY_POINTS(LDAP), LdapTextArg);
     peer.Skip(kBindV3.size()).Send(reply.substr(0, cut)).Close();
     peer.Start();
-    ldap.SetText(ZK_LDAP_PROP_SERVER_NAME, "127.0.0.1");
-    ldap.SetInt(ZK_LDAP_PROP_SERVER_PORT, peer.port());
-    ldap.SetInt(ZK_LDAP_PROP_LDAP_VERSION, 3);
-    ldap.SetText(ZK_LDAP_PROP_DN, "cn=a");
-    ldap.SetText(ZK_LDAP_PROP_PASSWORD, "x");
+    AimAt(ldap, peer.port());
     EXPECT_EQ(ldap.Call(ZK_LDAP_METHOD_BIND), ZK_ERR_INTERRUPTED) << "cut at " << cut;
     EXPECT_EQ(ldap.Count(ZK_LDAP_EVENT_RESULT), 0);
     // The lost connection ended the action: the next call is not refused as busy.

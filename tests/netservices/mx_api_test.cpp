@@ -39,6 +39,16 @@ class MxTest : public ::testing::Test {
   ComponentHarness mx;
 };
 
+// An exchange whose name runs on past its record reads the next record's bytes: it is passed
+// over, as a record too short for its fields is.
+TEST_F(MxTest, AnExchangePastItsRecordIsPassedOver) {
+  Answer({0, true, 0, 2, 0, 0},
+         Record("example.com", 15, 1, U16(1) + std::string("\x04" "evil", 5)) + Mx(10, "b.example"));
+  ASSERT_EQ(Resolve("user@example.com"), 0) << mx.LastError();
+  ASSERT_EQ(mx.Count(ZK_MX_EVENT_RESPONSE), 1);
+  EXPECT_EQ(mx.GetText(ZK_MX_PROP_MAIL_SERVER), "b.example");
+}
+
 TEST_F(MxTest, Defaults) {
   ComponentHarness fresh(ZK_TEST_ENTRY_POINTS(MX), MxTextArg);
   EXPECT_EQ(fresh.GetInt(ZK_MX_PROP_DNS_PORT), 53);

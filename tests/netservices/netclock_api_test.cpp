@@ -19,10 +19,14 @@ std::string Bytes(std::initializer_list<unsigned> values) {
   return out;
 }
 
-// An SNTP reply with these transmit seconds and fraction.
-std::string Sntp(uint32_t seconds, uint32_t fraction, size_t size = 48) {
+// An SNTP reply with these transmit seconds and fraction, from a synchronised server of
+// stratum 2 unless `first` (leap indicator, version, mode) and `stratum` say otherwise.
+std::string Sntp(uint32_t seconds, uint32_t fraction, size_t size = 48, char first = '\x1C',
+                 char stratum = 2) {
   std::string packet(48, '\0');
-  packet[0] = '\x1C';
+  packet[0] = first;
+  packet[1] = stratum;
+  packet.replace(12, 4, "RATE");
   for (int i = 0; i < 4; ++i) {
     packet[40 + i] = static_cast<char>(seconds >> (24 - 8 * i));
     packet[44 + i] = static_cast<char>(fraction >> (24 - 8 * i));
@@ -100,12 +104,28 @@ TEST_F(NetClockTest, SntpRepliesWithTheirFraction) {
   EXPECT_EQ(clock.GetText(ZK_NETCLOCK_PROP_SERVER_TIME), "11/01/2012 00:00:01.0000 GMT");
 }
 
+// A reply that gives no trustworthy time is refused with the reason, and nothing is written.
 TEST_F(NetClockTest, RepliesWithoutATimeFail) {
-  const std::string replies[] = {Sntp(0xD43C3A00, 0, 43), Sntp(0, 5)};
-  for (const std::string& reply : replies) {
-    Use(1, reply);
-    EXPECT_EQ(GetTime(), ZK_NETCLOCK_ERR_PROTOCOL);
-    EXPECT_EQ(clock.LastError(), "Invalid protocol.");
+  struct Case {
+    int protocol;
+    std::string reply;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, Sntp(0xD43C3A00, 0, 43),
+       "The time server's reply is too short to hold a time (43 bytes)."},
+      {0, Bytes({0xD4, 0x3C, 0x3A}), "The time server's reply is too short to hold a time (3 bytes)."},
+      {1, Sntp(0, 0), "The time server's reply carries no transmit time."},
+      {1, Sntp(0xD43C3A00, 0, 48, '\xDC'), "The time server is not synchronised (leap indicator 3)."},
+      {1, Sntp(0xD43C3A00, 0, 48, '\x1C', 0),
+       "The time server refused to give the time (stratum 0, RATE)."},
+      {1, Sntp(0xD43C3A00, 0, 48, '\x1C', 16), "The time server's stratum 16 is out of range."},
+      {1, Sntp(0xD43C3A00, 0, 48, '\x1B'), "The reply is not a time server's answer (mode 3)."},
+  };
+  for (const Case& c : cases) {
+    Use(c.protocol, c.reply);
+    EXPECT_EQ(GetTime(), ZK_NETCLOCK_ERR_PROTOCOL) << c.text;
+    EXPECT_EQ(clock.LastError(), c.text);
     EXPECT_EQ(clock.GetText(ZK_NETCLOCK_PROP_SERVER_TIME), "");
     EXPECT_EQ(clock.GetText(ZK_NETCLOCK_PROP_LOCAL_TIME), "");
     EXPECT_EQ(clock.GetInt(ZK_NETCLOCK_PROP_IDLE), 1);

@@ -72,6 +72,22 @@ TEST_F(NetClockSetTest, ARefusalKeepsTheTimesAndReportsTheSystemsCode) {
   EXPECT_NE(clock.GetText(ZK_NETCLOCK_PROP_LOCAL_TIME), "");
 }
 
+TEST_F(NetClockSetTest, AnUnsynchronisedServerNeverSetsTheClock) {
+  ClockStandIn::refusal = 0;
+  EXPECT_EQ(clock.SetInt(ZK_NETCLOCK_PROP_PROTOCOL, 1), 0);
+  clock.SetInt(ZK_NETCLOCK_PROP_SERVER_PORT, peer.port());
+  // Leap indicator 3 and stratum 0: a server that has no time to give.
+  peer.Respond([](const std::string&) {
+    std::string reply(48, '\0');
+    reply[0] = '\xDC';
+    reply[40] = '\xBC';
+    return std::vector<std::string>{reply};
+  });
+  EXPECT_EQ(clock.Call(ZK_NETCLOCK_METHOD_SET_CLIENT_TIME), ZK_NETCLOCK_ERR_PROTOCOL);
+  EXPECT_EQ(clock.LastError(), "The time server is not synchronised (leap indicator 3).");
+  EXPECT_EQ(ClockStandIn::calls, 0);
+}
+
 TEST(TimeReply, DatesAndFractions) {
   struct Case {
     uint32_t seconds;

@@ -201,7 +201,7 @@ int CalDavEngine::GetCalendarReport(std::string_view target) {
 
 int CalDavEngine::ReadReport() {
   // The body is read from a copy: a handler's own request replaces the engine's.
-  std::string body = transferred_data;
+  std::string body = WholeReply();
   if (body.empty()) {
     FireErrorEvent(kError, kCalDavEmpty, kCalendarEmptyText);
     return 0;
@@ -233,7 +233,7 @@ int CalDavEngine::GetFreeBusyReport(std::string_view target) {
   BuildFreeBusyQuery(body, filter, Namespaces());
   int rc = SendXmlRequest(target, "REPORT", body);
   if (rc != 0) return rc;
-  std::string data = transferred_data;
+  std::string data = WholeReply();
   event.calendar_data = data;
   rc = ImportCalendar(data, ImportMode::kFirst, true);
   if (rc != 0) return rc;
@@ -265,7 +265,7 @@ int CalDavEngine::GetCalendarEvent(std::string_view target) {
   event.Reset();
   int rc = Get(target);
   if (rc != 0) return rc;
-  std::string body = transferred_data;
+  std::string body = WholeReply();
   event.calendar_data = body;
   rc = ImportCalendar(body, ImportMode::kEach, true);
   if (rc != 0) return rc;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <new>
+#include <tuple>
 
 namespace zentrik {
 
@@ -13,6 +14,16 @@ bool CalendarTimeZone::IsPresent() const {
     if (!text->empty()) return true;
   }
   return false;
+}
+
+bool CalendarTimeZone::SameFields(const CalendarTimeZone& other) const {
+  const auto fields = [](const CalendarTimeZone& z) {
+    return std::tie(z.tz_id, z.last_modified, z.url, z.standard_dt_start, z.standard_rrule,
+                    z.standard_tz_offset_from, z.standard_tz_offset_to, z.standard_tz_name,
+                    z.daylight_dt_start, z.daylight_rrule, z.daylight_tz_offset_from,
+                    z.daylight_tz_offset_to, z.daylight_tz_name);
+  };
+  return fields(*this) == fields(other);
 }
 
 void CalendarAlarmList::Clear() {
@@ -140,6 +151,7 @@ void CalendarEvent::Reset() {
   event_type = 0;
   sequence = 0;
   priority = 0;
+  read_back = CalendarReadBack{};
   ResetReplyState();
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dav/ical/ical_xml.h"
 #include "framework/text/packed_string_list.h"
 
 namespace zentrik {
@@ -37,6 +38,8 @@ struct CalendarTimeZone {
   std::string imported_markup;
 
   bool IsPresent() const;
+  // True when every field but the imported markup holds the same text in both.
+  bool SameFields(const CalendarTimeZone& other) const;
   void Reset() { *this = CalendarTimeZone{}; }
 };
 
@@ -91,6 +94,18 @@ struct CustomPropertyList {
   void SetCount(int n);
 };
 
+// The object as the last import read it. A write from the fields gives back what the
+// application did not change exactly as it came, parameters and unknown properties included,
+// so that an edit of one field does not move the event or strip its attendees' details.
+struct CalendarReadBack {
+  bool present = false;  // a component was read
+  std::string uid;       // the lines belong to the object with this UID only
+  std::vector<ICalLine> lines;
+  // The VTIMEZONE blocks as read, and the zone fields they gave.
+  std::string time_zones;
+  CalendarTimeZone zone;
+};
+
 enum class CalendarKind : int { kEvent = 0, kTodo = 1, kJournal = 2, kFreeBusy = 3 };
 
 // The component name of a kind, "VEVENT" to "VFREEBUSY".
@@ -137,6 +152,7 @@ struct CalendarEvent {
   CustomPropertyList custom;
   // Two entries a FREEBUSY read: the period, then its FBTYPE.
   PackedStringList free_busy;
+  CalendarReadBack read_back;
 
   // A settable text: empties EventData, then assigns.
   void SetText(std::string CalendarEvent::*field, std::string_view text) {

@@ -1,5 +1,6 @@
 #include "dav/ical/ical_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dav/ical/dom_walk.h"
@@ -144,6 +145,14 @@ void Reader::ReadComponent(uint32_t element) {
   }
 }
 
+// Keeps the lines of the component just read for the writer.
+void KeepAsRead(CalendarEvent& event, const ICalComponent* component) {
+  if (component == nullptr) return;
+  event.read_back.present = true;
+  event.read_back.uid = event.uid;
+  event.read_back.lines = component->lines;
+}
+
 }  // namespace
 
 int ImportCalendarText(std::string_view text, ImportMode mode, CalendarEvent& event,
@@ -159,7 +168,13 @@ int ImportCalendarText(std::string_view text, ImportMode mode, CalendarEvent& ev
   uint32_t root = dom.Root();
   uint32_t calendar = (root != 0 && dom.ElementName(root) == "VCALENDAR") ? root : 0;
   Reader reader(parser, event, host);
+  const ICalOutline outline = OutlineICalendar(text);
+  event.read_back = CalendarReadBack{};
   if (calendar != 0) reader.ReadTimeZone(calendar);
+  if (calendar != 0 && !outline.time_zones.empty()) {
+    event.read_back.time_zones = outline.time_zones;
+    event.read_back.zone = event.time_zone;
+  }
   event.server_product_id = std::string(dom::ChildText(dom, calendar, "PRODID"));
   event.server_version = std::string(dom::ChildText(dom, calendar, "VERSION"));
 
@@ -169,6 +184,9 @@ int ImportCalendarText(std::string_view text, ImportMode mode, CalendarEvent& ev
       uint32_t component = dom::FirstChild(dom, calendar, name);
       if (component != 0) {
         reader.ReadComponent(component);
+        const auto read = std::find_if(outline.components.begin(), outline.components.end(),
+                                       [&](const ICalComponent& c) { return c.name == name; });
+        KeepAsRead(event, read == outline.components.end() ? nullptr : &*read);
         break;
       }
     }
@@ -176,10 +194,15 @@ int ImportCalendarText(std::string_view text, ImportMode mode, CalendarEvent& ev
   }
 
   host.ReadETag();
+  std::vector<const ICalComponent*> kinds;
+  for (const ICalComponent& c : outline.components)
+    if (KindOf(c.name) >= 0) kinds.push_back(&c);
+  size_t next_kind = 0;
   std::vector<uint32_t> children = dom::Children(dom, calendar);
   for (uint32_t child : children) {
     if (KindOf(dom.ElementName(child)) < 0) continue;
     reader.ReadComponent(child);
+    KeepAsRead(event, next_kind < kinds.size() ? kinds[next_kind++] : nullptr);
     host.ComponentRead(host.DebugTrace() ? reader.SubTree(child) : std::string());
   }
   return 0;

@@ -1,6 +1,9 @@
 #include "dav/ical/ical_writer.h"
 
 #include <string>
+#include <vector>
+
+#include "framework/text/string_helpers.h"
 
 namespace zentrik {
 namespace {
@@ -80,6 +83,89 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+constexpr std::string_view kRecordProperties[] = {
+    "UID",      "DTSTAMP",     "DTSTART",  "ATTENDEE", "CATEGORIES",    "CLASS",    "COMPLETED",
+    "CREATED",  "DESCRIPTION", "DURATION", "DTEND",    "LAST-MODIFIED", "LOCATION", "ORGANIZER",
+    "PRIORITY", "RDATE",       "EXDATE",   "EXRULE",   "RECURRENCE-ID", "RRULE",    "SEQUENCE",
+    "STATUS",   "SUMMARY",     "TRANSP",   "URL",      "FREEBUSY"};
+
+bool IsRecordProperty(std::string_view name) {
+  for (std::string_view known : kRecordProperties)
+    if (EqualsNoCase(name, known)) return true;
+  return false;
+}
+
+bool IsCustomProperty(const CustomPropertyList& custom, std::string_view name) {
+  for (int i = 0; i < custom.Count(); ++i)
+    if (EqualsNoCase(custom.names.Get(i), name)) return true;
+  return false;
+}
+
+// Writes the fields of a record, each line as it was read when the field still holds what the
+// reading gave it, else as the field says.
+class PropertyWriter {
+ public:
+  PropertyWriter(std::string& out, const CalendarEvent& event) : out_(out) {
+    const CalendarReadBack& read = event.read_back;
+    // Lines read for another object never stand in for this one's.
+    if (read.present && read.uid == event.uid) read_ = &read;
+  }
+
+  void Text(std::string_view name, std::string_view value) {
+    if (WroteAsRead(name, value, false)) return;
+    if (name == "ATTENDEE")
+      WriteAttendees(out_, value);
+    else
+      WriteContentLine(out_, name, value);
+  }
+  void Number(std::string_view name, int value) {
+    const std::string text = std::to_string(value);
+    if (WroteAsRead(name, text, true)) return;
+    // An object read without the property still has none while the field holds its default.
+    if (read_ != nullptr && value == 0 && !WasRead(name)) return;
+    WriteContentLine(out_, name, text);
+  }
+  // The lines read that no field of the record holds (X- properties and the like).
+  void Unknown(const CustomPropertyList& custom) {
+    if (read_ == nullptr) return;
+    for (const ICalLine& line : read_->lines)
+      if (!IsRecordProperty(line.name) && !IsCustomProperty(custom, line.name)) Line(line);
+  }
+
+ private:
+  bool WasRead(std::string_view name) const {
+    for (const ICalLine& line : read_->lines)
+      if (line.name == name) return true;
+    return false;
+  }
+  void Line(const ICalLine& line) { WriteContentLine(out_, line.name, line.value, line.params); }
+
+  // What reading the lines of that name gave the field: the first value, or every value joined
+  // by commas for ATTENDEE.
+  bool WroteAsRead(std::string_view name, std::string_view value, bool number) {
+    if (read_ == nullptr) return false;
+    std::vector<const ICalLine*> lines;
+    for (const ICalLine& line : read_->lines)
+      if (line.name == name) lines.push_back(&line);
+    if (lines.empty()) return false;
+    std::string gave;
+    if (name == "ATTENDEE") {
+      for (const ICalLine* line : lines) {
+        if (!gave.empty()) gave.push_back(',');
+        gave.append(line->value);
+      }
+    } else {
+      gave = number ? std::to_string(ParseInt(lines.front()->value)) : lines.front()->value;
+    }
+    if (gave != value) return false;
+    for (const ICalLine* line : lines) Line(*line);
+    return true;
+  }
+
+  std::string& out_;
+  const CalendarReadBack* read_ = nullptr;
+};
+
 }  // namespace
 
 void WriteContentLine(std::string& out, std::string_view name, std::string_view value,
@@ -152,38 +238,44 @@ int WriteCalendarObject(std::string& out, const CalendarEvent& event, std::strin
   WriteContentLine(out, "PRODID", product_id);
   WriteContentLine(out, "VERSION", version);
   if (with_method) WriteContentLine(out, "METHOD", "REQUEST");
-  WriteTimeZone(out, event.time_zone);
+  const CalendarReadBack& read = event.read_back;
+  if (!read.time_zones.empty() && event.time_zone.SameFields(read.zone))
+    out.append(read.time_zones);
+  else
+    WriteTimeZone(out, event.time_zone);
   if (event.event_type == static_cast<int>(CalendarKind::kFreeBusy)) {
     error_text = kCannotPutFreeBusyText;
     return kCalInvalidValue;
   }
   std::string_view component = CalendarKindName(event.event_type);
   WriteContentLine(out, "BEGIN", component);
-  WriteContentLine(out, "UID", event.uid);
-  WriteContentLine(out, "DTSTAMP", event.dt_stamp);
-  WriteContentLine(out, "DTSTART", event.dt_start);
-  WriteAttendees(out, event.attendee);
-  WriteContentLine(out, "CATEGORIES", event.categories);
-  WriteContentLine(out, "CLASS", event.klass);
-  WriteContentLine(out, "COMPLETED", event.completed);
-  WriteContentLine(out, "CREATED", event.created);
-  WriteContentLine(out, "DESCRIPTION", event.description);
-  WriteContentLine(out, "DURATION", event.duration);
-  WriteContentLine(out, "DTEND", event.dt_end);
-  WriteContentLine(out, "LAST-MODIFIED", event.last_modified);
-  WriteContentLine(out, "LOCATION", event.location);
-  WriteContentLine(out, "ORGANIZER", event.organizer);
-  WriteContentLine(out, "PRIORITY", std::to_string(event.priority));
-  WriteContentLine(out, "RDATE", event.rdate);
-  WriteContentLine(out, "EXDATE", event.exdate);
-  WriteContentLine(out, "EXRULE", event.exrule);
-  WriteContentLine(out, "RECURRENCE-ID", event.recurrence_id);
-  WriteContentLine(out, "RRULE", event.rrule);
-  WriteContentLine(out, "SEQUENCE", std::to_string(event.sequence));
-  WriteContentLine(out, "STATUS", event.status);
-  WriteContentLine(out, "SUMMARY", event.summary);
-  WriteContentLine(out, "TRANSP", event.transp);
-  WriteContentLine(out, "URL", event.url);
+  PropertyWriter properties(out, event);
+  properties.Text("UID", event.uid);
+  properties.Text("DTSTAMP", event.dt_stamp);
+  properties.Text("DTSTART", event.dt_start);
+  properties.Text("ATTENDEE", event.attendee);
+  properties.Text("CATEGORIES", event.categories);
+  properties.Text("CLASS", event.klass);
+  properties.Text("COMPLETED", event.completed);
+  properties.Text("CREATED", event.created);
+  properties.Text("DESCRIPTION", event.description);
+  properties.Text("DURATION", event.duration);
+  properties.Text("DTEND", event.dt_end);
+  properties.Text("LAST-MODIFIED", event.last_modified);
+  properties.Text("LOCATION", event.location);
+  properties.Text("ORGANIZER", event.organizer);
+  properties.Number("PRIORITY", event.priority);
+  properties.Text("RDATE", event.rdate);
+  properties.Text("EXDATE", event.exdate);
+  properties.Text("EXRULE", event.exrule);
+  properties.Text("RECURRENCE-ID", event.recurrence_id);
+  properties.Text("RRULE", event.rrule);
+  properties.Number("SEQUENCE", event.sequence);
+  properties.Text("STATUS", event.status);
+  properties.Text("SUMMARY", event.summary);
+  properties.Text("TRANSP", event.transp);
+  properties.Text("URL", event.url);
+  properties.Unknown(event.custom);
   for (int i = 0; i < event.alarms.Count(); ++i) {
     const CalendarAlarm* alarm = event.alarms.Peek(i);
     if (alarm == nullptr) continue;  // an empty alarm has no action

@@ -131,10 +131,13 @@ std::string UnfoldICalendar(std::string_view text) {
   return out;
 }
 
-void ICalendarToXml(std::string_view text, std::string& out) {
+namespace {
+
+// Calls take(line, name part, value) for every non-empty line of the unfolded text.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
   std::string unfolded = UnfoldICalendar(text);
   LineCutter cutter(unfolded);
-  std::vector<std::string> open;
   std::string_view raw;
   while (cutter.Next(raw)) {
     std::string_view line = TrimmedWhitespace(raw);
@@ -146,6 +149,44 @@ void ICalendarToXml(std::string_view text, std::string& out) {
       value = line.substr(colon + 1);
       while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
     }
+    take(line, name_part, value);
+  }
+}
+
+}  // namespace
+
+ICalOutline OutlineICalendar(std::string_view text) {
+  ICalOutline outline;
+  int depth = 0;
+  bool in_zone = false;
+  ForEachLine(text, [&](std::string_view line, std::string_view name_part, std::string_view value) {
+    const bool begin = name_part == "BEGIN";
+    const bool end = name_part == "END";
+    if (begin) ++depth;
+    if (begin && depth == 2) {
+      in_zone = value == "VTIMEZONE";
+      if (!in_zone) outline.components.push_back({std::string(value), {}});
+    }
+    if (in_zone) outline.time_zones.append(line).append("\r\n");
+    if (!begin && !end && depth == 2 && !in_zone && !outline.components.empty()) {
+      const size_t semi = FindUnquoted(name_part, ";");
+      ICalLine read;
+      read.name = name_part.substr(0, semi);
+      if (semi != std::string_view::npos) read.params = name_part.substr(semi + 1);
+      read.value = value;
+      outline.components.back().lines.push_back(std::move(read));
+    }
+    if (end) {
+      if (depth == 2) in_zone = false;
+      if (depth > 0) --depth;
+    }
+  });
+  return outline;
+}
+
+void ICalendarToXml(std::string_view text, std::string& out) {
+  std::vector<std::string> open;
+  ForEachLine(text, [&](std::string_view, std::string_view name_part, std::string_view value) {
     if (name_part == "BEGIN") {
       out.append("<").append(value).append(">\r\n");
       open.emplace_back(value);
@@ -155,7 +196,7 @@ void ICalendarToXml(std::string_view text, std::string& out) {
     } else {
       AppendProperty(out, name_part, value);
     }
-  }
+  });
   // A calendar cut off after its last component still reads; one cut inside a component
   // stays unbalanced and fails.
   if (open.size() == 1 && open.front() == "VCALENDAR") out.append("</VCALENDAR>\r\n");

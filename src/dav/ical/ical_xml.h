@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrik {
 
@@ -13,6 +14,30 @@ namespace zentrik {
 // and semicolons inside a parameter's double quotes split nothing. A text that lacks only its
 // END:VCALENDAR is closed.
 void ICalendarToXml(std::string_view text, std::string& out);
+
+// One content line as written: the name, the parameter text after its first ";" (empty when
+// there is none) and the value.
+struct ICalLine {
+  std::string name;
+  std::string params;
+  std::string value;
+};
+
+// A component directly inside the VCALENDAR, with the property lines that belong to it alone
+// (those of its own components, such as VALARM, are left out).
+struct ICalComponent {
+  std::string name;
+  std::vector<ICalLine> lines;
+};
+
+// The calendar's components in their order, and its VTIMEZONE blocks as lines ended by CR LF.
+struct ICalOutline {
+  std::vector<ICalComponent> components;
+  std::string time_zones;
+};
+
+// The outline of the text, cut into lines and values as ICalendarToXml cuts them.
+ICalOutline OutlineICalendar(std::string_view text);
 
 // The text with its folded lines joined.
 std::string UnfoldICalendar(std::string_view text);

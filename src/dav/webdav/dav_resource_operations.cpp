@@ -3,6 +3,7 @@
 
 #include "dav/webdav/webdav_engine.h"
 #include "framework/text/string_helpers.h"
+#include "http/header_text.h"
 #include "transport/line_break.h"
 #include "xml/xml_codes.h"
 
@@ -108,7 +109,7 @@ int WebDavEngine::ReadLockReply() {
   parser->Core().Settings().build_dom = true;
   parser->set_charset_mode(charset_mode());
   parser->ResetCore();
-  int rc = parser->Input(transferred_data);
+  int rc = parser->Input(WholeReply());
   if (rc == 0) rc = parser->Flush(true);
   // An empty reply is no XML error: it lacks the token, which is reported below.
   if (rc == xml::kXmlNoDom || rc == xml::kXmlSeveralRoots) rc = 0;
@@ -187,7 +188,8 @@ int WebDavEngine::CopyOrMove(std::string_view verb, std::string_view source,
   parse_reply = false;
   std::string headers;
   AppendOtherHeaders(headers);
-  headers.append("Destination: ").append(destination).append("\r\n");
+  // A destination is a request target too: what may never stand in one goes encoded.
+  headers.append("Destination: ").append(http::EncodeTargetBytes(destination)).append("\r\n");
   AppendDepthHeader(headers);
   if (!lock_token.empty()) headers.append("If: (<").append(lock_token).append(">)");
   http_method.assign(verb);

@@ -40,6 +40,7 @@ class TimeoutGuard {
 };
 
 WebDavEngine::WebDavEngine() {
+  KeepWholeReplies();
   Init();
   ApplyComponentDefaults(kComponentTransferLimit);
   lock_type = "write";

@@ -2,6 +2,7 @@
 #include "feeds/atom/atom_engine.h"
 
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_ops.h"
 
 namespace zentrik {
 namespace {
@@ -27,7 +28,47 @@ int ParseTextType(std::string_view type) {
   return 0;
 }
 
+namespace {
+
+constexpr int kXhtml = 2;
+
+// What an xhtml text construct holds: the markup between the element's tags as it stands in
+// the document (white space around it aside), which the writer puts back unchanged.
+std::string XhtmlMarkup(xml::XmlParser& parser) {
+  const std::string* markup = parser.GetSubTree();
+  if (markup == nullptr) return {};
+  const std::string_view element = *markup;
+  char quote = 0;
+  size_t open_end = std::string_view::npos;
+  for (size_t i = 0; i < element.size() && open_end == std::string_view::npos; ++i) {
+    const char c = element[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      open_end = i;
+    }
+  }
+  const size_t close = element.rfind("</");
+  if (open_end == std::string_view::npos || close == std::string_view::npos || close <= open_end)
+    return {};
+  return std::string(TrimmedWhitespace(element.substr(open_end + 1, close - open_end - 1)));
+}
+
+// A text construct's value and type: the text, or for xhtml the markup, kept as given.
+void ReadTextConstruct(xml::XmlParser& parser, std::string_view text, FeedText& field, int& type) {
+  type = ParseTextType(parser.FindAttrValue("type").value_or(std::string()));
+  if (type == kXhtml)
+    field.Set(XhtmlMarkup(parser));
+  else
+    field.Read(text);
+}
+
+}  // namespace
+
 AtomEngine::AtomEngine() {
+  KeepWholeReplies();
   ApplyComponentDefaults(0);
   ResetFeed();
   ClearError();
@@ -174,8 +215,7 @@ int AtomEngine::ParseFeed(std::string_view input) {
       int& type = name == "rights"  ? head.rights_type
                   : name == "title" ? head.title_type
                                     : head.subtitle_type;
-      field.Read(text_of);
-      type = ParseTextType(parser_.FindAttrValue("type").value_or(std::string()));
+      ReadTextConstruct(parser_, text_of, field, type);
     } else if (name == "entry") {
       AtomEntry entry;
       rc = ParseEntry(parser_, entry);
@@ -234,8 +274,10 @@ int AtomEngine::ParseEntry(xml::XmlParser& parser, AtomEntryFields& f) {
     if (simple != nullptr) {
       if (simple->empty()) {
         taken = true;
-        simple->Read(text);
-        if (type) *type = ParseTextType(parser.FindAttrValue("type").value_or(std::string()));
+        if (type)
+          ReadTextConstruct(parser, text, *simple, *type);
+        else
+          simple->Read(text);
       }
     } else if (name == "category" && !category) {
       taken = category = true;

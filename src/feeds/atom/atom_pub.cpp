@@ -25,6 +25,13 @@ struct AttachedFileGuard {
   ~AttachedFileGuard() { engine.attached_file.SetNarrow({}); }
 };
 
+bool IsEntryDocument(std::string_view text) {
+  feeds::FeedXmlParser parser;
+  if (parser.Parse(text, true) != 0) return false;
+  const xml::XmlDomBuffer& dom = parser.Core().Dom();
+  return dom.Root() != 0 && dom.ElementName(dom.Root()) == "entry";
+}
+
 }  // namespace
 
 int AtomEngine::ApplyRequestHeaders() {
@@ -72,7 +79,7 @@ int AtomEngine::GetFeed(std::string_view url) {
   content_type = atom_content_type;
   if (int rc = SetURL(target, false)) return rc;
   if (int rc = RunAction(kActionGet)) return rc;
-  return ParseFeed(transferred_data);
+  return ParseFeed(WholeReply());
 }
 
 int AtomEngine::GetResource(std::string_view url) {
@@ -84,7 +91,9 @@ int AtomEngine::GetResource(std::string_view url) {
   atom_data = transferred_data;
   for (const auto& [name, value] : reply_head().fields) {
     if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml")) {
-      return ParseFeed(transferred_data);
+      // Atom serves a member entry with the feed's type: it becomes the resource entry.
+      const std::string body = WholeReply();
+      return IsEntryDocument(body) ? SetResourceXml(body) : ParseFeed(body);
     }
   }
   return 0;
@@ -110,7 +119,7 @@ int AtomEngine::PutResource(std::string_view url, int action) {
     if (action != kActionPost && action != kActionPut) return Fail(-1, kPutPostError);
     if (int rc = SetURL(target, false)) return rc;
     if (int rc = RunAction(action)) return rc;
-    const std::string reply = transferred_data;
+    const std::string reply = WholeReply();
     ClearResource();
     if (int rc = SetResourceXml(reply)) return rc;
     atom_data = reply;

@@ -37,7 +37,7 @@ int SetNamespaceText(E& e, int i, std::string_view v) {
 
 template <class E>
 constexpr Property<E> NamespaceCountProp(int id) {
-  return IntProp<E, &E::NamespaceCount, &E::SetNamespaceCount>(id);
+  return CountProp<E, &E::NamespaceCount, &E::SetNamespaceCount, sizeof(FeedNamespace)>(id);
 }
 template <class E>
 constexpr Property<E> NamespacePrefixProp(int id) {

@@ -11,6 +11,7 @@ constexpr char kInvalidIndex[] = "Invalid Index";
 }  // namespace
 
 RssEngine::RssEngine() {
+  KeepWholeReplies();
   ApplyComponentDefaults(0);
   SetKeepAlive(true);
   Reset();

@@ -339,7 +339,7 @@ int RssEngine::GetURL(std::string_view url) {
 
 int RssEngine::GetFeed(std::string_view url) {
   if (int rc = GetURL(url)) return rc;
-  return ParseFeed(transferred_data);
+  return ParseFeed(WholeReply());
 }
 
 }  // namespace zentrik

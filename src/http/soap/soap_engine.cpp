@@ -48,6 +48,7 @@ void SoapEscapeAppend(std::string& out, std::string_view text, bool quote_mode) 
 
 SoapEngine::SoapEngine() {
   reply_.Core().Settings().keep_original_text = true;
+  KeepWholeReplies();
   SetDefaults();
   value_format = 0;
   content_type = kSoapContentType;
@@ -228,11 +229,11 @@ int SoapEngine::Send(bool build) {
   if (const int rc = PrepareRepeatRequest(); rc != 0) return rc;
   const int rc = RunAction(kActionPost);
   if (rc == 0) {
-    post_data = transferred_data;
+    post_data = WholeReply();
     return build ? ParseResponse(post_data) : 0;
   }
   if (rc == kHttpProtocolError && reply_head().content_type.starts_with("text/xml")) {
-    post_data = transferred_data;
+    post_data = WholeReply();
     const int parsed = ParseResponse(post_data);
     return parsed != 0 ? parsed : kHttpProtocolError;
   }

@@ -147,7 +147,7 @@ int ImapEngine::RunCode(int action, std::string_view argument) {
     case kDeleteFlags:
       return StoreFlags("-FLAGS ", message_flags);
     case kCustom:
-      return TaggedCommand(command, nullptr, nullptr, nullptr, 2, false);
+      return TaggedCommand(command, nullptr, nullptr, nullptr, 2);
     case kDeleteMessages: {
       if (const int code = NeedSelected(true); code != 0) return code;
       const std::string deleted = kDeletedFlag;
@@ -256,8 +256,7 @@ int ImapEngine::Search() {
   // Criteria may carry quoted strings and literals of their own: they go unchanged.
   if (one_step_sort && !sort_criteria.empty()) {
     // The criteria may stay raw; the sort keys never may.
-    if (HasLineBreak(sort_criteria))
-      return Fail(kImapProtocolError, "The argument must not contain CR or LF.");
+    if (HasLineBreak(sort_criteria)) return Fail(kImapProtocolError, kArgumentLineBreakText);
     const std::string keys = "(" + sort_criteria + ") UTF-8";
     if (const int code = TaggedCommand(uids ? "UID SORT" : "SORT", &keys, &search_criteria, nullptr,
                                        1, escape_command);

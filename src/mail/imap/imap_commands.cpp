@@ -51,21 +51,8 @@ void AppendArgument(std::string& out, std::string_view text, Form form) {
   }
 }
 
-// The size of a literal announced at the end of a line ("{", digits, "}"), and where the
-// announcement starts.
 bool LiteralAnnounced(std::string_view line, size_t* size, size_t* at) {
-  if (line.size() < 3 || line.back() != '}') return false;
-  const size_t open = line.rfind('{');
-  if (open == std::string_view::npos || open + 2 > line.size() - 1) return false;
-  uint64_t n = 0;
-  for (size_t i = open + 1; i + 1 < line.size(); ++i) {
-    if (line[i] < '0' || line[i] > '9') return false;
-    n = n * 10 + static_cast<unsigned>(line[i] - '0');
-    if (n > (uint64_t{1} << 40)) return false;
-  }
-  *size = static_cast<size_t>(n);
-  *at = open;
-  return true;
+  return AnnouncedLiteral(line, size, at) == LiteralAnnouncement::kSize;
 }
 
 bool IsTaggedOk(std::string_view text, std::string_view tag) {
@@ -113,9 +100,9 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
       AppendArgument(arguments, *second, f2);
     }
   }
-  // A line break in an argument would start a command of its own.
-  if (check && HasLineBreak(arguments))
-    return Fail(kImapProtocolError, "The argument must not contain CR or LF.");
+  // A line break in the command or an argument would start a command of its own.
+  if (check && (HasLineBreak(command) || HasLineBreak(arguments)))
+    return Fail(kImapProtocolError, kArgumentLineBreakText);
   const std::string tag = NextTag();
   if (command.empty()) return 0;
   std::string line = tag;
@@ -156,12 +143,21 @@ void ImapEngine::DropInMidReply() {
   DropConnection(*this);
 }
 
+int ImapEngine::CheckLiteralSize(std::string_view line) {
+  size_t n = 0, at = 0;
+  if (AnnouncedLiteral(line, &n, &at) != LiteralAnnouncement::kUnreadable) return 0;
+  // Whatever follows cannot be read as data or as replies.
+  DropInMidReply();
+  return Fail(kImapProtocolError, "The server announced a literal whose size cannot be read.");
+}
+
 int ImapEngine::ReplyLoop(const std::string& tag) {
   for (;;) {
     acc_.Clear();
     ChangeAcceptData(false);
     std::string line = reply();
     Trace(1, line);
+    if (const int code = CheckLiteralSize(line); code != 0) return code;
     const bool folds = current_action_ != kConnect && current_action_ != kFetchHeaders &&
                        current_action_ != kFetchText && current_action_ != kFetchPart;
     if (folds && line.starts_with("*")) {
@@ -239,6 +235,7 @@ int ImapEngine::FoldLiterals(std::string& line) {
       ChangeAcceptData(false);
       Trace(1, reply());
       line = reply();
+      if (const int code = CheckLiteralSize(line); code != 0) return code;
     }
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "mail/imap/imap_engine.h"
 
+#include <limits>
+
 #include "framework/text/string_helpers.h"
 #include "mail/common/date_localizer.h"
 
@@ -9,6 +11,7 @@ ImapEngine::ImapEngine() {
   TcpClient::Init();
   SetEol("\r\n");
   SetMaxLineLength(8192);
+  BoundReplyLines(kImapProtocolError);
   SetRemotePort(143);
   SetTimeout(60);
   recipients.fold_width = 72;
@@ -159,8 +162,10 @@ int ImapEngine::SetMessageSet(std::string_view text) {
 }
 
 int ImapEngine::SetHeaderCount(int n) {
-  if (n >= 0) message_headers.SetCount(2 * n);
-  return 0;
+  if (n < 0) return 0;
+  // A name and a value for each field.
+  if (n > std::numeric_limits<int>::max() / 2) return kOutOfMemory;
+  return message_headers.SetCount(2 * n);
 }
 
 int ImapEngine::SetHeadersFromText(std::string_view text) {

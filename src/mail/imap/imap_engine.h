@@ -94,6 +94,7 @@ class ImapEngine : public TcpClient {
 
   int FireError(int code, std::string_view text) override;
   int DispatchDataIn(std::string_view bytes, bool line_complete) override;
+  bool ReceivingLineData() const override { return in_literal_; }
   int FireStatus(std::string_view text, int code, std::string_view description) override;
 
   // Operations the component calls.
@@ -150,13 +151,16 @@ class ImapEngine : public TcpClient {
     const std::string* first = nullptr;
     const std::string* second = nullptr;
   };
-  // Sends one tagged command and reads its replies up to the tagged completion. `check` says
-  // whether the arguments are held to the line-break rule; `hide_second` keeps the second
-  // argument (a password) out of the trace.
+  // Sends one tagged command and reads its replies up to the tagged completion. With `check`
+  // a CR or LF in the command (a raw one too) or its arguments sends nothing; `hide_second`
+  // keeps the second argument (a password) out of the trace.
   int TaggedCommand(std::string_view command, const std::string* first, const std::string* second,
                     const std::string* literal, int mode, bool check = true,
                     bool hide_second = false);
   int ReplyLoop(const std::string& tag);
+  // 0, or 311 with the connection dropped when the line announces a literal whose size
+  // cannot be read.
+  int CheckLiteralSize(std::string_view line);
   int FoldLiterals(std::string& line);
   int Dispatch();
   enum { kSaslNotMine = 0, kSaslAnswered, kSaslFinished };

@@ -39,15 +39,10 @@ bool ImapEngine::FindFetchItem(FetchItem& item) {
   ImapReply line;
   line.text = acc_.text;
   size_t announced = std::string::npos;
-  if (line.text.size() >= 3 && line.text.back() == '}') {
-    const size_t open = line.text.rfind('{');
-    bool digits = open != std::string::npos && open + 2 < line.text.size();
-    for (size_t i = open + 1; digits && i + 1 < line.text.size(); ++i)
-      digits = line.text[i] >= '0' && line.text[i] <= '9';
-    if (digits && line.text.size() - open < 14) {
-      announced = static_cast<size_t>(ParseInt64(std::string_view(line.text).substr(open + 1)));
-      line.text.resize(open);
-    }
+  size_t size = 0, open = 0;
+  if (AnnouncedLiteral(line.text, &size, &open) == LiteralAnnouncement::kSize) {
+    announced = size;
+    line.text.resize(open);
   }
   ImapReplyReader reader(line);
   reader.Next();

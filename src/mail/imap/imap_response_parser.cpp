@@ -143,4 +143,23 @@ std::vector<ImapValue> ReadImapValues(const ImapReply& reply) {
   return out;
 }
 
+LiteralAnnouncement AnnouncedLiteral(std::string_view line, size_t* size, size_t* at) {
+  if (line.size() < 3 || line.back() != '}') return LiteralAnnouncement::kNone;
+  const size_t open = line.rfind('{');
+  if (open == std::string_view::npos || open + 2 > line.size() - 1)
+    return LiteralAnnouncement::kNone;
+  const std::string_view digits = line.substr(open + 1, line.size() - open - 2);
+  uint64_t n = 0;
+  bool too_large = false;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return LiteralAnnouncement::kNone;
+    if (!too_large) n = n * 10 + static_cast<unsigned>(c - '0');
+    too_large = too_large || n >= (uint64_t{1} << 40);
+  }
+  if (too_large) return LiteralAnnouncement::kUnreadable;
+  *size = static_cast<size_t>(n);
+  *at = open;
+  return LiteralAnnouncement::kSize;
+}
+
 }  // namespace zentrik::mail

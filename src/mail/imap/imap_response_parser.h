@@ -75,4 +75,10 @@ std::string_view FindImapParameter(const ImapValue& list, std::string_view key);
 // All values of the reply text (tokens "*", number or word, ...).
 std::vector<ImapValue> ReadImapValues(const ImapReply& reply);
 
+// A literal announced at the end of a line ("{", digits, "}"): its size and where the
+// announcement starts. A size too large to be real (2^40 bytes and more) cannot be read, so
+// the rest of the reply cannot be told apart from its data.
+enum class LiteralAnnouncement { kNone, kSize, kUnreadable };
+LiteralAnnouncement AnnouncedLiteral(std::string_view line, size_t* size, size_t* at);
+
 }  // namespace zentrik::mail

@@ -72,7 +72,7 @@ int NntpEngine::Perform(Action action) {
       return StartTransfer(Mode::kSearch);
     }
     case Action::kCommand:
-      return Command(command_);
+      return RawCommand();
     case Action::kGroup:
       return SelectGroup();
     case Action::kInterrupt:
@@ -80,6 +80,53 @@ int NntpEngine::Perform(Action action) {
       return 0;
   }
   return 0;
+}
+
+namespace {
+
+// The codes whose reply goes on with lines up to a "." line. 211 does so only as the answer
+// to LISTGROUP; GROUP gets it as a single line.
+bool AnnouncesBlock(std::string_view command, std::string_view reply) {
+  if (reply.size() < 3) return false;
+  const std::string_view code = reply.substr(0, 3);
+  for (const char* multi : {"100", "101", "215", "220", "221", "222", "224", "225", "230", "231",
+                            "282"})
+    if (code == multi) return true;
+  const std::string_view word = command.substr(0, command.find(' '));
+  return code == "211" && EqualsNoCase(word, "LISTGROUP");
+}
+
+}  // namespace
+
+int NntpEngine::RawCommand() {
+  ClearError();
+  if (!command_.empty()) Trace(0, command_);
+  if (const int c = SendCommand(command_, {}, "\r\n", kNntpProtocolError); c != 0) {
+    if (c == kInterrupted) DropConnection(*this);
+    return c;
+  }
+  ChangeAcceptData(false);
+  Trace(1, reply());
+  if (command_.empty()) return 0;
+  const std::string status = reply();
+  if (AnnouncesBlock(command_, status)) {
+    // The block is read here, each line reported as a reply line, so that none of it is
+    // taken for the next command's reply.
+    for (;;) {
+      if (const int c = WaitForReply(); c != 0) {
+        DropConnection(*this);
+        return c;
+      }
+      ChangeAcceptData(false);
+      Trace(1, reply());
+      if (reply() == ".") break;
+    }
+    reply() = status;
+  }
+  // Any complete reply, 1xx included, ends the command; only 4xx and 5xx are failures.
+  if (!status.empty() && status[0] >= '1' && status[0] <= '3') return 0;
+  mutable_error_text() = status;
+  return kNntpProtocolError;
 }
 
 int NntpEngine::Login() {

@@ -12,6 +12,7 @@ namespace zentrik::mail {
 NntpEngine::NntpEngine() {
   TcpClient::Init();
   UseLfLines(*this);
+  BoundReplyLines(kNntpProtocolError);
   SetMaxLineLength(8192);
   SetRemotePort(119);
   SetTimeout(60);
@@ -140,6 +141,7 @@ int NntpEngine::WaitForTransfer() {
       // A cut article or listing is never a success.
       closed_midway_ = true;
       DropConnection(*this);
+      if (line_refused()) return LineRefusedError();
       return SetError(kInterrupted);
     }
     if (!WaitStep()) {
@@ -166,6 +168,7 @@ int NntpEngine::OnDataIn(std::string_view bytes, bool complete) {
       transfer_count_ += static_cast<int64_t>(bytes.size()) + (complete ? 2 : 0);
       [[fallthrough]];
     default: {
+      if (!LineFits(line_.size(), bytes.size())) return 0;
       line_.append(bytes);
       if (!complete) return 0;
       const std::string line = std::move(line_);

@@ -111,6 +111,8 @@ class NntpEngine : public TcpClient {
   int WaitForTransfer();
   int StartTransfer(Mode mode);
   int Perform(Action action);
+  // The Command property's line and its whole reply.
+  int RawCommand();
   int Login();
   int Quit();
   int SelectGroup();
@@ -125,8 +127,10 @@ class NntpEngine : public TcpClient {
   void StoreArticleField(std::string_view name, const std::string& value);
   // Posting.
   int PostArticle();
-  int SendArticle();
-  int SendHeaderBlock();
+  // The header block as it goes out, stuffed; 181 when OtherHeaders holds a line that is
+  // no header.
+  int BuildHeaderBlock(std::string& out);
+  int SendArticle(std::string_view headers);
   int SendAttachedFile();
 
   PackedStringList parsed_headers_;

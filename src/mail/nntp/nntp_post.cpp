@@ -32,6 +32,36 @@ std::string OneHeaderValue(std::string_view value) {
   return out;
 }
 
+bool IsFieldNameByte(char c) { return c > ' ' && c < 0x7F && c != ':'; }
+
+// A header line: "Name: value", or a line that starts with a blank or TAB and so continues
+// the one before it.
+bool IsHeaderLine(std::string_view line, bool after_header) {
+  if (line.empty() || line.find('\r') != std::string_view::npos) return false;
+  if (line[0] == ' ' || line[0] == '\t') return after_header;
+  const size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                     IsFieldNameByte);
+}
+
+// Appends the lines of OtherHeaders, each ending in CR LF (a bare LF ends a line too). A
+// blank line would end the header block early and anything else is no header, so either
+// makes it false.
+bool AppendHeaderLines(std::string& block, std::string_view text) {
+  bool after_header = false;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!IsHeaderLine(line, after_header)) return false;
+    block.append(line).append("\r\n");
+    after_header = true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int NntpEngine::PostArticle() {
@@ -41,8 +71,11 @@ int NntpEngine::PostArticle() {
   if (newsgroups.empty() && current_group.empty())
     return Fail(kNntpNoGroup,
                 "Please specify at least a newsgroup to post to (CurrentGroup or Newsgroups).");
+  // Built before POST, so that headers that cannot go out send nothing.
+  std::string headers;
+  if (const int c = BuildHeaderBlock(headers); c != 0) return c;
   if (const int c = Command("POST"); c != 0) return c;
-  if (const int c = SendArticle(); c != 0) {
+  if (const int c = SendArticle(headers); c != 0) {
     // The server is still collecting: whatever followed would become article text.
     DropConnection(*this);
     return c;
@@ -50,7 +83,7 @@ int NntpEngine::PostArticle() {
   return Command(".");
 }
 
-int NntpEngine::SendHeaderBlock() {
+int NntpEngine::BuildHeaderBlock(std::string& out) {
   std::string block = "From: " + OneHeaderValue(from);
   block += "\r\nSubject: " + OneHeaderValue(subject);
   block += "\r\nNewsgroups: " + OneHeaderValue(newsgroups.empty() ? current_group : newsgroups);
@@ -60,16 +93,19 @@ int NntpEngine::SendHeaderBlock() {
   block += "\r\n";
   if (!other_headers.empty()) {
     EndWithCRLF(other_headers);
-    block += other_headers;
+    if (!AppendHeaderLines(block, other_headers))
+      return Fail(kNntpProtocolError,
+                  "OtherHeaders may hold only header lines (Name: value), and no blank line.");
   }
   if (charset_mode() == 1 && other_headers.find("Content-Type:") == std::string::npos)
     block += "Content-Type: text/plain; charset=iso-2022-jp\r\n";
   block += "\r\n";
-  return SendAll(block, false, true);
+  // A header line is an article line like any other: one that starts with "." is stuffed.
+  return mime::DotStuffText(out, block);
 }
 
-int NntpEngine::SendArticle() {
-  if (const int c = SendHeaderBlock(); c != 0) return c;
+int NntpEngine::SendArticle(std::string_view headers) {
+  if (const int c = SendAll(headers, false, true); c != 0) return c;
   if (!body_text_.empty()) {
     Raise(kStartTransfer, {EventArg::Int(0)});
     std::string stuffed;

@@ -45,6 +45,7 @@ int MessageReaderEngine::OnDataIn(std::string_view bytes, bool complete) {
       jis_seen_ = false;
       return TcpClient::OnDataIn(bytes, complete);
     case Mode::kHeaders:
+      if (!LineFits(header_line_.size(), bytes.size())) return 0;
       bytes_received_ += static_cast<int64_t>(bytes.size()) + (complete ? 2 : 0);
       header_line_.append(bytes);
       if (!complete) return 0;

@@ -83,8 +83,10 @@ int PopEngine::ConnectAndGreet() {
   apop_timestamp_.clear();
   if (const int code = ConnectAndWait(); code != 0) return code;
   if (const int code = Command({}); code != 0) return code;
+  // The timestamp runs from "<" to the ">" that closes it; text may follow it.
   const size_t open = reply().find('<');
-  if (open != std::string::npos) apop_timestamp_ = reply().substr(open);
+  const size_t close = open == std::string::npos ? open : reply().find('>', open);
+  if (close != std::string::npos) apop_timestamp_ = reply().substr(open, close - open + 1);
   return 0;
 }
 
@@ -96,6 +98,7 @@ int PopEngine::WaitForMessage() {
     // A connection that closed before the final "." never completes the message.
     if (!connected_flag() || !WaitStep()) {
       DropConnection(*this);
+      if (line_refused()) return LineRefusedError();
       if (last_error_text().empty()) SetError(kInterrupted);
       return kInterrupted;
     }

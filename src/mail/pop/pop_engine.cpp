@@ -14,6 +14,7 @@ constexpr char kBusyText[] = "Busy performing current action.";
 PopEngine::PopEngine() {
   TcpClient::Init();
   UseLfLines(*this);
+  BoundReplyLines(kPopProtocolError);
   SetRemotePort(110);
   SetTimeout(60);
   SetMessageNumber(1);

@@ -69,7 +69,7 @@ int PopEngine::LoginNtlm() {
 
 int PopEngine::LoginApop() {
   if (apop_timestamp_.empty()) return Fail(kPopNoApopTimestamp, "APOP timestamp not found.");
-  if (HasLineBreak(user)) return Fail(kPopProtocolError, "The argument must not contain CR or LF.");
+  if (HasLineBreak(user)) return Fail(kPopProtocolError, kArgumentLineBreakText);
   const crypto::Md5Bytes digest = crypto::Md5(apop_timestamp_ + password);
   std::string argument = user + " ";
   HexEncodeLowerAppend(

@@ -301,12 +301,10 @@ void SmppEngine::HandleDeliverSm(std::string_view pdu, std::uint32_t sequence) {
   message_type_ = esm.message_type;
   ansi_specific_features_ = esm.ansi_specific_features;
   gsm_specific_features_ = esm.gsm_specific_features;
-  const std::string_view text =
-      std::string_view(message.message)
-          .substr(0, std::min(message.message.find('\0'), message.message.size()));
+  // The message is bytes with their count: a UDH, a UCS-2 text or binary data holds NULs.
   Raise(kMessageIn,
         {EventArg::Text(message.source_addr), EventArg::Text(message.schedule_delivery_time),
-         EventArg::Text(message.validity_period), EventArg::Text(text)});
+         EventArg::Text(message.validity_period), EventArg::Bytes(message.message)});
   if (destroying()) return;
   message_mode_ = message_type_ = ansi_specific_features_ = gsm_specific_features_ = 0;
   SendEmptyResponse(kDeliverSm | kResponseBit, sequence);

@@ -12,7 +12,6 @@ constexpr int kSnppPort = 444;
 constexpr int kQuitSteps = 100;
 constexpr std::size_t kMaxEventText = 127;
 constexpr char kCrLf[] = "\r\n";
-constexpr char kLineBreakText[] = "The argument must not contain CR or LF.";
 
 enum TraceDirection { kSent = 0, kReceived = 1, kInformation = 2 };
 
@@ -51,6 +50,7 @@ SnppEngine::SnppEngine() {
   Reset();
   SetEol(kCrLf);
   SetSplitAnyCrLf(true);
+  BoundReplyLines(kSnppProtocolError);
   SetRemotePort(kSnppPort);
 }
 
@@ -149,7 +149,7 @@ int SnppEngine::SendPage() {
   if (const int code = Transact("PAGE", pager_id_); code != 0) return code;
   if (const int code = Transact("DATA"); code != 0) return code;
   // The block is not traced, and neither is its reply; a refusal still ends the page.
-  if (const int code = SendCommand(SnppMessageBlock(message_), {}, kCrLf); code != 0) return code;
+  if (const int code = SendAndWait(SnppMessageBlock(message_) + kCrLf); code != 0) return code;
   if (const int code = ReadFinalReply(false); code != 0) return code;
   return Transact("SEND");
 }
@@ -157,7 +157,8 @@ int SnppEngine::SendPage() {
 int SnppEngine::Transact(std::string_view command, std::string_view argument) {
   ClearError();
   if (!command.empty()) {
-    if (HasLineBreak(argument)) return Fail(kSnppProtocolError, kLineBreakText);
+    if (HasLineBreak(command) || HasLineBreak(argument))
+      return Fail(kSnppProtocolError, kArgumentLineBreakText);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
     Trace(kSent, command == "LOGI" ? MaskedLogin(argument) : line);

@@ -47,22 +47,46 @@ int StreamCompression::Deflate(std::string_view bytes, std::string_view& out) {
   }
 }
 
-int StreamCompression::Inflate(std::string_view bytes, std::string_view& out) {
+int StreamCompression::StartInflate() {
+  if (inflate_started_) return 0;
+  inflate_ = {};
+  if (inflateInit(&inflate_) != Z_OK) return kCompressionInitFailed;
+  inflate_started_ = true;
+  return 0;
+}
+
+namespace {
+
+int InflateStep(z_stream& s) {
+  const int r = inflate(&s, Z_FULL_FLUSH);
+  return (r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_NEED_DICT || r == Z_STREAM_ERROR)
+             ? kInflateFailed
+             : 0;
+}
+
+}  // namespace
+
+int StreamCompression::InflateEach(std::string_view bytes,
+                                   const std::function<int(std::string_view)>& piece) {
   try {
-    if (!inflate_started_) {
-      inflate_ = {};
-      if (inflateInit(&inflate_) != Z_OK) return kCompressionInitFailed;
-      inflate_started_ = true;
+    if (const int code = StartInflate(); code != 0) return code;
+    // The piece is a buffer of this call: End from inside `piece` frees nothing it reads.
+    std::string buffer(kBlock, '\0');
+    inflate_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    inflate_.avail_in = static_cast<uInt>(bytes.size());
+    for (;;) {
+      inflate_.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      inflate_.avail_out = static_cast<uInt>(buffer.size());
+      if (const int code = InflateStep(inflate_); code != 0) return code;
+      const std::size_t produced = buffer.size() - inflate_.avail_out;
+      const bool full = inflate_.avail_out == 0;
+      if (produced != 0) {
+        if (const int code = piece(std::string_view(buffer.data(), produced)); code != 0)
+          return code;
+        if (!inflate_started_) return 0;
+      }
+      if (!full) return 0;
     }
-    return Run(
-        inflate_, bytes, inflate_out_,
-        [](z_stream& s) {
-          const int r = inflate(&s, Z_FULL_FLUSH);
-          return (r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_NEED_DICT || r == Z_STREAM_ERROR)
-                     ? kInflateFailed
-                     : 0;
-        },
-        out);
   } catch (const std::bad_alloc&) {
     return kCompressionOutOfMemory;
   }
@@ -73,7 +97,6 @@ void StreamCompression::End() {
   if (inflate_started_) inflateEnd(&inflate_);
   deflate_started_ = inflate_started_ = false;
   std::string().swap(deflate_out_);
-  std::string().swap(inflate_out_);
   active_ = false;
 }
 

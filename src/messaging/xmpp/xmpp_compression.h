@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,19 +26,23 @@ class StreamCompression {
 
   bool active() const { return active_; }
   void set_active(bool on) { active_ = on; }
-  // The output stays valid until the next call in the same direction or End.
+  // Deflate's output stays valid until its next call or End.
   int Deflate(std::string_view bytes, std::string_view& out);
-  int Inflate(std::string_view bytes, std::string_view& out);
+  // Inflates in pieces of at most 64 KiB, each handed to `piece` before the next is made, so
+  // that what a block inflates to is never held whole. A non-zero answer of `piece` stops and
+  // is returned; so does End called from inside it, with 0.
+  int InflateEach(std::string_view bytes, const std::function<int(std::string_view)>& piece);
   void End();
 
  private:
+  int StartInflate();
+
   bool active_ = false;
   bool deflate_started_ = false;
   bool inflate_started_ = false;
   z_stream deflate_{};
   z_stream inflate_{};
   std::string deflate_out_;
-  std::string inflate_out_;
 };
 
 }  // namespace zentrik::xmpp

@@ -2,11 +2,12 @@
 // the routing of stanzas to their handlers, the iq handler and the end of a reply wait.
 #include "framework/text/string_helpers.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "messaging/xmpp/xmpp_received_text.h"
 
 namespace zentrik::xmpp {
 
 void XmppEngine::OnStreamHeader(std::string_view markup) {
-  TraceLine(Trace::kReceived, markup);
+  TraceLine(Trace::kReceived, ToCodePage(markup));
   const xml::XmlPushParser& core = incoming_.Core();
   std::string version;
   stream_id_.clear();
@@ -25,10 +26,11 @@ void XmppEngine::OnStreamHeader(std::string_view markup) {
 }
 
 void XmppEngine::HandleStanza(std::string_view markup) {
-  TraceLine(Trace::kReceived, markup);
+  TraceLine(Trace::kReceived, ToCodePage(markup));
   last_stanza_text_.assign(markup);
   stanza_.ResetCore();
-  if (const int code = stanza_.Input(markup); code != 0) {
+  // Every text then reads as UTF-8, whether its characters came as bytes or as references.
+  if (const int code = stanza_.Input(ResolveCharacterReferences(markup)); code != 0) {
     stanza_error_ = Fail(code, stanza_.last_error_text());
     return;
   }
@@ -52,7 +54,7 @@ void XmppEngine::HandleStanza(std::string_view markup) {
       text = "XMPP protocol error.";
     }
     stanza_error_ = Fail(kXmppProtocolError, text);
-    FireErrorEvent(kError, kXmppProtocolError, text);
+    FireErrorEvent(kError, kXmppProtocolError, ToCodePage(text));
     return;
   }
   if (EqualsNoCase(name, "stream:features")) {
@@ -112,7 +114,8 @@ int XmppEngine::HandleIq() {
   }
   const std::string id = AttrExact("id");
   int32_t ignore = 0;
-  Raise(kIqReceived, {EventArg::Text(last_stanza_text_), EventArg::Text(id), EventArg::Text(type),
+  Raise(kIqReceived, {EventArg::Text(ToCodePage(last_stanza_text_)), EventArg::Text(ToCodePage(id)),
+                      EventArg::Text(type),
                       EventArg::IntRef(&ignore)});
   if (ignore != 0) {
     TraceLine(Trace::kInformation, "IQ ignored at user's request.");

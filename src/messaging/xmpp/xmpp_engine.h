@@ -26,6 +26,7 @@ enum XmppCode : int {
   kXmppSaslResponse = 604,
   kXmppTlsRequired = 605,
   kXmppAuthFailed = 607,
+  kXmppStanzaLimit = 610,
   kXmppDigestFailed = 620,
   kXmppNoFailureCode = 700,
 };
@@ -40,6 +41,7 @@ inline constexpr char kCompressNs[] = "http://jabber.org/protocol/compress";
 inline constexpr char kRosterNs[] = "jabber:iq:roster";
 inline constexpr char kRegisterNs[] = "jabber:iq:register";
 inline constexpr char kIqAuthNs[] = "jabber:iq:auth";
+inline constexpr char kIqAuthFeatureNs[] = "http://jabber.org/features/iq-auth";
 
 // An address: node@domain/resource, and its text form.
 struct Jid {
@@ -120,6 +122,8 @@ class XmppEngine : public TcpClient {
     return 0;
   }
   void TraceLine(Trace direction, std::string_view text);
+  // A received UTF-8 text as the application reads it: in the object's code page.
+  std::string ToCodePage(std::string_view utf8) const;
 
   // Called by the incoming stream parser.
   void OnStreamHeader(std::string_view markup);
@@ -215,6 +219,8 @@ class XmppEngine : public TcpClient {
   friend class XmppStreamParser;
   bool ConnectionUp() { return IsConnected() && !firewall().negotiating(); }
   int AwaitReply();
+  void FeedIncoming(std::string_view bytes);
+  void EndStreamAfterLimit();
   int WaitForHeader();
   void ExpectReplies(std::initializer_list<std::string_view> names, std::string_view ns,
                      std::string_view iq_id);
@@ -295,6 +301,7 @@ class XmppEngine : public TcpClient {
   MethodSet wanted_methods_{};
   MethodSet default_methods_{};
   MethodSet offered_methods_{};
+  std::vector<std::string> offered_mechanisms_;  // every SASL name the server listed
   std::string wanted_text_, default_text_;
   // Settings.
   bool ignore_subscription_requests_ = false;

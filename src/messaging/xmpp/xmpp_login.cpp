@@ -77,6 +77,8 @@ int XmppEngine::Login() {
   stream_version1_ = stream_open_sent_ = stream_open_received_ = awaiting_reply_ = false;
   logged_in_ = false;
   compression_methods_.clear();
+  offered_methods_.fill(false);  // a server without features lists none
+  offered_mechanisms_.clear();
   incoming_.ResetStream(true, false);
   outgoing_.ResetStream(true, false);
   TraceLine(Trace::kInformation, "Connecting to server.");
@@ -112,6 +114,7 @@ int XmppEngine::ParseFeatures() {
   TraceLine(Trace::kInformation, "Parsing features.");
   session_offered_ = bind_offered_ = false;
   offered_methods_.fill(false);
+  offered_mechanisms_.clear();
   if (!stream_version1_) {
     stream_ready_ = true;
     return 0;
@@ -124,11 +127,12 @@ int XmppEngine::ParseFeatures() {
       for (int j = 1; j <= n; ++j) {
         if (SelectChild(j) != 0) return InvalidXml();
         const std::string name = CurrentText();
+        offered_mechanisms_.push_back(name);
         for (int slot = kSaslPlain; slot < kAuthSlots; ++slot)
           if (EqualsNoCase(name, kMechanismNames[slot])) offered_methods_[slot] = true;
         if (Select("..") != 0) return InvalidXml();
       }
-    } else if (IsElement("auth", kIqAuthNs)) {
+    } else if (IsElement("auth", kIqAuthNs) || IsElement("auth", kIqAuthFeatureNs)) {
       offered_methods_[kIqPlain] = offered_methods_[kIqDigest] = true;
     } else if (IsElement("bind", kBindNs)) {
       bind_offered_ = true;
@@ -159,19 +163,28 @@ int XmppEngine::ParseFeatures() {
 int XmppEngine::Authenticate() {
   bool offered = false;
   for (int slot = kIqPlain; slot < kAuthSlots; ++slot) offered = offered || offered_methods_[slot];
-  if (!offered) {
+  if (!offered && offered_mechanisms_.empty()) {
     FireErrorEvent(kError, kXmppAuthFailed,
                    "Server did not respond with a list of supported auth methods. Attempting to "
                    "authenticate using DefaultAuthMethods.");
     for (int slot = kIqPlain; slot < kAuthSlots; ++slot)
       offered_methods_[slot] = default_methods_[slot];
+    // The legacy login sends the password in clear: a server with stream features names it
+    // there when it takes it. Only an old server, which has no features, is assumed to.
+    if (stream_version1_) offered_methods_[kIqPlain] = offered_methods_[kIqDigest] = false;
   }
   for (int slot = kAuthSlots - 1; slot >= kIqPlain; --slot) {
     if (!wanted_methods_[slot] || !offered_methods_[slot]) continue;
     if (slot <= kIqDigest) return IqAuthenticate();
     return SaslAuthenticate(slot);
   }
-  return Fail(kXmppAuthFailed, "Server does not support any of the current AuthMethods.");
+  std::string offer;
+  for (const std::string& name : offered_mechanisms_) offer += (offer.empty() ? "" : ", ") + name;
+  if (offered_methods_[kIqPlain]) offer += offer.empty() ? "AuthIQ" : ", AuthIQ";
+  return Fail(kXmppAuthFailed,
+              "Server does not support any of the current AuthMethods. " +
+                  (offer.empty() ? std::string("The server offers no login method.")
+                                 : "The server offers: " + offer + "."));
 }
 
 int XmppEngine::ParseAuthMethods(std::string_view text, MethodSet& set) {

@@ -67,7 +67,7 @@ int XmppEngine::HandleMessage() {
       if (const std::string* contents = stanza_.GetContents()) inner = *contents;
     }
     if (code == 0) code = kXmppNoFailureCode;
-    FireErrorEvent(kError, code, inner);
+    FireErrorEvent(kError, code, ToCodePage(inner));
     if (FindSubstring(fire_as_message_, "," + std::to_string(code) + ",") == std::string::npos)
       return 0;
     if (Select("/") != 0) return InvalidXml();
@@ -94,12 +94,14 @@ int XmppEngine::HandleMessage() {
   Jid sender;
   ParseJid(sender, from, {}, {});
   UnescapeNode(sender.node, true);
-  received_message_xml_ = last_stanza_text_;
+  received_message_xml_ = ToCodePage(last_stanza_text_);
   Raise(
       kMessageReceived,
-      {EventArg::Text(id), EventArg::Text(sender.node), EventArg::Text(sender.domain),
-       EventArg::Text(sender.resource), EventArg::Int(type_index), EventArg::Text(subject),
-       EventArg::Text(thread), EventArg::Text(body), EventArg::Text(html), EventArg::Text(other)});
+      {EventArg::Text(ToCodePage(id)), EventArg::Text(ToCodePage(sender.node)),
+       EventArg::Text(ToCodePage(sender.domain)), EventArg::Text(ToCodePage(sender.resource)),
+       EventArg::Int(type_index), EventArg::Text(ToCodePage(subject)),
+       EventArg::Text(ToCodePage(thread)), EventArg::Text(ToCodePage(body)),
+       EventArg::Text(ToCodePage(html)), EventArg::Text(ToCodePage(other))});
   received_message_xml_.clear();
   return 0;
 }

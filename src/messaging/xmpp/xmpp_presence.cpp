@@ -85,7 +85,8 @@ int XmppEngine::HandlePresence() {
     UnescapeNode(sender.node, true);
     int32_t accept = 1;
     Raise(kSubscriptionRequested,
-          {EventArg::Text(sender.node), EventArg::Text(sender.domain), EventArg::IntRef(&accept)});
+          {EventArg::Text(ToCodePage(sender.node)), EventArg::Text(ToCodePage(sender.domain)),
+           EventArg::IntRef(&accept)});
     if (!ignore_subscription_requests_) {
       // The answer goes to the address as received: a bare domain stays a domain.
       const std::string to = EscapeMarkup(from);
@@ -121,8 +122,9 @@ int XmppEngine::HandlePresence() {
   if (status.empty()) status = StatusTextOf(availability);
   UnescapeNode(sender.node, true);
   Raise(kPresenceReceived,
-        {EventArg::Text(sender.node), EventArg::Text(sender.domain),
-         EventArg::Text(sender.resource), EventArg::Int(availability), EventArg::Text(status)});
+        {EventArg::Text(ToCodePage(sender.node)), EventArg::Text(ToCodePage(sender.domain)),
+         EventArg::Text(ToCodePage(sender.resource)), EventArg::Int(availability),
+         EventArg::Text(ToCodePage(status))});
   return 0;
 }
 

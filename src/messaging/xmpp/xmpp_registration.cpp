@@ -59,7 +59,7 @@ int XmppEngine::HandleRegisterForm() {
     }
     if (IsElement("instructions", {}) || IsElement("x", "jabber:x:data")) continue;
     info_names_.push_back(CurrentName());
-    info_values_.push_back(CurrentText());
+    info_values_.push_back(ToCodePage(CurrentText()));
   }
   return 0;
 }

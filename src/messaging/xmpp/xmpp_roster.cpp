@@ -77,7 +77,8 @@ int XmppEngine::HandleRosterIq(std::string_view type) {
     if (const std::string name = dom.QualifiedName(item); name != "item")
       return ItemError(*this, "item", name);
     buddy.jid = DomAttr(dom, item, "jid");
-    buddy.real_name = DomAttr(dom, item, "name");
+    // Names and groups are the application's to read and to set: they are kept as its texts.
+    buddy.real_name = ToCodePage(DomAttr(dom, item, "name"));
     buddy.ask = DomAttr(dom, item, "ask");
     const std::string subscription = DomAttr(dom, item, "subscription");
     for (int s = 0; s <= kRemove; ++s)
@@ -89,7 +90,7 @@ int XmppEngine::HandleRosterIq(std::string_view type) {
       if (const std::string name = dom.QualifiedName(group); name != "group")
         return ItemError(*this, "group", name);
       if (g >= 2) buddy.groups += ",";
-      buddy.groups += dom.ElementText(group);
+      buddy.groups += ToCodePage(dom.ElementText(group));
     }
     if (result) {
       buddies_[static_cast<std::size_t>(k)] = std::move(buddy);

@@ -27,7 +27,8 @@ void XmppStreamParser::ResetStream(bool validate, bool build_dom) {
   ++generation_;
   depth_ = 0;
   recorded_ = 0;
-  kept_.clear();
+  limit_ = 0;
+  std::string().swap(kept_);
   xml::XmlParserSettings& s = Core().Settings();
   s.flags = xml::kIgnoreBadAttributePrefixes | xml::kIgnoreBadElementPrefixes;
   s.keep_original_text = false;
@@ -36,21 +37,36 @@ void XmppStreamParser::ResetStream(bool validate, bool build_dom) {
 }
 
 int XmppStreamParser::Feed(std::string_view bytes) {
+  if (limit_ != 0) return limit_;
   const uint32_t generation = generation_;
   for (const char c : bytes) {
     kept_.push_back(c);
-    if (const int code = Core().PutByte(static_cast<unsigned char>(c)); code != 0) {
-      return Fail(code, Core().ErrorText());
+    if (owner_ && kept_.size() > kMaxStanzaBytes) {
+      return ReachLimit("A received stanza is larger than the limit of " +
+                        std::to_string(kMaxStanzaBytes) + " bytes.");
     }
+    const int code = Core().PutByte(static_cast<unsigned char>(c));
+    if (limit_ != 0) return limit_;
+    if (code != 0) return Fail(code, Core().ErrorText());
     // A handler that restarted the stream owns what follows.
     if (generation != generation_) return 0;
   }
   return recorded_;
 }
 
+int XmppStreamParser::ReachLimit(std::string_view text) {
+  limit_ = Fail(kXmppStanzaLimit, text);
+  std::string().swap(kept_);
+  return limit_;
+}
+
 int XmppStreamParser::StartElement(std::string_view uri, std::string_view local_name,
                                    std::string_view, int) {
   if (!owner_) return 0;
+  if (depth_ > kMaxStanzaDepth) {
+    return ReachLimit("A received stanza is nested deeper than the limit of " +
+                      std::to_string(kMaxStanzaDepth) + " levels.");
+  }
   if (depth_ == 0) {
     if (IsStreamTag(uri, local_name)) {
       const std::string header = std::move(kept_);

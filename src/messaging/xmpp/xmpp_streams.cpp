@@ -4,6 +4,7 @@
 
 #include "framework/text/string_helpers.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "messaging/xmpp/xmpp_received_text.h"
 
 namespace zentrik::xmpp {
 namespace {
@@ -59,6 +60,10 @@ void XmppEngine::ResetStreams() {
 
 void XmppEngine::TraceLine(Trace direction, std::string_view text) {
   Raise(kProtocolTrace, {EventArg::Int(static_cast<int>(direction)), EventArg::Text(text)});
+}
+
+std::string XmppEngine::ToCodePage(std::string_view utf8) const {
+  return Utf8ToCodePage(utf8, code_page());
 }
 
 std::string XmppEngine::NextStanzaId() {
@@ -182,7 +187,7 @@ int XmppEngine::CloseStream() {
 }
 
 void XmppEngine::OnStreamClosed(std::string_view markup) {
-  TraceLine(Trace::kReceived, markup);
+  TraceLine(Trace::kReceived, ToCodePage(markup));
   stream_open_received_ = false;
   const std::string kept = last_error_text();
   CloseStream();
@@ -218,20 +223,33 @@ int XmppEngine::ProbePresence(std::string_view address) {
 
 int XmppEngine::OnDataIn(std::string_view bytes, bool) {
   if (!compression_.active()) {
-    pending_receive_error_ = incoming_.Feed(bytes);
-    if (pending_receive_error_ != 0) SetErrorText(incoming_.last_error_text());
+    FeedIncoming(bytes);
     return 0;
   }
-  std::string_view inflated;
-  if (const int code = compression_.Inflate(bytes, inflated); code != 0) {
-    pending_receive_error_ = code;
-    return 0;
-  }
-  // A handler may end compression while the parser still reads the block: it reads a copy.
-  const std::string block(inflated);
-  pending_receive_error_ = incoming_.Feed(block);
-  if (pending_receive_error_ != 0) SetErrorText(incoming_.last_error_text());
+  const int code = compression_.InflateEach(bytes, [this](std::string_view piece) {
+    FeedIncoming(piece);
+    return pending_receive_error_;
+  });
+  if (code != 0 && pending_receive_error_ == 0) pending_receive_error_ = code;
   return 0;
+}
+
+void XmppEngine::FeedIncoming(std::string_view bytes) {
+  pending_receive_error_ = incoming_.Feed(bytes);
+  if (pending_receive_error_ == 0) return;
+  SetErrorText(incoming_.last_error_text());
+  if (incoming_.limit_reached() && ConnectionUp()) EndStreamAfterLimit();
+}
+
+// A stanza past a bound ends the stream: what follows it could not be read in step.
+void XmppEngine::EndStreamAfterLimit() {
+  const int code = pending_receive_error_;
+  const std::string text = last_error_text();
+  FireErrorEvent(kError, code, text);
+  if (destroying() || !ConnectionUp()) return;
+  CloseStream();
+  SetConnected(false);
+  pending_receive_error_ = Fail(code, text);
 }
 
 // --- The stanza parser's current element ---------------------------------------------------

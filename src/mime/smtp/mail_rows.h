@@ -154,7 +154,8 @@ struct MailRows {
     return TextProp<E, &rows::MessageId, &rows::SetMessageId>(id);
   }
   static constexpr Property<E> RecipientCount(int id) {
-    return IntProp<E, &rows::RecipientCount, &rows::SetRecipientCount>(id);
+    return CountProp<E, &rows::RecipientCount, &rows::SetRecipientCount,
+                     sizeof(mime::AddressList::Entry)>(id);
   }
   template <rows::RecipientField F>
   static constexpr Property<E> RecipientText(int id) {

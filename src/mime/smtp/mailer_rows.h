@@ -41,7 +41,7 @@ namespace zentrik::smtp {
 template <class E>
 struct MailerRows {
   static constexpr Property<E> AttachmentCount(int id) {
-    return IntProp<E, &rows::AttachmentCount, &rows::SetAttachmentCount>(id);
+    return CountProp<E, &rows::AttachmentCount, &rows::SetAttachmentCount, 3 * kListEntryBytes>(id);
   }
   static constexpr Property<E> AttachmentFile(int id) {
     return CheckedList<E, &rows::ValidAttachment>(

@@ -10,6 +10,7 @@
 
 #include "framework/file_handle.h"
 #include "mime/address_list.h"
+#include "mime/header_folding.h"
 #include "transport/tcp_client.h"
 
 namespace zentrik::smtp {
@@ -153,13 +154,15 @@ class SmtpEngine : public TcpClient {
   int AuthenticateSsp(std::string_view package, std::string_view command, std::string_view target);
   std::string ReplyAfterBlank(bool whole_when_none) const;
 
+  // 161 when a text that goes into a command line holds a control byte.
+  int CheckCommandText(std::string_view text);
   int EnvelopeSender(std::string& out);
   int CheckEnvelope();
   int SendRecipients(FileHandle* queue);
   int SendBody(FileHandle* queue);
   bool HasToRecipient() const;
   int AddHeader(std::string_view name, std::string_view value);
-  void AppendEncodedWords(std::string& out, std::string_view value);
+  void AppendEncodedWords(std::string& out, std::string_view value, bool address_field);
   int AddOtherHeaders();
   std::string DateValue();
   std::string MessageIdValue();
@@ -211,7 +214,6 @@ bool IsPlainHeaderText(std::string_view bytes);
 // A value for one header line: trailing CR and LF dropped, a fold (CR LF before a blank or
 // TAB) kept, any other CR or LF made a blank.
 std::string SingleHeaderValue(std::string_view text);
-// The text without the folds the library put in (CR LF before a blank or TAB).
-std::string Unfold(std::string_view text);
+using mime::Unfold;
 
 }  // namespace zentrik::smtp

@@ -3,10 +3,13 @@
 #include <atomic>
 #include <cstdio>
 
+#include "framework/text/charsets.h"
 #include "framework/text/encoders.h"
+#include "framework/text/string_helpers.h"
 #include "mime/header_folding.h"
 #include "mime/smtp/smtp_engine.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/system_time.h"
 
 namespace zentrik::smtp {
@@ -22,6 +25,87 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSpaceOrBreak(char c) { return c == '\r' || c == '\n' || IsBlank(c); }
 bool EndsWithFold(std::string_view s) {
   return s.size() >= 3 && s.substr(s.size() - 3, 2) == "\r\n" && IsBlank(s.back());
+}
+
+// The fields whose quoted strings are display names.
+bool IsAddressField(std::string_view name) {
+  for (std::string_view field : {"From", "To", "Cc", "Bcc", "Reply-To", "Sender",
+                                 "Disposition-Notification-To", "Return-Receipt-To"})
+    if (EqualsNoCase(name, field)) return true;
+  return false;
+}
+
+// Where the text may be cut between two encoded words: never inside a character.
+size_t CharacterEnd(std::string_view text, size_t at, unsigned code_page, bool known) {
+  if (at >= text.size()) return text.size();
+  if (known && code_page == 65001) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+  }
+  if (!known) return at;
+  size_t i = 0;
+  while (i < at) {
+    const size_t width =
+        platform::IsLeadByte(code_page, static_cast<unsigned char>(text[i])) ? 2 : 1;
+    if (i + width > at) break;
+    i += width;
+  }
+  return i;
+}
+
+// Writes the bytes as B encoded words of at most 75 characters each, one to a line: the
+// longest a reader must take.
+void AppendEncodedRun(std::string& out, std::string_view charset, std::string_view text) {
+  constexpr size_t kLongestWord = 75;
+  const size_t frame = charset.size() + 7;  // "=?" charset "?B?" ... "?="
+  const size_t chars = frame + 4 <= kLongestWord ? (kLongestWord - frame) / 4 * 4 : 4;
+  const size_t most = chars / 4 * 3;
+  unsigned code_page = 0;
+  bool known = false;
+  if (!charset.empty()) {
+    unsigned found = ~0u;
+    CodePageFromCharsetName(charset, &found);
+    known = found != ~0u;
+    code_page = known ? found : 0;
+  }
+  bool first = true;
+  while (!text.empty()) {
+    size_t n = std::min(most, text.size());
+    if (n < text.size()) {
+      const size_t cut = CharacterEnd(text, n, code_page, known);
+      if (cut > 0) n = cut;
+    }
+    if (!first) out.append("\r\n ");
+    first = false;
+    out.append("=?").append(charset).append("?B?");
+    Base64EncodeAppend(out, text.substr(0, n));
+    out.append("?=");
+    text.remove_prefix(n);
+  }
+}
+
+// A line may hold at most 998 characters: a longer line of a field is folded before its last
+// blank within the limit, or, having none, broken at the limit onto a continuation line.
+void AppendFoldedField(std::string& out, std::string_view field) {
+  constexpr size_t kLongestLine = 998;
+  for (;;) {
+    const size_t end = field.find("\r\n");
+    std::string line(field.substr(0, end));
+    while (line.size() > kLongestLine) {
+      const size_t blank = line.find_last_of(" \t", kLongestLine);
+      if (blank != std::string::npos && blank > 0) {
+        out.append(line, 0, blank).append("\r\n");
+        line.erase(0, blank);
+      } else {
+        out.append(line, 0, kLongestLine).append("\r\n");
+        line.replace(0, kLongestLine, " ");
+      }
+    }
+    out.append(line);
+    if (end == std::string_view::npos) return;
+    out.append("\r\n");
+    field.remove_prefix(end + 2);
+  }
 }
 
 int DayOfWeek(int y, int m, int d) {
@@ -97,17 +181,6 @@ std::string SingleHeaderValue(std::string_view text) {
   return out;
 }
 
-std::string Unfold(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\n' && IsBlank(text[i + 2])) {
-      ++i;
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out) {
   std::string plain;
@@ -143,8 +216,9 @@ int SmtpEngine::BuildHeaders() {
       AddHeader("Content-Type", "text/plain; charset=iso-2022-jp\r\n");
   }
   for (size_t i = 0; i < header_list_.size(); i += 2) {
-    header_block_.append(header_list_[i]).append(": ");
-    if (i + 1 < header_list_.size()) header_block_.append(header_list_[i + 1]);
+    std::string field = header_list_[i] + ": ";
+    if (i + 1 < header_list_.size()) field.append(header_list_[i + 1]);
+    AppendFoldedField(header_block_, field);
     header_block_.append("\r\n");
   }
   header_block_.append("\r\n");
@@ -160,62 +234,65 @@ int SmtpEngine::AddHeader(std::string_view name, std::string_view value) {
     return 0;
   }
   std::string out;
-  AppendEncodedWords(out, value);
+  AppendEncodedWords(out, value, IsAddressField(name));
   header_list_.push_back(std::move(out));
   return 0;
 }
 
-// Cuts the value into words (each with the white space behind it; double quotes stay outside
-// every word) and encodes the words that are not plain text.
-void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value) {
-  struct Piece {
+// Cuts the value into runs of white space and words, and writes every word that is not plain
+// text as encoded words, white space on both sides. In an address field a quoted string is a
+// display name: one word, and when it is not plain text its content goes out encoded without the
+// quotes, as no encoded word may stand inside quotes.
+void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value, bool address_field) {
+  struct Token {
     std::string text;
-    bool quote = false;
+    bool space = false;
+    bool encode = false;
   };
-  std::vector<Piece> pieces;
-  std::string word;
-  auto flush = [&] {
-    if (!word.empty()) pieces.push_back({std::move(word), false});
-    word.clear();
-  };
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char b = value[i];
-    if (b == '"') {
-      flush();
-      pieces.push_back({"\"", true});
-      continue;
+  std::vector<Token> tokens;
+  for (size_t i = 0; i < value.size();) {
+    Token t;
+    t.space = IsSpaceOrBreak(value[i]);
+    if (t.space) {
+      while (i < value.size() && IsSpaceOrBreak(value[i])) t.text.push_back(value[i++]);
+    } else if (address_field && value[i] == '"') {
+      size_t j = i + 1;
+      std::string content;
+      for (; j < value.size() && value[j] != '"'; ++j) {
+        if (value[j] == '\\' && j + 1 < value.size()) ++j;
+        content.push_back(value[j]);
+      }
+      j = std::min(j + 1, value.size());
+      t.encode = !IsPlainHeaderText(content);
+      t.text = t.encode ? content : std::string(value.substr(i, j - i));
+      i = j;
+    } else {
+      const size_t from = i;
+      while (i < value.size() && !IsSpaceOrBreak(value[i]) && !(address_field && value[i] == '"'))
+        ++i;
+      t.text = value.substr(from, i - from);
+      t.encode = !IsPlainHeaderText(t.text);
     }
-    const bool held_something = !word.empty();
-    word.push_back(b);
-    if (!IsSpaceOrBreak(b)) continue;
-    while (i + 1 < value.size() && IsSpaceOrBreak(value[i + 1])) {
-      if (word.size() >= 3 && word.compare(word.size() - 3, 3, "\r\n\t") == 0) break;
-      word.push_back(value[++i]);
-    }
-    if (held_something) flush();
+    tokens.push_back(std::move(t));
   }
-  flush();
 
   const std::string charset = SingleHeaderValue(charset_);
-  for (size_t p = 0; p < pieces.size(); ++p) {
-    std::string& w = pieces[p].text;
-    if (pieces[p].quote || IsPlainHeaderText(w)) {
-      out.append(w);
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (!tokens[k].encode) {
+      out.append(tokens[k].text);
       continue;
     }
-    std::string fold;
-    if (EndsWithFold(w)) {
-      fold = w.substr(w.size() - 3);
-      w.resize(w.size() - 3);
-      // Readers drop the white space between two encoded words: the blank that the fold
-      // stood for goes inside this word when the next one is encoded too.
-      const bool next_encoded =
-          p + 1 < pieces.size() && !pieces[p + 1].quote && !IsPlainHeaderText(pieces[p + 1].text);
-      if (next_encoded) {
-        w.push_back(fold.back());
-        fold.clear();
-      }
+    // Readers drop the white space between two encoded words: when the next word is encoded
+    // too, the blanks before it go inside this one.
+    std::string text = tokens[k].text;
+    if (k + 2 < tokens.size() && tokens[k + 1].space && tokens[k + 2].encode) {
+      std::string blanks;
+      for (char c : tokens[k + 1].text)
+        if (IsBlank(c)) blanks.push_back(c);
+      text.append(blanks.empty() ? " " : blanks);
+      ++k;
     }
+    // An encoded word begins a line of its own unless it begins the value.
     if (!out.empty() && !EndsWithFold(out)) {
       char fold_char = '\t';
       if (IsBlank(out.back())) {
@@ -224,10 +301,9 @@ void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value) {
       }
       out.append("\r\n").push_back(fold_char);
     }
-    out.append("=?").append(charset).append("?B?");
-    Base64EncodeAppend(out, w);
-    out.append("?=");
-    out.append(fold);
+    AppendEncodedRun(out, charset, text);
+    // Plain text right behind the word (a quote in an address) is set apart by a blank.
+    if (k + 1 < tokens.size() && !tokens[k + 1].space && !tokens[k + 1].encode) out.push_back(' ');
   }
 }
 

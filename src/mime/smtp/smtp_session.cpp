@@ -13,13 +13,13 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 // The trail shows this in place of a secret; the bytes sent are unchanged.
 constexpr char kSecretMask[] = "********";
-constexpr char kLineBreakText[] = "The argument must not contain CR or LF.";
 
 }  // namespace
 
 SmtpEngine::SmtpEngine() {
   Init();
   SetEol(kCrLf);
+  BoundReplyLines(kProtocolError);
   SetRemotePort(25);
   SetTimeout(60);
 }
@@ -180,12 +180,15 @@ int SmtpEngine::ExpandOrVerify(Action action) {
   for (size_t i = 0; i < asked.size(); ++i) {
     auto& entry = asked.at(i);
     if (entry.address.empty()) std::swap(entry.address, entry.name);
+    // Checked before formatting, which would turn a line break into a blank.
+    if (const int code = CheckCommandText(entry.address); code != 0) return code;
+    if (const int code = CheckCommandText(entry.name); code != 0) return code;
   }
   std::string argument;
   if (const int code = FormatRecipientHeader(asked, 0, argument); code != 0) return code;
   argument = Unfold(argument);
   // Refused before anything is sent, the greeting included.
-  if (HasLineBreak(argument)) return Fail(kProtocolError, kLineBreakText);
+  if (const int code = CheckCommandText(argument); code != 0) return code;
   if (!IsConnected()) {
     if (const int code = Connect(); code != 0) return code;
   }
@@ -207,6 +210,13 @@ int SmtpEngine::RawCommand() {
 
 // --- The exchange ---------------------------------------------------------------------------
 
+int SmtpEngine::CheckCommandText(std::string_view text) {
+  if (HasLineBreak(text)) return Fail(kProtocolError, kArgumentLineBreakText);
+  // A TAB or NUL would let the server read the rest as parameters or cut the line.
+  if (HasControlByte(text)) return Fail(kProtocolError, kArgumentControlText);
+  return 0;
+}
+
 int SmtpEngine::ExecuteCommand(std::string_view command, std::string_view argument,
                                CommandOptions options) {
   if (interrupt_pending()) return kInterrupted;
@@ -214,6 +224,8 @@ int SmtpEngine::ExecuteCommand(std::string_view command, std::string_view argume
   if (!command.empty()) {
     command_line_.assign(command);
     if (!argument.empty()) command_line_.append(" ").append(argument);
+    // The same line goes to the server or into a queue file, so it is checked here for both.
+    if (const int code = CheckCommandText(command_line_); code != 0) return code;
     FireProtocolTrail(Trail::kSent, options.secret ? kSecretMask : command_line_);
   }
   if (options.queue != nullptr) return Output(command_line_ + kCrLf, options.queue);
@@ -261,14 +273,18 @@ int SmtpEngine::ConnectAndGreet() {
     hello_ = name.substr(0, 98);
   }
   // A line break in the greeting's argument would send a command of its own.
-  if (HasLineBreak(hello_)) return Fail(kProtocolError, kLineBreakText);
+  if (const int code = CheckCommandText(hello_); code != 0) return code;
   if (const int code = ConnectAndWait(); code != 0) return code;
   if (const int code = ExecuteCommand({}); code != 0) return code;
   return SayHello();
 }
 
 int SmtpEngine::SayHello() {
-  if (use_ehlo != 0 && ExecuteCommand("EHLO", hello_) == 0) return 0;
+  if (use_ehlo != 0) {
+    const int code = ExecuteCommand("EHLO", hello_);
+    // Only a server that refused EHLO is asked with HELO; a closed connection ends here.
+    if (code == 0 || !IsConnected()) return code;
+  }
   return ExecuteCommand("HELO", hello_);
 }
 

@@ -11,22 +11,25 @@ namespace {
 constexpr size_t kTextPiece = 8192;
 constexpr char kBadEnvelope[] = "The sender and recipients must be single addresses.";
 
-// An address that would end its angle brackets early and add parameters of its own.
-bool AddsParameters(std::string_view address) {
-  for (size_t i = 0; i + 1 < address.size(); ++i)
-    if (address[i] == '>' && (address[i + 1] == ' ' || address[i + 1] == '\t')) return true;
-  return false;
+// What may stand between the angle brackets of MAIL FROM and RCPT TO: a blank would end
+// the address and start parameters, a bracket would end or open it, a control byte would
+// end the line or hide the rest.
+bool IsEnvelopeAddress(std::string_view address) {
+  for (const char c : address)
+    if (IsControlByte(c) || c == ' ' || c == '<' || c == '>') return false;
+  return true;
 }
 
-// The first '<' outside double quotes, so that a display name cannot choose the address.
-size_t FindAngle(std::string_view text) {
+// The first `wanted` byte outside double quotes: a display name can neither choose the
+// address ('<') nor end it early ('>').
+size_t FindUnquoted(std::string_view text, char wanted) {
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && quoted) {
       ++i;
     } else if (text[i] == '"') {
       quoted = !quoted;
-    } else if (text[i] == '<' && !quoted) {
+    } else if (text[i] == wanted && !quoted) {
       return i;
     }
   }
@@ -76,27 +79,29 @@ int SmtpEngine::EnvelopeSender(std::string& out) {
   if (!text.empty() && text.front() == '<') text.remove_prefix(1);
   if (!text.empty() && text.back() == '>') text.remove_suffix(1);
   if (!text.empty() && text.front() == '\x07') {
+    // The application gives the whole argument: it may hold parameters, but stays one line.
     out.assign(text.substr(1));
-  } else {
-    std::string_view address = text;
-    if (const size_t lt = FindAngle(text); lt != std::string_view::npos) {
-      address = text.substr(lt + 1);
-      address = address.substr(0, address.find('>'));
-    }
-    const std::string_view path = return_path_.empty() ? address : std::string_view(return_path_);
-    if (AddsParameters(path)) return Fail(kProtocolError, kBadEnvelope);
-    out.assign("<").append(path).append(">");
+    return HasControlByte(out) ? Fail(kProtocolError, kBadEnvelope) : 0;
   }
-  if (HasLineBreak(out)) return Fail(kProtocolError, kBadEnvelope);
+  std::string_view address = text;
+  if (const size_t lt = FindUnquoted(text, '<'); lt != std::string_view::npos) {
+    if (FindUnquoted(text.substr(0, lt), '>') != std::string_view::npos)
+      return Fail(kProtocolError, kBadEnvelope);
+    address = text.substr(lt + 1);
+    address = address.substr(0, address.find('>'));
+  }
+  const std::string_view path = return_path_.empty() ? address : std::string_view(return_path_);
+  if (!IsEnvelopeAddress(path)) return Fail(kProtocolError, kBadEnvelope);
+  out.assign("<").append(path).append(">");
   return 0;
 }
 
 int SmtpEngine::CheckEnvelope() {
-  if (HasLineBreak(return_path_) || AddsParameters(return_path_))
-    return Fail(kProtocolError, kBadEnvelope);
+  if (!IsEnvelopeAddress(return_path_)) return Fail(kProtocolError, kBadEnvelope);
   for (size_t i = 0; i < recipients_.size(); ++i) {
     const auto& r = recipients_[i];
-    if (HasLineBreak(r.address) || HasLineBreak(r.extra) || AddsParameters(r.address))
+    // The name goes into the header, where a line break would end the field.
+    if (!IsEnvelopeAddress(r.address) || HasControlByte(r.extra) || HasLineBreak(r.name))
       return Fail(kProtocolError, kBadEnvelope);
   }
   return 0;

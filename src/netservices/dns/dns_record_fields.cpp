@@ -64,7 +64,8 @@ constexpr DnsRecordType kTypes[] = {
 };
 
 // Reads the fields of one record's data. Fields are located by offsets from the first data
-// byte; every one must start inside the data, and a fixed-size one must end inside it too.
+// byte; every one must lie inside the data (a name's compression pointer may lead elsewhere
+// in the message, but the bytes written in the record end inside it).
 class FieldReader {
  public:
   FieldReader(std::string_view reply, std::size_t data, std::size_t length)
@@ -84,16 +85,15 @@ class FieldReader {
   // The name at `offset`; `next` becomes the offset after it.
   bool Name(std::size_t offset, std::string& out, std::size_t* next = nullptr) const {
     if (data_ + offset >= end_) return false;
-    std::size_t after = ReadDnsName(reply_, data_ + offset, out);
-    if (next != nullptr) *next = after - data_;
-    return true;
+    return Inside(ReadDnsName(reply_, data_ + offset, out), out, next);
   }
 
   bool String(std::size_t offset, std::string& out, std::size_t* next = nullptr) const {
-    if (data_ + offset >= end_) return false;
-    std::size_t after = ReadCharacterString(reply_, data_ + offset, out);
-    if (next != nullptr) *next = after - data_;
-    return true;
+    const std::size_t at = data_ + offset;
+    if (at >= end_) return false;
+    // Its length byte says where it ends, however much of it the message still holds.
+    ReadCharacterString(reply_, at, out);
+    return Inside(at + 1 + static_cast<std::uint8_t>(reply_[at]), out, next);
   }
 
   // The second of two names or strings in a row.
@@ -110,6 +110,16 @@ class FieldReader {
   bool Fixed(std::size_t offset, std::size_t width, std::uint64_t& value) const {
     codec::ByteCursor cursor(reply_.substr(0, end_));
     return cursor.Seek(data_ + offset) && cursor.ReadBigEndian(width, value);
+  }
+
+  // A field that ran on past the record's data read another record's bytes: it is no value.
+  bool Inside(std::size_t after, std::string& out, std::size_t* next) const {
+    if (after > end_) {
+      out.clear();
+      return false;
+    }
+    if (next != nullptr) *next = after - data_;
+    return true;
   }
 
   std::string_view reply_;

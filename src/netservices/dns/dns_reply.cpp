@@ -141,13 +141,15 @@ bool MxAnswerWalker::Next(MxRecord& record) {
     if (fields.type != kTypeMx || fields.klass != kClassIn || fields.rdlength < kMinMxData) {
       continue;
     }
+    // So is one whose exchange runs on past its data into the next record's bytes.
+    if (ReadDnsName(message_, fields.data + 2, record.exchange) > fields.data + fields.rdlength)
+      continue;
     codec::ByteCursor cursor(message_);
     std::uint16_t preference = 0;
     cursor.Seek(fields.data);
     cursor.ReadU16(preference);
     record.preference = preference;
     record.ttl = fields.ttl;
-    ReadDnsName(message_, fields.data + 2, record.exchange);
     // The first MX record is always a candidate, whatever its preference.
     if (!have_best_ || record.preference < best_preference_) {
       have_best_ = true;

@@ -56,6 +56,17 @@ std::size_t BerElementSize(std::string_view bytes) {
   return cursor.position() + length;
 }
 
+int BerFrameSize(std::string_view bytes, std::size_t& size) {
+  size = 0;
+  if (bytes.size() < 2) return kBerIncomplete;
+  const auto first = static_cast<std::uint8_t>(bytes[1]);
+  if (first == kIndefiniteLength || first > kIndefiniteLength + kMaxLengthBytes) {
+    return kBerMalformed;
+  }
+  size = BerElementSize(bytes);
+  return size == 0 ? kBerIncomplete : kBerOk;
+}
+
 bool BerReadHeader(codec::ByteCursor& cursor, std::uint8_t& tag, std::uint32_t& length) {
   std::uint8_t first = 0;
   if (!cursor.Peek(first) || (first & kHighTagNumber) == kHighTagNumber) return false;

@@ -18,6 +18,11 @@ bool BerReadLength(codec::ByteCursor& cursor, std::uint32_t& length);
 /// Header size plus declared length of the first element when all of it is present, else 0.
 std::size_t BerElementSize(std::string_view bytes);
 
+/// Frames the first element of a message stream: kBerOk with `size` (header and content) once
+/// all of it is present, kBerIncomplete while it is still arriving, kBerMalformed for a length
+/// that no message of the stream may have (the indefinite form, or five or more bytes).
+int BerFrameSize(std::string_view bytes, std::size_t& size);
+
 /// Reads tag and length and leaves the cursor at the content; false for a high-tag-number tag,
 /// an unreadable length, or content past the bytes remaining. Nothing moves on failure.
 bool BerReadHeader(codec::ByteCursor& cursor, std::uint8_t& tag, std::uint32_t& length);

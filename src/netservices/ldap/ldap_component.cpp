@@ -147,7 +147,8 @@ using E = LdapComponentEngine;
 
 const Property<E> kProperties[] = {
     BoolProp<E, &E::accept_data, &E::SetAcceptDataAndDecode>(ZK_LDAP_PROP_ACCEPT_DATA),
-    IntProp<E, &E::AttributeCount, &E::SetAttributeCount>(ZK_LDAP_PROP_ATTRIBUTE_COUNT),
+    CountProp<E, &E::AttributeCount, &E::SetAttributeCount, sizeof(AttributeRow)>(
+        ZK_LDAP_PROP_ATTRIBUTE_COUNT),
     List<E, &E::AttributeCount>(
         TextProp<E, &E::AttributeType, &E::SetAttributeType>(ZK_LDAP_PROP_ATTRIBUTE_TYPE)),
     List<E, &E::AttributeCount>(

@@ -17,6 +17,8 @@ constexpr int kSaslBindInProgress = 14;
 // Consumed bytes are dropped once they are most of the buffer, so that taking a message off
 // the front never moves the rest.
 constexpr std::size_t kCompactAt = 64 * 1024;
+// What DecodeOne answers for a message that cannot be framed.
+constexpr int kBerUnframed = -1;
 
 enum Tag : std::uint8_t {
   kTagBoolean = 0x01,
@@ -52,21 +54,16 @@ int LdapEngine::OnDataIn(std::string_view bytes, bool /*line_complete*/) {
   try {
     rx_.append(bytes);
   } catch (const std::bad_alloc&) {
-    constexpr char kText[] = "Out of memory while receiving data.";
-    FireError(kOutOfMemory, kText);
-    // The lost bytes leave the stream out of step: the awaited answer can never be read, so
-    // the running action fails now and the connection goes.
-    if (busy_with_action()) {
-      action_result_ = kOutOfMemory;
-      action_text_ = kText;
-      EndAction();
-    }
-    SetConnected(false);
-    return kOutOfMemory;
+    return LoseStream(kOutOfMemory, "Out of memory while receiving data.");
   }
   while (accept_data() && !destroying()) {
     const int code = DecodeOne();
     if (code == kBerIncomplete) break;
+    if (code == kBerUnframed) {
+      return LoseStream(kBerMalformed,
+                        "Error decoding incoming data: a message length in the indefinite form "
+                        "or of more than four bytes.");
+    }
     if (code != 0) {
       FireError(code, kTextDecodeError);
       return code;
@@ -75,9 +72,20 @@ int LdapEngine::OnDataIn(std::string_view bytes, bool /*line_complete*/) {
   return 0;
 }
 
+// Bytes that cannot be read leave the stream out of step: the awaited answer can never be
+// read, so the running action fails now and the connection goes.
+int LdapEngine::LoseStream(int code, std::string_view text) {
+  FireError(code, text);
+  if (destroying()) return code;
+  if (busy_with_action()) FailAction(code, text);
+  SetConnected(false);
+  return code;
+}
+
 int LdapEngine::DecodeOne() {
-  const std::size_t size = BerElementSize(std::string_view(rx_).substr(rx_offset_));
-  if (size == 0) return kBerIncomplete;
+  std::size_t size = 0;
+  if (const int code = BerFrameSize(std::string_view(rx_).substr(rx_offset_), size); code != 0)
+    return code == kBerMalformed ? kBerUnframed : code;
   // The message is taken out: an event may append to the buffer while it is handled. A
   // message that is the whole buffer moves out instead of being copied.
   std::string message;

@@ -148,6 +148,7 @@ class LdapEngine : public TcpClient {
 
   // One message of the receive buffer: 0, kBerIncomplete when none is complete, or a
   // decoding code.
+  int LoseStream(int code, std::string_view text);
   int DecodeOne();
   int HandleMessage(std::string_view message);
   int HandleProtocolOp(int id, std::uint8_t tag, std::string_view op, std::string_view controls);

@@ -50,6 +50,7 @@ int NetClockEngine::OpenAndSend() {
   if (const int code = SetUseConnection(true); code != 0) return code;
   seconds_ = 0;
   fraction_ = 0;
+  refused_.clear();
   if (const int code = SetActive(true); code != 0) return code;
   ArmDeadline();
   return Send(BuildTimeRequest(protocol_));
@@ -78,7 +79,8 @@ int NetClockEngine::Exchange(Mode mode) {
 }
 
 int NetClockEngine::WriteTimes(Mode mode) {
-  // A reply too short to hold the seconds, or one with none, gives no time at all.
+  // A reply that holds no usable time gives no time at all, and says why.
+  if (!refused_.empty()) return Fail(kInvalidProtocol, refused_);
   if (seconds_ == 0) return Fail(kInvalidProtocol, "Invalid protocol.");
   platform::CalendarTime utc = SecondsToCalendar(seconds_);
   server_time_ = FormatServerTime(utc, return_fraction_, fraction_);
@@ -93,9 +95,10 @@ int NetClockEngine::WriteTimes(Mode mode) {
 }
 
 int NetClockEngine::FireDataIn(std::string_view data, std::string_view, int) {
-  const TimeReply reply = ParseTimeReply(protocol_, data);
+  TimeReply reply = ParseTimeReply(protocol_, data);
   seconds_ = reply.seconds;
   fraction_ = reply.fraction;
+  refused_ = std::move(reply.refused);
   SetActive(false);
   return 0;
 }

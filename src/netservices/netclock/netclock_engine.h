@@ -64,6 +64,7 @@ class NetClockEngine : public UdpSocket {
   std::string local_time_;
   uint32_t seconds_ = 0;
   unsigned fraction_ = 0;
+  std::string refused_;  // why the last reply gave no time
   TimeProtocol protocol_ = TimeProtocol::kTime;
   bool return_fraction_ = false;
   std::string time_server_;

@@ -16,6 +16,10 @@ constexpr size_t kSntpPacket = 48;
 constexpr size_t kSntpSecondsAt = 40;
 constexpr size_t kSntpFractionAt = 44;
 constexpr uint8_t kSntpClientVersion3 = 0x1B;
+constexpr size_t kSntpReferenceAt = 12;
+constexpr unsigned kLeapAlarm = 3;
+constexpr unsigned kModeServer = 4;
+constexpr unsigned kMaxStratum = 15;
 
 // The first day of each of the 48 months of a four-year cycle that begins with a leap year,
 // and the end of the cycle.
@@ -48,6 +52,30 @@ std::string FormatDate(const platform::CalendarTime& t) {
   return text;
 }
 
+// Why the header of an SNTP reply (at least its seconds) gives no usable time, or nothing.
+std::string SntpRefusal(std::string_view datagram) {
+  const auto first = static_cast<uint8_t>(datagram[0]);
+  const auto stratum = static_cast<uint8_t>(datagram[1]);
+  if (first >> 6 == kLeapAlarm)
+    return "The time server is not synchronised (leap indicator 3).";
+  if ((first & 7) != kModeServer)
+    return "The reply is not a time server's answer (mode " + std::to_string(first & 7) + ").";
+  if (stratum == 0) {
+    // A kiss code names why in four letters, where the reference id would be.
+    std::string code;
+    for (const char c : datagram.substr(kSntpReferenceAt, 4))
+      if (c >= 0x21 && c <= 0x7E) code.push_back(c);
+    return "The time server refused to give the time (stratum 0" +
+           (code.empty() ? std::string() : ", " + code) + ").";
+  }
+  if (stratum > kMaxStratum)
+    return "The time server's stratum " + std::to_string(stratum) + " is out of range.";
+  const uint32_t fraction = datagram.size() >= kSntpPacket ? ReadU32At(datagram, kSntpFractionAt) : 0;
+  if (ReadU32At(datagram, kSntpSecondsAt) == 0 && fraction == 0)
+    return "The time server's reply carries no transmit time.";
+  return {};
+}
+
 }  // namespace
 
 std::string BuildTimeRequest(TimeProtocol protocol) {
@@ -60,7 +88,16 @@ std::string BuildTimeRequest(TimeProtocol protocol) {
 TimeReply ParseTimeReply(TimeProtocol protocol, std::string_view datagram) {
   TimeReply reply;
   const size_t at = protocol == TimeProtocol::kTime ? 0 : kSntpSecondsAt;
-  if (datagram.size() >= at + 4) reply.seconds = ReadU32At(datagram, at);
+  if (datagram.size() < at + 4) {
+    reply.refused = "The time server's reply is too short to hold a time (" +
+                    std::to_string(datagram.size()) + " bytes).";
+    return reply;
+  }
+  if (protocol == TimeProtocol::kSntp) {
+    reply.refused = SntpRefusal(datagram);
+    if (!reply.refused.empty()) return reply;
+  }
+  reply.seconds = ReadU32At(datagram, at);
   if (protocol == TimeProtocol::kSntp && datagram.size() >= kSntpPacket)
     reply.fraction = FractionToTenThousandths(ReadU32At(datagram, kSntpFractionAt));
   return reply;

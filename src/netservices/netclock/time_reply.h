@@ -15,11 +15,14 @@ enum class TimeProtocol { kTime = 0, kSntp = 1 };
 std::string BuildTimeRequest(TimeProtocol protocol);
 
 struct TimeReply {
-  uint32_t seconds = 0;   // since 1 January 1900 UTC; 0 when the reply is too short
+  uint32_t seconds = 0;   // since 1 January 1900 UTC; 0 when the reply is refused
   unsigned fraction = 0;  // ten-thousandths of a second, SNTP only
+  std::string refused;    // why the reply gives no time, empty when it does
 };
 
-/// Reads the seconds (and for SNTP the fraction) of a reply.
+/// Reads the seconds (and for SNTP the fraction) of a reply. An SNTP reply from a server that
+/// is not synchronised, that asks the client to go away (stratum 0), that names a stratum past
+/// 15, that is not a server's answer, or that carries no transmit time, gives no time.
 TimeReply ParseTimeReply(TimeProtocol protocol, std::string_view datagram);
 
 /// Rounds a 32-bit binary fraction to ten-thousandths, at most 9999 so that four digits

@@ -129,7 +129,8 @@ TEST_F(CalDavTest, ImportReadsFieldsAndExportKeepsTheTextUntilAFieldChanges) {
   ASSERT_EQ(client.SetText(ZK_CALDAV_PROP_SUMMARY, "Review"), 0);
   text = Export();
   EXPECT_NE(text.find("SUMMARY:Review\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("ATTENDEE:mailto:a@x\r\nATTENDEE:mailto:b@y\r\n"), std::string::npos);
+  // The attendees were not changed: they keep their parameters.
+  EXPECT_NE(text.find("ATTENDEE;CN=A:mailto:a@x\r\nATTENDEE:mailto:b@y\r\n"), std::string::npos);
   EXPECT_NE(text.find("BEGIN:VALARM\r\nTRIGGER:-PT5M\r\nREPEAT:0\r\nACTION:DISPLAY\r\n"
                       "DESCRIPTION:Soon\r\nEND:VALARM\r\n"),
             std::string::npos);
@@ -353,6 +354,73 @@ TEST_F(CalDavTest, GetThenPutSendsTheTextBackAndAChangedObjectFromItsFields) {
   EXPECT_EQ(rewritten.find("METHOD:"), std::string::npos);
   EXPECT_EQ(requests[3].rfind("COPY /cal/1.ics HTTP/1.1\r\n", 0), 0u);
   EXPECT_EQ(BodyOf(requests[3]), "");
+}
+
+// An edit of one field writes the rest back as it came: the time zone and its reference, the
+// attendees' parameters, repeated and unknown properties. Changed fields lose what was read.
+TEST_F(CalDavTest, AnEditedObjectKeepsWhatTheApplicationDidNotChange) {
+  const std::string zone =
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nX-LIC-LOCATION:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+      "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+      "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+      "END:VTIMEZONE\r\n";
+  const std::string object =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Server//EN\r\n" + zone +
+      "BEGIN:VEVENT\r\nUID:e1\r\nDTSTAMP:20260101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20260105T100000\r\n"
+      "DTEND;TZID=Europe/Berlin:20260105T110000\r\n"
+      "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED:mailto:bob@x.com\r\n"
+      "ATTENDEE;CN=\"Doe; Jane\";ROLE=CHAIR:mailto:jane@x.com\r\n"
+      "CATEGORIES:a\r\nCATEGORIES:b\r\nLOCATION:Old\r\nSUMMARY;LANGUAGE=de:Treffen\r\n"
+      "X-APP-ID:42\r\nGEO:52.5;13.4\r\nSEQUENCE:3\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  Exchange(Reply("200 OK", "Content-Type: text/calendar\r\n", object));
+  Exchange(Reply("204 No Content", "", ""));
+  peer.Start();
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, Url("/cal/e1.ics")), 0)
+      << client.LastError();
+  ASSERT_EQ(client.SetText(ZK_CALDAV_PROP_LOCATION, "New"), 0);
+  ASSERT_EQ(client.CallText(ZK_CALDAV_METHOD_PUT_CALENDAR_EVENT, Url("/cal/e1.ics")), 0)
+      << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string put = BodyOf(requests[1]);
+  const size_t begin = put.find("BEGIN:VEVENT\r\n");
+  ASSERT_NE(begin, std::string::npos) << put;
+  EXPECT_NE(put.find("\r\n" + zone + "BEGIN:VEVENT\r\n"), std::string::npos) << put;
+  EXPECT_EQ(put.substr(begin),
+            "BEGIN:VEVENT\r\nUID:e1\r\nDTSTAMP:20260101T000000Z\r\n"
+            "DTSTART;TZID=Europe/Berlin:20260105T100000\r\n"
+            "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED:mailto:bob@x.com\r\n"
+            "ATTENDEE;CN=\"Doe; Jane\";ROLE=CHAIR:mailto:jane@x.com\r\n"
+            "CATEGORIES:a\r\nCATEGORIES:b\r\n"
+            "DTEND;TZID=Europe/Berlin:20260105T110000\r\nLOCATION:New\r\n"
+            "SEQUENCE:3\r\nSUMMARY;LANGUAGE=de:Treffen\r\nX-APP-ID:42\r\nGEO:52.5;13.4\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n");
+
+  // What the application changes goes out as it set it; an own property wins over a read one.
+  client.SetText(ZK_CALDAV_PROP_DT_START, "20260106T100000");
+  client.SetText(ZK_CALDAV_PROP_ATTENDEE, "mailto:c@x.com");
+  client.SetText(ZK_CALDAV_PROP_TZ_ID, "Europe/Paris");
+  int64_t custom[2] = {reinterpret_cast<intptr_t>("X-APP-ID"), reinterpret_cast<intptr_t>("43")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(CalDAV_Do(client.object(), ZK_CALDAV_METHOD_ADD_CUSTOM_PROPERTY, 2, custom, lengths),
+            0);
+  std::string text = Export();
+  EXPECT_NE(text.find("\r\nDTSTART:20260106T100000\r\nATTENDEE:mailto:c@x.com\r\nCATEGORIES:a"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:Europe/Paris\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("X-LIC-LOCATION"), std::string::npos) << text;
+  EXPECT_EQ(text.find("X-APP-ID:42"), std::string::npos) << text;
+  EXPECT_NE(text.find("X-APP-ID:43\r\n"), std::string::npos) << text;
+  // Another object (a UID of its own) takes nothing of the one read.
+  client.SetText(ZK_CALDAV_PROP_UID, "e2");
+  text = Export();
+  EXPECT_NE(text.find("\r\nCATEGORIES:a\r\nDTEND:20260105T110000\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("GEO:"), std::string::npos) << text;
 }
 
 // OPTIONS, a calendar lock and its release, and a move that carries the lock; a custom

@@ -454,6 +454,26 @@ TEST_F(WebDavTest, CollectionOperationsAndTheirStatuses) {
   EXPECT_EQ(Call2(ZK_WEBDAV_METHOD_COPY_RESOURCE, "http://127.0.0.1:1/a", "/b\r\nX: 1"), 151);
 }
 
+// The destination is a request target too; the application's header lines stay header lines.
+TEST_F(WebDavTest, TargetsGoEncodedAndOtherHeadersHoldOnlyHeaderLines) {
+  Serve({Reply("201 Created", "")});
+  client.SetText(ZK_WEBDAV_PROP_OTHER_HEADERS, "X-App: 1\r\n\r\nDELETE /victim HTTP/1.1\r\n");
+  EXPECT_EQ(Call(ZK_WEBDAV_METHOD_DELETE_RESOURCE, "/a"), 151);
+  EXPECT_EQ(client.LastError(),
+            "HTTP protocol error. OtherHeaders may hold only header lines (Name: value).");
+  client.SetText(ZK_WEBDAV_PROP_OTHER_HEADERS, "X-App: 1\r\n");
+  EXPECT_EQ(Call2(ZK_WEBDAV_METHOD_COPY_RESOURCE, Url("/src/a b%20c.txt"),
+                  "http://h/dest \xc3\xa9\"<x>\".txt"),
+            0)
+      << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].head.substr(0, 32), "COPY /src/a%20b%20c.txt HTTP/1.1");
+  EXPECT_NE(requests[0].head.find("\r\nDestination: http://h/dest%20%C3%A9%22%3Cx%3E%22.txt\r\n"),
+            std::string::npos)
+      << requests[0].head;
+}
+
 TEST_F(WebDavTest, AProxyGetsNoCacheAfterTheApplicationsLines) {
   Serve({Reply("204 No Content", "")});
   client.SetText(ZK_WEBDAV_PROP_PROXY_SERVER, "127.0.0.1");

@@ -190,6 +190,22 @@ TEST_F(SoapTest, SendRequestPostsTheEnvelopeAndReadsTheAnswer) {
   EXPECT_EQ(client.GetText(ZK_SOAP_PROP_X_PATH), "/Envelope/Nothing");
 }
 
+// The TransferredDataLimit bounds what TransferredData keeps; the envelope is read whole.
+TEST_F(SoapTest, AReplyLongerThanTheLimitIsReadWhole) {
+  const std::string big(100000, 'x');
+  const std::string answer =
+      Envelope("<AddResponse><blob>" + big + "</blob><sum>3</sum></AddResponse>");
+  Serve({HttpReply("200 OK", "text/xml", answer)});
+  Model("Add", "urn:calc");
+  ASSERT_EQ(Send(), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(client.GetInt(ZK_SOAP_PROP_PARAM_COUNT), 2);
+  EXPECT_EQ(Indexed(ZK_SOAP_PROP_PARAM_VALUE, 0), big);
+  EXPECT_EQ(Indexed(ZK_SOAP_PROP_PARAM_VALUE, 1), "3");
+  EXPECT_EQ(client.GetText(ZK_SOAP_PROP_SOAP_PACKET), answer);
+  EXPECT_EQ(client.GetBytes(ZK_SOAP_PROP_TRANSFERRED_DATA).size(), 65536u);
+}
+
 TEST_F(SoapTest, FaultsAndErrorReplies) {
   Serve({HttpReply("500 Internal Server Error", "text/xml", kFault),
          HttpReply("500 Internal Server Error", "text/html", kFault),

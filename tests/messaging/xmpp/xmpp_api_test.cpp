@@ -322,6 +322,55 @@ TEST_F(XmppTest, RefusedAndUnexpectedSaslAnswers) {
   }
 }
 
+// The password goes out in clear only to a server whose features offer the legacy login.
+TEST_F(XmppTest, LegacyLoginOnlyWhereTheFeaturesOfferIt) {
+  const std::string query =
+      "<iq type='get' id='00000001'><query xmlns='jabber:iq:auth'><username>alice</username>"
+      "</query></iq>";
+  struct Case {
+    std::string features;
+    int code;
+    std::string text;  // empty: the legacy login starts
+    bool warned;
+  } cases[] = {
+      {Mechanisms({"SCRAM-SHA-1", "SCRAM-SHA-256"}), 607,
+       "Server does not support any of the current AuthMethods. The server offers: SCRAM-SHA-1, "
+       "SCRAM-SHA-256.",
+       false},
+      {kBindFeature, 607,
+       "Server does not support any of the current AuthMethods. The server offers no login "
+       "method.",
+       true},
+      {Mechanisms({"SCRAM-SHA-1"}) + "<auth xmlns='http://jabber.org/features/iq-auth'/>", 601,
+       "", false},
+  };
+  for (const Case& c : cases) {
+    ScriptedPeer server;
+    server.Expect(kHeader).Send(kServerHeader + Features(c.features));
+    if (c.text.empty()) {
+      server.Expect(query).Close();
+    } else {
+      server.ExpectClose();
+    }
+    server.Start();
+    xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, server.port());
+    xmpp.events().clear();
+    EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              c.code)
+        << c.features;
+    if (!c.text.empty()) {
+      EXPECT_EQ(xmpp.LastError(), c.text);
+    }
+    EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_ERROR), c.warned ? 1 : 0) << c.features;
+    XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+    EXPECT_EQ(server.Finish(), "") << c.features;
+    if (!c.text.empty()) {
+      EXPECT_EQ(server.received(), kHeader) << c.features;
+    }
+  }
+}
+
 TEST_F(XmppTest, DigestMd5ChecksTheServersProof) {
   const std::string challenge =
       "cmVhbG09ImV4YW1wbGUubmV0Iixub25jZT0iYWJjIixxb3A9ImF1dGgiLGNoYXJzZXQ9dXRmLTgsYWxnb3JpdGhtPW1k"
@@ -514,6 +563,45 @@ TEST_F(XmppTest, ReceivedMessages) {
     if (e.id == ZK_XMPP_EVENT_ERROR && e.Int(0) != 607) errors.push_back(e.Int(0));
   EXPECT_EQ(errors, (std::vector<int>{404, 503, 700}));
   EXPECT_EQ(xmpp.Last(ZK_XMPP_EVENT_ERROR)->Text(1), "");
+}
+
+// A character reads the same whether it came as UTF-8 bytes or as a reference, in the object's
+// code page; markup characters sent as references stay text.
+TEST_F(XmppTest, ReceivedTextsInTheObjectsCodePage) {
+  const struct {
+    int code_page;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {65001,
+       "&#xE9;\xC3\xA9 &#x540D;\xE5\x90\x8D &#60;&#x26;lt;<![CDATA[&#233;]]><!-- &#60; -->",
+       "\xC3\xA9\xC3\xA9 \xE5\x90\x8D\xE5\x90\x8D <&lt;&#233;"},
+      {1252, "&#xE9;\xC3\xA9 &#233;&#x3C;", "\xE9\xE9 \xE9<"},
+  };
+  for (const auto& c : cases) {
+    if (&c != cases) peer.Accept();
+    ScriptLogin();
+    peer.Send("<message from='b\xC3\xB6" "b@example.net'><body>" + c.body + "</body></message>")
+        .Close();
+  }
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  for (const auto& c : cases) {
+    xmpp.events().clear();
+    Config("CodePage=" + std::to_string(c.code_page));
+    // The first login bound the resource the server chose.
+    xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+    ASSERT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              0)
+        << xmpp.LastError();
+    PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+    const Event* message = xmpp.Last(ZK_XMPP_EVENT_MESSAGE_RECEIVED);
+    ASSERT_NE(message, nullptr) << c.code_page;
+    EXPECT_EQ(message->Text(7), c.text) << c.code_page;
+    EXPECT_EQ(message->Text(1), c.code_page == 1252 ? "b\xF6" "b" : "b\xC3\xB6" "b");
+  }
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(XmppTest, SentMessageEscapesItsTexts) {
@@ -731,6 +819,32 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
     XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
     EXPECT_EQ(server.Finish(), "");
   }
+}
+
+// A stanza nested past the bound is reported when it is reached, ends that stream, and
+// leaves the object sound for the next call.
+TEST_F(XmppTest, AStanzaNestedPastTheBoundEndsTheStream) {
+  std::string deep = "<message from='bob@example.net'>";
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  ScriptLogin();
+  peer.Send(deep).Close().Accept();
+  ScriptLogin();
+  peer.ExpectClose();
+  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
+  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+  const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
+  EXPECT_EQ(error->Text(1), "A received stanza is nested deeper than the limit of 254 levels.");
+  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0);
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                          {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+            0)
+      << xmpp.LastError();
+  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(XmppTest, OnlyTheOwnSideAnswersTheBindAndTextsAddNoMarkup) {

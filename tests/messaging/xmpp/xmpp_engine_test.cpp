@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <string>
 
 #include "messaging/xmpp/xmpp_compression.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "messaging/xmpp/xmpp_received_text.h"
 #include "support/component_harness.h"
+#include "support/peak_memory.h"
 #include "support/scripted_peer.h"
+#include "support/zlib_stream.h"
 #include "support/xmpp_events.h"
 #include "zentrik/xmpp.h"
 
@@ -82,32 +86,28 @@ TEST(XmppAddresses, MarkupAndTextEscaping) {
   EXPECT_EQ(engine.EscapeXmlText("\xE9"), "\xE9");
 }
 
+TEST(XmppReceivedText, ReferencesBecomeUtf8) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<b>&#xE9;&#233;&#x1F600;</b>", "<b>\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80</b>"},
+      {"<a x='&#39;&#x3c;'>&#38;&#62;&#34;</a>", "<a x='&apos;&lt;'>&amp;&gt;&quot;</a>"},
+      // No character: left for the parser to judge.
+      {"&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;", "&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;"},
+      {"<![CDATA[&#233;]]>&#233;<!--&#233;--><?p &#233;?>",
+       "<![CDATA[&#233;]]>\xC3\xA9<!--&#233;--><?p &#233;?>"},
+      {"<![CDATA[&#233;", "<![CDATA[&#233;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveCharacterReferences(c.in), c.out) << c.in;
+}
+
 std::string Inflate(z_stream& s, std::string_view bytes) {
-  std::string out;
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  s.avail_in = static_cast<uInt>(bytes.size());
-  char buffer[4096];
-  do {
-    s.next_out = reinterpret_cast<Bytef*>(buffer);
-    s.avail_out = sizeof buffer;
-    inflate(&s, Z_SYNC_FLUSH);
-    out.append(buffer, sizeof buffer - s.avail_out);
-  } while (s.avail_out == 0);
-  return out;
+  return test::ZlibStep(s, bytes, inflate, Z_SYNC_FLUSH);
 }
 
 std::string Deflate(z_stream& s, std::string_view text) {
-  std::string out;
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  s.avail_in = static_cast<uInt>(text.size());
-  char buffer[4096];
-  do {
-    s.next_out = reinterpret_cast<Bytef*>(buffer);
-    s.avail_out = sizeof buffer;
-    deflate(&s, Z_SYNC_FLUSH);
-    out.append(buffer, sizeof buffer - s.avail_out);
-  } while (s.avail_out == 0);
-  return out;
+  return test::ZlibStep(s, text, deflate, Z_SYNC_FLUSH);
 }
 
 TEST(XmppCompression, OneStreamEachWayAndBlocksLargerThanTheBuffer) {
@@ -118,12 +118,18 @@ TEST(XmppCompression, OneStreamEachWayAndBlocksLargerThanTheBuffer) {
     std::string_view packed;
     ASSERT_EQ(sender.Deflate(text, packed), 0);
     const std::string copy(packed);
-    std::string_view unpacked;
-    ASSERT_EQ(receiver.Inflate(copy, unpacked), 0);
+    std::string unpacked;
+    ASSERT_EQ(receiver.InflateEach(copy,
+                                   [&](std::string_view piece) {
+                                     EXPECT_LE(piece.size(), 65536u);
+                                     unpacked += piece;
+                                     return 0;
+                                   }),
+              0);
     EXPECT_EQ(unpacked, text);
   }
-  std::string_view out;
-  EXPECT_EQ(receiver.Inflate("not zlib at all", out), kInflateFailed);
+  EXPECT_EQ(receiver.InflateEach("not zlib at all", [](std::string_view) { return 0; }),
+            kInflateFailed);
   receiver.End();
   EXPECT_FALSE(receiver.active());
 }
@@ -149,6 +155,13 @@ class ZlibServer {
     return true;
   }
   void Send(test::TestSocket& s, std::string_view text) { s.SendAll(Deflate(out_, text)); }
+  // `head`, then `count` times `piece`, compressed as they go; stops when the client is gone.
+  void SendRepeated(test::TestSocket& s, std::string_view head, std::string_view piece,
+                    int count) {
+    if (!s.SendAll(Deflate(out_, head))) return;
+    for (int i = 0; i < count; ++i)
+      if (!s.SendAll(Deflate(out_, piece))) return;
+  }
   const std::string& received() const { return received_; }
 
  private:
@@ -157,19 +170,18 @@ class ZlibServer {
   std::string received_;
 };
 
-TEST(XmppCompression, CompressedLoginAndLogout) {
-  const std::string header =
-      "<?xml version='1.0'?><stream:stream to='example.net' xmlns='jabber:client' "
-      "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
-  const std::string server_header =
-      "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
-      "id='s1' version='1.0'>";
-  ZlibServer zlib;
-  std::string after;
-  test::ScriptedPeer peer;
-  peer.Expect(header)
+const std::string kHeader =
+    "<?xml version='1.0'?><stream:stream to='example.net' xmlns='jabber:client' "
+    "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+const std::string kServerHeader =
+    "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+    "id='s1' version='1.0'>";
+
+// The server's side of a PLAIN login up to the switch to compression.
+void ScriptLoginUntilCompressed(test::ScriptedPeer& peer) {
+  peer.Expect(kHeader)
       .Send(
-          server_header +
+          kServerHeader +
           "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>"
           "PLAIN</mechanism></mechanisms><compression xmlns='http://jabber.org/features/compress'>"
           "<method>lzw</method><method>zlib</method></compression></stream:features>")
@@ -177,18 +189,41 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
           "<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mechanism='PLAIN'>"
           "AGFsaWNlAHNlY3JldA==</auth>")
       .Send("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>")
-      .Expect(header)
-      .Send(server_header +
+      .Expect(kHeader)
+      .Send(kServerHeader +
             "<stream:features><compression xmlns='http://jabber.org/features/compress'>"
             "<method>zlib</method></compression></stream:features>")
       .Expect(
           "<compress xmlns='http://jabber.org/protocol/compress'><method>zlib</method>"
           "</compress>")
-      .Send("<compressed xmlns='http://jabber.org/protocol/compress'/>")
-      .Do([&](test::TestSocket& s) {
-        if (!zlib.ReadUntil(s, header)) return;
+      .Send("<compressed xmlns='http://jabber.org/protocol/compress'/>");
+}
+
+struct CompressingClient {
+  explicit CompressingClient(uint16_t port) {
+    xmpp.SetText(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
+    xmpp.SetText(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");
+    xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, port);
+    xmpp.SetInt(ZK_XMPP_PROP_TIMEOUT, 5);
+    std::string answer;
+    xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "UseCompression=True", &answer);
+    xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "RetrieveRoster=False", &answer);
+  }
+  int Connect() {
+    return xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT, {test::ComponentHarness::Arg("alice"),
+                                                  test::ComponentHarness::Arg("secret")});
+  }
+  test::ComponentHarness xmpp{ZK_TEST_ENTRY_POINTS(XMPP), test::XmppTextArg};
+};
+
+TEST(XmppCompression, CompressedLoginAndLogout) {
+  ZlibServer zlib;
+  test::ScriptedPeer peer;
+  ScriptLoginUntilCompressed(peer);
+  peer.Do([&](test::TestSocket& s) {
+        if (!zlib.ReadUntil(s, kHeader)) return;
         // A features element larger than the inflate buffer arrives whole.
-        zlib.Send(s, server_header + "<stream:features><x>" + std::string(70000, 'p') +
+        zlib.Send(s, kServerHeader + "<stream:features><x>" + std::string(70000, 'p') +
                          "</x></stream:features>");
         if (!zlib.ReadUntil(s, "</presence>")) return;
         // The server ends the stream: the client answers while it still reads that block.
@@ -197,19 +232,9 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
       })
       .Close();
   peer.Start();
-  test::ComponentHarness xmpp(ZK_TEST_ENTRY_POINTS(XMPP), test::XmppTextArg);
-  xmpp.SetText(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
-  xmpp.SetText(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");
-  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
-  xmpp.SetInt(ZK_XMPP_PROP_TIMEOUT, 5);
-  std::string answer;
-  xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "UseCompression=True", &answer);
-  xmpp.CallText(ZK_XMPP_METHOD_CONFIG, "RetrieveRoster=False", &answer);
-  int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>("alice")),
-                       static_cast<int64_t>(reinterpret_cast<intptr_t>("secret"))};
-  int lengths[2] = {0, 0};
-  ASSERT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 0)
-      << xmpp.LastError();
+  CompressingClient client(peer.port());
+  test::ComponentHarness& xmpp = client.xmpp;
+  ASSERT_EQ(client.Connect(), 0) << xmpp.LastError();
   xmpp.PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; },
                  [&] { xmpp.Call(ZK_XMPP_METHOD_DO_EVENTS); });
   EXPECT_EQ(peer.Finish(), "");
@@ -217,6 +242,38 @@ TEST(XmppCompression, CompressedLoginAndLogout) {
   EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_DISCONNECT), 0) << xmpp.LastError();
   EXPECT_NE(zlib.received().find("<presence/>"), std::string::npos);
   EXPECT_NE(zlib.received().find("</presence></stream:stream>"), std::string::npos);
+}
+
+// A few kilobytes that inflate to a hundred megabytes end the stream once one stanza passes
+// its bound, with little memory and at once.
+TEST(XmppCompression, AStanzaPastItsBoundEndsTheStream) {
+  ZlibServer zlib;
+  test::ScriptedPeer peer;
+  ScriptLoginUntilCompressed(peer);
+  bool client_closed = false;
+  peer.Do([&](test::TestSocket& s) {
+    if (!zlib.ReadUntil(s, kHeader)) return;
+    zlib.SendRepeated(s, kServerHeader + "<stream:features><x>", std::string(1 << 20, 'a'), 100);
+    client_closed = !zlib.ReadUntil(s, "<never/>");
+  });
+  peer.Start();
+  CompressingClient client(peer.port());
+  test::ComponentHarness& xmpp = client.xmpp;
+  // Four megabytes go through the parser before the bound is reached: slow in the sanitizer
+  // build, and far from the time-out.
+  xmpp.SetInt(ZK_XMPP_PROP_TIMEOUT, 60);
+  const std::size_t peak_before = test::PeakMemoryBytes();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.Connect(), ZK_XMPP_ERR_STANZA_LIMIT);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(xmpp.LastError(), "A received stanza is larger than the limit of 4194304 bytes.");
+  EXPECT_LT(test::PeakMemoryBytes() - peak_before, 48u << 20);
+  EXPECT_LT(elapsed, std::chrono::seconds(20));
+  ASSERT_NE(xmpp.Last(ZK_XMPP_EVENT_ERROR), nullptr);
+  EXPECT_EQ(xmpp.Last(ZK_XMPP_EVENT_ERROR)->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
+  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_TRUE(client_closed);
 }
 
 }  // namespace

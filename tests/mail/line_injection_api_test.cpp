@@ -1,0 +1,482 @@
+// No text from the application starts a command of its own on the wire. For every writable
+// text property and every text argument of a method that the public headers name, a value
+// holding CR, LF, CR LF or a lone "." line is set, the component talks to a lenient server,
+// and the server checks what it read as commands: either the value was refused, or it went
+// out inside its own line (or inside message data). The table comes from the headers, so a
+// property or method added to a header is tried here without an edit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/component_harness.h"
+#include "support/scripted_peer.h"
+#include "support/test_files.h"
+#include "zentrik/filemailer.h"
+#include "zentrik/htmlmailer.h"
+#include "zentrik/imap.h"
+#include "zentrik/nntp.h"
+#include "zentrik/pop.h"
+#include "zentrik/smtp.h"
+#include "zentrik/snpp.h"
+
+namespace zentrik::test {
+namespace {
+
+// What a value leaves behind when it breaks out of its line: a command of this name.
+constexpr char kInjected[] = "ZKINJECT";
+const char* const kHostile[] = {"zk\rZKINJECT 1", "zk\nZKINJECT 1", "zk\r\nZKINJECT 1",
+                                "zk\r\n.\r\nZKINJECT 1"};
+
+// --- The table, read from a public header ---------------------------------------------------
+
+struct Named {
+  std::string name;
+  int id = 0;
+  std::string comment;
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Every "#define ZK_<C>_<kind>_<NAME> <id>" of the header with the comment that describes it
+// (on the same line, or the block just above).
+std::vector<Named> HeaderRows(const std::string& header, const std::string& kind) {
+  // The test data folder lies in tests/ of the source tree, beside include/ (taken apart
+  // by name: the folder itself need not exist).
+  const std::filesystem::path root =
+      std::filesystem::path(EnvText("ZENTRIK_TEST_DATA")).parent_path().parent_path();
+  std::ifstream in(root / "include" / "zentrik" / header);
+  std::vector<Named> out;
+  std::string line, block;
+  bool in_block = false;
+  while (std::getline(in, line)) {
+    const size_t open = line.find("/*");
+    if (line.starts_with("#define ZK_")) {
+      std::istringstream fields(line.substr(8));
+      Named row;
+      fields >> row.name >> row.id;
+      const std::string marker = "_" + kind + "_";
+      if (row.name.find(marker) != std::string::npos && fields) {
+        row.comment = open != std::string::npos ? line.substr(open + 2) : block;
+        out.push_back(row);
+      }
+      block.clear();
+      continue;
+    }
+    if (open != std::string::npos) {
+      block = line.substr(open + 2);
+      in_block = line.find("*/") == std::string::npos;
+    } else if (in_block) {
+      block += " " + line;
+      in_block = line.find("*/") == std::string::npos;
+    } else if (line.empty()) {
+      block.clear();
+    }
+  }
+  return out;
+}
+
+// Writable text properties: the description starts with "text" and does not say read only.
+std::vector<Named> TextProperties(const std::string& header) {
+  std::vector<Named> out;
+  for (const Named& row : HeaderRows(header, "PROP")) {
+    std::string c = Lower(row.comment);
+    c.erase(0, c.find_first_not_of(" "));
+    const std::string head = c.substr(0, c.find(':'));
+    if (c.starts_with("text") && head.find("read only") == std::string::npos &&
+        head.find("read-only") == std::string::npos)
+      out.push_back(row);
+  }
+  return out;
+}
+
+// Methods with text arguments, "Name(what text, ...)", and how many arguments they take.
+struct TextMethod {
+  Named row;
+  std::vector<bool> text_args;
+};
+std::vector<TextMethod> TextMethods(const std::string& header) {
+  std::vector<TextMethod> out;
+  for (const Named& row : HeaderRows(header, "METHOD")) {
+    const std::string& c = row.comment;
+    const size_t open = c.find('('), close = c.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    const std::string name = c.substr(0, open);
+    // Settings and dates stay in the object.
+    if (name.find("Config") != std::string::npos || name.find("LocalizeDate") != std::string::npos)
+      continue;
+    TextMethod m{row, {}};
+    std::istringstream args(c.substr(open + 1, close - open - 1));
+    std::string arg;
+    while (std::getline(args, arg, ',')) {
+      if (arg.find('[') != std::string::npos || arg.find("answer") != std::string::npos) break;
+      m.text_args.push_back(arg.find("text") != std::string::npos);
+    }
+    if (std::find(m.text_args.begin(), m.text_args.end(), true) != m.text_args.end())
+      out.push_back(m);
+  }
+  return out;
+}
+
+// --- Lenient servers ------------------------------------------------------------------------
+
+// Reads lines cut at CR, LF or CR LF, as the strictest server would.
+class LineReader {
+ public:
+  explicit LineReader(TestSocket& s) : socket_(s) {}
+  bool Next(std::string* line) {
+    for (;;) {
+      const size_t end = pending_.find_first_of("\r\n");
+      // A CR that ends what arrived so far may yet be followed by its LF.
+      const bool open_cr = end != std::string::npos && pending_[end] == '\r' &&
+                           end + 1 == pending_.size() && !closed_;
+      if (end != std::string::npos && !open_cr) {
+        *line = pending_.substr(0, end);
+        const bool pair = pending_[end] == '\r' && end + 1 < pending_.size() &&
+                          pending_[end + 1] == '\n';
+        pending_.erase(0, end + (pair ? 2 : 1));
+        return true;
+      }
+      if (!Fill()) {
+        if (closed_ && open_cr) continue;
+        return false;
+      }
+    }
+  }
+  // Exactly n bytes (an IMAP literal).
+  bool Bytes(size_t n) {
+    while (pending_.size() < n)
+      if (!Fill()) return false;
+    pending_.erase(0, n);
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    if (closed_) return false;
+    char buffer[4096];
+    const long n = socket_.Receive(buffer, sizeof buffer);
+    if (n <= 0) {
+      closed_ = true;
+      return false;
+    }
+    pending_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+  TestSocket& socket_;
+  std::string pending_;
+  bool closed_ = false;
+};
+
+std::string Verb(const std::string& line) {
+  std::string verb = line.substr(0, line.find(' '));
+  for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return verb;
+}
+
+// A server that answers every command as its protocol's success and records the lines it
+// read as commands (not those it read as message data).
+using Responder = std::function<void(TestSocket&, std::vector<std::string>& commands)>;
+
+// SMTP and SNPP: DATA takes message lines up to ".".
+Responder DataServer(std::string greeting, std::string data_reply, std::string ok,
+                     std::string bye) {
+  return [=](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    s.SendAll(greeting + "\r\n");
+    std::string line;
+    while (in.Next(&line)) {
+      commands.push_back(line);
+      const std::string verb = Verb(line);
+      if (verb == "QUIT") {
+        s.SendAll(bye + "\r\n");
+        return;
+      }
+      if (verb != "DATA") {
+        s.SendAll(ok + "\r\n");
+        continue;
+      }
+      s.SendAll(data_reply + "\r\n");
+      while (in.Next(&line) && line != ".") {
+      }
+      s.SendAll(ok + "\r\n");
+    }
+  };
+}
+
+Responder PopServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    s.SendAll("+OK ready <1.2@host>\r\n");
+    std::string line;
+    while (in.Next(&line)) {
+      commands.push_back(line);
+      const std::string verb = Verb(line);
+      if (verb == "QUIT") {
+        s.SendAll("+OK bye\r\n");
+        return;
+      }
+      if (verb == "STAT") {
+        s.SendAll("+OK 1 30\r\n");
+      } else if (verb == "RETR" || verb == "TOP") {
+        s.SendAll("+OK\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
+      } else if ((verb == "LIST" || verb == "UIDL") && line.find(' ') == std::string::npos) {
+        s.SendAll("+OK\r\n1 30\r\n.\r\n");
+      } else {
+        s.SendAll(verb == "AUTH" ? "+ \r\n" : "+OK\r\n");
+      }
+    }
+  };
+}
+
+Responder NntpServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    s.SendAll("200 ready\r\n");
+    std::string line;
+    while (in.Next(&line)) {
+      commands.push_back(line);
+      const std::string verb = Verb(line);
+      if (verb == "QUIT") {
+        s.SendAll("205 bye\r\n");
+        return;
+      }
+      if (verb == "POST") {
+        s.SendAll("340 send\r\n");
+        while (in.Next(&line) && line != ".") {
+        }
+        s.SendAll("240 ok\r\n");
+      } else if (verb == "GROUP") {
+        s.SendAll("211 1 1 1 g\r\n");
+      } else if (verb == "ARTICLE" || verb == "HEAD" || verb == "BODY") {
+        s.SendAll(std::string(verb == "ARTICLE" ? "220" : verb == "HEAD" ? "221" : "222") +
+                  " 1 <a@b>\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
+      } else if (verb == "LIST" || verb == "NEWGROUPS" || verb == "XOVER" || verb == "XPAT") {
+        s.SendAll("215 list\r\n.\r\n");
+      } else if (verb == "AUTHINFO") {
+        s.SendAll(line.find("USER") != std::string::npos ? "381 more\r\n" : "281 ok\r\n");
+      } else {
+        s.SendAll("200 ok\r\n");
+      }
+    }
+  };
+}
+
+Responder ImapServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    s.SendAll("* OK ready\r\n");
+    std::string line;
+    while (in.Next(&line)) {
+      commands.push_back(line);
+      const std::string tag = line.substr(0, line.find(' '));
+      // A literal goes on the same command: it is data, then the rest of the line follows.
+      while (line.size() > 2 && line.back() == '}' && line.rfind('{') != std::string::npos) {
+        const size_t n = std::stoul(line.substr(line.rfind('{') + 1));
+        s.SendAll("+ go\r\n");
+        if (!in.Bytes(n) || !in.Next(&line)) return;
+      }
+      const std::string verb = Verb(line.substr(line.find(' ') + 1));
+      if (verb == "LOGOUT") {
+        s.SendAll("* BYE\r\n" + tag + " OK bye\r\n");
+        return;
+      }
+      if (verb == "AUTHENTICATE") {
+        s.SendAll(tag + " NO no\r\n");
+        continue;
+      }
+      s.SendAll("* 1 EXISTS\r\n" + tag + " OK done\r\n");
+    }
+  };
+}
+
+// --- The components -------------------------------------------------------------------------
+
+struct Driver {
+  const char* header;
+  EntryPoints entry;
+  int server, port, timeout;
+  Responder serve;
+  // Properties every run starts from, so that the calls below have something to send.
+  std::function<void(ComponentHarness&)> baseline;
+  // Calls after the value is set; the first connects (method text arguments come after it).
+  std::vector<int> calls;
+  int disconnect;
+};
+
+std::vector<Driver> Drivers() {
+  const auto mailer = [](int from, int to, int subject, int text) {
+    return [=](ComponentHarness& c) {
+      c.SetText(from, "a@x.test");
+      c.SetText(to, "b@x.test");
+      c.SetText(subject, "s");
+      c.SetText(text, "m");
+    };
+  };
+  return {
+      {"smtp.h", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
+       ZK_SMTP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+       mailer(ZK_SMTP_PROP_FROM, ZK_SMTP_PROP_TO, ZK_SMTP_PROP_SUBJECT,
+              ZK_SMTP_PROP_MESSAGE_TEXT),
+       {ZK_SMTP_METHOD_CONNECT, ZK_SMTP_METHOD_SEND}, ZK_SMTP_METHOD_DISCONNECT},
+      {"filemailer.h", ZK_TEST_ENTRY_POINTS(FileMailer), ZK_FILEMAILER_PROP_MAIL_SERVER,
+       ZK_FILEMAILER_PROP_MAIL_PORT, ZK_FILEMAILER_PROP_TIMEOUT,
+       DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+       mailer(ZK_FILEMAILER_PROP_FROM, ZK_FILEMAILER_PROP_TO, ZK_FILEMAILER_PROP_SUBJECT,
+              ZK_FILEMAILER_PROP_MESSAGE_TEXT),
+       {ZK_FILEMAILER_METHOD_CONNECT, ZK_FILEMAILER_METHOD_SEND}, ZK_FILEMAILER_METHOD_DISCONNECT},
+      {"htmlmailer.h", ZK_TEST_ENTRY_POINTS(HTMLMailer), ZK_HTMLMAILER_PROP_MAIL_SERVER,
+       ZK_HTMLMAILER_PROP_MAIL_PORT, ZK_HTMLMAILER_PROP_TIMEOUT,
+       DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+       mailer(ZK_HTMLMAILER_PROP_FROM, ZK_HTMLMAILER_PROP_TO, ZK_HTMLMAILER_PROP_SUBJECT,
+              ZK_HTMLMAILER_PROP_HTML),
+       {ZK_HTMLMAILER_METHOD_CONNECT, ZK_HTMLMAILER_METHOD_SEND}, ZK_HTMLMAILER_METHOD_DISCONNECT},
+      {"pop.h", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
+       ZK_POP_PROP_TIMEOUT, PopServer(),
+       [](ComponentHarness& c) {
+         c.SetText(ZK_POP_PROP_USER, "u");
+         c.SetText(ZK_POP_PROP_PASSWORD, "p");
+       },
+       {ZK_POP_METHOD_CONNECT, ZK_POP_METHOD_RETRIEVE}, ZK_POP_METHOD_DISCONNECT},
+      {"imap.h", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
+       ZK_IMAP_PROP_TIMEOUT, ImapServer(),
+       [](ComponentHarness& c) {
+         c.SetText(ZK_IMAP_PROP_USER, "u");
+         c.SetText(ZK_IMAP_PROP_PASSWORD, "p");
+         c.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+         c.SetText(ZK_IMAP_PROP_MESSAGE_TEXT, "m");
+       },
+       {ZK_IMAP_METHOD_CONNECT, ZK_IMAP_METHOD_SELECT_MAILBOX, ZK_IMAP_METHOD_SET_MESSAGE_FLAGS,
+        ZK_IMAP_METHOD_APPEND_TO_MAILBOX, ZK_IMAP_METHOD_FETCH_MESSAGE_INFO},
+       ZK_IMAP_METHOD_DISCONNECT},
+      {"nntp.h", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
+       ZK_NNTP_PROP_TIMEOUT, NntpServer(),
+       [](ComponentHarness& c) {
+         c.SetText(ZK_NNTP_PROP_USER, "u");
+         c.SetText(ZK_NNTP_PROP_PASSWORD, "p");
+         c.SetText(ZK_NNTP_PROP_FROM, "a@x.test");
+         c.SetText(ZK_NNTP_PROP_SUBJECT, "s");
+         c.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+         c.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "m");
+         c.SetText(ZK_NNTP_PROP_ARTICLE_ID, "1");
+       },
+       {ZK_NNTP_METHOD_CONNECT, ZK_NNTP_METHOD_FETCH_ARTICLE, ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW,
+        ZK_NNTP_METHOD_SEARCH_GROUP, ZK_NNTP_METHOD_LIST_NEW_GROUPS, ZK_NNTP_METHOD_POST_ARTICLE},
+       ZK_NNTP_METHOD_DISCONNECT},
+      {"snpp.h", ZK_TEST_ENTRY_POINTS(SNPP), ZK_SNPP_PROP_REMOTE_HOST, ZK_SNPP_PROP_REMOTE_PORT,
+       ZK_SNPP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+       [](ComponentHarness& c) {
+         c.SetText(ZK_SNPP_PROP_PAGER_ID, "7");
+         c.SetText(ZK_SNPP_PROP_MESSAGE, "m");
+         c.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
+       },
+       {ZK_SNPP_METHOD_CONNECT, ZK_SNPP_METHOD_SEND_PAGE}, ZK_SNPP_METHOD_DISCONNECT},
+  };
+}
+
+bool NoTexts(int, int) { return false; }
+
+// One run: the baseline, then `act` (which sets or passes the value), then the calls; the
+// command lines the server read.
+std::vector<std::string> Dialogue(const Driver& d, const std::function<void(ComponentHarness&)>& act,
+                             bool act_after_connect) {
+  std::vector<std::string> commands;
+  ScriptedPeer peer;
+  peer.Do([&](TestSocket& s) { d.serve(s, commands); });
+  peer.Start();
+  {
+    ComponentHarness c(d.entry, NoTexts);
+    c.SetText(d.server, "127.0.0.1");
+    c.SetInt(d.port, peer.port());
+    c.SetInt(d.timeout, 3);
+    d.baseline(c);
+    if (!act_after_connect) act(c);
+    for (size_t i = 0; i < d.calls.size(); ++i) {
+      c.Call(d.calls[i]);
+      if (i == 0 && act_after_connect) act(c);
+    }
+    c.Call(d.disconnect);
+  }
+  peer.Finish();
+  return commands;
+}
+
+// Empty when no command line the server read begins with the injected name.
+std::string Injected(const std::vector<std::string>& commands) {
+  std::string out;
+  for (const std::string& line : commands) {
+    if (Verb(line) == kInjected || Verb(line.substr(line.find(' ') + 1)) == kInjected)
+      out += "[" + line + "] ";
+  }
+  return out;
+}
+
+TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
+  for (const Driver& d : Drivers()) {
+    const std::vector<Named> properties = TextProperties(d.header);
+    const std::vector<TextMethod> methods = TextMethods(d.header);
+    ASSERT_FALSE(properties.empty()) << d.header << ": no text property found";
+    // The lenient server sees the ordinary dialogue: a check that it can see an injection.
+    const std::vector<std::string> plain = Dialogue(d, [](ComponentHarness&) {}, false);
+    EXPECT_GE(plain.size(), d.calls.size()) << d.header;
+    for (const char* value : kHostile) {
+      for (const Named& p : properties) {
+        if (p.id == d.server) continue;
+        const auto set = [&](ComponentHarness& c) { c.SetText(p.id, value); };
+        EXPECT_EQ(Injected(Dialogue(d, set, false)), "") << d.header << " " << p.name;
+      }
+      for (const TextMethod& m : methods) {
+        const auto call = [&](ComponentHarness& c) {
+          std::vector<int64_t> args;
+          for (const bool text : m.text_args)
+            args.push_back(ComponentHarness::Arg(text ? value : "zk"));
+          switch (args.size()) {
+            case 1:
+              c.CallArgs(m.row.id, {args[0]});
+              break;
+            case 2:
+              c.CallArgs(m.row.id, {args[0], args[1]});
+              break;
+            default:
+              c.CallArgs(m.row.id, {args[0], args[1], args[2]});
+          }
+        };
+        EXPECT_EQ(Injected(Dialogue(d, call, true)), "") << d.header << " " << m.row.name;
+      }
+    }
+  }
+}
+
+// The check itself: a raw line sent around the components is seen.
+TEST(LineInjection, TheServerSeesAnInjectedCommand) {
+  std::vector<std::string> commands;
+  ScriptedPeer peer;
+  peer.Do([&](TestSocket& s) { DataServer("220 ready", "354 go", "250 ok", "221 bye")(s, commands); });
+  peer.Start();
+  TestSocket client = TestSocket::Connect(peer.port());
+  client.SendAll("NOOP zk\rZKINJECT 1\r\nQUIT\r\n");
+  std::string reply;
+  char buffer[256];
+  while (reply.find("221") == std::string::npos) {
+    const long n = client.Receive(buffer, sizeof buffer);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  client.Close();
+  peer.Finish();
+  EXPECT_NE(Injected(commands), "");
+}
+
+}  // namespace
+}  // namespace zentrik::test
