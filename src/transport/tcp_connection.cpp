@@ -273,6 +273,14 @@ bool TcpConnection::HasUndelivered() {
   return socket_open() && platform::Receive(socket_, &probe, 1, platform::kMsgPeek) > 0;
 }
 
+bool TcpConnection::IdleConnectionUsable() {
+  if (!IsConnected() || close_pending_ || !buffer_.empty()) return false;
+  char probe;
+  // Nothing to read and no end of the stream: the only answer of a connection still usable.
+  return platform::Receive(socket_, &probe, 1, platform::kMsgPeek) < 0 &&
+         platform::LastSocketError() == platform::kSockWouldBlock;
+}
+
 void TcpConnection::FinishPeerClose(intptr_t code) {
   // An orderly close waits while the application still has lines to read.
   if (hold_orderly_close_ && HighWord(code) == 0 && !MayDeliver() && !destroying() &&

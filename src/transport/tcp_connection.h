@@ -55,6 +55,11 @@ class TcpConnection : public SocketEngine {
   int SendRaw(std::string_view bytes, int flags, bool strict);
   int sent() const { return sent_; }
 
+  // Whether a connection that sat idle can carry more: nothing arrived on it meanwhile (bytes
+  // no request asked for) and the peer has not closed it. The one rule for every connection
+  // that is kept between requests.
+  bool IdleConnectionUsable();
+
   int Close(int code);
   // Closes the socket exactly once and resets the connection state; 0 or closesocket's code.
   int CloseSocket();
