@@ -95,7 +95,11 @@ TEST_F(FtpServer, EveryActionInBothModes) {
     ASSERT_EQ(client.SetText(ZK_FTP_PROP_REMOTE_PATH, path), 0) << client.LastError();
   }
 
+  // A server whose active mode is known to go wrong is run in passive mode alone until the
+  // cause is found; its group says so.
+  const bool passive_only = EnvText("ZENTRIK_INTEROP_FTP_PASSIVE_ONLY") == "1";
   for (int passive : {1, 0}) {
+    if (!passive && passive_only) continue;
     SCOPED_TRACE(passive ? "passive" : "active");
     const std::string m = passive ? "p" : "a";
     client.SetInt(ZK_FTP_PROP_PASSIVE, passive);
