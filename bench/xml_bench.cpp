@@ -1,11 +1,16 @@
-// XMLp's events with BuildDOM off, on a generated document of ordinary records with namespaces,
-// against expat with namespace processing and the same handlers. Prints the rate ratio (the
-// goal is 0.75 or more) and the size of the tree that BuildDOM records (at most 5 times the
-// document's size), and checks that both parsers saw the same elements and attributes.
+// XMLp's events with BuildDOM off and with it on, on a generated document of ordinary records
+// with namespaces, through the component's entry points (the DLL under Windows). The host build
+// runs expat with namespace processing and the same handlers beside it, prints the rate ratios
+// (the goal for events is 0.75 or more) and the size of the tree that BuildDOM records (at most
+// 5 times the document's size), and checks that both parsers saw the same elements and
+// attributes. Under Windows the rates stand alone: compare them with the host's.
 // Usage: xml_bench [MiB of the document, default 16]
+#ifdef ZENTRIK_STATIC
 #include <expat.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +20,10 @@
 #include <string>
 
 #include "bench_timing.h"
-#include "xml/xml_parser.h"
 #include "zentrik/xmlp.h"
+#ifdef ZENTRIK_STATIC
+#include "xml/xml_parser.h"
+#endif
 
 namespace {
 
@@ -59,6 +66,7 @@ std::string MakeDocument(size_t bytes, uint64_t& records) {
   return doc;
 }
 
+#ifdef ZENTRIK_STATIC
 // expat, with namespaces, counting what XMLp reports.
 void OnExpatStart(void* data, const XML_Char* name, const XML_Char** atts) {
   auto* counts = static_cast<Counts*>(data);
@@ -89,6 +97,7 @@ Counts RunExpat(const std::string& doc) {
   XML_ParserFree(parser);
   return counts;
 }
+#endif
 
 // XMLp through its entry points, as an application sees it.
 struct XmlpRun {
@@ -132,6 +141,7 @@ Counts RunXmlp(zk_object* object, XmlpRun& run, const std::string& doc) {
   return run.counts;
 }
 
+#ifdef ZENTRIK_STATIC
 // The core alone with a sink of its own: what the parse costs without the component's delivery.
 class CountingSink : public zentrik::xml::XmlEventSink {
  public:
@@ -183,6 +193,7 @@ std::pair<size_t, size_t> DomBytes(const std::string& doc) {
   }
   return {core.Dom().Records().capacity(), core.KeptText().capacity()};
 }
+#endif
 
 }  // namespace
 
@@ -190,32 +201,45 @@ int main(int argc, char** argv) {
   size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
   uint64_t records = 0;
   const std::string doc = MakeDocument(mib << 20, records);
+  const double mb = static_cast<double>(doc.size()) / (1 << 20);
 
-  Counts reference, ours, core_counts;
-  XmlpRun run;
+  Counts ours, with_dom;
+  XmlpRun run, dom_run;
   run.object = XMLp_Create(&OnXmlpEvent, &run);
+  dom_run.object = XMLp_Create(&OnXmlpEvent, &dom_run);
   int64_t off = 0;
   XMLp_Set(run.object, ZK_XMLP_PROP_BUILD_DOM, 0, off, 0);
-  auto [expat, xmlp] =
-      BestOfBoth([&] { reference = RunExpat(doc); }, [&] { ours = RunXmlp(run.object, run, doc); });
-  XMLp_Destroy(run.object);
+  // BuildDOM is on by default.
+  auto time_both = [&](const std::function<void()>& reference) {
+    auto [reference_events, xmlp] =
+        BestOfBoth(reference, [&] { ours = RunXmlp(run.object, run, doc); });
+    auto [reference_dom, dom] =
+        BestOfBoth(reference, [&] { with_dom = RunXmlp(dom_run.object, dom_run, doc); });
+    return std::array<double, 4>{reference_events, xmlp, reference_dom, dom};
+  };
+  auto print_rates = [&](const Counts& seen, double xmlp, double dom) {
+    std::printf("document: %.1f MiB, %llu records, %llu elements, %llu attributes\n", mb,
+                static_cast<unsigned long long>(records),
+                static_cast<unsigned long long>(seen.elements),
+                static_cast<unsigned long long>(seen.attributes));
+    std::printf("XMLp events, BuildDOM off: %.1f MiB/s\n", mb / xmlp);
+    std::printf("XMLp events, BuildDOM on: %.1f MiB/s\n", mb / dom);
+  };
 
+#ifdef ZENTRIK_STATIC
+  Counts reference, core_counts;
+  const auto [expat, xmlp, expat_dom, dom] = time_both([&] { reference = RunExpat(doc); });
   zentrik::xml::XmlPushParser core;
   CountingSink sink;
   sink.core = &core;
   core.SetSink(&sink);
   auto [expat_again, core_time] =
       BestOfBoth([&] { RunExpat(doc); }, [&] { core_counts = RunCore(core, sink, doc); });
-
-  const double mb = static_cast<double>(doc.size()) / (1 << 20);
-  std::printf("document: %.1f MiB, %llu records, %llu elements, %llu attributes\n", mb,
-              static_cast<unsigned long long>(records),
-              static_cast<unsigned long long>(reference.elements),
-              static_cast<unsigned long long>(reference.attributes));
+  print_rates(reference, xmlp, dom);
   std::printf("expat with namespaces: %.1f MiB/s\n", mb / expat);
-  std::printf("XMLp events, BuildDOM off: %.1f MiB/s\n", mb / xmlp);
+  std::printf("BuildDOM on against expat: ratio %.2f\n", expat_dom / dom);
   std::printf("the core alone, with a sink of its own: %.1f MiB/s (ratio %.2f)\n", mb / core_time,
-              expat / core_time);
+              expat_again / core_time);
   const double ratio = expat / xmlp;
   std::printf("rate ratio XMLp/expat: %.2f (goal 0.75 or more)\n", ratio);
 
@@ -224,8 +248,8 @@ int main(int argc, char** argv) {
   const double tree = static_cast<double>(records_bytes) / size;
   std::printf("DOM: %.2f times the document, %.2f with the kept text (goal at most 5)\n", tree,
               static_cast<double>(records_bytes + kept_bytes) / size);
-
-  bool same = ours == reference && core_counts == reference && ours.records == records;
+  bool same = ours.records == records && ours == reference && with_dom == reference &&
+              core_counts == reference;
   if (!same) {
     std::printf(
         "MISMATCH: XMLp saw %llu elements, %llu records, %llu attributes, %llu text bytes;"
@@ -239,5 +263,18 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(reference.attributes),
         static_cast<unsigned long long>(reference.text_bytes));
   }
-  return same && ratio >= 0.75 && tree <= 5.0 ? 0 : 1;
+  same = same && ratio >= 0.75 && tree <= 5.0;
+#else
+  // No reference parser in this build: each XMLp run is timed against nothing.
+  const auto [none, xmlp, none_again, dom] = time_both([] {});
+  print_rates(ours, xmlp, dom);
+  const bool same = ours.records == records && with_dom == ours;
+  if (!same)
+    std::printf("MISMATCH: XMLp saw %llu records of %llu\n",
+                static_cast<unsigned long long>(ours.records),
+                static_cast<unsigned long long>(records));
+#endif
+  XMLp_Destroy(run.object);
+  XMLp_Destroy(dom_run.object);
+  return same ? 0 : 1;
 }

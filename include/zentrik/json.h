@@ -6,7 +6,9 @@
  *
  * Values keep their JSON form: strings with their quotes and escapes. A document that ends
  * inside its outermost container fails with 10232 (unless TransferredDataLimit cut the body);
- * the events already raised and the partial tree stay.
+ * the events already raised and the partial tree stay. Input and ParseFile of a text in which
+ * no object or array begins (empty, blanks, a lone "("), and a Get whose reply has such a
+ * body, fail with 10232 as well.
  *
  * Post, Put and Delete send requests like the HTTP component's and do not parse the reply.
  * While a parse runs (inside its events) the request methods, Input, ParseFile, Reset and a

@@ -107,6 +107,7 @@ enum {
 #define ZK_XMLP_ERR_NO_DOM 210                 /* nothing recorded: set BuildDOM and parse again */
 #define ZK_XMLP_ERR_SEVERAL_ROOTS 211     /* a second root element (AllowMoreThanOneRoot off) */
 #define ZK_XMLP_ERR_TEXT_OUTSIDE_ROOT 212 /* text beside the root (AllowTextOutsideRoot off) */
+#define ZK_XMLP_ERR_LIMIT_REACHED 213     /* 256 nested elements, attributes or namespaces */
 #define ZK_XMLP_ERR_NO_SUBTREE 214        /* KeepOriginalText is off */
 #define ZK_XMLP_ERR_UTF16_INPUT 306       /* Input with a UTF-16 encoding */
 #define ZK_XMLP_ERR_DOM_FILE_SHORT (-1)   /* a DOM file shorter than its header */

@@ -133,6 +133,7 @@ typedef int(ZK_CALL* zk_event_callback)(void* context, int event_id, int arg_cou
 #define ZK_ERR_UNKNOWN_ID (-1)      /* X_Set of an undefined or read-only id; no epilogue */
 #define ZK_ERR_UNKNOWN_SETTING (-1) /* Config: "Unknown config setting." */
 #define ZK_ERR_OUT_OF_MEMORY 200    /* "Out of memory." */
+#define ZK_ERR_LIMIT_REACHED 213    /* a document passed a fixed parser bound; the text names it */
 #define ZK_ERR_BAD_INDEX 280        /* X_CheckIndex: index outside a list property */
 #define ZK_ERR_INTERRUPTED 301      /* a wait ended: "Interrupted." or "Timeout." */
 #define ZK_ERR_INDEX_RANGE 432      /* an index out of range in a list or a text */

@@ -45,6 +45,21 @@ bool IsTextKind(EventArg::Kind k) {
   return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
 }
 
+// Moves the `used` bytes of text copies made so far to `buffer`, grown to hold them and the
+// texts among `rest`; returns where they now start.
+char* MoveTexts(std::string& buffer, const char* texts, size_t used, const EventArg* rest,
+                size_t rest_count) {
+  size_t need = used;
+  for (size_t i = 0; i < rest_count; ++i) {
+    const EventArg& a = rest[i];
+    if (IsTextKind(a.kind))
+      need += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
+  }
+  if (buffer.size() < need) buffer.resize(need);
+  std::memcpy(buffer.data(), texts, used);
+  return buffer.data();
+}
+
 }  // namespace
 
 ComponentCore::ComponentCore(zk_event_callback callback, void* context,
@@ -126,34 +141,32 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   }
 
   // Texts travel as terminated copies, so the application never writes into engine buffers.
-  // The buffer is sized first, so that the copies stay where they were put.
-  size_t text_bytes = 0;
-  bool answers = false;  // an argument that the application may write back
-  for (size_t i = 0; i < n; ++i) {
-    const EventArg& a = args[i];
-    if (IsTextKind(a.kind))
-      text_bytes += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
-    answers = answers || a.kind == EventArg::Kind::kIntRef || a.kind == EventArg::Kind::kTextRef;
-  }
+  // They go to the stack while they fit; the first that does not moves the copies made so far
+  // to the buffer of this delivery depth, sized for all of them, so none moves again.
   char* texts = texts_inline;
+  size_t room = kInlineText;
   std::optional<DepthScratch> depth;
-  if (text_bytes > kInlineText) {
-    depth.emplace(*this);
-    std::string& buffer = depth->buffer();
-    if (buffer.size() < text_bytes) buffer.resize(text_bytes);
-    texts = buffer.data();
-  }
-
   size_t used = 0;
+  bool answers = false;  // an argument that the application may write back
   for (size_t i = 0; i < n; ++i) {
     const EventArg& a = args[i];
     int64_t value = a.number;
     int length = 0;
     switch (a.kind) {
-      case EventArg::Kind::kText:
       case EventArg::Kind::kTextRef:
+        answers = true;
+        [[fallthrough]];
+      case EventArg::Kind::kText:
       case EventArg::Kind::kBytes: {
         const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+        if (t.size() >= room - used) [[unlikely]] {
+          depth.emplace(*this);
+          texts = MoveTexts(depth->buffer(), texts, used, args + i, n - i);
+          room = depth->buffer().size();
+          for (size_t j = 0; j < i; ++j) {
+            if (IsTextKind(args[j].kind)) values[j] = AddressOf(texts + offsets[j]);
+          }
+        }
         char* copy = texts + used;
         CopyText(copy, t.data(), t.size());
         copy[t.size()] = '\0';
@@ -164,6 +177,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         break;
       }
       case EventArg::Kind::kIntRef:
+        answers = true;
         value = *a.int_ref;
         break;
       case EventArg::Kind::kInt64:

@@ -7,6 +7,7 @@ enum ErrorCode : int {
   kOk = 0,
   kUnknownSetting = -1,
   kOutOfMemory = 200,
+  kLimitReached = 213,
   kBadListIndex = 280,
   kInterrupted = 301,
   kIndexOutOfRange = 432,

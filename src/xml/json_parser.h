@@ -46,6 +46,8 @@ class JsonParser : public EngineBase {
   bool HasOpenContainer() const { return !nesting_.empty(); }
   // True once the top-level container (and any parenthesis around it) is closed.
   bool IsComplete() const { return state_ == kEnd && parenthesized_ == 0; }
+  // True once the top-level container has begun.
+  bool HasBegun() const { return state_ != kStart && state_ != kTop; }
   void SetExtraWhitespaceChars(std::string_view chars);
 
   int SelectPath(std::string_view path, bool& found);

@@ -112,7 +112,10 @@ int JsonParser::SelectPath(std::string_view path, bool& found) {
   path = path.substr(0, path.find('\0'));
   if (path.empty() || path == ".") return kJsonOk;
   if (root_ == 0) {
-    return Fail(kJsonNoTree, "DOM tree unavailable (set BuildDOM to TRUE and reparse).");
+    // With BuildDOM on, asking to set it would send the caller the wrong way.
+    return Fail(kJsonNoTree, build_tree
+                                 ? "DOM tree unavailable: no JSON document was parsed."
+                                 : "DOM tree unavailable (set BuildDOM to TRUE and reparse).");
   }
   uint32_t node = FindPath(path);
   if (node == 0) return kJsonOk;

@@ -30,6 +30,8 @@ const char* XmlCodeText(int code) {
       return "Invalid XML: the document has more than one root element.";
     case kXmlTextOutsideRoot:
       return "Invalid XML: the document contains text outside the root element.";
+    case kXmlLimitReached:
+      return "XML parser: limit reached.";
     case kXmlNoSubTree:
       return "Subtree not available unless KeepOriginalText is set.";
     default:

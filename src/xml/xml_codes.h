@@ -25,6 +25,8 @@ enum XmlCode : int {
   kXmlNoDom = 210,
   kXmlSeveralRoots = 211,
   kXmlTextOutsideRoot = 212,
+  // A fixed bound of the parser (nesting depth, attributes, namespaces in scope) was reached.
+  kXmlLimitReached = 213,
   kXmlNoSubTree = 214,
   kXmlCantOpenFile = 302,
   kXmlUtf16Unsupported = 306,

@@ -39,15 +39,17 @@ int XmlPushParser::BeginStartTag() {
   uint32_t generation = generation_;
   if (int rc = FlushText(TextFlush::kPlain)) return rc;
   if (WasReset(generation)) return kXmlOk;
+  // The name moves from Token to ElementName, and Token takes the previous name's buffer.
   std::string last_start;
   last_start.swap(element_name_);
-  element_name_ = token_;
+  element_name_.swap(token_);
   if (!sgml_tags_.empty() && !last_start.empty() && !InSgmlTags(last_start)) {
     if (int rc = CloseLastStartElement(last_start)) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
   // Marked after the closing above, whose text record belongs before this tag's records.
   dom_.MarkTagStart();
+  token_.swap(last_start);
   token_.clear();
   attr_name_.clear();
   return kXmlOk;
@@ -66,7 +68,9 @@ int XmlPushParser::EndAttribute() {
   if (settings_.validate && attr_name_.starts_with("xmlns")) {
     std::string_view prefix = std::string_view(attr_name_).substr(5);
     if (prefix.starts_with(':')) prefix.remove_prefix(1);
-    if (int rc = namespaces_.Add(prefix, token_)) return SetError(rc);
+    if (namespaces_.Add(prefix, token_) != 0) {
+      return LimitReached("Too many namespace declarations in scope: the limit is 256.");
+    }
     uint32_t entry = namespaces_.Count();
     namespace_depth_[entry - 1] = open_elements_.Count() + 1;
     if (settings_.build_dom) {
@@ -82,8 +86,8 @@ int XmlPushParser::EndAttribute() {
       }
       if (WasReset(generation)) return kXmlOk;
     }
-  } else if (int rc = attributes_.Add(attr_name_, token_)) {
-    return SetError(rc);
+  } else if (attributes_.Take(attr_name_, token_) != 0) {
+    return LimitReached("Too many attributes in one element: the limit is 256.");
   }
   attr_name_.clear();
   token_.clear();
@@ -92,7 +96,9 @@ int XmlPushParser::EndAttribute() {
 
 int XmlPushParser::StartElement(bool empty) {
   if (settings_.validate) {
-    if (int rc = open_elements_.Add(element_name_)) return SetError(rc);
+    if (open_elements_.Add(element_name_) != 0) {
+      return LimitReached("Elements nested too deeply: the limit is 256 levels.");
+    }
   }
   std::string_view qualified = element_name_;
   std::string_view uri;
@@ -112,7 +118,9 @@ int XmlPushParser::StartElement(bool empty) {
     if (rc != 0) return rc;
   }
   if (settings_.build_dom) {
-    if (int rc = RecordElement(local, ns_index, empty)) return rc;
+    // Without a declaration behind it (the built-in xml prefix) no record carries the
+    // prefix, so the element keeps its whole name.
+    if (int rc = RecordElement(ns_index < 0 ? qualified : local, ns_index, empty)) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
   attributes_.Clear();

@@ -75,17 +75,23 @@ int XmlPushParser::TokenizeMarkup(unsigned char byte) {
         state_ = kAfterTag;
         return ReportToken(&XmlEventSink::Meta);
       }
-      if (byte == '[') state_ = kDeclSubset;
+      if (byte == '[') {
+        state_ = kDeclSubset;
+        subset_part_ = SubsetPart::kBetween;
+      }
       if (byte == '"') state_ = kDeclDoubleQuoted;
       if (byte == '\'') state_ = kDeclSingleQuoted;
       break;
     case kDeclSingleQuoted:
-    case kDeclDoubleQuoted:
-    case kDeclSubset: {
-      char close = state_ == kDeclSingleQuoted ? '\'' : state_ == kDeclDoubleQuoted ? '"' : ']';
+    case kDeclDoubleQuoted: {
+      char close = state_ == kDeclSingleQuoted ? '\'' : '"';
       if (c == close) state_ = kDeclaration;
       break;
     }
+    case kDeclSubset:
+      token_.push_back(c);
+      TokenizeSubset(c);
+      return kXmlOk;
     case kSectionKeyword:
       if (byte == '[') {
         state_ = kSectionContent;
@@ -104,6 +110,51 @@ int XmlPushParser::TokenizeMarkup(unsigned char byte) {
   }
   token_.push_back(c);
   return kXmlOk;
+}
+
+// The internal subset ends at a ']' between its declarations; one inside a quoted literal, a
+// comment or a processing instruction is part of it. The byte is already in Token.
+void XmlPushParser::TokenizeSubset(char c) {
+  switch (subset_part_) {
+    case SubsetPart::kBetween:
+      if (c == ']') state_ = kDeclaration;
+      if (c == '<') subset_part_ = SubsetPart::kMarkup;
+      if (c == '\'' || c == '"') {
+        subset_quote_ = c;
+        subset_part_ = SubsetPart::kQuoted;
+        subset_quote_in_markup_ = false;
+      }
+      break;
+    case SubsetPart::kMarkup:
+      if (c == '\'' || c == '"') {
+        subset_quote_ = c;
+        subset_part_ = SubsetPart::kQuoted;
+        subset_quote_in_markup_ = true;
+      } else if (c == '>') {
+        subset_part_ = SubsetPart::kBetween;
+      } else if (c == '-' && token_.ends_with("<!--")) {
+        subset_part_ = SubsetPart::kComment;
+      } else if (c == '?' && token_.ends_with("<?")) {
+        subset_part_ = SubsetPart::kInstruction;
+      }
+      break;
+    case SubsetPart::kQuoted:
+      if (c == subset_quote_) {
+        subset_part_ = subset_quote_in_markup_ ? SubsetPart::kMarkup : SubsetPart::kBetween;
+      }
+      break;
+    case SubsetPart::kComment:
+      // "<!-->" does not close the comment it opens.
+      if (c == '>' && token_.ends_with("-->") && !token_.ends_with("<!-->")) {
+        subset_part_ = SubsetPart::kBetween;
+      }
+      break;
+    case SubsetPart::kInstruction:
+      if (c == '>' && token_.ends_with("?>") && !token_.ends_with("<?>")) {
+        subset_part_ = SubsetPart::kBetween;
+      }
+      break;
+  }
 }
 
 }  // namespace zentrik::xml

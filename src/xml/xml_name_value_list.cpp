@@ -5,11 +5,22 @@
 namespace zentrik::xml {
 
 int XmlNameValueList::Add(std::string_view name, std::string_view value) {
-  if (count_ >= kMaxPairs) return kXmlOutOfMemory;
+  if (count_ >= kMaxPairs) return kXmlLimitReached;
   if (count_ == pairs_.size()) pairs_.emplace_back();
   Pair& pair = pairs_[count_++];
   pair.name.assign(name);
   pair.value.assign(value);
+  return kXmlOk;
+}
+
+int XmlNameValueList::Take(std::string& name, std::string& value) {
+  if (count_ >= kMaxPairs) return kXmlLimitReached;
+  if (count_ == pairs_.size()) pairs_.emplace_back();
+  Pair& pair = pairs_[count_++];
+  pair.name.swap(name);
+  pair.value.swap(value);
+  name.clear();
+  value.clear();
   return kXmlOk;
 }
 

@@ -12,8 +12,11 @@ class XmlNameValueList {
  public:
   static constexpr uint32_t kMaxPairs = 256;
 
-  // 200 when the list is full.
+  // 213 when the list is full.
   int Add(std::string_view name, std::string_view value = {});
+  // Add without copies: the pair takes the two texts, which are left empty, holding buffers
+  // the list no longer needs.
+  int Take(std::string& name, std::string& value);
   uint32_t Count() const { return count_; }
   const std::string& Name(uint32_t i) const { return pairs_[i].name; }
   std::string& Value(uint32_t i) { return pairs_[i].value; }

@@ -32,6 +32,11 @@ int XmlPushParser::ResolveElementPrefix(std::string_view qualified_name, std::st
     local_name = qualified_name.substr(colon + 1);
     return kXmlOk;
   }
+  if (prefix == "xml") {  // bound by definition, for elements as for attributes
+    uri = kXmlNamespace;
+    local_name = qualified_name.substr(colon + 1);
+    return kXmlOk;
+  }
   std::string text = "Unknown element prefix (can't find namespace): ";
   text += prefix;
   if ((settings_.flags & kIgnoreBadElementPrefixes) == 0) {

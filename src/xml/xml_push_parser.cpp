@@ -55,6 +55,11 @@ void XmlPushParser::Reset() {
   decode_minimum_ = 0;
 }
 
+int XmlPushParser::LimitReached(std::string_view text) {
+  error_text_.assign(text);
+  return kXmlLimitReached;
+}
+
 int XmlPushParser::SetError(int code) {
   error_text_ = XmlCodeText(code);
   return code;
@@ -125,7 +130,9 @@ void XmlPushParser::BuildClasses() {
   classes_.fill(0);
   for (unsigned char c : {' ', '\t', '\n', '\r', '\f', '\v'}) classes_[c] |= kWhitespaceClass;
   for (int c = 0; c < 256; ++c) {
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    // Bytes from 0x80 are the parts of UTF-8 sequences (or characters already decoded), and
+    // every character beyond ASCII may appear in a name.
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
     bool digit = c >= '0' && c <= '9';
     if (letter || digit || c == '.' || c == '-' || c == '_' || c == ':') classes_[c] |= kNameClass;
     if (letter || c == '_' || c == ':') classes_[c] |= kNameStartClass | kTagStartClass;
@@ -183,7 +190,10 @@ void XmlPushParser::BuildRunMasks() {
   stops(kDeclaration, ">[\"'");
   stops(kDeclSingleQuoted, "'");
   stops(kDeclDoubleQuoted, "\"");
-  stops(kDeclSubset, "]");
+  // Quotes, comments and processing instructions decide whether a ']' ends the subset.
+  allow(kDeclSubset, [](unsigned char c) {
+    return std::string_view("]<>'\"-?").find(c) == std::string_view::npos;
+  });
 }
 
 int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_view& span) {

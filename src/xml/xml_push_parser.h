@@ -75,6 +75,8 @@ class XmlPushParser {
   const std::string& SgmlTags() const { return sgml_tags_; }
 
   int SetError(int code);
+  // 213 with a text that names the bound reached.
+  int LimitReached(std::string_view text);
   const std::string& ErrorText() const { return error_text_; }
   void SetErrorText(std::string_view text) { error_text_.assign(text); }
   uint32_t Position() const { return position_; }
@@ -193,6 +195,7 @@ class XmlPushParser {
   int TokenizeEntity(unsigned char byte, bool& again);
   int TokenizeEndTag(unsigned char byte, bool& again);
   int TokenizeMarkup(unsigned char byte);
+  void TokenizeSubset(char c);
   int EndOfStartTag();
 
   // Text reporting and markup reports.
@@ -237,8 +240,14 @@ class XmlPushParser {
 
   bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceClass) != 0; }
   bool IsNameChar(unsigned char c) const { return (classes_[c] & kNameClass) != 0; }
-  bool IsNameStart(unsigned char c) const { return (classes_[c] & kNameStartClass) != 0; }
-  bool IsTagStart(unsigned char c) const { return (classes_[c] & kTagStartClass) != 0; }
+  // HTML starts a tag only with an ASCII letter: in HTML mode a '<' before any other byte
+  // stays text.
+  bool IsNameStart(unsigned char c) const {
+    return (classes_[c] & kNameStartClass) != 0 && (c < 0x80 || !settings_.html_comments);
+  }
+  bool IsTagStart(unsigned char c) const {
+    return (classes_[c] & kTagStartClass) != 0 && (c < 0x80 || !settings_.html_comments);
+  }
   bool IsEntityChar(unsigned char c) const { return IsNameChar(c) || c == '#'; }
   void BuildClasses();
   void BuildRunMasks();
@@ -254,6 +263,11 @@ class XmlPushParser {
   XmlEventSink* sink_ = nullptr;
   XmlParserSettings settings_;
   uint8_t state_ = 0;
+  // Where the internal subset's reading stands, and the quote of a literal in it.
+  enum class SubsetPart : uint8_t { kBetween, kMarkup, kQuoted, kComment, kInstruction };
+  SubsetPart subset_part_ = SubsetPart::kBetween;
+  char subset_quote_ = 0;
+  bool subset_quote_in_markup_ = false;
   unsigned char prev_char_ = 0;
   unsigned char prev_char2_ = 0;
   bool hook_wanted_ = false;

@@ -149,9 +149,8 @@ TEST_F(JsonTest, SyntaxErrorsAndCutDocuments) {
       {"{\"a\":1,]", 10232, {"B:json", "B:a", "C:1", "E:a"}},
       // Ends inside its outermost container: a failure, but what was read stays.
       {"{\"a\":[1", 10232, {"B:json", "B:a", "B:"}},
-      {"", 0, {}},
-      {" \r\n ", 0, {}},
       {"[1]", 0, {"B:json", "B:", "C:1", "E:", "E:json"}},
+      {"([1])", 0, {"B:json", "B:", "C:1", "E:", "E:json"}},
   };
   for (const Case& c : cases) {
     client.events().clear();
@@ -160,6 +159,14 @@ TEST_F(JsonTest, SyntaxErrorsAndCutDocuments) {
       EXPECT_EQ(client.LastError(), "Invalid JSON markup.") << c.text;
     }
     EXPECT_EQ(ParseEvents(), c.events) << c.text;
+  }
+  // Input that holds no document fails as such, and a path then says why there is no tree.
+  for (const char* text : {"", " ", "\r\n\t", "("}) {
+    ASSERT_EQ(Input("[1]"), 0);
+    EXPECT_EQ(Input(text), 10232) << text;
+    EXPECT_EQ(client.LastError(), "Invalid JSON markup: the input holds no JSON object or array.");
+    EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
+    EXPECT_EQ(client.LastError(), "DOM tree unavailable: no JSON document was parsed.");
   }
   ASSERT_EQ(Input("{\"a\":[1, 2"), 10232);
   EXPECT_EQ(Text("/json/a/[1]"), "1");

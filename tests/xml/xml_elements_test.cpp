@@ -104,8 +104,8 @@ TEST(XmlElements, ListLimits) {
   std::string deep;
   for (int i = 0; i < 257; ++i) deep += "<a>";
   Fixture f;
-  EXPECT_EQ(f.parser.Input(deep), kXmlOutOfMemory);
-  EXPECT_EQ(f.parser.ErrorText(), "Out of memory.");
+  EXPECT_EQ(f.parser.Input(deep), kXmlLimitReached);
+  EXPECT_EQ(f.parser.ErrorText(), "Elements nested too deeply: the limit is 256 levels.");
 
   // Without validation nothing is counted, so any depth passes without recursion.
   Fixture loose;
@@ -117,7 +117,7 @@ TEST(XmlElements, ListLimits) {
   std::string attrs = "<a";
   for (int i = 0; i < 257; ++i) attrs += " k" + std::to_string(i) + "='v'";
   Fixture g;
-  EXPECT_EQ(g.parser.Input(attrs + "/>"), kXmlOutOfMemory);
+  EXPECT_EQ(g.parser.Input(attrs + "/>"), kXmlLimitReached);
 }
 
 TEST(XmlElements, LiveAccessorsInsideStartElement) {

@@ -69,7 +69,7 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
       "<r a='1 &amp; two' bb = \"three &#233; four\" cc=unquoted dd=x&lt;y/z ee\t/ >"
       "plain text run\n  next line &amp; more\x82<x/><n:e xmlns:n=\"urn:n\" n:k='v' >x</n:e>"
       "tail]]> text<!-- a long comment - here -->"
-      "<![CDATA[ section <content> ]] ]]><long-name.with:colons  \t/>"
+      "<![CDATA[ section <content> ]] ]]><long-name.with:colons xmlns:long-name.with='urn:l'  \t/>"
       "\xC3\xA9\xE2\x82\xAC</r   \n>\n";
   for (const char* encoding : {"ASCII", "UTF-8"}) {
     for (int mode : {0, 1, 2}) {
@@ -266,6 +266,10 @@ TEST(XmlTokenizer, XmlModeRefusesAndHtmlModeAccepts) {
   EXPECT_EQ(Parse("<?pi data>", html).events, (Events{"?:pi data"}));
   EXPECT_EQ(Parse("<a b=>", html).events, (Events{"B:|a|a|0"}));
   EXPECT_EQ(Parse("<a></a junk>x", html).events, (Events{"B:|a|a|0", "E:|a|a|0", "C:x"}));
+  // A byte beyond ASCII starts no HTML tag, though it may continue a name.
+  EXPECT_EQ(
+      Parse("<p>a <\xE9 <img\xE9 src=x></p>", html).events,
+      (Events{"B:|p|p|0", "C:a", "W: ", "C:<\xE9", "W: ", "B:|img\xE9|img\xE9|0", "E:|p|p|0"}));
 }
 
 TEST(XmlTokenizer, FinishChecksEndState) {

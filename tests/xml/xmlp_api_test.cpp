@@ -127,6 +127,101 @@ TEST_F(Xmlp, EventsInOrder) {
   EXPECT_EQ(live_attr_count_, 1);
 }
 
+// Well-formed documents that a byte-level reading of names or of the subset would refuse.
+TEST_F(Xmlp, WellFormedDocumentsParse) {
+  struct Case {
+    const char* document;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"<stra\xC3\x9F"
+       "e gr\xC3\xB6\xC3\x9F"
+       "e='1'>x</stra\xC3\x9F"
+       "e>",
+       {"11||stra\xC3\x9F"
+        "e|stra\xC3\x9F"
+        "e|0",
+        "1|x|1",
+        "3||stra\xC3\x9F"
+        "e|stra\xC3\x9F"
+        "e|0"}},
+      {"<\xE5\x90\x8D\xE5\x89\x8D/>",
+       {"11||\xE5\x90\x8D\xE5\x89\x8D|\xE5\x90\x8D\xE5\x89\x8D|1",
+        "3||\xE5\x90\x8D\xE5\x89\x8D|\xE5\x90\x8D\xE5\x89\x8D|1"}},
+      {"<!DOCTYPE d [<!ENTITY e \"a]b\"><!-- ' ] --><?p ]?><!ENTITY f 'c]'>]><d/>",
+       {"8|DOCTYPE d [<!ENTITY e \"a]b\"><!-- ' ] --><?p ]?><!ENTITY f 'c]'>]", "11||d|d|1",
+        "3||d|d|1"}},
+      {"<xml:a/>",
+       {"11|http://www.w3.org/XML/1998/namespace|a|xml:a|1",
+        "3|http://www.w3.org/XML/1998/namespace|a|xml:a|1"}},
+  };
+  for (const Case& c : cases) {
+    events_.clear();
+    ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+    EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, c.document), 0) << c.document;
+    EXPECT_EQ(Do(ZK_XMLP_METHOD_FLUSH), 0) << c.document;
+    EXPECT_EQ(events_, c.events) << c.document;
+  }
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/"), 0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAME), "xml:a");
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, cases[0].document), 0);
+  ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH,
+                    "/stra\xC3\x9F"
+                    "e"),
+            0);
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_NAME, 0),
+            "gr\xC3\xB6\xC3\x9F"
+            "e");
+  EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_TEXT), "x");
+}
+
+// Each bound stops the parse where it is reached, with its own code and a text that names it;
+// one below the bound parses.
+TEST_F(Xmlp, BoundsReachedAreReportedAsSuch) {
+  auto nested = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "<e>";
+    for (int i = 0; i < n; ++i) text += "</e>";
+    return text;
+  };
+  auto attributes = [](int n) {
+    std::string text = "<e";
+    for (int i = 0; i < n; ++i) text += " a" + std::to_string(i) + "='v'";
+    return text + "/>";
+  };
+  auto namespaces = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "<e xmlns:p" + std::to_string(i) + "='u'>";
+    for (int i = 0; i < n; ++i) text += "</e>";
+    return text;
+  };
+  struct Case {
+    std::string document;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {nested(256), 0, ""},
+      {nested(257), ZK_XMLP_ERR_LIMIT_REACHED,
+       "Elements nested too deeply: the limit is 256 levels."},
+      {attributes(256), 0, ""},
+      {attributes(257), ZK_XMLP_ERR_LIMIT_REACHED,
+       "Too many attributes in one element: the limit is 256."},
+      {namespaces(256), 0, ""},
+      {"<r xmlns:q='u'>" + namespaces(256) + "</r>", ZK_XMLP_ERR_LIMIT_REACHED,
+       "Too many namespace declarations in scope: the limit is 256."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+    EXPECT_EQ(Do(ZK_XMLP_METHOD_INPUT, c.document.c_str()), c.code) << c.document.size();
+    if (c.code != 0) {
+      EXPECT_EQ(XMLp_GetLastErrorCode(object_), ZK_ERR_LIMIT_REACHED);
+      EXPECT_STREQ(XMLp_GetLastError(object_), c.text);
+    }
+  }
+}
+
 TEST_F(Xmlp, EntityReplacementReachesTextAndDom) {
   replacement_ = "[R]";
   ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, "<r>a&x;b</r>"), 0);

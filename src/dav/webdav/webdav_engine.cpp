@@ -3,6 +3,7 @@
 
 #include "dav/webdav/dav_text.h"
 #include "framework/text/string_helpers.h"
+#include "xml/xml_codes.h"
 
 namespace zentrik {
 namespace {
@@ -179,6 +180,9 @@ int WebDavEngine::RunAction(int code) {
 int WebDavEngine::CheckMultistatus(int result) {
   if (result != 0 || GetStatusCode() != kMultistatusStatus) return result;
   reader_.Finish();
+  // A reply nested beyond the parser's bounds is still a well-formed reply: the lists keep
+  // what was read up to there, and the bound's text stays with the reader.
+  if (reader_.failure() == xml::kXmlLimitReached) return 0;
   if (reader_.failure() != 0) return Fail(reader_.failure(), reader_.failure_text());
   return 0;
 }

@@ -71,14 +71,15 @@ int JsonEngine::GetJson(std::string_view url) {
   }
   const bool cut_short = max_transferred_data > 0 &&
                          static_cast<int64_t>(transferred_data.size()) >= max_transferred_data;
-  return Parse(transferred_data, cut_short);
+  // A reply without a body has nothing to parse; one with a body must hold a document.
+  return Parse(transferred_data, cut_short, !transferred_data.empty());
 }
 
 int JsonEngine::ParseText(std::string_view text) {
   if (parsing_) return FailBusy();
   // A copy, so that nothing the events do can touch the bytes being parsed.
   const std::string copy(text);
-  return Parse(copy, false);
+  return Parse(copy, false, true);
 }
 
 int JsonEngine::ParseFile(std::string_view file_name) {
@@ -102,14 +103,14 @@ int JsonEngine::ParseFile(std::string_view file_name) {
     size -= got;
   }
   file.Close();
-  return Parse(text, false);
+  return Parse(text, false, true);
 }
 
-int JsonEngine::Parse(std::string_view text, bool cut_short) {
+int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
-  const int rc = parser_.ParseBody(text, cut_short);
+  const int rc = parser_.ParseBody(text, cut_short, need_document);
   parsing_ = false;
   return rc != 0 ? rc : parser_.ApplyErrorPath(error_path);
 }

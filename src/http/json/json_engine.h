@@ -74,7 +74,7 @@ class JsonEngine : public HttpEngine {
     JsonEngine& owner_;
   };
 
-  int Parse(std::string_view text, bool cut_short);
+  int Parse(std::string_view text, bool cut_short, bool need_document);
   int RequestUnparsed(std::string_view url, int action);
   int FailBusy();
 

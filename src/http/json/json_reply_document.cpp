@@ -6,12 +6,17 @@
 namespace zentrik {
 namespace {
 constexpr char kInvalidPath[] = "Invalid XPath.";
+constexpr char kNoDocument[] = "Invalid JSON markup: the input holds no JSON object or array.";
 }  // namespace
 
-int JsonReplyDocument::ParseBody(std::string_view text, bool cut_short) {
+int JsonReplyDocument::ParseBody(std::string_view text, bool cut_short, bool need_document) {
   if (const int rc = Input(text); rc != 0) return owner_.Fail(rc, last_error_text());
-  if (HasOpenContainer() && !cut_short) {
-    return owner_.Fail(xml::kJsonInvalidMarkup, "Invalid JSON markup.");
+  if (cut_short) return 0;
+  if (HasOpenContainer()) return owner_.Fail(xml::kJsonInvalidMarkup, "Invalid JSON markup.");
+  if (need_document && !HasBegun()) {
+    // Blanks, or an opening parenthesis alone, hold no object or array to read.
+    Fail(xml::kJsonInvalidMarkup, kNoDocument);
+    return owner_.Fail(xml::kJsonInvalidMarkup, kNoDocument);
   }
   return 0;
 }

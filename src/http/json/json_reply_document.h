@@ -22,8 +22,9 @@ class JsonReplyDocument : public xml::JsonParser {
   explicit JsonReplyDocument(EngineBase& owner) : owner_(owner) {}
 
   // Feeds `text` (already cut at its first NUL byte). A text that stops inside its outermost
-  // container is no document, unless the body was cut short on purpose.
-  int ParseBody(std::string_view text, bool cut_short);
+  // container is no document, unless the body was cut short on purpose; with `need_document`
+  // neither is one in which no object or array begins.
+  int ParseBody(std::string_view text, bool cut_short, bool need_document = false);
   // -1 with the node's value as the error text when the tree holds `path`; the node stays
   // selected. An empty path and "." are never looked for.
   int ApplyErrorPath(std::string_view path);

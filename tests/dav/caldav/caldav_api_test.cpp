@@ -139,6 +139,12 @@ TEST_F(CalDavTest, ImportReadsFieldsAndExportKeepsTheTextUntilAFieldChanges) {
   EXPECT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n"),
             206);
   EXPECT_EQ(client.LastError(), "Document contains unbalanced elements.");
+  std::string deep = "BEGIN:VCALENDAR\r\n";
+  for (int i = 0; i < 300; ++i) deep += "BEGIN:X\r\n";
+  for (int i = 0; i < 300; ++i) deep += "END:X\r\n";
+  deep += "END:VCALENDAR\r\n";
+  EXPECT_EQ(client.CallText(ZK_CALDAV_METHOD_IMPORT_ICS, deep), ZK_ERR_LIMIT_REACHED);
+  EXPECT_EQ(client.LastError(), "Elements nested too deeply: the limit is 256 levels.");
   EXPECT_EQ(Export().find("BEGIN:VCALENDAR\r\nMETHOD:REQUEST\r\nVERSION:2.0\r\nMETHOD"),
             std::string::npos);
 }

@@ -31,6 +31,16 @@ std::string Reply(const std::string& status, const std::string& body,
   return "HTTP/1.1 " + status + "\r\n" + headers +
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
+// `depth` elements named `name`, each inside the one before.
+std::string Nest(const std::string& name, int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<" + name + ">";
+    close += "</" + name + ">";
+  }
+  return open + close;
+}
+
 std::string Multistatus(const std::string& body) {
   return Reply("207 Multi-Status", body, "Content-Type: text/xml\r\n");
 }
@@ -270,6 +280,9 @@ TEST_F(WebDavTest, ABrokenMultistatusFailsWithTheParsersCode) {
       {Multistatus(one + "</D:response></D:multistatus>"), 201, 1},
       {Multistatus(one + "</D:multistatus>"), 0, 1},
       {Reply("200 OK", one + "<broken"), 0, 1},
+      // Nested past the parser's bound: what was read up to there stays, and the call succeeds.
+      {Multistatus(one + "<D:response>" + Nest("D:x", 260) + "</D:response></D:multistatus>"), 0,
+       1},
   };
   std::vector<std::string> replies;
   for (const Case& c : cases) replies.push_back(c.reply);

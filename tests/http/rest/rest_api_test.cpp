@@ -202,6 +202,16 @@ TEST_F(RestTest, TheContentTypeChoosesTheParser) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(RestTest, AReplyNestedPastTheParsersBoundFailsAsSuch) {
+  std::string body;
+  for (int i = 0; i < 300; ++i) body += "<e>";
+  Serve({HttpReply("200 OK", "text/xml", body)});
+  EXPECT_EQ(Call(ZK_REST_METHOD_GET, "/"), ZK_ERR_LIMIT_REACHED);
+  EXPECT_EQ(client.LastError(), "Elements nested too deeply: the limit is 256 levels.");
+  EXPECT_EQ(client.Count(ZK_REST_EVENT_START_ELEMENT), 256);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(RestTest, TheErrorPath) {
   const std::string json = "{\"error\": {\"message\": \"no such user\"}}";
   Serve({HttpReply("200 OK", "text/xml", kXml), HttpReply("200 OK", "text/xml", kXml),
