@@ -125,6 +125,14 @@ TEST_F(Xmlp, EventsInOrder) {
             (std::vector<std::string>{"9|pi x", "2|c", "12|p|u", "11|u|a|p:a|0", "1|t|1", "6|amp|&",
                                       "1|&|1", "10|CDATA|z", "3|u|a|p:a|0", "4|p"}));
   EXPECT_EQ(live_attr_count_, 1);
+
+  // Texts too long for the event's stack area: a short one before the long one stays intact.
+  events_.clear();
+  const std::string long_text(1000, 'z');
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+  ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, ("<r><![CDATA[" + long_text + "]]></r>").c_str()), 0);
+  ASSERT_EQ(events_.size(), 3u);
+  EXPECT_EQ(events_[1], "10|CDATA|" + long_text);
 }
 
 // Well-formed documents that a byte-level reading of names or of the subset would refuse.
