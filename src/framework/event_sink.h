@@ -11,7 +11,16 @@ namespace zentrik {
 // One event argument. Engines build these with the factory functions; the component object
 // packs them into the application's argument array.
 struct EventArg {
-  enum class Kind : uint8_t { kInt, kIntRef, kInt64, kInt64Ref, kText, kTextRef, kBytes, kUtf8Text };
+  enum class Kind : uint8_t {
+    kInt,
+    kIntRef,
+    kInt64,
+    kInt64Ref,
+    kText,
+    kTextRef,
+    kBytes,
+    kUtf8Text
+  };
   Kind kind = Kind::kInt;
   int32_t number = 0;
   std::string_view text;  // kText, kBytes, kUtf8Text
