@@ -42,18 +42,26 @@ void CopyText(char* to, const char* from, size_t n) {
 }
 
 bool IsTextKind(EventArg::Kind k) {
-  return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes || k == EventArg::Kind::kTextRef;
+  return k == EventArg::Kind::kText || k == EventArg::Kind::kBytes ||
+         k == EventArg::Kind::kTextRef || k == EventArg::Kind::kUtf8Text;
+}
+
+// The narrow text that argument `a` sends: `narrowed` holds the code-page forms of its UTF-8
+// texts, by argument.
+std::string_view NarrowText(const EventArg& a, const std::string* narrowed) {
+  if (a.kind == EventArg::Kind::kTextRef) return *a.text_ref;
+  if (a.kind == EventArg::Kind::kUtf8Text) return *narrowed;
+  return a.text;
 }
 
 // Moves the `used` bytes of text copies made so far to `buffer`, grown to hold them and the
 // texts among `rest`; returns where they now start.
 char* MoveTexts(std::string& buffer, const char* texts, size_t used, const EventArg* rest,
-                size_t rest_count) {
+                size_t rest_count, const std::string* narrowed) {
   size_t need = used;
   for (size_t i = 0; i < rest_count; ++i) {
     const EventArg& a = rest[i];
-    if (IsTextKind(a.kind))
-      need += (a.kind == EventArg::Kind::kTextRef ? a.text_ref->size() : a.text.size()) + 1;
+    if (IsTextKind(a.kind)) need += NarrowText(a, narrowed ? narrowed + i : nullptr).size() + 1;
   }
   if (buffer.size() < need) buffer.resize(need);
   std::memcpy(buffer.data(), texts, used);
@@ -140,6 +148,16 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
     offsets = heap->offsets.data();
   }
 
+  // Received UTF-8 texts are converted once, before their copies are sized; an event with none
+  // allocates nothing for them.
+  std::vector<std::string> narrowed;
+  for (size_t i = 0; i < n; ++i) {
+    if (args[i].kind != EventArg::Kind::kUtf8Text) continue;
+    if (narrowed.empty()) narrowed.resize(n);
+    narrowed[i] = NarrowFromUtf8(args[i].text, code_page);
+  }
+  const std::string* narrowed_at = narrowed.empty() ? nullptr : narrowed.data();
+
   // Texts travel as terminated copies, so the application never writes into engine buffers.
   // They go to the stack while they fit; the first that does not moves the copies made so far
   // to the buffer of this delivery depth, sized for all of them, so none moves again.
@@ -157,11 +175,13 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
         answers = true;
         [[fallthrough]];
       case EventArg::Kind::kText:
+      case EventArg::Kind::kUtf8Text:
       case EventArg::Kind::kBytes: {
-        const std::string_view t = a.kind == EventArg::Kind::kTextRef ? *a.text_ref : a.text;
+        const std::string_view t = NarrowText(a, narrowed_at ? narrowed_at + i : nullptr);
         if (t.size() >= room - used) [[unlikely]] {
           depth.emplace(*this);
-          texts = MoveTexts(depth->buffer(), texts, used, args + i, n - i);
+          texts = MoveTexts(depth->buffer(), texts, used, args + i, n - i,
+                            narrowed_at ? narrowed_at + i : nullptr);
           room = depth->buffer().size();
           for (size_t j = 0; j < i; ++j) {
             if (IsTextKind(args[j].kind)) values[j] = AddressOf(texts + offsets[j]);
@@ -210,6 +230,7 @@ int64_t ComponentCore::Packed::Sent(size_t i) const {
   const EventArg& a = args[i];
   switch (a.kind) {
     case EventArg::Kind::kText:
+    case EventArg::Kind::kUtf8Text:
     case EventArg::Kind::kTextRef:
     case EventArg::Kind::kBytes:
       return AddressOf(texts + offsets[i]);
@@ -271,7 +292,9 @@ int ComponentCore::RetryWide(int id, const Packed& packed, unsigned code_page) {
                                         ? std::string_view(packed.texts + packed.offsets[i],
                                                            static_cast<size_t>(packed.lengths[i]))
                                         : packed.Copy(i);
-    wide[i] = WideFromNarrow(narrow, code_page);
+    // A received UTF-8 text goes out whole, not through the code page's narrow copy.
+    wide[i] = a.kind == EventArg::Kind::kUtf8Text ? WideFromUtf8(a.text, code_page)
+                                                  : WideFromNarrow(narrow, code_page);
     if (a.kind == EventArg::Kind::kBytes && wide[i].size() < narrow.size())
       wide[i].resize(narrow.size(), u'\0');
     values[i] = AddressOf(wide[i].c_str());
@@ -310,6 +333,14 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
   if (value.has_owned) {
     c.narrow = std::move(value.owned);
     text = c.narrow;
+  }
+  if (value.is_utf8) {
+    if (wide) {
+      c.wide = WideFromUtf8(text, engine().code_page());
+      return AddressOf(c.wide.c_str());
+    }
+    c.narrow = NarrowFromUtf8(text, engine().code_page());
+    return AddressOf(c.narrow.c_str());
   }
   if (value.is_wide) {
     // A file name the application gave in UTF-16 is answered as given.

@@ -45,6 +45,8 @@ struct PropValue {
   bool has_owned = false;
   std::u16string_view wide;  // a value the application gave in UTF-16 (file names)
   bool is_wide = false;
+  // A received text known to be UTF-8: read in the object's code page, or whole in UTF-16.
+  bool is_utf8 = false;
   // Bytes whose reading failed: the value is empty and the length output receives this code,
   // where a component's rules report the failure that way. -1: the length is the size.
   int failure_length = -1;
@@ -57,6 +59,11 @@ struct PropValue {
   static PropValue Borrow(const std::string& s) {
     PropValue p;
     p.text = std::string_view(s.c_str(), s.size());
+    return p;
+  }
+  static PropValue Utf8(std::string s) {
+    PropValue p = Own(std::move(s));
+    p.is_utf8 = true;
     return p;
   }
   static PropValue Own(std::string s) {

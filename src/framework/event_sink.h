@@ -11,10 +11,19 @@ namespace zentrik {
 // One event argument. Engines build these with the factory functions; the component object
 // packs them into the application's argument array.
 struct EventArg {
-  enum class Kind : uint8_t { kInt, kIntRef, kInt64, kInt64Ref, kText, kTextRef, kBytes };
+  enum class Kind : uint8_t {
+    kInt,
+    kIntRef,
+    kInt64,
+    kInt64Ref,
+    kText,
+    kTextRef,
+    kBytes,
+    kUtf8Text
+  };
   Kind kind = Kind::kInt;
   int32_t number = 0;
-  std::string_view text;  // kText, kBytes
+  std::string_view text;  // kText, kBytes, kUtf8Text
   // One of these, as the kind says: events are raised often, so an argument stays small.
   union {
     int64_t number64 = 0;   // kInt64
@@ -50,6 +59,14 @@ struct EventArg {
   static EventArg Text(std::string_view v) {
     EventArg a;
     a.kind = Kind::kText;
+    a.text = v;
+    return a;
+  }
+  // A received text known to be UTF-8: the narrow form gets it in the object's code page, the
+  // UTF-16 form exactly, whatever the code page can hold.
+  static EventArg Utf8(std::string_view v) {
+    EventArg a;
+    a.kind = Kind::kUtf8Text;
     a.text = v;
     return a;
   }

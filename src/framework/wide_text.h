@@ -27,4 +27,21 @@ inline std::u16string WideFromNarrow(std::string_view text, unsigned code_page) 
   return platform::ToUtf16(text, code_page);
 }
 
+inline constexpr unsigned kUtf8CodePage = 65001;
+
+// Received UTF-8 text as the application reads it. Bytes that are not UTF-8 stay as they came,
+// so they read as the code page's own text in both forms.
+inline std::string NarrowFromUtf8(std::string_view utf8, unsigned code_page) {
+  if (code_page == kUtf8CodePage) return std::string(utf8);
+  bool ok = true;
+  const std::u16string wide = platform::ToUtf16(utf8, kUtf8CodePage, &ok);
+  if (!ok) return std::string(utf8);
+  return platform::FromUtf16(wide, code_page);
+}
+inline std::u16string WideFromUtf8(std::string_view utf8, unsigned code_page) {
+  bool ok = true;
+  std::u16string wide = platform::ToUtf16(utf8, kUtf8CodePage, &ok);
+  return ok ? wide : platform::ToUtf16(utf8, code_page);
+}
+
 }  // namespace zentrik

@@ -43,10 +43,10 @@ class XmppComponentEngine : public XmppEngine {
     message_type_ = type;
     return 0;
   }
-  std::string BuddyGroup(int i) { return BuddyField(i, &Buddy::groups); }
+  PropValue BuddyGroup(int i) { return PropValue::Utf8(BuddyField(i, &Buddy::groups)); }
   std::string BuddyId(int i) { return BuddyField(i, &Buddy::jid); }
   std::string BuddyNote(int i) { return BuddyField(i, &Buddy::note); }
-  std::string BuddyRealName(int i) { return BuddyField(i, &Buddy::real_name); }
+  PropValue BuddyRealName(int i) { return PropValue::Utf8(BuddyField(i, &Buddy::real_name)); }
   std::string UserInfoField(int i) { return UserInfoAt(i, false); }
   std::string UserInfoValue(int i) { return UserInfoAt(i, true); }
   int SetUserInfoFieldAt(int i, std::string_view text) { return SetUserInfoAt(i, false, text); }

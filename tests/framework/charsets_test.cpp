@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
+
 namespace zentrik {
 namespace {
 
@@ -44,6 +46,27 @@ TEST(Charsets, UnconvertibleTextKeepsItsBytes) {
   EXPECT_EQ(CharsetToUtf16("", 12000), u"");
   EXPECT_EQ(RecodeCharset("\xC3\xA9", 65001, 1252), "\xE9");
   EXPECT_EQ(RecodeCharset("keep", 12001, 1252), "keep");
+}
+
+// A character that the code page cannot hold becomes its default character, as the system's
+// conversion writes it, and the conversion still succeeds.
+TEST(Charsets, UnmappableCharactersBecomeTheDefaultCharacter) {
+  const struct {
+    std::u16string text;
+    unsigned code_page;
+    std::string expected;
+  } cases[] = {
+      {u"a\u540Db\u00E9", 1252, "a?b\xE9"},
+      {u"\U0001F600!", 1252,
+       "?"
+       "?!"},
+      {u"\u00E9\u540D", 28591, "\xE9?"},
+  };
+  for (const auto& c : cases) {
+    bool ok = false;
+    EXPECT_EQ(platform::FromUtf16(c.text, c.code_page, &ok), c.expected) << c.code_page;
+    EXPECT_TRUE(ok);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace zentrik::xmpp {
 
 void XmppEngine::OnStreamHeader(std::string_view markup) {
-  TraceLine(Trace::kReceived, ToCodePage(markup));
+  TraceReceived(markup);
   const xml::XmlPushParser& core = incoming_.Core();
   std::string version;
   stream_id_.clear();
@@ -26,7 +26,7 @@ void XmppEngine::OnStreamHeader(std::string_view markup) {
 }
 
 void XmppEngine::HandleStanza(std::string_view markup) {
-  TraceLine(Trace::kReceived, ToCodePage(markup));
+  TraceReceived(markup);
   last_stanza_text_.assign(markup);
   stanza_.ResetCore();
   // Every text then reads as UTF-8, whether its characters came as bytes or as references.
@@ -54,7 +54,7 @@ void XmppEngine::HandleStanza(std::string_view markup) {
       text = "XMPP protocol error.";
     }
     stanza_error_ = Fail(kXmppProtocolError, text);
-    FireErrorEvent(kError, kXmppProtocolError, ToCodePage(text));
+    FireReceivedError(kXmppProtocolError, text);
     return;
   }
   if (EqualsNoCase(name, "stream:features")) {
@@ -114,8 +114,7 @@ int XmppEngine::HandleIq() {
   }
   const std::string id = AttrExact("id");
   int32_t ignore = 0;
-  Raise(kIqReceived, {EventArg::Text(ToCodePage(last_stanza_text_)), EventArg::Text(ToCodePage(id)),
-                      EventArg::Text(type),
+  Raise(kIqReceived, {EventArg::Utf8(last_stanza_text_), EventArg::Utf8(id), EventArg::Text(type),
                       EventArg::IntRef(&ignore)});
   if (ignore != 0) {
     TraceLine(Trace::kInformation, "IQ ignored at user's request.");

@@ -50,7 +50,7 @@ struct Jid {
 };
 
 struct Buddy {
-  std::string jid, real_name, groups, ask, note;
+  std::string jid, real_name, groups, ask, note;  // real_name and groups: UTF-8, as received
   int subscription = 0;
 };
 
@@ -122,6 +122,10 @@ class XmppEngine : public TcpClient {
     return 0;
   }
   void TraceLine(Trace direction, std::string_view text);
+  // Received markup and errors are UTF-8: the application reads them in its code page, or
+  // whole in the UTF-16 forms.
+  void TraceReceived(std::string_view utf8);
+  void FireReceivedError(int code, std::string_view utf8);
   // A received UTF-8 text as the application reads it: in the object's code page.
   std::string ToCodePage(std::string_view utf8) const;
 

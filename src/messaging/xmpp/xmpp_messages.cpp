@@ -67,7 +67,7 @@ int XmppEngine::HandleMessage() {
       if (const std::string* contents = stanza_.GetContents()) inner = *contents;
     }
     if (code == 0) code = kXmppNoFailureCode;
-    FireErrorEvent(kError, code, ToCodePage(inner));
+    FireReceivedError(code, inner);
     if (FindSubstring(fire_as_message_, "," + std::to_string(code) + ",") == std::string::npos)
       return 0;
     if (Select("/") != 0) return InvalidXml();
@@ -97,11 +97,9 @@ int XmppEngine::HandleMessage() {
   received_message_xml_ = ToCodePage(last_stanza_text_);
   Raise(
       kMessageReceived,
-      {EventArg::Text(ToCodePage(id)), EventArg::Text(ToCodePage(sender.node)),
-       EventArg::Text(ToCodePage(sender.domain)), EventArg::Text(ToCodePage(sender.resource)),
-       EventArg::Int(type_index), EventArg::Text(ToCodePage(subject)),
-       EventArg::Text(ToCodePage(thread)), EventArg::Text(ToCodePage(body)),
-       EventArg::Text(ToCodePage(html)), EventArg::Text(ToCodePage(other))});
+      {EventArg::Utf8(id), EventArg::Utf8(sender.node), EventArg::Utf8(sender.domain),
+       EventArg::Utf8(sender.resource), EventArg::Int(type_index), EventArg::Utf8(subject),
+       EventArg::Utf8(thread), EventArg::Utf8(body), EventArg::Utf8(html), EventArg::Utf8(other)});
   received_message_xml_.clear();
   return 0;
 }

@@ -85,8 +85,7 @@ int XmppEngine::HandlePresence() {
     UnescapeNode(sender.node, true);
     int32_t accept = 1;
     Raise(kSubscriptionRequested,
-          {EventArg::Text(ToCodePage(sender.node)), EventArg::Text(ToCodePage(sender.domain)),
-           EventArg::IntRef(&accept)});
+          {EventArg::Utf8(sender.node), EventArg::Utf8(sender.domain), EventArg::IntRef(&accept)});
     if (!ignore_subscription_requests_) {
       // The answer goes to the address as received: a bare domain stays a domain.
       const std::string to = EscapeMarkup(from);
@@ -122,9 +121,8 @@ int XmppEngine::HandlePresence() {
   if (status.empty()) status = StatusTextOf(availability);
   UnescapeNode(sender.node, true);
   Raise(kPresenceReceived,
-        {EventArg::Text(ToCodePage(sender.node)), EventArg::Text(ToCodePage(sender.domain)),
-         EventArg::Text(ToCodePage(sender.resource)), EventArg::Int(availability),
-         EventArg::Text(ToCodePage(status))});
+        {EventArg::Utf8(sender.node), EventArg::Utf8(sender.domain),
+         EventArg::Utf8(sender.resource), EventArg::Int(availability), EventArg::Utf8(status)});
   return 0;
 }
 

@@ -2,12 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/codepage.h"
-
 namespace zentrik::xmpp {
 namespace {
-
-constexpr unsigned kUtf8CodePage = 65001;
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -103,14 +99,6 @@ std::string ResolveCharacterReferences(std::string_view markup) {
     i += n;
   }
   return out;
-}
-
-std::string Utf8ToCodePage(std::string_view utf8, unsigned code_page) {
-  if (code_page == kUtf8CodePage) return std::string(utf8);
-  bool ok = true;
-  const std::u16string wide = platform::ToUtf16(utf8, kUtf8CodePage, &ok);
-  if (!ok) return std::string(utf8);
-  return platform::FromUtf16(wide, code_page);
 }
 
 }  // namespace zentrik::xmpp

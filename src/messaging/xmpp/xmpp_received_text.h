@@ -14,7 +14,4 @@ namespace zentrik::xmpp {
 /// that names no character stays as it is.
 std::string ResolveCharacterReferences(std::string_view markup);
 
-/// UTF-8 text in the code page `code_page` (0: the system's).
-std::string Utf8ToCodePage(std::string_view utf8, unsigned code_page);
-
 }  // namespace zentrik::xmpp

@@ -77,8 +77,9 @@ int XmppEngine::HandleRosterIq(std::string_view type) {
     if (const std::string name = dom.QualifiedName(item); name != "item")
       return ItemError(*this, "item", name);
     buddy.jid = DomAttr(dom, item, "jid");
-    // Names and groups are the application's to read and to set: they are kept as its texts.
-    buddy.real_name = ToCodePage(DomAttr(dom, item, "name"));
+    // Names and groups are kept as received, so that their UTF-16 readings are whole; what
+    // goes back to the server is first made the application's text again.
+    buddy.real_name = DomAttr(dom, item, "name");
     buddy.ask = DomAttr(dom, item, "ask");
     const std::string subscription = DomAttr(dom, item, "subscription");
     for (int s = 0; s <= kRemove; ++s)
@@ -90,7 +91,7 @@ int XmppEngine::HandleRosterIq(std::string_view type) {
       if (const std::string name = dom.QualifiedName(group); name != "group")
         return ItemError(*this, "group", name);
       if (g >= 2) buddy.groups += ",";
-      buddy.groups += ToCodePage(dom.ElementText(group));
+      buddy.groups += dom.ElementText(group);
     }
     if (result) {
       buddies_[static_cast<std::size_t>(k)] = std::move(buddy);
@@ -161,7 +162,7 @@ int XmppEngine::Add(std::string_view address, std::string_view name, std::string
   if (i < 0) return RosterUpdate(address, name, groups);
   std::string merged(groups);
   const std::vector<std::string_view> wanted = GroupNames(groups);
-  const std::string existing = buddies_[static_cast<std::size_t>(i)].groups;
+  const std::string existing = ToCodePage(buddies_[static_cast<std::size_t>(i)].groups);
   for (std::string_view group : GroupNames(existing)) {
     if (Contains(wanted, group)) continue;
     if (!merged.empty()) merged += ",";
@@ -184,7 +185,7 @@ int XmppEngine::Remove(std::string_view address, std::string_view name, std::str
   }
   const std::vector<std::string_view> dropped = GroupNames(groups);
   std::string kept;
-  const std::string existing = buddies_[static_cast<std::size_t>(i)].groups;
+  const std::string existing = ToCodePage(buddies_[static_cast<std::size_t>(i)].groups);
   for (std::string_view group : GroupNames(existing)) {
     if (Contains(dropped, group)) continue;
     if (!kept.empty()) kept += ",";
@@ -214,7 +215,7 @@ int XmppEngine::BuddySubscription(int i) {
 int XmppEngine::SetBuddyGroup(int i, std::string_view groups) {
   if (!IsBuddyIndex(i)) return Fail(kIndexOutOfRange, "Invalid Buddy index");
   const Buddy buddy = buddies_[static_cast<std::size_t>(i)];
-  return RosterUpdate(buddy.jid, buddy.real_name, groups);
+  return RosterUpdate(buddy.jid, ToCodePage(buddy.real_name), groups);
 }
 
 int XmppEngine::SetBuddyNote(int i, std::string_view note) {

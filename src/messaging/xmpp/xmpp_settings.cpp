@@ -39,7 +39,8 @@ int XmppEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
   if (request.Is("BuddyRealName")) {
     if (!request.is_query) return Fail(kXmppBadMethodList, "Setting is read-only.");
     if (!IsBuddyIndex(request.index)) return Fail(kIndexOutOfRange, "Invalid Buddy index");
-    return AnswerText(answer, buddies_[static_cast<std::size_t>(request.index)].real_name);
+    return AnswerText(answer,
+                      ToCodePage(buddies_[static_cast<std::size_t>(request.index)].real_name));
   }
   if (request.Is("IgnoreSubscriptionRequests")) return flag(ignore_subscription_requests_);
   if (request.Is("AuthorizationIdentity")) return text(authorization_identity_);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "framework/text/string_helpers.h"
+#include "framework/wide_text.h"
 #include "messaging/xmpp/xmpp_engine.h"
-#include "messaging/xmpp/xmpp_received_text.h"
 
 namespace zentrik::xmpp {
 namespace {
@@ -62,8 +62,16 @@ void XmppEngine::TraceLine(Trace direction, std::string_view text) {
   Raise(kProtocolTrace, {EventArg::Int(static_cast<int>(direction)), EventArg::Text(text)});
 }
 
+void XmppEngine::TraceReceived(std::string_view utf8) {
+  Raise(kProtocolTrace, {EventArg::Int(static_cast<int>(Trace::kReceived)), EventArg::Utf8(utf8)});
+}
+
+void XmppEngine::FireReceivedError(int code, std::string_view utf8) {
+  Raise(kError, {EventArg::Int(code), EventArg::Utf8(utf8)});
+}
+
 std::string XmppEngine::ToCodePage(std::string_view utf8) const {
-  return Utf8ToCodePage(utf8, code_page());
+  return NarrowFromUtf8(utf8, code_page());
 }
 
 std::string XmppEngine::NextStanzaId() {
@@ -187,7 +195,7 @@ int XmppEngine::CloseStream() {
 }
 
 void XmppEngine::OnStreamClosed(std::string_view markup) {
-  TraceLine(Trace::kReceived, ToCodePage(markup));
+  TraceReceived(markup);
   stream_open_received_ = false;
   const std::string kept = last_error_text();
   CloseStream();

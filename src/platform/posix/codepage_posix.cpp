@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/codepage.h"
 
@@ -81,8 +82,11 @@ const char* IconvName(unsigned code_page) {
   }
 }
 
-// Runs one iconv conversion over the whole input; false when iconv refuses any of it.
-bool Convert(const char* to, const char* from, const char* in, size_t in_len, std::string& out) {
+// Runs one iconv conversion over the whole input; false when iconv refuses any of it. With a
+// `default_char`, a UTF-16 unit that the target cannot hold becomes that text instead, as the
+// system's conversion from UTF-16 writes its default character.
+bool Convert(const char* to, const char* from, const char* in, size_t in_len, std::string& out,
+             std::string_view default_char = {}) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   struct Closer {
@@ -102,6 +106,20 @@ bool Convert(const char* to, const char* from, const char* in, size_t in_len, st
         out.resize(out.size() * 2);
         dst = out.data() + used;
         dst_left = out.size() - used;
+        continue;
+      }
+      if (!default_char.empty() && src_left >= 2) {
+        if (dst_left < default_char.size()) {
+          const size_t used = out.size() - dst_left;
+          out.resize(out.size() * 2 + default_char.size());
+          dst = out.data() + used;
+          dst_left = out.size() - used;
+        }
+        std::memcpy(dst, default_char.data(), default_char.size());
+        dst += default_char.size();
+        dst_left -= default_char.size();
+        src += 2;
+        src_left -= 2;
         continue;
       }
       ok = false;
@@ -156,7 +174,7 @@ std::string FromUtf16(std::u16string_view text, unsigned code_page, bool* ok) {
   const char* name = IconvName(code_page);
   if (!name ||
       !Convert(name, "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2,
-               result) ||
+               result, code_page == 65001 ? "\xEF\xBF\xBD" : "?") ||
       result.empty()) {
     if (ok) *ok = false;
     result.clear();

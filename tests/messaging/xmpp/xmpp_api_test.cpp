@@ -1,6 +1,7 @@
 // XMPP through its public header, with the scripted peer playing the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -745,6 +746,90 @@ TEST_F(XmppTest, RosterResultPushesAndStrangers) {
   EXPECT_EQ(At(ZK_XMPP_PROP_BUDDY_ID, 0), "bob@example.net");
   EXPECT_EQ(At(ZK_XMPP_PROP_BUDDY_ID, 1), "dave@example.net");
   EXPECT_EQ(At(ZK_XMPP_PROP_BUDDY_ID, 2), "EVE@example.net");
+}
+
+// The UTF-16 forms carry every received character, even one the object's code page cannot
+// hold; the narrow forms read in the code page.
+TEST_F(XmppTest, ReceivedTextsAreWholeInUtf16) {
+  const std::string text = "\xC3\xA9\xE5\x90\x8D\xF0\x9F\x98\x80";  // é名😀
+  const std::u16string wide = u"\u00E9\u540D\U0001F600";
+  // In code page 1252, each UTF-16 unit that it cannot hold is the default character.
+  const std::string kNarrow = "\xE9???";
+  struct Seen {
+    zk_object* object = nullptr;
+    std::vector<std::string> bodies, traces, names;
+    std::vector<std::u16string> wide_bodies, wide_traces, wide_names;
+    static int ZK_CALL OnEvent(void* context, int id, int, int64_t* values, int*) {
+      auto& seen = *static_cast<Seen*>(context);
+      auto at = [&](int i) { return static_cast<intptr_t>(values[i]); };
+      auto narrow = [&](int i) { return std::string(reinterpret_cast<const char*>(at(i))); };
+      auto wide = [&](int i) { return std::u16string(reinterpret_cast<const char16_t*>(at(i))); };
+      switch (id) {
+        case ZK_XMPP_EVENT_MESSAGE_RECEIVED:
+          seen.bodies.push_back(narrow(7));
+          return ZK_EVENT_RETRY_WIDE;
+        case ZK_XMPP_EVENT_MESSAGE_RECEIVED + ZK_WIDE:
+          seen.wide_bodies.push_back(wide(7));
+          break;
+        case ZK_XMPP_EVENT_PROTOCOL_TRACE:
+          if (values[0] != 1) break;  // received
+          seen.traces.push_back(narrow(1));
+          return ZK_EVENT_RETRY_WIDE;
+        case ZK_XMPP_EVENT_PROTOCOL_TRACE + ZK_WIDE:
+          seen.wide_traces.push_back(wide(1));
+          break;
+        case ZK_XMPP_EVENT_BUDDY_UPDATED:
+          for (int property : {ZK_XMPP_PROP_BUDDY_REAL_NAME, ZK_XMPP_PROP_BUDDY_GROUP}) {
+            auto get = [&](int form) {
+              return static_cast<intptr_t>(XMPP_Get(seen.object, property + form, 0, nullptr));
+            };
+            seen.names.push_back(reinterpret_cast<const char*>(get(0)));
+            seen.wide_names.push_back(reinterpret_cast<const char16_t*>(get(ZK_WIDE)));
+          }
+          break;
+      }
+      return 0;
+    }
+  } seen;
+  ScriptLogin();
+  const std::string message = "<message from='bob@example.net'><body>" + text + "</body></message>";
+  peer.Send(message)
+      .Send("<iq type='set' id='p1'>" + kRosterQuery + "<item jid='bob@example.net' name='" + text +
+            "' subscription='both'><group>" + text + "</group></item></query></iq>")
+      .Close();
+  peer.Start();
+  seen.object = XMPP_Create(&Seen::OnEvent, &seen);
+  ASSERT_NE(seen.object, nullptr);
+  auto set = [&](int id, const char* value) {
+    XMPP_Set(seen.object, id, 0, ComponentHarness::Arg(value), 0);
+  };
+  set(ZK_XMPP_PROP_IM_SERVER, "127.0.0.1");
+  set(ZK_XMPP_PROP_SERVER_DOMAIN, "example.net");
+  XMPP_Set(seen.object, ZK_XMPP_PROP_IM_PORT, 0, peer.port(), 0);
+  for (const char* setting : {"RetrieveRoster=False", "CodePage=1252"}) {
+    int64_t values[2] = {ComponentHarness::Arg(setting), 0};
+    int lengths[2] = {0, 0};
+    ASSERT_EQ(XMPP_Do(seen.object, ZK_XMPP_METHOD_CONFIG, 2, values, lengths), 0);
+  }
+  int64_t values[2] = {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(XMPP_Do(seen.object, ZK_XMPP_METHOD_CONNECT, 2, values, lengths), 0);
+  for (int i = 0; i < 1500 && seen.wide_names.empty(); ++i)
+    XMPP_Do(seen.object, ZK_XMPP_METHOD_DO_EVENTS, 0, nullptr, nullptr);
+  XMPP_Destroy(seen.object);
+  EXPECT_EQ(seen.bodies, std::vector<std::string>{kNarrow});
+  EXPECT_EQ(seen.wide_bodies, std::vector<std::u16string>{wide});
+  EXPECT_EQ(seen.names, (std::vector<std::string>{kNarrow, kNarrow}));
+  EXPECT_EQ(seen.wide_names, (std::vector<std::u16string>{wide, wide}));
+  const std::u16string ascii_head = u"<message from='bob@example.net'><body>";
+  const std::u16string expected_trace = ascii_head + wide + u"</body></message>";
+  ASSERT_EQ(seen.traces.size(), seen.wide_traces.size());
+  EXPECT_NE(std::find(seen.wide_traces.begin(), seen.wide_traces.end(), expected_trace),
+            seen.wide_traces.end());
+  EXPECT_NE(std::find(seen.traces.begin(), seen.traces.end(),
+                      "<message from='bob@example.net'><body>" + kNarrow + "</body></message>"),
+            seen.traces.end());
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 TEST_F(XmppTest, RosterChangesCompareWholeGroupNames) {
