@@ -86,7 +86,7 @@ ZK_DECLARE_COMPONENT(FTP)
 #define ZK_FTP_EVENT_TRANSFER_PROGRESS 7
 
 /* Codes of FTP. */
-#define ZK_FTP_ERR_PROTOCOL 141       /* the server refused; the text is its reply line */
+#define ZK_FTP_ERR_PROTOCOL 141       /* refused (text: the reply line), or a protocol fault */
 #define ZK_FTP_ERR_CONNECT 142        /* connect or disconnect failure (Error event) */
 #define ZK_FTP_ERR_BUSY 143           /* an action is already running */
 #define ZK_FTP_ERR_LOCAL_READ 144     /* the local file of an upload cannot be read */

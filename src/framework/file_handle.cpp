@@ -18,7 +18,8 @@ int FileHandle::OpenForWrite(const Name& name, uint64_t offset) {
     return file_.Open(name, platform::FileOpen::kCreateTruncate) ? kFileOk : kFileCannotWrite;
   }
   if (!file_.Open(name, platform::FileOpen::kReadWriteExisting)) return kFileCannotWrite;
-  return file_.Seek(offset) ? kFileOk : kFileSeekFailed;
+  // What lay past the offset is replaced: left in place, it would follow the new data.
+  return file_.Seek(offset) && file_.TruncateHere() ? kFileOk : kFileSeekFailed;
 }
 
 int FileHandle::OpenForReadA(const std::string& name, uint64_t offset) {

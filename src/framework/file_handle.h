@@ -28,7 +28,8 @@ class FileHandle {
   // Opens an existing file for reading (shared for reading and writing) and moves to offset.
   int OpenForReadA(const std::string& name, uint64_t offset);
   int OpenForReadW(const std::u16string& name, uint64_t offset);
-  // Offset 0 creates or truncates; another offset resumes an existing file at that offset.
+  // Offset 0 creates or truncates; another offset resumes an existing file at that offset,
+  // cutting off what lay behind it.
   int OpenForWriteA(const std::string& name, uint64_t offset);
   int OpenForWriteW(const std::u16string& name, uint64_t offset);
   // Creates a file that must not exist yet.

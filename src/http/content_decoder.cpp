@@ -20,40 +20,54 @@ constexpr uint8_t kFlagName = 0x08;
 constexpr uint8_t kFlagComment = 0x10;
 constexpr uint8_t kFlagReserved = 0xE0;
 constexpr std::size_t kMtimeXflOs = 6;
+// A header longer than this is no server's: its name or comment never ends.
+constexpr std::size_t kMaxGzipHeader = std::size_t{1} << 20;
 
-// Skips a NUL-terminated field; one whose end is not in the data leaves the header incomplete.
-bool SkipZeroTerminated(codec::ByteCursor& cursor) {
-  const std::size_t nul = cursor.rest().find('\0');
-  return nul != std::string_view::npos && cursor.Skip(nul + 1);
-}
-
-bool ReadFixedHeader(codec::ByteCursor& cursor, uint8_t& flags) {
-  uint8_t id1 = 0, id2 = 0, method = 0;
-  if (!cursor.ReadU8(id1) || !cursor.ReadU8(id2) || !cursor.ReadU8(method) ||
-      !cursor.ReadU8(flags)) {
-    return false;
+// Why a header could not be read: the data ended inside it, or it is not a gzip header.
+struct HeaderReader {
+  codec::ByteCursor cursor;
+  bool short_data = false;
+  bool Need(bool ok) {
+    if (!ok) short_data = true;
+    return ok;
   }
-  if (id1 != kGzipId1 || id2 != kGzipId2 || method != kGzipDeflate) return false;
-  return (flags & kFlagReserved) == 0 && cursor.Skip(kMtimeXflOs);
+};
+
+// Skips a NUL-terminated field.
+bool SkipZeroTerminated(HeaderReader& r) {
+  const std::size_t nul = r.cursor.rest().find('\0');
+  return r.Need(nul != std::string_view::npos) && r.cursor.Skip(nul + 1);
 }
 
-bool SkipExtraField(codec::ByteCursor& cursor) {
+bool ReadFixedHeader(HeaderReader& r, uint8_t& flags) {
+  uint8_t id1 = 0, id2 = 0, method = 0;
+  if (!r.Need(r.cursor.ReadU8(id1))) return false;
+  if (id1 != kGzipId1) return false;
+  if (!r.Need(r.cursor.ReadU8(id2))) return false;
+  if (id2 != kGzipId2) return false;
+  if (!r.Need(r.cursor.ReadU8(method))) return false;
+  if (method != kGzipDeflate) return false;
+  if (!r.Need(r.cursor.ReadU8(flags))) return false;
+  return (flags & kFlagReserved) == 0 && r.Need(r.cursor.Skip(kMtimeXflOs));
+}
+
+bool SkipExtraField(HeaderReader& r) {
   uint8_t low = 0, high = 0;
-  if (!cursor.ReadU8(low) || !cursor.ReadU8(high) || cursor.at_end()) return false;
-  return cursor.Skip(std::size_t{low} | (std::size_t{high} << 8));
+  if (!r.Need(r.cursor.ReadU8(low) && r.cursor.ReadU8(high))) return false;
+  return r.Need(r.cursor.Skip(std::size_t{low} | (std::size_t{high} << 8)));
 }
 
 }  // namespace
 
 int GzipHeaderLength(std::string_view data) {
-  codec::ByteCursor cursor(data);
+  HeaderReader r{codec::ByteCursor(data)};
   uint8_t flags = 0;
-  if (!ReadFixedHeader(cursor, flags)) return -1;
-  if ((flags & kFlagExtra) && !SkipExtraField(cursor)) return -1;
-  if ((flags & kFlagName) && !SkipZeroTerminated(cursor)) return -1;
-  if ((flags & kFlagComment) && !SkipZeroTerminated(cursor)) return -1;
-  if ((flags & kFlagHcrc) && !cursor.Skip(2)) return -1;
-  return static_cast<int>(cursor.position());
+  const bool whole = ReadFixedHeader(r, flags) && (!(flags & kFlagExtra) || SkipExtraField(r)) &&
+                     (!(flags & kFlagName) || SkipZeroTerminated(r)) &&
+                     (!(flags & kFlagComment) || SkipZeroTerminated(r)) &&
+                     (!(flags & kFlagHcrc) || r.Need(r.cursor.Skip(2)));
+  if (whole) return static_cast<int>(r.cursor.position());
+  return r.short_data ? kGzipHeaderIncomplete : kGzipHeaderInvalid;
 }
 
 struct ContentDecoder::Stream {
@@ -68,6 +82,7 @@ void ContentDecoder::Reset() {
   stream_.reset();
   coding_ = ContentCoding::kNone;
   gzip_header_read_ = ended_ = received_ = false;
+  header_.clear();
 }
 
 int ContentDecoder::Fail(int code, std::string_view text) {
@@ -87,6 +102,7 @@ int ContentDecoder::Start(std::string_view coding) {
   }
   stream_.reset();
   gzip_header_read_ = ended_ = received_ = false;
+  header_.clear();
   auto stream = std::make_unique<Stream>();
   // Both codings carry raw deflate data here: the gzip member header is read by hand.
   if (inflateInit2(&stream->z, kRawDeflateWindow) != Z_OK) {
@@ -100,13 +116,25 @@ int ContentDecoder::Decode(std::string_view piece, std::string& out) {
   out.clear();
   if (!Active() || !stream_) return 0;
   if (!piece.empty()) received_ = true;
-  if (coding_ == ContentCoding::kGzip && !gzip_header_read_) {
-    const int header = GzipHeaderLength(piece);
-    if (header < 0) return Fail(kErrGzipHeader, "The GZIP header is invalid.");
-    gzip_header_read_ = true;
-    piece.remove_prefix(static_cast<std::size_t>(header));
+  if (coding_ != ContentCoding::kGzip || gzip_header_read_) return Inflate(piece, out);
+  // The member header may come in several reads: its bytes are kept until it is whole.
+  const bool joined = !header_.empty();
+  if (joined) header_.append(piece);
+  const std::string_view data = joined ? std::string_view(header_) : piece;
+  const int length = GzipHeaderLength(data);
+  if (length == kGzipHeaderIncomplete && data.size() < kMaxGzipHeader) {
+    if (!joined) header_.assign(piece);
+    return 0;
   }
-  return Inflate(piece, out);
+  if (length < 0) {
+    header_.clear();
+    return Fail(kErrGzipHeader, "The GZIP header is invalid.");
+  }
+  gzip_header_read_ = true;
+  const std::string rest(data.substr(static_cast<std::size_t>(length)));
+  header_.clear();
+  header_.shrink_to_fit();
+  return Inflate(rest, out);
 }
 
 int ContentDecoder::Inflate(std::string_view input, std::string& out) {

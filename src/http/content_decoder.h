@@ -35,8 +35,8 @@ class ContentDecoder {
   // Input came but the stream has not ended: a body that stops here was cut short.
   bool Truncated() const { return Active() && received_ && !ended_; }
 
-  // out := the decoded bytes of piece (possibly none). 0, 102 for a gzip header that is invalid
-  // or not within the first piece, 151 when the data cannot be inflated.
+  // out := the decoded bytes of piece (possibly none). 0, 102 for an invalid gzip header (one
+  // cut across pieces is joined first), 151 when the data cannot be inflated.
   int Decode(std::string_view piece, std::string& out);
 
   // Error text for the last failure.
@@ -52,11 +52,15 @@ class ContentDecoder {
   bool gzip_header_read_ = false;
   bool ended_ = false;
   bool received_ = false;
+  std::string header_;  // the start of a gzip header that a piece cut short
   std::string_view error_text_;
 };
 
-// Length of the gzip member header at the start of data, or -1 when it is invalid or does not
-// lie wholly within data.
+inline constexpr int kGzipHeaderInvalid = -1;
+inline constexpr int kGzipHeaderIncomplete = -2;
+
+// Length of the gzip member header at the start of data; kGzipHeaderInvalid when it is none,
+// kGzipHeaderIncomplete when data ends inside it.
 int GzipHeaderLength(std::string_view data);
 
 }  // namespace zentrik::http

@@ -241,7 +241,17 @@ class HttpEngine : public TcpClient {
   int StartAction(int code);
   int SendRequestWithoutBody(std::string_view verb);
   int SendRequestWithBody(std::string_view verb);
-  int SendBody(bool chunked, bool first_leg);
+  // One sending of a request: its code, and whether it was a wait for the reply (which the
+  // reply decision judges) rather than a failure to send.
+  struct Attempt {
+    int code = 0;
+    bool waited = false;
+  };
+  Attempt TransmitWithoutBody(std::string_view verb);
+  Attempt TransmitWithBody(std::string_view verb);
+  // Whether a failed attempt goes once more on a new connection (and prepares for it).
+  bool ResendOnNewConnection(const Attempt& attempt);
+  int SendBody(bool chunked);
   int BuildAndSendRequest(std::string_view verb, bool terminate);
   int CheckTarget(bool via_proxy);
   int Connect(bool via_proxy);
@@ -249,7 +259,6 @@ class HttpEngine : public TcpClient {
   void BuildHead(std::string& head, std::string_view verb, bool via_proxy);
   bool RequestHasLineBreak(std::string_view verb) const;
   bool MaySendAuthorization() const;
-  bool FirstHandshakeLeg() const;
   // Turns AcceptData on for the reply.
   void AcceptReply();
   int WaitForResponse();
@@ -290,8 +299,6 @@ class HttpEngine : public TcpClient {
   int FollowRedirect(int action);
   // A POST that a 303 (or a 302 with GetOn302Redirect) turns into a GET.
   bool BecomesGet(int action, int code) const;
-  // Repeats the first leg of a handshake that held its body back, with the body.
-  int SendWithheldBody(int action);
 
   // Closes the connection without losing the error code and text.
   void CloseKeepingError();
@@ -312,9 +319,11 @@ class HttpEngine : public TcpClient {
   int close_result_ = 0;  // the parser's verdict on a close inside the reply
   bool sending_body_ = false;
   bool stop_sending_ = false;
-  bool body_withheld_ = false;  // a first handshake leg went without its body
-  int pending_action_ = 0;      // the action a non-blocking start leaves to OnConnected
-  std::string connect_host_;    // the host the open connection was made to
+  bool reused_connection_ = false;  // the request went on a connection kept from before
+  bool reply_seen_ = false;         // a byte of the reply has arrived
+  bool ipv6_from_url_ = false;      // UseIPv6 was turned on by an IPv6 literal in a URL
+  int pending_action_ = 0;          // the action a non-blocking start leaves to OnConnected
+  std::string connect_host_;        // the host the open connection was made to
   int connect_port_ = 0;
   std::string app_host_;          // the host the application aimed at
   std::string credentials_host_;  // a redirect target the credentials were given for

@@ -32,6 +32,7 @@ int HttpEngine::DispatchDataIn(std::string_view bytes, bool) {
   RearmDeadlineAfterActivity();
   // Nothing is outstanding: bytes after a finished reply belong to no request.
   if (!awaiting_reply_) return 0;
+  if (!bytes.empty()) reply_seen_ = true;
   const int rc = parser_.Feed(bytes);
   if (rc != 0 && body_failure_ == 0) FailBody(rc, parser_.ErrorText());
   return 0;
@@ -162,10 +163,7 @@ int HttpEngine::AfterResponse(int wait_result) {
   const http::ResponseHead& head = parser_.Head();
   if (head.status_line.empty()) return wait_result;
   const int code = head.status_code;
-  // No challenge came: the body that the first leg held back must still go out, before a
-  // redirect turns the request into a GET that would drop it.
-  const bool withheld = std::exchange(body_withheld_, false) && wait_result == 0;
-  if (IsSuccess(code)) return withheld ? SendWithheldBody(action) : wait_result;
+  if (IsSuccess(code)) return wait_result;
   std::string text = "HTTP protocol error. " + std::to_string(code) + " " + head.description;
   if (!text.ends_with('.')) text.push_back('.');
   SetErrorText(text);
@@ -184,21 +182,11 @@ int HttpEngine::AfterResponse(int wait_result) {
   if (!verb_follows || code < 300 || code > 399 || code == 304 || code == 305 ||
       head.location.empty())
     return kHttpProtocolError;
-  if (withheld && BecomesGet(action, code)) return SendWithheldBody(action);
   return FollowRedirect(action);
 }
 
 bool HttpEngine::BecomesGet(int action, int code) const {
   return action == kActionPost && (code == 303 || (code == 302 && get_on_302_redirect));
-}
-
-int HttpEngine::SendWithheldBody(int action) {
-  // The same request once more, now with its body; its own reply decides what follows.
-  auth_round = proxy_auth_round = 1;
-  // Notifications already queued for the old connection are handled first.
-  if (!DispatchQueued(kRedirectSteps)) return kInterrupted;
-  current_action = 0;
-  return RunAction(action);
 }
 
 int HttpEngine::RepeatForAuth(int action, bool proxy) {

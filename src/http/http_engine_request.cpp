@@ -22,6 +22,9 @@ constexpr int kClosingSteps = 100;
 constexpr int kConnectedHandlerSeconds = 10;
 // Ends the send loop when a final error reply has come in the middle of the body.
 constexpr int kStopSending = -2;
+// The codes of the socket layer, which a send on a connection that has gone gives.
+constexpr int kFirstSocketCode = 10000;
+constexpr int kLastSocketCode = 10999;
 
 bool HasBody(int action) { return action == kActionPost || action == kActionPut; }
 
@@ -97,7 +100,6 @@ int HttpEngine::StartAction(int code) {
   current_action = static_cast<uint8_t>(code);
   pending_action_ = code;
   started_only_ = false;
-  body_withheld_ = false;
   int result = 0;
   const std::string verb = http_method.empty() ? DefaultVerb(code) : http_method;
   if (code == kActionReset) {
@@ -132,9 +134,29 @@ void HttpEngine::AbandonRequest() {
 }
 
 int HttpEngine::SendRequestWithoutBody(std::string_view verb) {
-  if (const int rc = BuildAndSendRequest(verb, true); rc != 0) return rc;
+  Attempt attempt = TransmitWithoutBody(verb);
+  if (ResendOnNewConnection(attempt)) attempt = TransmitWithoutBody(verb);
+  return attempt.waited ? AfterResponse(attempt.code) : attempt.code;
+}
+
+HttpEngine::Attempt HttpEngine::TransmitWithoutBody(std::string_view verb) {
+  if (const int rc = BuildAndSendRequest(verb, true); rc != 0) return {rc, false};
   AcceptReply();
-  return AfterResponse(WaitForResponse());
+  return {WaitForResponse(), true};
+}
+
+bool HttpEngine::ResendOnNewConnection(const Attempt& attempt) {
+  // A kept connection that the server closed (or reset) just as the request went out: the
+  // server has not answered, so the request goes once more on a connection of its own.
+  if (attempt.code == 0 || !reused_connection_ || reply_seen_) return false;
+  if (attempt.code == kInterrupted || interrupted() || interrupt_pending() || destroying())
+    return false;
+  const bool socket_failure = attempt.code >= kFirstSocketCode && attempt.code <= kLastSocketCode;
+  if (IsConnected() && !socket_failure) return false;
+  CloseKeepingError();
+  ClearError();
+  transfer_done = false;
+  return true;
 }
 
 void HttpEngine::AcceptReply() {
@@ -144,68 +166,63 @@ void HttpEngine::AcceptReply() {
   ChangeAcceptData(true);
 }
 
-bool HttpEngine::FirstHandshakeLeg() const {
-  const auto scheme = static_cast<http::AuthScheme>(auth_scheme);
-  const bool server = (scheme == http::AuthScheme::kDigest || scheme == http::AuthScheme::kNtlm ||
-                       scheme == http::AuthScheme::kNegotiate) &&
-                      auth_round == 0;
-  const bool proxy =
-      proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm) && proxy_auth_round == 0;
-  return server || proxy;
+int HttpEngine::SendRequestWithBody(std::string_view verb) {
+  Attempt attempt = TransmitWithBody(verb);
+  // The body is in memory or in a file: either can be sent again.
+  if (ResendOnNewConnection(attempt)) attempt = TransmitWithBody(verb);
+  return attempt.waited ? AfterResponse(attempt.code) : attempt.code;
 }
 
-int HttpEngine::SendRequestWithBody(std::string_view verb) {
+// The body goes with every leg of a handshake: a leg that the server answers with its
+// challenge was not acted on, and one that it accepts must have had the body.
+HttpEngine::Attempt HttpEngine::TransmitWithBody(std::string_view verb) {
   request_body_length = static_cast<int64_t>(post_data.size());
   started_only_ = false;
-  if (const int rc = BuildAndSendRequest(verb, false); rc != 0) return rc;
-  if (started_only_) return 0;
+  if (const int rc = BuildAndSendRequest(verb, false); rc != 0) return {rc, false};
+  if (started_only_) return {0, false};
   if (!content_type.empty()) {
-    if (const int rc = SendHeaderLine("Content-Type: ", content_type); rc != 0) return rc;
+    if (const int rc = SendHeaderLine("Content-Type: ", content_type); rc != 0) return {rc, false};
   }
-  const bool first_leg = FirstHandshakeLeg();
-  body_withheld_ = first_leg && (!post_data.empty() || !attached_file.empty());
-  if (first_leg) request_body_length = 0;
-  if (!attached_file.empty() && !first_leg) {
+  if (!attached_file.empty()) {
     FileHandle file;
     uint64_t size = 0;
     if (attached_file.OpenForRead(file) != kFileOk || !file.Size(&size))
-      return Fail(kHttpCannotOpenFile, "Can't open AttachedFile.");
+      return {Fail(kHttpCannotOpenFile, "Can't open AttachedFile."), false};
     request_body_length += static_cast<int64_t>(size);
   }
-  const bool chunked = use_chunked_encoding && !first_leg;
+  const bool chunked = use_chunked_encoding;
   std::string framing = chunked ? "Transfer-Encoding: chunked"
                                 : "Content-Length: " + std::to_string(request_body_length);
   framing.append("\r\n\r\n");
   AcceptReply();
   TraceSent(framing, -1);
   if (keep_copies) sent_headers.append(framing);
-  if (const int rc = SendAll(framing, false, false); rc != 0) return rc;
+  if (const int rc = SendAll(framing, false, false); rc != 0) return {rc, false};
   if (post_data.empty() && attached_file.empty()) {
     if (chunked) {
-      if (const int rc = SendAll(kLastChunk, false, false); rc != 0) return rc;
+      if (const int rc = SendAll(kLastChunk, false, false); rc != 0) return {rc, false};
     }
-  } else if (const int rc = SendBody(chunked, first_leg); rc != 0) {
-    return rc;
+  } else if (const int rc = SendBody(chunked); rc != 0) {
+    return {rc, false};
   }
   if (stop_sending_) {
     stop_sending_ = false;
-    return AfterResponse(0);
+    return {0, true};
   }
-  return AfterResponse(WaitForResponse());
+  return {WaitForResponse(), true};
 }
 
-int HttpEngine::SendBody(bool chunked, bool first_leg) {
+int HttpEngine::SendBody(bool chunked) {
   OnStartTransfer(0);
   stop_sending_ = false;
   sending_body_ = true;
   int rc = 0;
-  if (!post_data.empty() && !first_leg) {
+  if (!post_data.empty()) {
     TraceSent(post_data, -1);
     rc = SendBufferInBlocks(*this, post_data, kBodyBlock, chunked);
     if (keep_copies) transferred_request = post_data;
   }
-  if (rc == 0 && !attached_file.empty() && !first_leg)
-    rc = SendFileInBlocks(*this, attached_file, chunked);
+  if (rc == 0 && !attached_file.empty()) rc = SendFileInBlocks(*this, attached_file, chunked);
   sending_body_ = false;
   if (stop_sending_) {
     // A final error reply came: nothing more of this body goes out.
@@ -237,6 +254,7 @@ void HttpEngine::PrepareReply(std::string_view verb) {
   body_started_ = file_opened_ = false;
   body_failure_ = close_result_ = last_close_code_ = 0;
   body_failure_text_.clear();
+  reply_seen_ = false;
   // The parser finds the line ends itself: every read arrives whole.
   if (!receive_buffer().eol().empty()) SetEol({});
 }
@@ -283,6 +301,7 @@ int HttpEngine::SetConnectHost(std::string_view host) {
 }
 
 int HttpEngine::Connect(bool via_proxy) {
+  reused_connection_ = false;
   const bool ntlm_proxy_leg = via_proxy &&
                               proxy_auth_scheme == static_cast<uint8_t>(http::AuthScheme::kNtlm) &&
                               proxy_auth_round > 0;
@@ -291,7 +310,15 @@ int HttpEngine::Connect(bool via_proxy) {
   const std::string host = via_proxy ? proxy_server : url_server;
   const int port = via_proxy ? proxy_port : url_port;
   if (const int rc = SetConnectHost(host); rc != 0) return rc;
-  if (IsConnected() && remote_port() == port) return 0;
+  if (IsConnected() && remote_port() == port) {
+    // What came while the connection sat idle is no reply to this request, and a server
+    // that closed it will not read one: either way a new connection carries the request.
+    if (IdleConnectionUsable()) {
+      reused_connection_ = true;
+      return 0;
+    }
+    CloseKeepingError();
+  }
   if (socket_open()) CloseKeepingError();
   if (const int rc = SetRemotePort(port); rc != 0) return rc;
   connect_host_ = host;

@@ -55,7 +55,15 @@ int HttpEngine::SetURL(std::string_view text, bool is_redirect) {
     CloseKeepingError();
     return rc;
   }
-  if (parts.ipv6) set_use_ipv6(true);
+  // An IPv6 literal needs that family; the next host without one goes back to the family the
+  // application chose, or names like 127.0.0.1 and localhost would no longer resolve.
+  if (parts.ipv6) {
+    if (!use_ipv6()) ipv6_from_url_ = true;
+    set_use_ipv6(true);
+  } else if (ipv6_from_url_ && !parts.host.empty()) {
+    ipv6_from_url_ = false;
+    set_use_ipv6(false);
+  }
   url_path = parts.path;
   if (parts.scheme.empty()) parts.scheme = url_scheme;
   if (parts.host.empty()) parts.host = url_server;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_limits.h"
 
 namespace zentrik::http {
 namespace {
@@ -13,6 +14,9 @@ constexpr std::string_view kInvalidChunk = "HTTP protocol error. Invalid chunk s
 constexpr std::string_view kClosedEarly =
     "HTTP protocol error. Connection closed before the reply was complete.";
 constexpr std::string_view kCutStream = "Could not decompress content.";
+constexpr std::string_view kBadLength = "HTTP protocol error. Invalid Content-Length.";
+constexpr std::string_view kLongLine =
+    "HTTP protocol error. A status or header line of the reply is too long.";
 
 constexpr int kNoContent = 204;
 constexpr int kNotModified = 304;
@@ -42,6 +46,39 @@ bool ParseChunkSize(std::string_view line, int64_t& size) {
   if (i < line.size() && line[i] != ';') return false;
   size = static_cast<int64_t>(value);
   return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A Content-Length: decimal digits, or a list of the same number repeated. -1 when it is
+// anything else, since a reader that guessed could take the next reply for this body.
+int64_t ParseContentLength(std::string_view value) {
+  int64_t length = -1;
+  for (;;) {
+    const std::size_t comma = value.find(',');
+    const std::string_view item = TrimBlanks(value.substr(0, comma));
+    if (item.empty() || item.size() > 18) return -1;
+    int64_t number = 0;
+    for (const char c : item) {
+      if (c < '0' || c > '9') return -1;
+      number = number * 10 + (c - '0');
+    }
+    if (length >= 0 && number != length) return -1;
+    length = number;
+    if (comma == kNone) return length;
+    value.remove_prefix(comma + 1);
+  }
+}
+
+// Whether chunked is the last of the listed transfer codings (which frames the body).
+bool EndsWithChunked(std::string_view value) {
+  const std::size_t comma = value.rfind(',');
+  const std::string_view last = comma == kNone ? value : value.substr(comma + 1);
+  return EqualsNoCase(TrimBlanks(last), "chunked");
 }
 
 struct Field {
@@ -164,6 +201,12 @@ bool ResponseParser::ReadLine(std::string_view& bytes, std::string_view& line) {
     line_stale_ = false;
   }
   const std::size_t lf = bytes.find('\n');
+  // A line that never ends would take memory without limit: past the bound the peer is broken.
+  const std::size_t added = lf == kNone ? bytes.size() : lf;
+  if (line_.size() + added > kMaxPeerLineLength) {
+    bytes = {};
+    return Fail(kErrHttpProtocol, kLongLine);
+  }
   if (lf == kNone) {
     line_.append(bytes);
     bytes = {};
@@ -272,9 +315,12 @@ bool ResponseParser::InterpretHeader(std::string_view name, std::string_view val
   if (EqualsNoCase(name, "Content-Type")) {
     head_.content_type = value;
   } else if (EqualsNoCase(name, "Content-Length")) {
-    head_.content_length = ParseInt64(value);
+    const int64_t length = ParseContentLength(value);
+    if (length < 0 || (head_.content_length >= 0 && length != head_.content_length))
+      return Fail(kErrHttpProtocol, kBadLength);
+    head_.content_length = length;
   } else if (EqualsNoCase(name, "Transfer-Encoding")) {
-    if (EqualsNoCase(value, "chunked")) head_.chunked = true;
+    head_.chunked = EndsWithChunked(value);
   } else if (EqualsNoCase(name, "Content-Encoding") && options_.allow_compression) {
     const int rc = decoder_.Start(value);
     if (rc != 0) return Fail(rc, decoder_.ErrorText());

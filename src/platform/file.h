@@ -33,6 +33,8 @@ class File {
   bool Read(void* data, uint32_t count, uint32_t* got);
   bool Write(const void* data, uint32_t count);
   bool Size(uint64_t* size);
+  // Ends the file at the current position.
+  bool TruncateHere();
 
  private:
   static constexpr intptr_t kClosed = -1;

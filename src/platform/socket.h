@@ -33,6 +33,7 @@ enum SocketCode : int {
   kSockNotSocket = 10038,
   kSockMessageSize = 10040,
   kSockAddressInUse = 10048,
+  kSockAddressNotAvailable = 10049,
   kSockConnectionAborted = 10053,
   kSockConnectionReset = 10054,
   kSockNotConnected = 10057,

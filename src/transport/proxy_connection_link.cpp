@@ -26,6 +26,7 @@ class ConnectionLink final : public ProxyLink {
     c_.PostReadNotification();
   }
   void SetProxyErrorText(std::string_view text) override { c_.SetErrorText(text); }
+  std::string ProxyErrorText() const override { return c_.last_error_text(); }
   std::string ProxyEol() const override { return c_.receive_buffer().eol(); }
   void SetProxyEol(std::string_view eol) override { c_.SetEol(eol); }
   bool ResolveProxyTarget(uint32_t* address) override {

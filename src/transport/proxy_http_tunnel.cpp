@@ -67,7 +67,7 @@ void ProxyNegotiation::StartHttpToken() {
   s_.eol_saved = true;
   link_.SetProxyEol(kCrLf);
   std::string token;
-  if (link_.ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, {}, &token) != 0) return FailToken();
   const std::string request =
       HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
   if (link_.SendToProxy(request) != 0) return Fail({});
@@ -124,8 +124,11 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
         s_.content_length = ParseDecimal(value);
         s_.body_count = 0;
       } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
+        // A proxy may offer several schemes, each in a header of its own: only the one this
+        // tunnel speaks holds its challenge.
         const std::size_t blank = value.find(' ');
-        challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
+        if (EqualsNoCase(value.substr(0, blank), Package()))
+          challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
       }
       return true;
     }
@@ -147,13 +150,20 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
 
 void ProxyNegotiation::SendSecondTokenRequest() {
   std::string token;
-  if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0) return Fail({});
+  if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0)
+    return FailToken();
   const std::string request =
       HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
   if (link_.SendToProxy(request) != 0) return Fail({});
   s_.content_length = 0;
   s_.body_count = 0;
   set_step(HttpStep::kSecondStatus);
+}
+
+void ProxyNegotiation::FailToken() {
+  // The security package said why it could not answer; that is the reason the application
+  // needs.
+  Fail(link_.ProxyErrorText());
 }
 
 void ProxyNegotiation::RefuseHttp(std::string_view status_line) {

@@ -31,6 +31,7 @@ class ProxyLink {
   // has them delivered by the next pump of the message queue.
   virtual void ReturnToReceiveBuffer(std::string_view bytes) = 0;
   virtual void SetProxyErrorText(std::string_view text) = 0;
+  virtual std::string ProxyErrorText() const = 0;
 
   // The connection's end-of-line sequence, which the HTTP token tunnels set to CR LF.
   virtual std::string ProxyEol() const = 0;

@@ -1,5 +1,6 @@
 #include "transport/proxy_negotiation.h"
 
+#include "framework/text/text_limits.h"
 #include "transport/proxy_requests.h"
 
 namespace zentrik {
@@ -26,6 +27,9 @@ void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
   if (!link_.ProxyNegotiating()) return;
   pending().append(bytes);
   if (line_complete) pending() += link_.ProxyEol();
+  // A proxy answers in a few short lines; an answer that never ends is no proxy's.
+  if (pending().size() > kMaxPeerLineLength)
+    return Fail("Firewall error: the proxy's answer is too long.");
   switch (type_) {
     case FirewallType::kHttpConnect:
       return OnHttpBasicData();

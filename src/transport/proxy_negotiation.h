@@ -79,6 +79,8 @@ class ProxyNegotiation {
   void OnHttpTokenData();
   bool OnHttpTokenLine(std::string_view line, std::size_t line_end);
   void SendSecondTokenRequest();
+  // A token the exchange could not make ends the negotiation with the exchange's text.
+  void FailToken();
   void RefuseHttp(std::string_view status_line);
   void OnSocks4Data();
   void OnSocks5Data();

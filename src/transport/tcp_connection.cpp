@@ -273,6 +273,14 @@ bool TcpConnection::HasUndelivered() {
   return socket_open() && platform::Receive(socket_, &probe, 1, platform::kMsgPeek) > 0;
 }
 
+bool TcpConnection::IdleConnectionUsable() {
+  if (!IsConnected() || close_pending_ || !buffer_.empty()) return false;
+  char probe;
+  // Nothing to read and no end of the stream: the only answer of a connection still usable.
+  return platform::Receive(socket_, &probe, 1, platform::kMsgPeek) < 0 &&
+         platform::LastSocketError() == platform::kSockWouldBlock;
+}
+
 void TcpConnection::FinishPeerClose(intptr_t code) {
   // An orderly close waits while the application still has lines to read.
   if (hold_orderly_close_ && HighWord(code) == 0 && !MayDeliver() && !destroying() &&
@@ -379,6 +387,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
       buffer_.Commit(static_cast<size_t>(n));
     } else if (n < 0) {
       const int code = platform::LastSocketError();
+      if (code != platform::kSockWouldBlock) receive_error_ = code;
       if (!IsQuietReceiveError(code))
         OnError(code, "socket error in recv: " + std::to_string(code));
       return code;
@@ -444,6 +453,7 @@ int TcpConnection::CloseSocket() {
     socket_ = platform::kNoSocket;
   }
   sent_ = 0;
+  receive_error_ = 0;
   connected_ = connecting_ = false;
   accept_data_ = true;
   in_receive_ = false;

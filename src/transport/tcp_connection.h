@@ -55,6 +55,11 @@ class TcpConnection : public SocketEngine {
   int SendRaw(std::string_view bytes, int flags, bool strict);
   int sent() const { return sent_; }
 
+  // Whether a connection that sat idle can carry more: nothing arrived on it meanwhile (bytes
+  // no request asked for) and the peer has not closed it. The one rule for every connection
+  // that is kept between requests.
+  bool IdleConnectionUsable();
+
   int Close(int code);
   // Closes the socket exactly once and resets the connection state; 0 or closesocket's code.
   int CloseSocket();
@@ -63,6 +68,9 @@ class TcpConnection : public SocketEngine {
   bool close_pending() const { return close_pending_; }
   // Whether the last close was the peer's.
   bool closed_by_peer() const { return closed_by_peer_; }
+  // The code of a read that failed on this connection (a reset, say), 0 when none; the close
+  // notification that follows may carry none.
+  int receive_error() const { return receive_error_; }
 
   // Settings.
   int SetAcceptData(bool on) {
@@ -168,6 +176,7 @@ class TcpConnection : public SocketEngine {
   bool peer_close_deferred_ = false;
   bool read_posted_ = false;
   bool read_missed_ = false;  // a read notification came while the receive loop ran
+  int receive_error_ = 0;
   ReceiveBuffer buffer_;
 };
 

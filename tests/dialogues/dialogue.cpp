@@ -36,6 +36,9 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
                const std::shared_ptr<TestSocket>& data, uint16_t back_port,
                const std::shared_ptr<std::string>& mismatch) {
   size_t left = budget;
+  // The connection back that kConnectBack holds, and the last line kLine read.
+  auto held = std::make_shared<TestSocket>();
+  auto line_seen = std::make_shared<std::string>();
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::Kind::kSend:
@@ -47,20 +50,37 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
         left -= step.bytes.size();
         peer.Send(step.bytes);
         break;
+      case Step::Kind::kConnectBack:
+        peer.Do([held, line_seen](TestSocket&) {
+          int n[6] = {};
+          if (std::sscanf(line_seen->c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3],
+                          &n[4], &n[5]) == 6)
+            *held = TestSocket::Connect(static_cast<uint16_t>(n[4] * 256 + n[5]));
+        });
+        break;
       case Step::Kind::kBack:
+      case Step::Kind::kBackSend:
+      case Step::Kind::kDataReset:
       case Step::Kind::kData: {
         const bool cut = step.bytes.size() > left;
         const std::string bytes = cut ? step.bytes.substr(0, left) : step.bytes;
         left -= bytes.size();
-        if (step.kind == Step::Kind::kBack) {
+        if (step.kind == Step::Kind::kBackSend) {
+          peer.Do([held, bytes](TestSocket&) {
+            if (held->valid() && !bytes.empty()) held->SendAll(bytes);
+            held->Close();
+          });
+        } else if (step.kind == Step::Kind::kBack) {
           peer.Do([back_port, bytes](TestSocket&) {
             TestSocket b = TestSocket::Connect(back_port);
             if (b.valid() && !bytes.empty()) b.SendAll(bytes);
           });
         } else {
-          peer.Do([data, bytes](TestSocket&) {
+          const bool reset = step.kind == Step::Kind::kDataReset && !cut;
+          peer.Do([data, bytes, reset](TestSocket&) {
             TestSocket d = data->Accept(20000);
             if (d.valid() && !bytes.empty()) d.SendAll(bytes);
+            if (reset) d.Abort();
           });
         }
         if (cut) {
@@ -86,10 +106,11 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
         }
         break;
       case Step::Kind::kLine:
-        peer.Do([](TestSocket& s) {
+        peer.Do([line_seen](TestSocket& s) {
           std::string got;
           while (ReadByte(s, got) && got.back() != '\n') {
           }
+          *line_seen = got;
         });
         break;
       case Step::Kind::kUntil:
@@ -163,7 +184,9 @@ size_t Length(const Dialogue& d, bool up_to_done) {
   size_t n = 0;
   for (const Step& s : d.script(ctx)) {
     if (up_to_done && s.kind == Step::Kind::kDone) break;
-    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData || s.kind == Step::Kind::kBack)
+    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData ||
+        s.kind == Step::Kind::kDataReset || s.kind == Step::Kind::kBack ||
+        s.kind == Step::Kind::kBackSend)
       n += s.bytes.size();
   }
   return n;

@@ -35,6 +35,10 @@ struct Step {
     kRequest,      // an HTTP request: its head and the body its Content-Length gives
     kData,         // accepts on the data listener, sends these bytes (counted), closes it
     kBack,         // connects to back_port, sends these bytes (counted), closes
+    kDataReset,    // as kData, but ends the data connection with a reset
+    kConnectBack,  // connects to the port of the PORT line last read by kLine, and holds
+                   // the connection for kBackSend
+    kBackSend,     // sends these bytes (counted) on the held connection, closes it
     kExpectClose,  // reads until the client closes
     kClose,        // the server's own orderly close (then reads until the client closes)
     kDone,         // the work is complete once the client has what was sent before this
@@ -50,6 +54,9 @@ inline Step Until(std::string b) { return {Step::Kind::kUntil, std::move(b)}; }
 inline Step Request() { return {Step::Kind::kRequest, {}}; }
 inline Step Data(std::string b) { return {Step::Kind::kData, std::move(b)}; }
 inline Step Back(std::string b) { return {Step::Kind::kBack, std::move(b)}; }
+inline Step DataReset(std::string b) { return {Step::Kind::kDataReset, std::move(b)}; }
+inline Step ConnectBack() { return {Step::Kind::kConnectBack, {}}; }
+inline Step BackSend(std::string b) { return {Step::Kind::kBackSend, std::move(b)}; }
 inline Step ExpectClose() { return {Step::Kind::kExpectClose, {}}; }
 inline Step Close() { return {Step::Kind::kClose, {}}; }
 inline Step Done() { return {Step::Kind::kDone, {}}; }

@@ -70,6 +70,157 @@ Dialogue FtpDownload() {
   return d;
 }
 
+std::string PortArgument(uint16_t port) {
+  return "PORT 127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256) + "\r\n";
+}
+
+// The FTP rows below play servers that misbehave around the data connection. Each is a whole
+// dialogue: its calls succeed when the client reports what the server did.
+Dialogue FtpRow(std::string name) {
+  Dialogue d = Row(
+      std::move(name), ZK_TEST_ENTRY_POINTS(FTP),
+      [](int id, int index) { return id % ZK_WIDE == ZK_FTP_EVENT_PROTOCOL_TRACE && index == 1; },
+      ZK_FTP_METHOD_INTERRUPT);
+  d.setup = [](ComponentHarness& h, const Context& c) {
+    h.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    h.SetInt(ZK_FTP_PROP_REMOTE_PORT, c.port);
+    h.SetInt(ZK_FTP_PROP_TIMEOUT, kTimeoutSeconds);
+    h.SetText(ZK_FTP_PROP_REMOTE_FILE, "f.bin");
+    h.SetText(ZK_FTP_PROP_LOCAL_FILE, c.file);
+    h.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    h.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=0");
+    // Active mode listens on the port the script names.
+    h.CallText(ZK_FTP_METHOD_CONFIG, "PortRange=" + std::to_string(c.back_port));
+  };
+  d.work_done = [](const Event& e) {
+    return e.id == ZK_FTP_EVENT_PROTOCOL_TRACE && e.Text(1).starts_with("226");
+  };
+  return d;
+}
+
+// A call that must fail with this code and a text that begins so.
+Call ExpectFailure(int method, int code, std::string text) {
+  return [=](ComponentHarness& h, const Context&) {
+    const int r = h.Call(method);
+    if (r == 0) return kWrongResult;
+    return r == code && h.LastError().starts_with(text) ? 0 : r;
+  };
+}
+
+// Adds a row's own settings to those of FtpRow.
+void AddSetup(Dialogue& d, std::function<void(ComponentHarness&)> more) {
+  d.setup = [setup = d.setup, more](ComponentHarness& h, const Context& c) {
+    setup(h, c);
+    more(h);
+  };
+}
+
+// A download that must bring the whole file.
+int DownloadWhole(ComponentHarness& h, const Context& c) {
+  const int r = h.Call(ZK_FTP_METHOD_DOWNLOAD);
+  if (r != 0) return r;
+  return ReadFile(c.file) == kContent ? 0 : kWrongResult;
+}
+
+Call Logoff() {
+  return [](ComponentHarness& h, const Context&) { return h.Call(ZK_FTP_METHOD_LOGOFF); };
+}
+
+std::vector<Step> Goodbye(std::vector<Step> steps) {
+  for (Step s : {Done(), Expect("QUIT\r\n"), Send("221 bye\r\n"), ExpectClose()})
+    steps.push_back(std::move(s));
+  return steps;
+}
+
+// Connects at PORT, before its reply, and sends only after RETR and its 150.
+Dialogue FtpDownloadFromAnEarlyConnect() {
+  Dialogue d = FtpRow("ftp_download_early_connect");
+  d.script = [](const Context&) {
+    return Goodbye({Send("220 ready\r\n"), Line(), ConnectBack(), Send("200 PORT ok\r\n"),
+                    Expect("RETR f.bin\r\n"), Send("150 opening\r\n"), BackSend(kContent),
+                    Send("226 done\r\n")});
+  };
+  AddSetup(d, [](ComponentHarness& h) {
+    h.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+    // Any port: a port of the last replay may still be held by its closed connection.
+    h.CallText(ZK_FTP_METHOD_CONFIG, "PortRange=");
+  });
+  d.calls = {DownloadWhole, Logoff()};
+  d.goodbye_call = 1;
+  return d;
+}
+
+// Says 150 and 226 but never connects.
+Dialogue FtpDownloadNeverConnected() {
+  Dialogue d = FtpRow("ftp_download_never_connected");
+  d.script = [](const Context& c) {
+    return Goodbye({Send("220 ready\r\n"), Expect(PortArgument(c.back_port)),
+                    Send("200 PORT ok\r\n"), Expect("RETR f.bin\r\n"), Send("150 opening\r\n"),
+                    Send("226 done\r\n")});
+  };
+  AddSetup(d, [](ComponentHarness& h) { h.SetInt(ZK_FTP_PROP_PASSIVE, 0); });
+  d.calls = {
+      ExpectFailure(ZK_FTP_METHOD_DOWNLOAD, ZK_FTP_ERR_PROTOCOL,
+                    "The server reported the transfer done, but no data connection"),
+      Logoff(),
+  };
+  d.goodbye_call = 1;
+  return d;
+}
+
+// Resets the data connection in the middle of the file, then says 226. Where the system
+// reports the reset as an orderly close (Wine does), the size that SIZE gave tells.
+Dialogue FtpDownloadReset() {
+  Dialogue d = FtpRow("ftp_download_reset");
+  d.script = [](const Context& c) {
+    return Goodbye({Send("220 ready\r\n"), Expect("TYPE I\r\n"), Send("200 binary\r\n"),
+                    Expect("SIZE f.bin\r\n"),
+                    Send("213 " + std::to_string(kContent.size()) + "\r\n"), Expect("PASV\r\n"),
+                    Send(PasvReply(c.data_port)), Expect("RETR f.bin\r\n"), Send("150 opening\r\n"),
+                    DataReset(kContent.substr(0, 10)), Send("226 done\r\n")});
+  };
+  AddSetup(d, [](ComponentHarness& h) {
+    h.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2);
+    h.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=1");
+  });
+  d.calls = {
+      [](ComponentHarness& h, const Context&) {
+        const int r = h.Call(ZK_FTP_METHOD_DOWNLOAD);
+        if (r == 0) return kWrongResult;
+        const bool reported = r == 10054 || r == ZK_FTP_ERR_PROTOCOL;
+        return reported && h.LastError().starts_with("The data connection ") ? 0 : r;
+      },
+      Logoff(),
+  };
+  d.goodbye_call = 1;
+  return d;
+}
+
+// Names another host in its PASV and EPSV replies: the data goes to the server all the same.
+Dialogue FtpPassiveElsewhere() {
+  Dialogue d = FtpRow("ftp_passive_elsewhere");
+  d.script = [](const Context& c) {
+    const std::string p = std::to_string(c.data_port);
+    return Goodbye(
+        {Send("220 ready\r\n"), Expect("PASV\r\n"),
+         Send("227 Entering Passive Mode (127,0,0,2," + std::to_string(c.data_port / 256) + "," +
+              std::to_string(c.data_port % 256) + ").\r\n"),
+         Expect("RETR f.bin\r\n"), Send("150 opening\r\n"), Data(kContent), Send("226 done\r\n"),
+         Expect("EPSV\r\n"), Send("229 Extended Passive Mode (|1|127.0.0.2|" + p + "|)\r\n"),
+         Expect("RETR f.bin\r\n"), Send("150 opening\r\n"), Data(kContent), Send("226 done\r\n")});
+  };
+  d.calls = {
+      DownloadWhole,
+      [](ComponentHarness& h, const Context&) {
+        return h.CallText(ZK_FTP_METHOD_CONFIG, "UseEPSV=true");
+      },
+      DownloadWhole,
+      Logoff(),
+  };
+  d.goodbye_call = 3;
+  return d;
+}
+
 Dialogue RcpDownload() {
   Dialogue d = Row("rcp_download", ZK_TEST_ENTRY_POINTS(RCP), RcpTextArg, ZK_RCP_METHOD_INTERRUPT);
   d.script = [](const Context&) {
@@ -244,8 +395,16 @@ Dialogue RshellCommand() {
 }  // namespace
 
 std::vector<Dialogue> TransferDialogues() {
-  return {FtpDownload(), RcpDownload(),  TelnetSession(),
-          TftpGet(),     RexecCommand(), RshellCommand()};
+  return {FtpDownload(),
+          FtpDownloadFromAnEarlyConnect(),
+          FtpDownloadNeverConnected(),
+          FtpDownloadReset(),
+          FtpPassiveElsewhere(),
+          RcpDownload(),
+          TelnetSession(),
+          TftpGet(),
+          RexecCommand(),
+          RshellCommand()};
 }
 
 }  // namespace zentrik::test::dialogue

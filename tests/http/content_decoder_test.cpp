@@ -10,8 +10,9 @@ namespace {
 using testing::Compress;
 using testing::SampleText;
 using testing::Wrapper;
+using namespace std::string_literals;
 
-// Decodes body in pieces cut at the given points; the gzip header must lie in the first.
+// Decodes body in pieces of the given size.
 int DecodeInPieces(ContentDecoder& decoder, std::string_view body, std::size_t piece,
                    std::string& out) {
   out.clear();
@@ -90,7 +91,6 @@ std::string GzipHeader(uint8_t flags, std::string_view fields) {
 }
 
 TEST(GzipHeader, OptionalFieldsAreSkippedAndBadOnesRefused) {
-  using namespace std::string_literals;
   struct Case {
     std::string header;
     int length;
@@ -105,31 +105,46 @@ TEST(GzipHeader, OptionalFieldsAreSkippedAndBadOnesRefused) {
                   "abcX"),
        15},
       {GzipHeader(0x02, "\x12\x34X"), 12},
-      {GzipHeader(0x08, "no end"), -1},
+      {GzipHeader(0x08, "no end"), kGzipHeaderIncomplete},
       {GzipHeader(0x04,
                   "\x05\x00"s
                   "ab"),
-       -1},
-      {GzipHeader(0x20, "X"), -1},
-      {GzipHeader(0x80, "X"), -1},
-      {"\x1f\x8b\x07\x00"s, -1},
-      {"\x1f\x8b\x08\x00\x00"s, -1},
-      {"plain text body"s, -1},
+       kGzipHeaderIncomplete},
+      {GzipHeader(0x02, "\x12"), kGzipHeaderIncomplete},
+      {GzipHeader(0x20, "X"), kGzipHeaderInvalid},
+      {GzipHeader(0x80, "X"), kGzipHeaderInvalid},
+      {"\x1f\x8b\x07\x00"s, kGzipHeaderInvalid},
+      {"\x1f\x8b\x08\x00\x00"s, kGzipHeaderIncomplete},
+      {"\x1f"s, kGzipHeaderIncomplete},
+      {"plain text body"s, kGzipHeaderInvalid},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GzipHeaderLength(c.header), c.length) << ::testing::PrintToString(c.header);
   }
 }
 
-TEST(ContentDecoder, BadGzipHeaderIsRetriedOnTheNextPiece) {
+TEST(ContentDecoder, AGzipHeaderCutAcrossPiecesIsJoinedAndABadOneRefused) {
   const std::string body = Compress("abc", Wrapper::kGzip);
+  for (std::size_t piece = 1; piece <= 12; ++piece) {
+    ContentDecoder decoder;
+    ASSERT_EQ(decoder.Start("gzip"), 0);
+    std::string out;
+    ASSERT_EQ(DecodeInPieces(decoder, body, piece, out), 0) << piece;
+    EXPECT_EQ(out, "abc") << piece;
+  }
   ContentDecoder decoder;
   ASSERT_EQ(decoder.Start("gzip"), 0);
   std::string out;
-  EXPECT_EQ(decoder.Decode(body.substr(0, 5), out), kErrGzipHeader);
+  EXPECT_EQ(decoder.Decode(body.substr(0, 2), out), 0);
+  EXPECT_TRUE(decoder.Truncated());
+  EXPECT_EQ(decoder.Decode("\x07rest", out), kErrGzipHeader);
   EXPECT_EQ(decoder.ErrorText(), "The GZIP header is invalid.");
-  EXPECT_EQ(decoder.Decode(body, out), 0);
-  EXPECT_EQ(out, "abc");
+  // A header that never ends is no server's.
+  ASSERT_EQ(decoder.Start("gzip"), 0);
+  ASSERT_EQ(decoder.Decode("\x1f\x8b\x08\x08\0\0\0\0\0\x03"s, out), 0);
+  int rc = 0;
+  for (int i = 0; i < 20 && rc == 0; ++i) rc = decoder.Decode(std::string(65536, 'n'), out);
+  EXPECT_EQ(rc, kErrGzipHeader);
 }
 
 }  // namespace

@@ -63,17 +63,13 @@ class FormServer {
   }
 
   // Two calls that each ran a whole Digest handshake: requests 0 and 2 open it without
-  // credentials or body, 1 and 3 answer it with the body that contains `body_part`.
+  // credentials, 1 and 3 answer it; each carries the body that contains `body_part`.
   void ExpectTwoHandshakes(const std::string& body_part) const {
     ASSERT_EQ(requests.size(), 4u);
-    for (size_t i : {0u, 2u}) {
-      EXPECT_EQ(Head(i).find("Authorization:"), std::string::npos) << i;
-      EXPECT_EQ(Body(i), "") << i;
-    }
-    for (size_t i : {1u, 3u}) {
+    for (size_t i : {0u, 2u}) EXPECT_EQ(Head(i).find("Authorization:"), std::string::npos) << i;
+    for (size_t i : {1u, 3u})
       EXPECT_NE(Head(i).find("Authorization: Digest "), std::string::npos) << i;
-      EXPECT_NE(Body(i).find(body_part), std::string::npos) << i;
-    }
+    for (size_t i = 0; i < 4; ++i) EXPECT_NE(Body(i).find(body_part), std::string::npos) << i;
   }
 
   ScriptedPeer peer;

@@ -1,10 +1,13 @@
 // HTTP through its public header, against the scripted peer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/component_harness.h"
@@ -406,7 +409,7 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
   Config("KeepAlive=true");
   std::string first, second;
-  peer.Do(ReadRequest(&first))
+  peer.Do(ReadRequest(&first, 4))
       .Send(Reply("401 Unauthorized",
                   "WWW-Authenticate: Digest realm=\"r\", qop=\"auth,auth-int\", nonce=\"n1\", "
                   "opaque=\"o\"\r\n",
@@ -418,7 +421,8 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
   EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/dir/index.html")), 0) << client.LastError();
   client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
   EXPECT_EQ(peer.Finish(), "");
-  EXPECT_NE(first.find("Content-Length: 0\r\n\r\n"), std::string::npos) << first;
+  // The server had not challenged yet: the body went with the first request.
+  EXPECT_TRUE(first.ends_with("Content-Length: 4\r\n\r\nbody")) << first;
   EXPECT_EQ(first.find("Authorization"), std::string::npos);
   EXPECT_NE(second.find("Authorization: Digest username=\"Mufasa\", realm=\"r\", nonce=\"n1\", "
                         "uri=\"/dir/index.html\", algorithm=\"md5\", qop=\"auth\", "
@@ -440,66 +444,6 @@ TEST_F(HttpTest, DigestRepeatsOnceWithTheBodyAndBasicDoesNot) {
       151);
   EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
   basic.Finish();
-}
-
-// The first leg of a handshake scheme holds the body back; when no challenge comes, the body
-// must still reach the server.
-TEST_F(HttpTest, AWithheldBodyGoesOutWhenNoChallengeComes) {
-  client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
-  client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
-  peer.Do(Capture()).Send(Reply("200 OK", "", "a")).Close().Accept();
-  peer.Do(Capture(4)).Send(Reply("200 OK", "", "b")).Close();
-  peer.Start();
-  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, Url("/a")), 0) << client.LastError();
-  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
-  EXPECT_EQ(peer.Finish(), "");
-  ASSERT_EQ(requests_.size(), 2u);
-  EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
-  EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
-}
-
-// A redirect that turns the first leg into a GET would drop the withheld body: the POST goes
-// once more with it, and the redirect of that reply is followed. Closed and kept connections.
-TEST_F(HttpTest, AWithheldBodyGoesOutBeforeARedirectMakesItAGet) {
-  struct Case {
-    const char* status;
-    bool keep_alive;
-    std::string redirect_body;
-  };
-  for (const Case& c : {Case{"303 See Other", false, "moved"}, Case{"302 Found", true, ""}}) {
-    SCOPED_TRACE(c.status);
-    ScriptedPeer server;
-    requests_.clear();
-    const std::string redirect = Reply(c.status, "Location: /b\r\n", c.redirect_body);
-    server.Do(Capture()).Send(redirect);
-    if (!c.keep_alive) server.Close().Accept();
-    server.Do(Capture(4)).Send(redirect);
-    if (!c.keep_alive) server.Close().Accept();
-    server.Do(Capture()).Send(Reply("200 OK", "", "done"));
-    if (c.keep_alive)
-      server.ExpectClose();
-    else
-      server.Close();
-    server.Start();
-    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 1);
-    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
-    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
-    Config(c.keep_alive ? "KeepAlive=true" : "KeepAlive=false");
-    Config("GetOn302Redirect=true");
-    client.events().clear();
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
-    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
-    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
-    EXPECT_EQ(server.Finish(), "");
-    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
-    EXPECT_EQ(client.Count(ZK_HTTP_EVENT_REDIRECT), 1);
-    ASSERT_EQ(requests_.size(), 3u);
-    EXPECT_TRUE(requests_[0].starts_with("POST /a ")) << requests_[0];
-    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 0\r\n\r\n")) << requests_[0];
-    EXPECT_TRUE(requests_[1].starts_with("POST /a ")) << requests_[1];
-    EXPECT_TRUE(requests_[1].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[1];
-    EXPECT_TRUE(requests_[2].starts_with("GET /b ")) << requests_[2];
-  }
 }
 
 TEST_F(HttpTest, CookiesGoWithTheNextRequestAndHttpCookiesOnlyOnce) {
@@ -882,6 +826,237 @@ TEST_F(HttpTest, OtherHeadersMayNameTheHostAndAVerbMayDropTheBody) {
   EXPECT_NE(requests_[1].find(Host()), std::string::npos) << requests_[1];
   EXPECT_NE(requests_[1].find("\r\nhost: h\r\n\r\n"), std::string::npos) << requests_[1];
   EXPECT_EQ(requests_[2], GetHead("/3").replace(0, 3, "OPTIONS"));
+}
+
+// Waits until the other thread has set the flag (for at most the peer's step time).
+void WaitUntil(const std::atomic<bool>& flag) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
+// A peer step that waits for the test's thread.
+std::function<void(TestSocket&)> WaitFor(const std::atomic<bool>& flag) {
+  return [&flag](TestSocket&) { WaitUntil(flag); };
+}
+
+// Before a kept connection carries the next request it is looked at: bytes no request asked
+// for, or a close by the server, make a new connection; and a request that the server drops
+// unanswered on a kept connection goes once more, body and all, on a new one.
+TEST_F(HttpTest, AKeptConnectionIsCheckedBeforeReuseAndAnUnansweredRequestSentAgain) {
+  enum class Idle { kLateBytes, kClosed, kClosedOnRequest };
+  for (const Idle idle : {Idle::kLateBytes, Idle::kClosed, Idle::kClosedOnRequest}) {
+    SCOPED_TRACE(static_cast<int>(idle));
+    ScriptedPeer server;
+    std::atomic<bool> first_done{false}, idle_done{false};
+    const auto mark_idle = [&](TestSocket&) { idle_done = true; };
+    requests_.clear();
+    server.Do(Capture(4)).Send(Reply("200 OK", "", "a")).Do(WaitFor(first_done));
+    if (idle == Idle::kLateBytes)
+      server.Send("late\r\nHTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n\r\n")
+          .Do(mark_idle);
+    else if (idle == Idle::kClosed)
+      server.Close().Do(mark_idle);
+    else
+      server.Do(mark_idle).Do(Capture(4)).Close();
+    server.Accept().Do(Capture(4)).Send(Reply("200 OK", "", "b")).ExpectClose();
+    server.Start();
+    Config("KeepAlive=true");
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url + "/a"), 0) << client.LastError();
+    first_done = true;
+    WaitUntil(idle_done);
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url + "/b"), 0) << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    const size_t sent = idle == Idle::kClosedOnRequest ? 3 : 2;
+    ASSERT_EQ(requests_.size(), sent);
+    for (size_t i = 1; i < sent; ++i) {
+      EXPECT_TRUE(requests_[i].starts_with("POST /b ")) << requests_[i];
+      EXPECT_TRUE(requests_[i].ends_with("\r\n\r\nbody")) << requests_[i];
+    }
+  }
+}
+
+// A request whose first connection closes unanswered is not sent again: only a kept one may
+// have been closed by the server while it sat idle.
+TEST_F(HttpTest, AnUnansweredRequestOnANewConnectionIsNotSentAgain) {
+  Config("KeepAlive=true");
+  peer.Do(Capture()).Close().Accept().Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(),
+            "HTTP protocol error. Connection closed before the reply was complete.");
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(Get("/"), 0);  // the peer's second connection, so that the script ends
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A body reaches the server once: with the first leg of a handshake scheme, and with the
+// repeat only when the first was refused with a challenge.
+TEST_F(HttpTest, ABodyGoesWithTheFirstLegAndIsNotSentAgainAfterAnAnswer) {
+  struct Case {
+    int scheme;
+    std::string first_reply;
+    size_t requests;
+  };
+  const Case cases[] = {
+      {1, Reply("200 OK", "", "done"), 1},
+      {1, "HTTP/1.1 303 See Other\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n", 2},
+      {5, Reply("201 Created", "", "done"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_reply);
+    ScriptedPeer server;
+    requests_.clear();
+    server.Do(Capture(4)).Send(c.first_reply).Close();
+    if (c.requests > 1) server.Accept().Do(Capture()).Send(Reply("200 OK", "", "done")).Close();
+    server.Start();
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, c.scheme);
+    // Negotiate falls back to the built-in NTLM client, which needs no logon.
+    Config("UseSystemSSPI=False");
+    client.SetText(ZK_HTTP_PROP_USER, "u");
+    client.SetText(ZK_HTTP_PROP_PASSWORD, "p");
+    client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+    client.SetBytes(ZK_HTTP_PROP_POST_DATA, "body");
+    Config("KeepAlive=false");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/a";
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_POST, url), 0) << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "done");
+    EXPECT_EQ(server.Finish(), "");
+    ASSERT_EQ(requests_.size(), c.requests);
+    EXPECT_TRUE(requests_[0].ends_with("Content-Length: 4\r\n\r\nbody")) << requests_[0];
+    if (c.requests > 1) {
+      EXPECT_TRUE(requests_[1].starts_with("GET /b ")) << requests_[1];
+    }
+  }
+}
+
+// Transfer-Encoding is a list of codings: chunked frames the body when it is the last.
+TEST_F(HttpTest, ChunkedIsTheLastTransferCodingWhateverItsBlanks) {
+  const std::string chunks = "3\r\nabc\r\n0\r\n\r\n";
+  for (const std::string value : {"  chunked ", "identity, chunked", "gzip,Chunked\t"}) {
+    SCOPED_TRACE(value);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request))
+        .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: " + value + "\r\n\r\n" + chunks)
+        .ExpectClose();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              0)
+        << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abc");
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+// A length that is not one decimal number could make the next reply part of this body.
+TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
+  for (const std::string headers :
+       {"Content-Length: -5\r\n", "Content-Length: 5x\r\n", "Content-Length: \r\n",
+        "Content-Length: 5\r\nContent-Length: 6\r\n", "Content-Length: 5, 6\r\n"}) {
+    SCOPED_TRACE(headers);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request))
+        .Send("HTTP/1.1 200 OK\r\n" + headers + "\r\nhello")
+        .ExpectClose();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              151);
+    EXPECT_EQ(client.LastError(), "HTTP protocol error. Invalid Content-Length.");
+    EXPECT_EQ(server.Finish(), "");
+  }
+  // The same number twice, in one header or two, is one length.
+  peer.Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\nContent-Length: 5\r\n\r\nhello")
+      .ExpectClose();
+  peer.Start();
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "hello");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// A status or header line without an end takes no more than the bound, then the request
+// fails and the connection closes.
+TEST_F(HttpTest, AnEndlessHeaderLineFailsTheRequest) {
+  peer.Do(Drop()).Send("HTTP/1.1 200 OK\r\nX-Long: ").Do([](TestSocket& s) {
+    const std::string block(1 << 16, 'x');
+    while (s.SendAll(block)) {
+    }
+  });
+  peer.Start();
+  EXPECT_EQ(Get("/"), 151);
+  EXPECT_EQ(client.LastError(),
+            "HTTP protocol error. A status or header line of the reply is too long.");
+  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// The gzip member header may come in several reads, each of its optional fields too.
+TEST_F(HttpTest, AGzipHeaderSplitAcrossReadsIsJoined) {
+  client.SetInt(ZK_HTTP_PROP_ALLOW_HTTP_COMPRESSION, 1);
+  // The same stream with FEXTRA, FNAME, FCOMMENT and FHCRC set in its header.
+  const std::string fields(
+      "\x02\x00xy"
+      "name\0"
+      "note\0"
+      "\x12\x34",
+      16);
+  const std::string full =
+      kGzip.substr(0, 3) + "\x1e" + kGzip.substr(4, 6) + fields + kGzip.substr(10);
+  for (const std::string& body : {kGzip, full}) {
+    for (const size_t first : {size_t{1}, size_t{5}, size_t{9}, size_t{13}, size_t{21}}) {
+      SCOPED_TRACE(std::to_string(body.size()) + " " + std::to_string(first));
+      ScriptedPeer server;
+      std::string request;
+      std::atomic<bool> first_read{false};
+      server.Do(ReadRequest(&request))
+          .Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, first))
+          .Do(WaitFor(first_read))
+          .Send(body.substr(first))
+          .ExpectClose();
+      server.Start();
+      // The rest goes out only once the first piece has been read on its own.
+      client.OnEvent([&](const Event& e) {
+        if (e.id == ZK_HTTP_EVENT_TRANSFER) first_read = true;
+      });
+      EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                                "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+                0)
+          << client.LastError();
+      first_read = true;
+      client.OnEvent(nullptr);
+      EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), kPlain);
+      EXPECT_EQ(server.Finish(), "");
+    }
+  }
+}
+
+// An IPv6 literal in one URL does not make the next IPv4 address or host name unreachable.
+TEST_F(HttpTest, TheAddressFamilyFollowsEachRequestsHost) {
+  peer.Do(Drop()).Send(Reply("200 OK", "", "v4")).Close().Accept();
+  peer.Do(Drop()).Send(Reply("200 OK", "", "name")).Close();
+  peer.Start();
+  // Nothing listens on the IPv6 loopback at this port: the request fails to connect.
+  EXPECT_NE(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://[::1]:" + std::to_string(peer.port()) + "/"), 0);
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "v4");
+  EXPECT_NE(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://[::1]:" + std::to_string(peer.port()) + "/"), 0);
+  EXPECT_EQ(
+      client.CallText(ZK_HTTP_METHOD_GET, "http://localhost:" + std::to_string(peer.port()) + "/"),
+      0)
+      << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "name");
+  EXPECT_EQ(peer.Finish(), "");
 }
 
 }  // namespace

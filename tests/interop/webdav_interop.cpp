@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/component_harness.h"
+#include "support/test_files.h"
 #include "support/webdav_events.h"
 #include "zentrik/webdav.h"
 
@@ -24,12 +25,6 @@ constexpr char kRoot[] = "/win";
 #else
 constexpr char kRoot[] = "/host";
 #endif
-
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TEMP");
-  if (!dir) dir = std::getenv("TMPDIR");
-  return std::string(dir ? dir : "/tmp") + "/" + name;
-}
 
 class WebDavInterop : public ::testing::Test {
  protected:

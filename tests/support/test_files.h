@@ -25,4 +25,11 @@ inline std::string EnvText(const char* name) {
   return v ? v : "";
 }
 
+// A file name in the temporary folder (TEMP under Windows, TMPDIR or /tmp elsewhere).
+inline std::string TempPath(const char* name) {
+  std::string dir = EnvText("TEMP");
+  if (dir.empty()) dir = EnvText("TMPDIR");
+  return (dir.empty() ? std::string("/tmp") : dir) + "/" + name;
+}
+
 }  // namespace zentrik::test

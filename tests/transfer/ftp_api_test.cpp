@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/component_harness.h"
@@ -65,6 +67,15 @@ uint16_t AnswerPort(TestSocket& control) {
   std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]);
   control.SendAll("200 PORT ok\r\n");
   return static_cast<uint16_t>(n[4] * 256 + n[5]);
+}
+
+// True when no byte arrives within a short while: a client that is not to send yet.
+bool NothingArrives(TestSocket& s) {
+  s.SetReceiveTimeout(300);
+  char c;
+  const long n = s.Receive(&c, 1);
+  s.SetReceiveTimeout(10000);
+  return n < 0;
 }
 
 class FtpTest : public ::testing::Test {
@@ -336,6 +347,14 @@ TEST_F(FtpTest, RefusalsSendNothing) {
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "a\r\nDELE b");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_PROTOCOL);
   EXPECT_EQ(client.CallText(ZK_FTP_METHOD_RENAME_FILE, "x\ny"), ZK_FTP_ERR_PROTOCOL);
+  // Neither name goes out when one of them cannot: RNFR alone would leave a rename pending.
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "old");
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_RENAME_FILE, "new\r\nDELE b"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "The argument must not contain CR or LF.");
+  // A raw command is one command line.
+  EXPECT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP\r\nDELE 4"), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "The argument must not contain CR or LF.");
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "a\r\nDELE b");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_LOCAL_FILE);
   client.SetText(ZK_FTP_PROP_REMOTE_FILE, "");
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_NO_REMOTE_FILE);
@@ -400,6 +419,287 @@ TEST_F(FtpTest, AnUploadStartingPastTheEndOfTheFileFails) {
   EXPECT_EQ(client.LastError(), "Error reading from local file.");
   EXPECT_EQ(peer.Finish(), "");
   EXPECT_EQ(Traces(1).back(), "426 connection closed");
+}
+
+TEST_F(FtpTest, UploadDataWaitsForTheTransferCommandAndItsPreliminaryReply) {
+  // Servers that connect the data channel early: at PORT, or in passive mode before REST.
+  const std::string content = Pattern(100000);
+  { std::ofstream(file, std::ios::binary) << content; }
+  for (const bool passive : {false, true}) {
+    SCOPED_TRACE(passive ? "passive, resumed" : "active");
+    ScriptedPeer server;
+    std::string arrived;
+    bool early = false;
+    server.Send("220 ready\r\n").Do([&](TestSocket& control) {
+      TestSocket d;
+      if (passive) {
+        if (ReadLine(control) != "PASV\r\n") return;
+        control.SendAll(PasvReply());
+        d = data.Accept();
+        if (ReadLine(control) != "REST 10\r\n") return;
+        early |= !NothingArrives(d);
+        control.SendAll("350 restarting\r\n");
+      } else {
+        const std::string line = ReadLine(control);
+        int n[6] = {};
+        std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4],
+                    &n[5]);
+        d = TestSocket::Connect(static_cast<uint16_t>(n[4] * 256 + n[5]));
+        early |= !NothingArrives(d);
+        control.SendAll("200 PORT ok\r\n");
+      }
+      if (ReadLine(control) != "STOR up.bin\r\n") return;
+      early |= !NothingArrives(d);
+      control.SendAll("150 go ahead\r\n");
+      arrived = ReadAll(d);
+      control.SendAll("226 stored\r\n");
+    });
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, passive ? 1 : 0);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "up.bin");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    if (passive) ftp.SetText(ZK_FTP_PROP_START_BYTE, "10");
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_UPLOAD), 0) << ftp.LastError();
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(arrived == content.substr(passive ? 10 : 0));
+  }
+}
+
+TEST_F(FtpTest, APassiveReplyNamingAnotherHostConnectsToTheServerItself) {
+  const std::string content = Pattern(5000);
+  const int p = data.port();
+  const struct {
+    const char* config;
+    std::string command, reply;
+  } cases[] = {
+      {"UseRemoteHostAddressForPassive=false", "PASV",
+       "227 Entering Passive Mode (127,0,0,2," + std::to_string(p / 256) + "," +
+           std::to_string(p % 256) + ").\r\n"},
+      {"UseRemoteHostAddressForPassive=true", "EPSV",
+       "229 Entering Extended Passive Mode (|1|127.0.0.2|" + std::to_string(p) + "|)\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScriptedPeer server;
+    server.Send("220 ready\r\n")
+        .Expect(c.command + "\r\n")
+        .Send(c.reply)
+        .Expect("RETR f\r\n")
+        .Send("150 opening\r\n")
+        .Do([&](TestSocket&) { data.Accept(3000).SendAll(content); })
+        .Send("226 done\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+    ftp.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=0");
+    ftp.CallText(ZK_FTP_METHOD_CONFIG, c.config);
+    if (c.command == "EPSV") ftp.CallText(ZK_FTP_METHOD_CONFIG, "UseEPSV=true");
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << ftp.LastError();
+    EXPECT_EQ(server.Finish(), "");
+    std::string received;
+    for (const Event& e : ftp.events())
+      if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS) received += e.Text(3);
+    EXPECT_TRUE(received == content);
+  }
+}
+
+TEST_F(FtpTest, ADownloadThatLostDataFails) {
+  const std::string content = Pattern(200000);
+  const struct {
+    const char* name;
+    bool passive;
+    std::function<void(TestSocket&)> data_side;
+    int code;
+    std::string text;
+  } cases[] = {
+      {"never connects", false, [](TestSocket&) {}, ZK_FTP_ERR_PROTOCOL,
+       "The server reported the transfer done, but no data connection was made."},
+      // Where the system reports the reset as an orderly close (Wine does), the count tells.
+      {"resets mid-file", true,
+       [&](TestSocket&) {
+         TestSocket d = data.Accept();
+         d.SendAll(content.substr(0, 100000));
+         d.Abort();
+       },
+       10054, "The data connection "},
+      {"closes mid-file", true,
+       [&](TestSocket&) { data.Accept().SendAll(content.substr(0, 100000)); }, ZK_FTP_ERR_PROTOCOL,
+       "The data connection closed after 100000 of 200000 bytes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Expect("TYPE I\r\n").Send("200 binary\r\n");
+    server.Expect("SIZE f\r\n").Send("213 200000\r\n");
+    if (c.passive) {
+      server.Expect("PASV\r\n").Send(PasvReply());
+    } else {
+      server.Do([](TestSocket& control) { AnswerPort(control); });
+    }
+    server.Expect("RETR f\r\n").Send("150 opening\r\n").Do(c.data_side).Send("226 done\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, c.passive ? 1 : 0);
+    ftp.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    const int code = ftp.Call(ZK_FTP_METHOD_DOWNLOAD);
+    EXPECT_TRUE(code == c.code || (c.code == 10054 && code == ZK_FTP_ERR_PROTOCOL)) << code;
+    EXPECT_EQ(ftp.LastError().substr(0, c.text.size()), c.text);
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+TEST_F(FtpTest, AResumedDownloadEndsTheLocalFileWhereTheDataEnds) {
+  { std::ofstream(file, std::ios::binary) << std::string(5000, 'x'); }
+  const std::string content = Pattern(2000);
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("REST 1000\r\n")
+      .Send("350 restarting\r\n")
+      .Expect("RETR f\r\n")
+      .Send("150 opening\r\n")
+      .Do(ServeData(content))
+      .Send("226 done\r\n");
+  Start();
+  Config("CalculatePercentDone=0");
+  client.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+  client.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+  client.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  client.SetText(ZK_FTP_PROP_START_BYTE, "1000");
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_TRUE(ReadWholeFile(file) == std::string(1000, 'x') + content);
+}
+
+TEST_F(FtpTest, InterruptOrAbortDuringADownloadEndsItAsInterrupted) {
+  const std::string content = Pattern(1000000);
+  for (const int method : {ZK_FTP_METHOD_INTERRUPT, ZK_FTP_METHOD_ABORT}) {
+    const bool abort = method == ZK_FTP_METHOD_ABORT;
+    SCOPED_TRACE(abort ? "abort" : "interrupt");
+    // The data goes out on a thread of its own, as a server reads ABOR while it sends.
+    TestSocket d;
+    std::thread sender;
+    ScriptedPeer server;
+    server.Send("220 ready\r\n")
+        .Expect("PASV\r\n")
+        .Send(PasvReply())
+        .Expect("RETR f\r\n")
+        .Send("150 opening\r\n")
+        .Do([&](TestSocket& control) {
+          d = data.Accept();
+          sender = std::thread([&] { d.SendAll(content); });
+          if (!abort) {
+            control.SendAll("226 done\r\n");
+            return;
+          }
+          std::string seen;
+          char c;
+          while (seen.find("ABOR\r\n") == std::string::npos && control.Receive(&c, 1) == 1)
+            seen += c;
+          control.SendAll("426 transfer aborted\r\n226 ABOR ok\r\n");
+        })
+        .Expect("NOOP\r\n")
+        .Send("200 ok\r\n")
+        .Do([&](TestSocket&) {
+          d.ShutdownSend();
+          sender.join();
+        });
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=0");
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    int progress = 0;
+    ftp.OnEvent([&](const Event& e) {
+      if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS && ++progress == 2) ftp.Call(method);
+    });
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 301);
+    EXPECT_EQ(ftp.LastError(), "Interrupted.");
+    EXPECT_EQ(ftp.Count(ZK_FTP_EVENT_ERROR), 0);
+    ftp.OnEvent(nullptr);
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    EXPECT_EQ(server.Finish(), "");
+    if (sender.joinable()) sender.join();
+  }
+}
+
+TEST_F(FtpTest, ARefusedPassiveUploadGivesTheServersReply) {
+  { std::ofstream(file, std::ios::binary) << Pattern(300000); }
+  for (const int method : {ZK_FTP_METHOD_UPLOAD, ZK_FTP_METHOD_APPEND}) {
+    const std::string command = method == ZK_FTP_METHOD_UPLOAD ? "STOR" : "APPE";
+    SCOPED_TRACE(command);
+    ScriptedPeer server;
+    server.Send("220 ready\r\n")
+        .Expect("PASV\r\n")
+        .Send(PasvReply())
+        .Expect(command + " up.bin\r\n")
+        .Do([&](TestSocket&) {
+          // Time for a client that sends too early to run into the reset.
+          TestSocket d = data.Accept();
+          NothingArrives(d);
+          d.Abort();
+        })
+        .Send("550 up.bin: Permission denied\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "up.bin");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    EXPECT_EQ(ftp.Call(method), ZK_FTP_ERR_PROTOCOL);
+    EXPECT_EQ(ftp.LastError(), "550 up.bin: Permission denied");
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+TEST_F(FtpTest, AListingLineLongerThanMaxLineLengthIsOneEntry) {
+  Logon();
+  peer.Expect("PASV\r\n")
+      .Send(PasvReply())
+      .Expect("NLST\r\n")
+      .Send("150 here\r\n")
+      .Do(ServeData(std::string(1000, 'a') + "\r\nshort.txt\r\n"))
+      .Send("226 listed\r\n");
+  Start();
+  Config("MaxLineLength=100");
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LIST_DIRECTORY), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(client.GetInt(ZK_FTP_PROP_DIR_ENTRY_COUNT), 2);
+  auto name = [&](int i) {
+    return std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(
+        FTP_Get(client.object(), ZK_FTP_PROP_DIR_ENTRY_FILE_NAME, i, nullptr))));
+  };
+  EXPECT_EQ(name(0), std::string(100, 'a'));
+  EXPECT_EQ(name(1), "short.txt");
+}
+
+TEST_F(FtpTest, AnEndlessGreetingLineFailsAndCloses) {
+  // Past the bound of one line (16 MiB) without an end of line.
+  peer.Send("220 ").Do([](TestSocket& s) {
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 17 && s.SendAll(block); ++i) {
+    }
+  });
+  Start();
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGON), ZK_FTP_ERR_PROTOCOL);
+  EXPECT_EQ(client.LastError(), "Protocol error: the server sent a line longer than the limit.");
+  EXPECT_EQ(client.GetInt(ZK_FTP_PROP_CONNECTED), 0);
+  peer.Finish();
 }
 
 TEST_F(FtpTest, ConfigAnswersAndDefaults) {

@@ -125,6 +125,29 @@ TEST_F(RexecTest, ABusyExecuteKeepsTheRunningCommandsOutput) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(RexecTest, ACommandAfterOneTheClientEndedFindsAnotherReservedPort) {
+  // The first command's port is still held by its closed connection.
+  std::string second;
+  peer.Do([&](TestSocket& c) { request = ReadRequest(c); })
+      .ExpectClose()
+      .Accept()
+      .Do([&](TestSocket& c) { second = ReadRequest(c); })
+      .Send(std::string("\0done\n", 6))
+      .Close();
+  peer.Start();
+  client.Config("EnableStderr=false");
+  ASSERT_EQ(Start("one"), 0) << client.LastError();
+  const int first_port = client.GetInt(ZK_REXEC_PROP_LOCAL_PORT);
+  EXPECT_GE(first_port, 525);
+  EXPECT_LE(first_port, 999);
+  EXPECT_EQ(client.Call(ZK_REXEC_METHOD_DISCONNECT), 0);
+  ASSERT_EQ(Start("two"), 0) << client.LastError();
+  ASSERT_TRUE(PumpUntilFinished());
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_EQ(second, std::string("0\0\0\0two\0", 8));
+  EXPECT_EQ(client.Count(ZK_REXEC_EVENT_ERROR), 0);
+}
+
 TEST_F(RexecTest, AFailedCommandFallsBackOnceAndForgetsStderrPort) {
   const uint16_t closed = UnusedPort();
   client.Config("StderrPort=" + std::to_string(UnusedPort()));

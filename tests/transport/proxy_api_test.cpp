@@ -128,7 +128,7 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
   std::string first, second;
   peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
       .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
-            "\r\nContent-Length: 4\r\n\r\ndeny")
+            "\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 4\r\n\r\ndeny")
       .Do([&](TestSocket& s) { second = ReadRequest(s); })
       .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
       .Expect("QUIT\r\n")
@@ -143,6 +143,24 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
   EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
   for (const std::string& request : {first, second})
     EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
+}
+
+// A challenge the built-in client cannot answer ends the tunnel with the client's reason.
+TEST_F(ProxyTest, NtlmTunnelThatCannotAnswerTheChallengeSaysWhy) {
+  peer.Do([](TestSocket& s) { ReadRequest(s); })
+      .Send(
+          "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM AAAA\r\n"
+          "Proxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 0\r\n\r\n")
+      .ExpectClose();
+  UseFirewall(4, "user", "password");
+  client.Config("UseSystemSSPI=False");
+  EXPECT_EQ(Connect("mail.example"), 118);
+  const std::string reason =
+      "Could not process server's NTLM authentication token: invalid signature.";
+  const Event* error = client.Last(ZK_RUVIZA_EVENT_ERROR);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text(1), reason);
+  ExpectRefused(118, reason);
 }
 
 TEST_F(ProxyTest, HttpRefusalClosesTheProxyConnection) {

@@ -23,6 +23,8 @@ class RecordingLink : public ProxyLink {
   int send_result = 0;
   std::vector<std::string> sent;
   std::vector<std::string> tokens_asked;  // challenges given to the token chain
+  int token_result = 0;
+  std::string token_error;  // the exchange's text when it fails
   std::string returned;
   std::string error_text;
   std::vector<std::string> events;
@@ -42,6 +44,7 @@ class RecordingLink : public ProxyLink {
   void DropProxyConnection() override { events.push_back("close"); }
   void ReturnToReceiveBuffer(std::string_view bytes) override { returned.append(bytes); }
   void SetProxyErrorText(std::string_view text) override { error_text = text; }
+  std::string ProxyErrorText() const override { return error_text; }
   std::string ProxyEol() const override { return eol; }
   void SetProxyEol(std::string_view e) override { eol = e; }
   bool ResolveProxyTarget(uint32_t* a) override {
@@ -51,6 +54,10 @@ class RecordingLink : public ProxyLink {
   int ProxyAuthToken(std::string_view, std::string_view, std::string_view,
                      std::string_view challenge, std::string* token) override {
     tokens_asked.emplace_back(challenge);
+    if (token_result != 0) {
+      error_text = token_error;
+      return token_result;
+    }
     *token = "TOKEN" + std::to_string(tokens_asked.size());
     return 0;
   }
@@ -131,6 +138,16 @@ TEST_F(ProxyTest, HttpTunnelsRefuseAHostThatCouldAddHeaders) {
       EXPECT_EQ(link.events[2], "close");
     }
   }
+}
+
+TEST_F(ProxyTest, AProxyAnswerThatNeverEndsFails) {
+  Start(FirewallType::kHttpConnect);
+  Feed("HTTP/1.1 200 OK\r\nX-Long: ");
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 17 && link_.negotiating; ++i) Feed(block);
+  EXPECT_FALSE(link_.negotiating);
+  EXPECT_EQ(link_.error_text, "Firewall error: the proxy's answer is too long.");
+  EXPECT_EQ(link_.events.back(), "close");
 }
 
 TEST_F(ProxyTest, Socks4RequestAndAnswers) {
@@ -289,6 +306,33 @@ TEST_F(TokenTunnelTest, TwoRequestsThenTunnel) {
   EXPECT_EQ(link_.events, (std::vector<std::string>{"connected 0"}));
   EXPECT_EQ(link_.returned, "SSH-2.0");
   EXPECT_EQ(link_.eol, "\n");
+}
+
+// A proxy offers several schemes in headers of their own; the tunnel's own holds the challenge,
+// wherever it stands.
+TEST_F(TokenTunnelTest, TheChallengeOfTheTunnelsSchemeIsTakenAmongSeveral) {
+  for (const char* headers :
+       {"Proxy-Authenticate: NTLM C1\r\nProxy-Authenticate: Basic realm=x\r\n",
+        "Proxy-Authenticate: Basic realm=x\r\nproxy-authenticate: ntlm C1\r\n"
+        "Proxy-Authenticate: Negotiate N\r\n"}) {
+    SCOPED_TRACE(headers);
+    link_.sent.clear();
+    tunnel_.state = {};
+    Start(FirewallType::kHttpConnectNtlm, "DOM\\user", "pw");
+    Feed("HTTP/1.1 407 x\r\n"s + headers + "Content-Length: 0\r\n\r\n");
+    ASSERT_EQ(link_.sent.size(), 2u);
+    EXPECT_EQ(link_.tokens_asked.back(), "C1");
+  }
+}
+
+// A token that cannot be made ends the tunnel with the exchange's own reason.
+TEST_F(TokenTunnelTest, AFailedTokenStepKeepsTheExchangesText) {
+  link_.token_result = 270;
+  link_.token_error = "Could not process server's NTLM authentication token: invalid signature.";
+  Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM AAAA\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(link_.events,
+            (std::vector<std::string>{"error 118 " + link_.token_error, "connected 118", "close"}));
+  EXPECT_EQ(link_.error_text, link_.token_error);
 }
 
 TEST_F(TokenTunnelTest, EmptyBodyIsCompleteWhenTheHeadersEnd) {

@@ -67,6 +67,12 @@ bool File::Write(const void* data, uint32_t count) {
   return IsOpen() && ::write(static_cast<int>(handle_), data, count) == static_cast<ssize_t>(count);
 }
 
+bool File::TruncateHere() {
+  if (!IsOpen()) return false;
+  const off_t at = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
+  return at >= 0 && ::ftruncate(static_cast<int>(handle_), at) == 0;
+}
+
 bool File::Size(uint64_t* size) {
   struct stat info;
   if (!IsOpen() || ::fstat(static_cast<int>(handle_), &info) != 0) return false;

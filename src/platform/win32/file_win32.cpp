@@ -74,6 +74,8 @@ bool File::Write(const void* data, uint32_t count) {
          written == count;
 }
 
+bool File::TruncateHere() { return IsOpen() && SetEndOfFile(AsHandle(handle_)) != 0; }
+
 bool File::Size(uint64_t* size) {
   LARGE_INTEGER value;
   if (!IsOpen() || GetFileSizeEx(AsHandle(handle_), &value) == 0) return false;

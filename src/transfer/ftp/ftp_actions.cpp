@@ -12,6 +12,7 @@ int FtpEngine::Abort() {
   static constexpr char kInterruptProcess[] = {'\xFF', '\xF4', '\xFF', '\xF2'};
   SendRaw(std::string_view(kInterruptProcess, sizeof(kInterruptProcess)), 1, false);
   data_.CloseAll();
+  upload_may_flow_ = upload_waits_for_start_ = false;
   // The command that was waiting has lost its reply to this exchange: it ends as cut short.
   if (frame_depth_ > 1) aborted_ = true;
   return IssueCommand("ABOR", {}, false);
@@ -54,7 +55,8 @@ int FtpEngine::Download() {
   }
   if (const int code = TransferCommand(IssueCommand("RETR", remote_file, false)); code != 0)
     return code;
-  return FinishTransfer();
+  if (const int code = FinishTransfer(); code != 0) return code;
+  return CheckTransferEnd(true);
 }
 
 int FtpEngine::Upload(FtpAction action) {
@@ -75,9 +77,12 @@ int FtpEngine::Upload(FtpAction action) {
   const char* command = action == FtpAction::kUpload   ? "STOR"
                         : action == FtpAction::kAppend ? "APPE"
                                                        : "STOU";
-  if (const int code = TransferCommand(IssueCommand(command, remote_file, false)); code != 0)
-    return code;
-  return FinishTransfer();
+  upload_waits_for_start_ = true;
+  const int code = TransferCommand(IssueCommand(command, remote_file, false));
+  upload_waits_for_start_ = upload_may_flow_ = false;
+  if (code != 0) return code;
+  if (const int finish = FinishTransfer(); finish != 0) return finish;
+  return CheckTransferEnd(false);
 }
 
 int FtpEngine::List(FtpAction action) {
@@ -89,7 +94,10 @@ int FtpEngine::List(FtpAction action) {
           TransferCommand(IssueCommand(detailed ? "LIST" : "NLST", remote_file, false));
       code != 0)
     return code;
-  return FinishTransfer();
+  if (const int code = FinishTransfer(); code != 0) return code;
+  // A reset or interrupted listing lacks entries, whatever the server then says.
+  if (data_.cut_short()) return Fail(kInterrupted, "Interrupted.");
+  return data_.broken_code() != 0 ? Fail(data_.broken_code(), data_.broken_text()) : 0;
 }
 
 int FtpEngine::ChangeDirectory() {
@@ -111,9 +119,33 @@ int FtpEngine::FinishTransfer() {
       WaitStep(0, window());
       ++step;
     }
+    // A connection the server made whose notification has not come yet is taken now.
+    if (!data_.socket_open() && data_.listening()) data_.TakeWaitingConnection();
     if (!data_.socket_open()) break;
   }
   return data_.failure_code() != 0 ? data_.ReportFailure() : 0;
+}
+
+// The server's 2xx alone does not make a transfer whole: the data must have come, or gone,
+// in full.
+int FtpEngine::CheckTransferEnd(bool download) {
+  if (data_.cut_short()) return Fail(kInterrupted, "Interrupted.");
+  if (data_.broken_code() != 0) return Fail(data_.broken_code(), data_.broken_text());
+  if (!data_.came_up())
+    return Fail(kFtpProtocolError,
+                "The server reported the transfer done, but no data "
+                "connection was made.");
+  if (!download) {
+    if (!data_.upload_complete())
+      return Fail(kFtpProtocolError, "The data connection closed before the whole file was sent.");
+    return 0;
+  }
+  // Only a binary transfer has as many bytes as the file on the server.
+  if (transfer_mode_ == 2 && remote_size_ > 0 && data_.transferred() < remote_size_)
+    return Fail(kFtpProtocolError, "The data connection closed after " +
+                                       std::to_string(data_.transferred()) + " of " +
+                                       std::to_string(remote_size_) + " bytes.");
+  return 0;
 }
 
 // A local-file failure on the data connection outweighs whatever the server answered.

@@ -21,6 +21,7 @@ int FirewallDefaultPort(int type) {
 }  // namespace
 
 int FtpEngine::OpenDataChannel() {
+  upload_may_flow_ = false;
   data_.SetConnected(false);
   data_.set_use_ipv6(use_ipv6());
   data_.ClearFailure();
@@ -79,7 +80,7 @@ int FtpEngine::OpenPassive() {
     if (!ftp::ParseEpsvReply(rest, &address, &port))
       return Fail(kFtpProtocolError,
                   "FTP protocol error: invalid server response to EPSV command.");
-    code = data_.SetRemoteHost(address.empty() ? GetRemoteHost() : address);
+    code = data_.SetRemoteHost(DataHost(address));
     if (code == 0) code = data_.SetRemotePort(port);
   } else {
     std::array<uint16_t, 6> n{};
@@ -87,16 +88,20 @@ int FtpEngine::OpenPassive() {
       RaiseError(kFtpProtocolError, kUnexpectedReply);
       return Fail(kFtpProtocolError, kUnexpectedReply);
     }
-    const std::string host = use_remote_host_for_passive_
-                                 ? GetRemoteHost()
-                                 : std::to_string(n[0] & 0xFF) + "." + std::to_string(n[1] & 0xFF) +
-                                       "." + std::to_string(n[2] & 0xFF) + "." +
-                                       std::to_string(n[3] & 0xFF);
-    code = data_.SetRemoteHost(host);
+    code = data_.SetRemoteHost(
+        DataHost(std::to_string(n[0] & 0xFF) + "." + std::to_string(n[1] & 0xFF) + "." +
+                 std::to_string(n[2] & 0xFF) + "." + std::to_string(n[3] & 0xFF)));
     if (code == 0) code = data_.SetRemotePort((n[4] & 0xFF) * 256 + (n[5] & 0xFF));
   }
   if (code != 0) return code;
   return ConnectPassive();
+}
+
+// The data connection goes to the server the control connection reached, never to a third
+// host that a reply names: an address in the reply is taken only when it is that same one.
+std::string FtpEngine::DataHost(const std::string& named) {
+  const std::string peer = GetRemoteHost();
+  return named == peer ? named : peer;
 }
 
 int FtpEngine::ConnectPassive() {
@@ -123,6 +128,9 @@ int FtpEngine::ConnectPassive() {
 int FtpEngine::PumpUpload() {
   upload_pending_ = false;
   if (data_.failure_code() != 0) return data_.ReportFailure();
+  // The server takes the file only once it has the transfer command and has said so: bytes
+  // sent earlier (to a server that connects at PORT, say) would be lost or refused.
+  if (!upload_may_flow_) return 0;
   for (int i = 0; i < kUploadBlocksPerPass; ++i) {
     const int code = data_.SendNextBlock();
     if (code == -1 || code == platform::kSockWouldBlock) return 0;

@@ -44,6 +44,7 @@ int FtpDataConnection::SetDataBufferSize(int size) {
 int FtpDataConnection::ReportFailure() { return owner_.Fail(failure_code_, failure_text_); }
 
 void FtpDataConnection::CloseAll() {
+  discarding_ = true;
   SetConnected(false);
   CloseListener();
   file_.Close();
@@ -57,6 +58,18 @@ void FtpDataConnection::FailTransfer(int code, std::string_view text) {
   failure_code_ = code;
   failure_text_.assign(text);
   file_.Close();
+  SetConnected(false);
+}
+
+void FtpDataConnection::NoteBroken(int code) {
+  if (broken_code_ != 0) return;
+  SetErrorFromTable(code);
+  broken_code_ = code;
+  broken_text_ = "The data connection failed: " + last_error_text();
+}
+
+void FtpDataConnection::Break(int code) {
+  NoteBroken(code);
   SetConnected(false);
 }
 
@@ -84,17 +97,23 @@ int FtpDataConnection::OpenLocalFile() {
 void FtpDataConnection::OnConnected(int code) {
   if (code != 0) {
     connect_code_ = code;
+    NoteBroken(code);
     file_.Close();
     return;
   }
   transferred_ = owner_.start_byte();
   pending_.clear();
+  came_up_ = true;
+  discarding_ = cutting_line_ = false;
   if (owner_.tcp_no_delay()) SetTcpNoDelay(true);
   if (OpenLocalFile() != 0) return;
   owner_.Raise(FtpEngine::kTransferStarted, {EventArg::Int(Direction())});
 }
 
-void FtpDataConnection::OnDisconnected(int) {
+void FtpDataConnection::OnDisconnected(int code) {
+  // A reset is no end of the data, whatever the server then replies.
+  if (code == 0) code = receive_error();
+  if (code != 0 && !discarding_) Break(code);
   file_.Close();
   owner_.Raise(FtpEngine::kTransferEnded, {EventArg::Int(Direction())});
 }
@@ -102,6 +121,8 @@ void FtpDataConnection::OnDisconnected(int) {
 void FtpDataConnection::OnError(int code, std::string_view text) { owner_.RaiseError(code, text); }
 
 int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
+  // After an interrupt or abort the rest is no longer wanted, nor is it a write failure.
+  if (discarding_) return 0;
   owner_.RearmDeadlineAfterActivity();
   transferred_ += static_cast<int64_t>(bytes.size());
   const bool download = mode_ == Mode::kToApplication || mode_ == Mode::kToFile;
@@ -128,7 +149,16 @@ int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
       return progress({});
     case Mode::kNameList:
     case Mode::kLongList:
-      if (!line_complete && bytes.empty()) return 0;
+      // A line longer than the buffer comes in pieces: the first stands for the whole line,
+      // cut there, and the rest up to its end is skipped, so one line is one entry.
+      if (cutting_line_) {
+        if (line_complete) cutting_line_ = false;
+        return 0;
+      }
+      if (!line_complete) {
+        if (bytes.empty()) return 0;
+        cutting_line_ = true;
+      }
       return owner_.ParseListingLine(bytes, mode_ == Mode::kLongList);
     default:
       return 0;
@@ -143,6 +173,7 @@ int FtpDataConnection::SendNextBlock() {
     if (!file_.Size(&size) || static_cast<int64_t>(size) < transferred_)
       return owner_.Fail(kFtpLocalReadError, kReadError);
     if (static_cast<int64_t>(size) == transferred_) {
+      upload_complete_ = true;
       file_.Close();
       SetConnected(false);  // tells the server that the upload is complete
       return -1;
@@ -156,7 +187,13 @@ int FtpDataConnection::SendNextBlock() {
     }
   }
   const int code = SendRaw(pending_, 0, true);
-  if (code != 0 && code != platform::kSockWouldBlock) return code;
+  if (code != 0 && code != platform::kSockWouldBlock) {
+    // The server may have refused the transfer: its reply says why.
+    file_.Close();
+    pending_.clear();
+    Break(code);
+    return -1;
+  }
   const size_t taken = code == 0 ? pending_.size() : static_cast<size_t>(sent());
   if (taken == 0) return platform::kSockWouldBlock;
   // Only bytes taken by the socket count as progress against the time-out.

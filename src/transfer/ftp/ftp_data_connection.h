@@ -33,11 +33,24 @@ class FtpDataConnection : public ListenSocket {
   int SetDataBufferSize(int size);
   int block_size() const { return block_size_; }
 
-  // One upload step: 0, -1 at the end of the file, 10035 when the socket takes no more, or
-  // an error code.
+  // One upload step: 0, -1 at the end of the file or when the connection failed (see
+  // broken_code), 10035 when the socket takes no more, or a local-file error code.
   int SendNextBlock();
   // True while an upload has its file open, so more blocks may follow.
   bool uploading() const { return mode_ == Mode::kUpload && file_.IsOpen(); }
+  // Whether the connection came up during this transfer, and whether an upload reached the
+  // end of its file.
+  bool came_up() const { return came_up_; }
+  bool upload_complete() const { return upload_complete_; }
+  // Closed by an interrupt or abort before its end.
+  bool cut_short() const { return came_up_ && discarding_; }
+  // Bytes of the file counted so far, StartByte included.
+  int64_t transferred() const { return transferred_; }
+  // The code and text of a connection that was reset or failed to send, 0 when none. Unlike
+  // a local-file failure it does not end the running wait: the server's reply may still
+  // tell why, and outweighs it.
+  int broken_code() const { return broken_code_; }
+  const std::string& broken_text() const { return broken_text_; }
   // A local-file failure found by an event handler, which ends the running action.
   int failure_code() const { return failure_code_; }
   // Fails the owner's action with that failure's code and text.
@@ -45,10 +58,12 @@ class FtpDataConnection : public ListenSocket {
   void ClearFailure() {
     failure_code_ = 0;
     connect_code_ = 0;
+    broken_code_ = 0;
+    came_up_ = upload_complete_ = false;
   }
   // The code of a failed connect to the server, 0 when none.
   int connect_code() const { return connect_code_; }
-  // Closes the connection, the file and any listener.
+  // Closes the connection, the file and any listener; data still buffered is dropped.
   void CloseAll();
 
   void OnConnected(int code) override;
@@ -59,6 +74,8 @@ class FtpDataConnection : public ListenSocket {
  private:
   int Direction() const { return mode_ == Mode::kUpload ? 0 : 1; }
   void FailTransfer(int code, std::string_view text);
+  void NoteBroken(int code);
+  void Break(int code);
   int OpenLocalFile();
 
   FtpEngine& owner_;
@@ -70,6 +87,12 @@ class FtpDataConnection : public ListenSocket {
   int failure_code_ = 0;
   std::string failure_text_;
   int connect_code_ = 0;
+  int broken_code_ = 0;
+  std::string broken_text_;
+  bool came_up_ = false;
+  bool upload_complete_ = false;
+  bool discarding_ = false;    // closed by the owner: what the socket still delivers is dropped
+  bool cutting_line_ = false;  // the rest of an over-long listing line is skipped
 };
 
 }  // namespace zentrik

@@ -1,5 +1,7 @@
 #include "transfer/ftp/ftp_engine.h"
 
+#include <utility>
+
 #include "framework/text/string_helpers.h"
 #include "transfer/ftp/ftp_reply_parser.h"
 #include "transport/line_break.h"
@@ -25,6 +27,7 @@ FtpEngine::FtpEngine() {
   data_.SetDataBufferSize(65536);
   SetEol("\r\n");
   SetRemotePort(21);
+  BoundReplyLines(kFtpProtocolError);
   passive = true;
   SetTimeout(60);
 }
@@ -71,8 +74,9 @@ int64_t FtpEngine::start_byte() const { return ParseInt64(start_byte_text); }
 int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
                             bool preliminary_ends) {
   if (!command.empty()) {
-    if (HasLineBreak(argument))
-      return Fail(kFtpProtocolError, "The argument must not contain CR or LF.");
+    // The raw command of Command is a whole line too.
+    if (HasLineBreak(command) || HasLineBreak(argument))
+      return Fail(kFtpProtocolError, kArgumentLineBreakText);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
     // The password never reaches the trace, whatever the case of the command word.
@@ -101,6 +105,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
       case ftp::ReplyLine::kFinal:
         open_code.clear();
         if (line[0] == '1') {
+          if (std::exchange(upload_waits_for_start_, false)) upload_may_flow_ = true;
           if (preliminary_ends) return 0;
           break;
         }
@@ -211,6 +216,7 @@ int FtpEngine::RunAction(FtpAction action) {
   switch (action) {
     case FtpAction::kInterrupt:
       Interrupt();
+      upload_may_flow_ = upload_waits_for_start_ = false;
       data_.CloseAll();
       return 0;
     case FtpAction::kAbort:
@@ -228,6 +234,9 @@ int FtpEngine::RunAction(FtpAction action) {
     case FtpAction::kDelete:
       return IssueCommand("DELE", remote_file, false);
     case FtpAction::kRename:
+      // Both names go out only if both can: a refused RNTO would leave the server waiting.
+      if (HasLineBreak(remote_file) || HasLineBreak(rename_target))
+        return Fail(kFtpProtocolError, kArgumentLineBreakText);
       if (const int code = IssueCommand("RNFR", remote_file, false); code != 0) return code;
       return IssueCommand("RNTO", rename_target, false);
     case FtpAction::kNameList:

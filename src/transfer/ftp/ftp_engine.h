@@ -149,13 +149,17 @@ class FtpEngine : public TcpClient {
   int OpenActive();
   int OpenPassive();
   int ConnectPassive();
+  std::string DataHost(const std::string& named);
   int PumpUpload();
+  int CheckTransferEnd(bool download);
   bool UsesEpsv() const { return use_epsv_ || use_ipv6(); }
   bool UsesEprt() const { return use_eprt_ || use_ipv6(); }
 
   FtpAction current_ = FtpAction::kInterrupt;
   int frame_depth_ = 0;
-  bool upload_pending_ = false;  // the last upload pass filled its blocks without blocking
+  bool upload_pending_ = false;          // the last upload pass filled its blocks without blocking
+  bool upload_waits_for_start_ = false;  // the upload command is out, its 1xx not yet in
+  bool upload_may_flow_ = false;         // the server has said it takes the file
   int replies_due_ = 0;
   bool aborted_ = false;
   uint8_t transfer_mode_ = 0;

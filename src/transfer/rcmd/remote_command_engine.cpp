@@ -109,8 +109,16 @@ int RemoteCommandEngine::OpenStderrListener() {
 }
 
 int RemoteCommandEngine::ConnectWithFallback() {
-  const int local_port = GetLocalPort();
-  const int code = ConnectFromReservedPort(local_port);
+  int local_port = GetLocalPort();
+  int code = ConnectFromReservedPort(local_port);
+  // The port an earlier search chose is still held by that command's closed connection for
+  // a while: another is searched for, as the first time. A port the application chose is
+  // kept as it is.
+  if (local_port != 0 && local_port == searched_port_ && !interrupted() &&
+      (code == platform::kSockAddressInUse || code == platform::kSockAddressNotAvailable)) {
+    code = SearchReservedPort(local_port);
+    local_port = 0;
+  }
   // A cancel during the connect is an interrupt, not a reason to try another port.
   if (code == 0 || local_port != 0 || interrupted()) return code;
   FireError(code, kFallbackText);
@@ -123,11 +131,18 @@ int RemoteCommandEngine::ConnectFromReservedPort(int local_port) {
     if (const int code = SetLocalPort(local_port); code != 0) return code;
     return ConnectAndWait();
   }
+  return SearchReservedPort(0);
+}
+
+int RemoteCommandEngine::SearchReservedPort(int skip) {
+  searched_port_ = 0;
   const int start =
       static_cast<int>(platform::TickCount64() % kReservedSpread) + kReservedFirstPort;
   for (int port = start; port <= kReservedLastPort; ++port) {
+    if (port == skip) continue;
     if (const int code = SetLocalPort(port); code != 0) return code;
     const int code = ConnectAndWait();
+    if (code == 0) searched_port_ = port;
     if (code != platform::kSockAddressInUse) return code;
   }
   return platform::kSockAddressInUse;

@@ -50,6 +50,8 @@ class RemoteCommandEngine : public TcpClient {
  private:
   int OpenStderrListener();
   int ConnectWithFallback();
+  // Connects from the reserved ports from a varying start up to 999, leaving out `skip`.
+  int SearchReservedPort(int skip);
   int FailExecute(int code);
   void CloseAll();
   std::string BuildRequest() const;
@@ -67,6 +69,7 @@ class RemoteCommandEngine : public TcpClient {
   std::string command_;
   std::string server_error_text_;
   int32_t stderr_port_ = 0;
+  int searched_port_ = 0;  // the LocalPort the last search chose, 0 after none
   StderrConnection stderr_{*this};
   std::string stdout_text_;
   std::string stderr_text_;

@@ -55,7 +55,7 @@ int RcpEngine::Transfer(Action action) {
   } else if (remote_file_.empty()) {
     result = Fail(kNoRemoteFile, "A valid remote file is required for this operation.");
   } else if (HasLineBreak(remote_file_) || HasLineBreak(file_mode_)) {
-    result = Fail(kServerRefused, "The argument must not contain CR or LF.");
+    result = Fail(kServerRefused, kArgumentLineBreakText);
   } else {
     action_ = action;
     cancelled_ = false;

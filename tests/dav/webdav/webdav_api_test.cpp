@@ -18,12 +18,6 @@
 namespace zentrik::test {
 namespace {
 
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TEMP");
-  if (!dir) dir = std::getenv("TMPDIR");
-  return std::string(dir ? dir : "/tmp") + "/" + name;
-}
-
 constexpr char kDecl[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
 std::string Reply(const std::string& status, const std::string& body,

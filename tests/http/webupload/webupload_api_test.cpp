@@ -1,6 +1,7 @@
 // WebUpload through its public header, against a scripted web server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -309,11 +310,13 @@ TEST_F(WebUploadTest, EveryUploadStartsADigestHandshakeAfresh) {
   ASSERT_EQ(up.Call(ZK_WEBUPLOAD_METHOD_UPLOAD), 0) << up.LastError();
   EXPECT_EQ(server.peer.Finish(), "");
   server.ExpectTwoHandshakes("abc");
-  // The first leg goes without its body: 0 and 100 and nothing between.
+  // Each of the four legs sends the body, and reports its progress alike.
   const std::vector<std::string> progress = Progress();
-  ASSERT_GE(progress.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(progress.begin(), progress.begin() + 4),
-            (std::vector<std::string>{"P0", "S0", "P100", "E0"}));
+  ASSERT_FALSE(progress.empty());
+  const std::vector<std::string> leg(progress.begin(),
+                                     std::find(progress.begin() + 1, progress.end(), "P0"));
+  ASSERT_EQ(progress.size(), 4 * leg.size());
+  for (size_t i = 0; i < progress.size(); ++i) EXPECT_EQ(progress[i], leg[i % leg.size()]) << i;
 }
 
 }  // namespace
