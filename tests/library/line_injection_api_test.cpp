@@ -619,7 +619,9 @@ TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
       for (const Named& p : properties) {
         if (std::find(d.target.begin(), d.target.end(), p.id) != d.target.end()) continue;
         const auto set = [&](ComponentHarness& c, int) { c.SetText(p.id, value); };
-        EXPECT_EQ(Injected(Dialogue(d, set, false)), "") << d.header << " " << p.name;
+        // A property that sends when it is set (a raw command, a group) is set once connected.
+        const bool sends = Lower(p.comment).find("sends") != std::string::npos;
+        EXPECT_EQ(Injected(Dialogue(d, set, sends)), "") << d.header << " " << p.name;
       }
       for (const TextMethod& m : methods) {
         const auto call = [&](ComponentHarness& c, int port) {
