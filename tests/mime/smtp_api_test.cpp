@@ -234,18 +234,35 @@ TEST_F(SmtpTest, HeaderTextListsTheFieldsInOrder) {
 TEST_F(SmtpTest, OtherHeadersKeepContinuationLinesAndCanReplaceAll) {
   SetMessage();
   client.SetText(ZK_SMTP_PROP_OTHER_HEADERS,
-                 "X-Url: http://a/b\r\n\tc:d\r\nX-Empty:\r\n more\r\ntail");
+                 "X-Url: http://a/b\r\n\tc:d\r\nX-Empty:\r\n more\nX-Lf: 1");
   const std::string block = client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
-  EXPECT_NE(block.find("X-Url: http://a/b\r\n\tc:d\r\nX-Empty: \r\n more\r\ntail\r\n\r\n"),
+  // A bare LF ends a line as CR LF does, and goes out as CR LF.
+  EXPECT_NE(block.find("X-Url: http://a/b\r\n\tc:d\r\nX-Empty: \r\n more\r\nX-Lf: 1\r\n\r\n"),
             std::string::npos)
       << block;
   client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "\r\nX-Only: 1");
   EXPECT_EQ(client.GetText(ZK_SMTP_PROP_HEADER_TEXT), "X-Only: 1\r\n\r\n");
-  // A line without a colon before a field is part of that field's name: the lines stay as given.
-  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "\r\njunk\r\nX-A: 1");
-  EXPECT_EQ(client.GetText(ZK_SMTP_PROP_HEADER_TEXT), "junk\r\nX-A: 1\r\n\r\n");
-  EXPECT_EQ(client.GetInt(ZK_SMTP_PROP_HEADER_COUNT), 1);
-  EXPECT_EQ(IndexedText(client.object(), ZK_SMTP_PROP_HEADER_NAME, 0), "junk\r\nX-A");
+}
+
+TEST_F(SmtpTest, OtherHeadersThatAreNoHeaderLinesQueueNothing) {
+  // A blank line would end the header block early and put the rest in the body, a lone "."
+  // would end the data, and a line that is no field would go out as it stands.
+  const char* const refused[] = {
+      "X-A: 1\r\n\r\nX-B: 2",     "X-A: 1\n\nX-B: 2",   "X-A: 1\n.\nMAIL FROM:<m@evil.test>",
+      "X-A: 1\r\n.\r\nX-B: 2",    "X-A: 1\rX-B: 2",     "X-A: 1\r\ntail",
+      "\r\njunk\r\nX-A: 1",      " X-A: 1",            "X A: 1",
+  };
+  for (const char* text : refused) {
+    TempFolder folder;
+    SetMessage();
+    client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, text);
+    std::string name;
+    EXPECT_EQ(client.CallText(ZK_SMTP_METHOD_QUEUE, folder.text(), &name), 161) << text;
+    EXPECT_NE(client.LastError().find("OtherHeaders"), std::string::npos) << client.LastError();
+    EXPECT_TRUE(folder.Names().empty()) << text;
+    client.GetText(ZK_SMTP_PROP_HEADER_TEXT);
+    EXPECT_EQ(client.LastErrorCode(), 161) << text;
+  }
 }
 
 TEST_F(SmtpTest, EncodedWordsKeepTheBlankBetweenThem) {
@@ -497,12 +514,13 @@ TEST_F(SmtpTest, QueueFileHoldsTheStuffedTransaction) {
   TempFolder folder;
   SetMessage();
   client.SetText(ZK_SMTP_PROP_FROM, "\"Me <evil@x.org>\" <sender@example.com>");
-  client.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "line\r\n.dot\r\n");
-  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "X-A: 1\r\n.\r\nX-B: 2");
+  client.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "line\n.\nRSET\r\n.dot\r\n");
+  client.SetText(ZK_SMTP_PROP_OTHER_HEADERS, "X-A: 1\r\n.X-B: 2");
   std::string name;
   ASSERT_EQ(client.CallText(ZK_SMTP_METHOD_QUEUE, folder.text() + "\\", &name), 0)
       << client.LastError();
-  EXPECT_EQ(client.GetText(ZK_SMTP_PROP_MESSAGE_TEXT), "line\r\n..dot\r\n");
+  // A bare LF starts a line for the stuffing as CR LF does.
+  EXPECT_EQ(client.GetText(ZK_SMTP_PROP_MESSAGE_TEXT), "line\n..\nRSET\r\n..dot\r\n");
   ASSERT_EQ(folder.Names().size(), 1u);
   const std::string file = folder.Names()[0];
   EXPECT_EQ(file.substr(file.size() - 9), "l0.queued");
@@ -513,11 +531,12 @@ TEST_F(SmtpTest, QueueFileHoldsTheStuffedTransaction) {
                           0),
             0u)
       << content;
-  EXPECT_NE(content.find("X-A: 1\r\n..\r\nX-B: 2\r\n\r\nline\r\n..dot\r\n\r\n.\r\n"),
+  EXPECT_NE(content.find("X-A: 1\r\n..X-B: 2\r\n\r\nline\n..\nRSET\r\n..dot\r\n\r\n.\r\n"),
             std::string::npos)
       << content;
   // The header text itself reads without the stuffing.
-  EXPECT_NE(client.GetText(ZK_SMTP_PROP_HEADER_TEXT).find("X-A: 1\r\n.\r\n"), std::string::npos);
+  EXPECT_NE(client.GetText(ZK_SMTP_PROP_HEADER_TEXT).find("X-A: 1\r\n.X-B: 2\r\n"),
+            std::string::npos);
 
   // Without a sender nothing stays on disk.
   client.SetText(ZK_SMTP_PROP_FROM, "");

@@ -8,6 +8,7 @@
 #include "mail/common/mail_connection.h"
 #include "mail/nntp/nntp_engine.h"
 #include "mime/header_folding.h"
+#include "mime/header_line_text.h"
 #include "transport/dual_text.h"
 
 namespace zentrik::mail {
@@ -30,36 +31,6 @@ std::string OneHeaderValue(std::string_view value) {
     out[i] = ' ';
   }
   return out;
-}
-
-bool IsFieldNameByte(char c) { return c > ' ' && c < 0x7F && c != ':'; }
-
-// A header line: "Name: value", or a line that starts with a blank or TAB and so continues
-// the one before it.
-bool IsHeaderLine(std::string_view line, bool after_header) {
-  if (line.empty() || line.find('\r') != std::string_view::npos) return false;
-  if (line[0] == ' ' || line[0] == '\t') return after_header;
-  const size_t colon = line.find(':');
-  if (colon == 0 || colon == std::string_view::npos) return false;
-  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
-                     IsFieldNameByte);
-}
-
-// Appends the lines of OtherHeaders, each ending in CR LF (a bare LF ends a line too). A
-// blank line would end the header block early and anything else is no header, so either
-// makes it false.
-bool AppendHeaderLines(std::string& block, std::string_view text) {
-  bool after_header = false;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!IsHeaderLine(line, after_header)) return false;
-    block.append(line).append("\r\n");
-    after_header = true;
-  }
-  return true;
 }
 
 }  // namespace
@@ -93,7 +64,7 @@ int NntpEngine::BuildHeaderBlock(std::string& out) {
   block += "\r\n";
   if (!other_headers.empty()) {
     EndWithCRLF(other_headers);
-    if (!AppendHeaderLines(block, other_headers))
+    if (!mime::AppendHeaderLines(block, other_headers))
       return Fail(kNntpProtocolError,
                   "OtherHeaders may hold only header lines (Name: value), and no blank line.");
   }

@@ -84,6 +84,8 @@ class SmtpEngine : public TcpClient {
   // --- Message ---
   int SendMessage(std::string_view verb, FileHandle* queue);
   int BuildHeaders();
+  // Fails with 161 and its text when OtherHeaders cannot go out as header lines.
+  int CheckOtherHeaders();
   int SetMessageText(std::string_view text);
   int ResetHeaders();
   int FormatRecipientHeader(int type, std::string& out) {
@@ -163,6 +165,9 @@ class SmtpEngine : public TcpClient {
   bool HasToRecipient() const;
   int AddHeader(std::string_view name, std::string_view value);
   void AppendEncodedWords(std::string& out, std::string_view value, bool address_field);
+  // The caller's header lines, each ending in CR LF; 161 when OtherHeaders holds a blank
+  // line, a bare CR or a line that is no header field.
+  int OtherHeaderLines(std::string& out) const;
   int AddOtherHeaders();
   std::string DateValue();
   std::string MessageIdValue();

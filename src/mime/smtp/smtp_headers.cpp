@@ -7,6 +7,7 @@
 #include "framework/text/encoders.h"
 #include "framework/text/string_helpers.h"
 #include "mime/header_folding.h"
+#include "mime/header_line_text.h"
 #include "mime/smtp/smtp_engine.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -192,7 +193,7 @@ int SmtpEngine::BuildHeaders() {
   header_block_.clear();
   header_list_.clear();
   if (other_headers_.size() >= 2 && other_headers_.compare(0, 2, "\r\n") == 0) {
-    AddOtherHeaders();
+    if (const int code = AddOtherHeaders(); code != 0) return code;
   } else {
     std::string to, cc;
     if (const int code = FormatRecipientHeader(0, to); code != 0) return code;
@@ -209,7 +210,7 @@ int SmtpEngine::BuildHeaders() {
     AddHeader("Priority", PriorityName(priority));
     AddHeader("Importance", ImportanceName(importance));
     AddHeader("Sensitivity", SensitivityName(sensitivity));
-    AddOtherHeaders();
+    if (const int code = AddOtherHeaders(); code != 0) return code;
     bool has_content_type = false;
     for (const auto& entry : header_list_) has_content_type |= entry == "Content-Type";
     if (charset_mode() == 1 && !has_content_type)
@@ -307,59 +308,45 @@ void SmtpEngine::AppendEncodedWords(std::string& out, std::string_view value, bo
   }
 }
 
-int SmtpEngine::AddOtherHeaders() {
-  if (other_headers_.empty()) return 0;
-  while (other_headers_.size() >= 2 &&
-         other_headers_.compare(other_headers_.size() - 2, 2, "\r\n") == 0)
-    other_headers_.resize(other_headers_.size() - 2);
-  if (!other_headers_.empty() && other_headers_.back() == '\n') other_headers_.pop_back();
-  other_headers_.append("\r\n");
-  std::string_view copy(other_headers_);
-  if (copy.substr(0, 2) == "\r\n") copy.remove_prefix(2);
-
-  std::vector<std::string_view> lines;
-  for (size_t start = 0;;) {
-    const size_t cr = copy.find('\r', start);
-    if (cr == std::string_view::npos) break;
-    lines.push_back(copy.substr(start, cr - start));
-    start = cr + 2;
-    if (start > copy.size()) break;
+int SmtpEngine::OtherHeaderLines(std::string& out) const {
+  out.clear();
+  std::string_view text(other_headers_);
+  // A leading CR LF marks a text that is the whole header block.
+  if (text.substr(0, 2) == "\r\n") text.remove_prefix(2);
+  while (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   }
-  // Lines without a colon before the next field belong to that field's name, so that the
-  // block reproduces them as given; with no field after them they join the entry above.
-  std::string pending;
-  bool has_pending = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
+  if (mime::AppendHeaderLines(out, text)) return 0;
+  out.clear();
+  return kProtocolError;
+}
+
+int SmtpEngine::CheckOtherHeaders() {
+  std::string lines;
+  if (OtherHeaderLines(lines) == 0) return 0;
+  return Fail(kProtocolError,
+              "OtherHeaders may hold only header lines (Name: value), and no blank line.");
+}
+
+int SmtpEngine::AddOtherHeaders() {
+  std::string block;
+  if (OtherHeaderLines(block) != 0) return CheckOtherHeaders();
+  std::string_view rest(block);
+  while (!rest.empty()) {
+    size_t end = rest.find("\r\n");
+    const std::string_view line = rest.substr(0, end);
     const size_t colon = line.find(':');
-    const bool continuation = !line.empty() && IsBlank(line[0]);
-    if (colon == std::string_view::npos || continuation) {
-      if (continuation && !has_pending) {
-        // A continuation line belongs to the entry above.
-        if (header_list_.empty()) header_list_.emplace_back();
-        header_list_.back().append("\r\n").append(line);
-        continue;
-      }
-      if (has_pending) pending.append("\r\n");
-      pending.append(line);
-      has_pending = true;
-      continue;
-    }
-    std::string name = has_pending ? pending + "\r\n" : std::string();
-    name.append(line.substr(0, colon));
-    pending.clear();
-    has_pending = false;
     std::string value(line.substr(colon + 1));
     if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    rest.remove_prefix(end + 2);
     // The field's continuation lines stay with it, unchanged.
-    while (i + 1 < lines.size() && !lines[i + 1].empty() && IsBlank(lines[i + 1][0]))
-      value.append("\r\n").append(lines[++i]);
-    if (value.empty()) continue;
-    AddHeader(name, value);
-  }
-  if (has_pending) {
-    if (header_list_.empty()) header_list_.emplace_back();
-    header_list_.back().append("\r\n").append(pending);
+    while (!rest.empty() && IsBlank(rest[0])) {
+      end = rest.find("\r\n");
+      value.append("\r\n").append(rest.substr(0, end));
+      rest.remove_prefix(end + 2);
+    }
+    if (!value.empty()) AddHeader(std::string(line.substr(0, colon)), value);
   }
   return 0;
 }

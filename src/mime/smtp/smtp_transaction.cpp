@@ -115,6 +115,7 @@ int SmtpEngine::SendMessage(std::string_view verb, FileHandle* queue) {
   std::string sender;
   if (const int code = EnvelopeSender(sender); code != 0) return code;
   if (const int code = CheckEnvelope(); code != 0) return code;
+  if (const int code = CheckOtherHeaders(); code != 0) return code;
   if (queue == nullptr) {
     if (const int code = ExecuteCommand("RSET"); code != 0) return code;
   }

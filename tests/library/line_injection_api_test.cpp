@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,13 +20,24 @@
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
 #include "support/test_files.h"
+#include "zentrik/atom.h"
+#include "zentrik/caldav.h"
 #include "zentrik/filemailer.h"
+#include "zentrik/ftp.h"
 #include "zentrik/htmlmailer.h"
+#include "zentrik/http.h"
 #include "zentrik/imap.h"
+#include "zentrik/json.h"
 #include "zentrik/nntp.h"
 #include "zentrik/pop.h"
+#include "zentrik/rest.h"
+#include "zentrik/rss.h"
 #include "zentrik/smtp.h"
 #include "zentrik/snpp.h"
+#include "zentrik/soap.h"
+#include "zentrik/webdav.h"
+#include "zentrik/webform.h"
+#include "zentrik/webupload.h"
 
 namespace zentrik::test {
 namespace {
@@ -33,7 +45,7 @@ namespace {
 // What a value leaves behind when it breaks out of its line: a command of this name.
 constexpr char kInjected[] = "ZKINJECT";
 const char* const kHostile[] = {"zk\rZKINJECT 1", "zk\nZKINJECT 1", "zk\r\nZKINJECT 1",
-                                "zk\r\n.\r\nZKINJECT 1"};
+                                "zk\r\n.\r\nZKINJECT 1", "zk\n.\nZKINJECT 1"};
 
 // --- The table, read from a public header ---------------------------------------------------
 
@@ -51,11 +63,7 @@ std::string Lower(std::string s) {
 // Every "#define ZK_<C>_<kind>_<NAME> <id>" of the header with the comment that describes it
 // (on the same line, or the block just above).
 std::vector<Named> HeaderRows(const std::string& header, const std::string& kind) {
-  // The test data folder lies in tests/ of the source tree, beside include/ (taken apart
-  // by name: the folder itself need not exist).
-  const std::filesystem::path root =
-      std::filesystem::path(EnvText("ZENTRIK_TEST_DATA")).parent_path().parent_path();
-  std::ifstream in(root / "include" / "zentrik" / header);
+  std::ifstream in(std::filesystem::path(EnvText("ZENTRIK_PUBLIC_HEADERS")) / header);
   std::vector<Named> out;
   std::string line, block;
   bool in_block = false;
@@ -100,29 +108,61 @@ std::vector<Named> TextProperties(const std::string& header) {
   return out;
 }
 
-// Methods with text arguments, "Name(what text, ...)", and how many arguments they take.
+// What a method argument is, by the words that describe it: a URL (sent to the scripted
+// server, with the value after its path), a text, or a number.
+enum class Arg { kText, kUrl, kNumber };
+bool DescribedBy(const std::string& words, std::initializer_list<const char*> any) {
+  for (const char* w : any)
+    if (words.find(w) != std::string::npos) return true;
+  return false;
+}
+std::optional<Arg> ArgumentKind(const std::string& description) {
+  const std::string words = Lower(description);
+  if (DescribedBy(words, {"url"})) return Arg::kUrl;
+  if (DescribedBy(words, {"port", "int", "number"})) return Arg::kNumber;
+  if (DescribedBy(words, {"text", "name", "value", "path", "host", "command", "source",
+                          "destination", "prefix", "uri", "title", "description", "link",
+                          "file", "directory"}))
+    return Arg::kText;
+  return std::nullopt;
+}
+
+// Methods with text arguments, "Name(what text, ...)" or "argument 0: the text", and what
+// each argument is.
 struct TextMethod {
   Named row;
-  std::vector<bool> text_args;
+  std::vector<Arg> args;
 };
 std::vector<TextMethod> TextMethods(const std::string& header) {
   std::vector<TextMethod> out;
   for (const Named& row : HeaderRows(header, "METHOD")) {
     const std::string& c = row.comment;
-    const size_t open = c.find('('), close = c.find(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    const std::string name = c.substr(0, open);
     // Settings and dates stay in the object.
-    if (name.find("Config") != std::string::npos || name.find("LocalizeDate") != std::string::npos)
+    if (c.find("Config") != std::string::npos || c.find("LocalizeDate") != std::string::npos ||
+        c.find("\"Name=value\"") != std::string::npos)
       continue;
     TextMethod m{row, {}};
-    std::istringstream args(c.substr(open + 1, close - open - 1));
-    std::string arg;
-    while (std::getline(args, arg, ',')) {
-      if (arg.find('[') != std::string::npos || arg.find("answer") != std::string::npos) break;
-      m.text_args.push_back(arg.find("text") != std::string::npos);
+    std::vector<std::string> described;
+    const size_t open = c.find('('), close = c.find(')');
+    if (const size_t single = c.find("argument 0:"); single != std::string::npos) {
+      described.push_back(c.substr(single + 11));
+    } else if (open != std::string::npos && close != std::string::npos && close > open) {
+      std::istringstream args(c.substr(open + 1, close - open - 1));
+      std::string arg;
+      while (std::getline(args, arg, ',')) {
+        if (arg.find('[') != std::string::npos || arg.find("answer") != std::string::npos) break;
+        described.push_back(arg);
+      }
     }
-    if (std::find(m.text_args.begin(), m.text_args.end(), true) != m.text_args.end())
+    bool known = true;
+    for (const std::string& d : described) {
+      const std::optional<Arg> kind = ArgumentKind(d);
+      known = known && kind.has_value();
+      if (kind) m.args.push_back(*kind);
+    }
+    if (known && std::find_if(m.args.begin(), m.args.end(), [](Arg a) {
+                   return a != Arg::kNumber;
+                 }) != m.args.end())
       out.push_back(m);
   }
   return out;
@@ -301,19 +341,104 @@ Responder ImapServer() {
   };
 }
 
+// Every line of a request head is recorded, the request line and each header line, so that a
+// value that breaks out of its header shows as a line of its own; bodies are skipped by their
+// length or chunks. Every request gets an empty 200 on a kept connection.
+Responder HttpServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    std::string line;
+    while (in.Next(&line)) {
+      if (line.empty()) continue;
+      commands.push_back(line);
+      size_t length = 0;
+      bool chunked = false;
+      while (in.Next(&line) && !line.empty()) {
+        commands.push_back(line);
+        const std::string lower = Lower(line);
+        if (lower.starts_with("content-length:")) length = std::stoul(line.substr(15));
+        if (lower.starts_with("transfer-encoding:") && lower.find("chunked") != std::string::npos)
+          chunked = true;
+      }
+      if (chunked) {
+        while (in.Next(&line)) {
+          const size_t n = std::stoul(line, nullptr, 16);
+          if (!in.Bytes(n) || !in.Next(&line) || n == 0) break;
+        }
+      } else if (length > 0 && !in.Bytes(length)) {
+        return;
+      }
+      s.SendAll("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    }
+  };
+}
+
+// FTP without data connections: every command succeeds, and those that would open one are
+// refused, so that only the command lines are looked at.
+Responder FtpServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    s.SendAll("220 ready\r\n");
+    std::string line;
+    while (in.Next(&line)) {
+      commands.push_back(line);
+      const std::string verb = Verb(line);
+      if (verb == "QUIT") {
+        s.SendAll("221 bye\r\n");
+        return;
+      }
+      if (verb == "USER") s.SendAll("331 password\r\n");
+      else if (verb == "RNFR") s.SendAll("350 go on\r\n");
+      else if (verb == "PWD" || verb == "MKD") s.SendAll("257 \"/\"\r\n");
+      else if (verb == "PASV" || verb == "EPSV" || verb == "PORT" || verb == "EPRT")
+        s.SendAll("500 no data here\r\n");
+      else s.SendAll(verb == "PASS" ? "230 in\r\n" : "250 ok\r\n");
+    }
+  };
+}
+
 // --- The components -------------------------------------------------------------------------
 
 struct Driver {
   const char* header;
   EntryPoints entry;
-  int server, port, timeout;
+  // Points the component at the server (the properties it sets are not tried).
+  std::vector<int> target;
+  std::function<void(ComponentHarness&, int port)> aim;
   Responder serve;
   // Properties every run starts from, so that the calls below have something to send.
   std::function<void(ComponentHarness&)> baseline;
   // Calls after the value is set; the first connects (method text arguments come after it).
+  // With `by_url` each takes the server's URL as its one argument.
   std::vector<int> calls;
   int disconnect;
+  bool by_url = false;
 };
+
+// A server named by host and port properties, with a short timeout.
+Driver HostDriver(const char* header, EntryPoints entry, int server, int port, int timeout,
+                  Responder serve, std::function<void(ComponentHarness&)> baseline,
+                  std::vector<int> calls, int disconnect) {
+  return {header, entry, {server, port},
+          [=](ComponentHarness& c, int p) {
+            c.SetText(server, "127.0.0.1");
+            c.SetInt(port, p);
+            c.SetInt(timeout, 3);
+          },
+          std::move(serve), std::move(baseline), std::move(calls), disconnect};
+}
+
+std::string ServerUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/r"; }
+
+// The HTTP family: requests go to a URL given to each call; Reset ends the run.
+Driver UrlDriver(const char* header, EntryPoints entry, int timeout, std::vector<int> calls,
+                 int reset, std::function<void(ComponentHarness&)> baseline = {}) {
+  return {header, entry, {},
+          [=](ComponentHarness& c, int) { c.SetInt(timeout, 3); },
+          HttpServer(),
+          baseline ? std::move(baseline) : [](ComponentHarness&) {},
+          std::move(calls), reset, true};
+}
 
 std::vector<Driver> Drivers() {
   const auto mailer = [](int from, int to, int subject, int text) {
@@ -325,31 +450,31 @@ std::vector<Driver> Drivers() {
     };
   };
   return {
-      {"smtp.h", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
+      HostDriver("smtp.h", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
        ZK_SMTP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
        mailer(ZK_SMTP_PROP_FROM, ZK_SMTP_PROP_TO, ZK_SMTP_PROP_SUBJECT,
               ZK_SMTP_PROP_MESSAGE_TEXT),
-       {ZK_SMTP_METHOD_CONNECT, ZK_SMTP_METHOD_SEND}, ZK_SMTP_METHOD_DISCONNECT},
-      {"filemailer.h", ZK_TEST_ENTRY_POINTS(FileMailer), ZK_FILEMAILER_PROP_MAIL_SERVER,
+       std::vector<int>{ZK_SMTP_METHOD_CONNECT, ZK_SMTP_METHOD_SEND}, ZK_SMTP_METHOD_DISCONNECT),
+      HostDriver("filemailer.h", ZK_TEST_ENTRY_POINTS(FileMailer), ZK_FILEMAILER_PROP_MAIL_SERVER,
        ZK_FILEMAILER_PROP_MAIL_PORT, ZK_FILEMAILER_PROP_TIMEOUT,
        DataServer("220 ready", "354 go", "250 ok", "221 bye"),
        mailer(ZK_FILEMAILER_PROP_FROM, ZK_FILEMAILER_PROP_TO, ZK_FILEMAILER_PROP_SUBJECT,
               ZK_FILEMAILER_PROP_MESSAGE_TEXT),
-       {ZK_FILEMAILER_METHOD_CONNECT, ZK_FILEMAILER_METHOD_SEND}, ZK_FILEMAILER_METHOD_DISCONNECT},
-      {"htmlmailer.h", ZK_TEST_ENTRY_POINTS(HTMLMailer), ZK_HTMLMAILER_PROP_MAIL_SERVER,
+       std::vector<int>{ZK_FILEMAILER_METHOD_CONNECT, ZK_FILEMAILER_METHOD_SEND}, ZK_FILEMAILER_METHOD_DISCONNECT),
+      HostDriver("htmlmailer.h", ZK_TEST_ENTRY_POINTS(HTMLMailer), ZK_HTMLMAILER_PROP_MAIL_SERVER,
        ZK_HTMLMAILER_PROP_MAIL_PORT, ZK_HTMLMAILER_PROP_TIMEOUT,
        DataServer("220 ready", "354 go", "250 ok", "221 bye"),
        mailer(ZK_HTMLMAILER_PROP_FROM, ZK_HTMLMAILER_PROP_TO, ZK_HTMLMAILER_PROP_SUBJECT,
               ZK_HTMLMAILER_PROP_HTML),
-       {ZK_HTMLMAILER_METHOD_CONNECT, ZK_HTMLMAILER_METHOD_SEND}, ZK_HTMLMAILER_METHOD_DISCONNECT},
-      {"pop.h", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
+       std::vector<int>{ZK_HTMLMAILER_METHOD_CONNECT, ZK_HTMLMAILER_METHOD_SEND}, ZK_HTMLMAILER_METHOD_DISCONNECT),
+      HostDriver("pop.h", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
        ZK_POP_PROP_TIMEOUT, PopServer(),
        [](ComponentHarness& c) {
          c.SetText(ZK_POP_PROP_USER, "u");
          c.SetText(ZK_POP_PROP_PASSWORD, "p");
        },
-       {ZK_POP_METHOD_CONNECT, ZK_POP_METHOD_RETRIEVE}, ZK_POP_METHOD_DISCONNECT},
-      {"imap.h", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
+       std::vector<int>{ZK_POP_METHOD_CONNECT, ZK_POP_METHOD_RETRIEVE}, ZK_POP_METHOD_DISCONNECT),
+      HostDriver("imap.h", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
        ZK_IMAP_PROP_TIMEOUT, ImapServer(),
        [](ComponentHarness& c) {
          c.SetText(ZK_IMAP_PROP_USER, "u");
@@ -357,10 +482,10 @@ std::vector<Driver> Drivers() {
          c.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
          c.SetText(ZK_IMAP_PROP_MESSAGE_TEXT, "m");
        },
-       {ZK_IMAP_METHOD_CONNECT, ZK_IMAP_METHOD_SELECT_MAILBOX, ZK_IMAP_METHOD_SET_MESSAGE_FLAGS,
+       std::vector<int>{ZK_IMAP_METHOD_CONNECT, ZK_IMAP_METHOD_SELECT_MAILBOX, ZK_IMAP_METHOD_SET_MESSAGE_FLAGS,
         ZK_IMAP_METHOD_APPEND_TO_MAILBOX, ZK_IMAP_METHOD_FETCH_MESSAGE_INFO},
-       ZK_IMAP_METHOD_DISCONNECT},
-      {"nntp.h", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
+       ZK_IMAP_METHOD_DISCONNECT),
+      HostDriver("nntp.h", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
        ZK_NNTP_PROP_TIMEOUT, NntpServer(),
        [](ComponentHarness& c) {
          c.SetText(ZK_NNTP_PROP_USER, "u");
@@ -371,17 +496,69 @@ std::vector<Driver> Drivers() {
          c.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "m");
          c.SetText(ZK_NNTP_PROP_ARTICLE_ID, "1");
        },
-       {ZK_NNTP_METHOD_CONNECT, ZK_NNTP_METHOD_FETCH_ARTICLE, ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW,
+       std::vector<int>{ZK_NNTP_METHOD_CONNECT, ZK_NNTP_METHOD_FETCH_ARTICLE, ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW,
         ZK_NNTP_METHOD_SEARCH_GROUP, ZK_NNTP_METHOD_LIST_NEW_GROUPS, ZK_NNTP_METHOD_POST_ARTICLE},
-       ZK_NNTP_METHOD_DISCONNECT},
-      {"snpp.h", ZK_TEST_ENTRY_POINTS(SNPP), ZK_SNPP_PROP_REMOTE_HOST, ZK_SNPP_PROP_REMOTE_PORT,
+       ZK_NNTP_METHOD_DISCONNECT),
+      HostDriver("snpp.h", ZK_TEST_ENTRY_POINTS(SNPP), ZK_SNPP_PROP_REMOTE_HOST, ZK_SNPP_PROP_REMOTE_PORT,
        ZK_SNPP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
        [](ComponentHarness& c) {
          c.SetText(ZK_SNPP_PROP_PAGER_ID, "7");
          c.SetText(ZK_SNPP_PROP_MESSAGE, "m");
          c.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
        },
-       {ZK_SNPP_METHOD_CONNECT, ZK_SNPP_METHOD_SEND_PAGE}, ZK_SNPP_METHOD_DISCONNECT},
+       std::vector<int>{ZK_SNPP_METHOD_CONNECT, ZK_SNPP_METHOD_SEND_PAGE}, ZK_SNPP_METHOD_DISCONNECT),
+      UrlDriver("http.h", ZK_TEST_ENTRY_POINTS(HTTP), ZK_HTTP_PROP_TIMEOUT,
+                {ZK_HTTP_METHOD_GET, ZK_HTTP_METHOD_POST, ZK_HTTP_METHOD_PUT}, ZK_HTTP_METHOD_RESET),
+      UrlDriver("webform.h", ZK_TEST_ENTRY_POINTS(WebForm), ZK_WEBFORM_PROP_TIMEOUT,
+                {ZK_WEBFORM_METHOD_SUBMIT_TO}, ZK_WEBFORM_METHOD_RESET,
+                [](ComponentHarness& c) {
+                  c.CallArgs(ZK_WEBFORM_METHOD_ADD_FORM_VAR,
+                             {ComponentHarness::Arg("f"), ComponentHarness::Arg("v")});
+                }),
+      UrlDriver("webupload.h", ZK_TEST_ENTRY_POINTS(WebUpload), ZK_WEBUPLOAD_PROP_TIMEOUT,
+                {ZK_WEBUPLOAD_METHOD_UPLOAD_TO}, ZK_WEBUPLOAD_METHOD_RESET,
+                [](ComponentHarness& c) {
+                  c.CallArgs(ZK_WEBUPLOAD_METHOD_ADD_FORM_VAR,
+                             {ComponentHarness::Arg("f"), ComponentHarness::Arg("v")});
+                }),
+      UrlDriver("rest.h", ZK_TEST_ENTRY_POINTS(REST), ZK_REST_PROP_TIMEOUT,
+                {ZK_REST_METHOD_GET, ZK_REST_METHOD_POST, ZK_REST_METHOD_DELETE},
+                ZK_REST_METHOD_RESET),
+      UrlDriver("json.h", ZK_TEST_ENTRY_POINTS(JSON), ZK_JSON_PROP_TIMEOUT,
+                {ZK_JSON_METHOD_GET, ZK_JSON_METHOD_POST}, ZK_JSON_METHOD_RESET),
+      {"soap.h", ZK_TEST_ENTRY_POINTS(SOAP), {ZK_SOAP_PROP_URL},
+       [](ComponentHarness& c, int port) {
+         c.SetText(ZK_SOAP_PROP_URL, ServerUrl(port));
+         c.SetInt(ZK_SOAP_PROP_TIMEOUT, 3);
+       },
+       HttpServer(),
+       [](ComponentHarness& c) {
+         c.SetText(ZK_SOAP_PROP_METHOD, "m");
+         c.SetText(ZK_SOAP_PROP_METHOD_URI, "urn:m");
+       },
+       {ZK_SOAP_METHOD_SEND_REQUEST}, ZK_SOAP_METHOD_RESET},
+      UrlDriver("rss.h", ZK_TEST_ENTRY_POINTS(RSS), ZK_RSS_PROP_TIMEOUT,
+                {ZK_RSS_METHOD_GET_FEED, ZK_RSS_METHOD_PUT_FEED}, ZK_RSS_METHOD_RESET),
+      UrlDriver("atom.h", ZK_TEST_ENTRY_POINTS(Atom), ZK_ATOM_PROP_TIMEOUT,
+                {ZK_ATOM_METHOD_GET_FEED, ZK_ATOM_METHOD_PUT, ZK_ATOM_METHOD_DELETE_RESOURCE},
+                ZK_ATOM_METHOD_RESET),
+      UrlDriver("webdav.h", ZK_TEST_ENTRY_POINTS(WebDAV), ZK_WEBDAV_PROP_TIMEOUT,
+                {ZK_WEBDAV_METHOD_GET_RESOURCE, ZK_WEBDAV_METHOD_MAKE_DIRECTORY,
+                 ZK_WEBDAV_METHOD_FIND_PROPERTIES},
+                ZK_WEBDAV_METHOD_RESET),
+      UrlDriver("caldav.h", ZK_TEST_ENTRY_POINTS(CalDAV), ZK_CALDAV_PROP_TIMEOUT,
+                {ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, ZK_CALDAV_METHOD_PUT_CALENDAR_EVENT,
+                 ZK_CALDAV_METHOD_GET_CALENDAR_REPORT},
+                ZK_CALDAV_METHOD_RESET),
+      HostDriver("ftp.h", ZK_TEST_ENTRY_POINTS(FTP), ZK_FTP_PROP_REMOTE_HOST,
+                 ZK_FTP_PROP_REMOTE_PORT, ZK_FTP_PROP_TIMEOUT, FtpServer(),
+                 [](ComponentHarness& c) {
+                   c.SetText(ZK_FTP_PROP_USER, "u");
+                   c.SetText(ZK_FTP_PROP_PASSWORD, "p");
+                   c.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+                 },
+                 std::vector<int>{ZK_FTP_METHOD_LOGON, ZK_FTP_METHOD_DELETE_FILE},
+                 ZK_FTP_METHOD_LOGOFF),
   };
 }
 
@@ -389,23 +566,31 @@ bool NoTexts(int, int) { return false; }
 
 // One run: the baseline, then `act` (which sets or passes the value), then the calls; the
 // command lines the server read.
-std::vector<std::string> Dialogue(const Driver& d, const std::function<void(ComponentHarness&)>& act,
-                             bool act_after_connect) {
+std::vector<std::string> Dialogue(const Driver& d,
+                                  const std::function<void(ComponentHarness&, int port)>& act,
+                                  bool act_after_connect) {
   std::vector<std::string> commands;
   ScriptedPeer peer;
-  peer.Do([&](TestSocket& s) { d.serve(s, commands); });
+  // A client may open a connection more than once (after a refused request, say).
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) peer.Accept();
+    peer.Do([&](TestSocket& s) { d.serve(s, commands); });
+  }
   peer.Start();
   {
     ComponentHarness c(d.entry, NoTexts);
-    c.SetText(d.server, "127.0.0.1");
-    c.SetInt(d.port, peer.port());
-    c.SetInt(d.timeout, 3);
+    d.aim(c, peer.port());
     d.baseline(c);
-    if (!act_after_connect) act(c);
+    if (!act_after_connect) act(c, peer.port());
+    const std::string url = ServerUrl(peer.port());
     for (size_t i = 0; i < d.calls.size(); ++i) {
-      c.Call(d.calls[i]);
-      if (i == 0 && act_after_connect) act(c);
+      if (d.by_url)
+        c.CallArgs(d.calls[i], {ComponentHarness::Arg(url.c_str())});
+      else
+        c.Call(d.calls[i]);
+      if (i == 0 && act_after_connect) act(c, peer.port());
     }
+    if (d.calls.empty() && act_after_connect) act(c, peer.port());
     c.Call(d.disconnect);
   }
   peer.Finish();
@@ -428,19 +613,24 @@ TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
     const std::vector<TextMethod> methods = TextMethods(d.header);
     ASSERT_FALSE(properties.empty()) << d.header << ": no text property found";
     // The lenient server sees the ordinary dialogue: a check that it can see an injection.
-    const std::vector<std::string> plain = Dialogue(d, [](ComponentHarness&) {}, false);
+    const std::vector<std::string> plain = Dialogue(d, [](ComponentHarness&, int) {}, false);
     EXPECT_GE(plain.size(), d.calls.size()) << d.header;
     for (const char* value : kHostile) {
       for (const Named& p : properties) {
-        if (p.id == d.server) continue;
-        const auto set = [&](ComponentHarness& c) { c.SetText(p.id, value); };
-        EXPECT_EQ(Injected(Dialogue(d, set, false)), "") << d.header << " " << p.name;
+        if (std::find(d.target.begin(), d.target.end(), p.id) != d.target.end()) continue;
+        const auto set = [&](ComponentHarness& c, int) { c.SetText(p.id, value); };
+        // A property that sends when it is set (a raw command, a group) is set once connected.
+        const bool sends = Lower(p.comment).find("sends") != std::string::npos;
+        EXPECT_EQ(Injected(Dialogue(d, set, sends)), "") << d.header << " " << p.name;
       }
       for (const TextMethod& m : methods) {
-        const auto call = [&](ComponentHarness& c) {
+        const auto call = [&](ComponentHarness& c, int port) {
+          std::vector<std::string> texts;
+          for (const Arg kind : m.args)
+            texts.push_back(kind == Arg::kUrl ? ServerUrl(port) + value : value);
           std::vector<int64_t> args;
-          for (const bool text : m.text_args)
-            args.push_back(ComponentHarness::Arg(text ? value : "zk"));
+          for (size_t i = 0; i < m.args.size(); ++i)
+            args.push_back(m.args[i] == Arg::kNumber ? 0 : ComponentHarness::Arg(texts[i].c_str()));
           switch (args.size()) {
             case 1:
               c.CallArgs(m.row.id, {args[0]});
