@@ -593,6 +593,9 @@ std::vector<std::string> Dialogue(const Driver& d,
     if (d.calls.empty() && act_after_connect) act(c, peer.port());
     c.Call(d.disconnect);
   }
+  // The connections the client did not open are made here and closed at once, so that the
+  // server's waits for them end now rather than at their time-out.
+  for (int i = 0; i < 4; ++i) TestSocket::Connect(peer.port()).Close();
   peer.Finish();
   return commands;
 }
