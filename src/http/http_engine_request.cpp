@@ -332,7 +332,9 @@ int HttpEngine::Connect(bool via_proxy) {
 void HttpEngine::BuildHead(std::string& head, std::string_view verb, bool via_proxy) {
   if (!verb.empty()) head.append(verb).append(" ");
   const std::string port_suffix = url_port != default_port ? ":" + std::to_string(url_port) : "";
-  if (via_proxy) head.append(url_scheme).append("://").append(url_server).append(port_suffix);
+  // Through a proxy the scheme and server belong to the request-target as well.
+  if (via_proxy)
+    head.append(http::EncodeTargetBytes(url_scheme + "://" + url_server + port_suffix));
   head.append(http::EncodeTargetBytes(absolute_uri && !via_proxy ? url : url_path));
   head.append(" HTTP/").append(http_version);
   if (!other_headers.starts_with("Host:") && !absolute_uri) {

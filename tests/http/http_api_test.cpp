@@ -554,6 +554,21 @@ TEST_F(HttpTest, AProxyGetsTheWholeURLAndItsOwnCredentialsOnly) {
   EXPECT_EQ(requests_.at(2), GetHead("/direct"));
 }
 
+// Through a proxy the scheme and the server are part of the request line too: a blank set in
+// either property must not split it.
+TEST_F(HttpTest, AProxyTargetKeepsItsRequestLineWhole) {
+  peer.Do(Capture()).Send(Reply("200 OK", "", "")).Close();
+  peer.Start();
+  client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+  client.SetInt(ZK_HTTP_PROP_PROXY_PORT, peer.port());
+  ASSERT_EQ(client.SetText(ZK_HTTP_PROP_URL_SERVER, "a.test/ HTTP/1.0\"b"), 0);
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "/x"), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 1u);
+  const std::string line = requests_[0].substr(0, requests_[0].find("\r\n"));
+  EXPECT_EQ(line, "GET http://a.test/%20HTTP/1.0%22b/x HTTP/1.1");
+}
+
 TEST_F(HttpTest, RefusedRequestsSendNothing) {
   EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "https://127.0.0.1/"), 153);
   EXPECT_EQ(client.LastError(),
