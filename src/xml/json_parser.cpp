@@ -200,6 +200,8 @@ inline int JsonParser::Step(unsigned char byte, bool& again) {
   }
   if (state_ == kMemberStart || state_ == kValueStart) escape_count_ = 0;
   if (IsWhitespace(byte)) {
+    token_.append(pending_blanks_);
+    pending_blanks_ = {};
     token_.push_back(static_cast<char>(byte));
     return kJsonOk;
   }
@@ -208,7 +210,6 @@ inline int JsonParser::Step(unsigned char byte, bool& again) {
 }
 
 inline int JsonParser::TakeByte(unsigned char byte) {
-  if (keep_text) kept_text_.push_back(static_cast<char>(byte));
   ++position_;
   uint32_t generation = generation_;
   bool again;
@@ -229,6 +230,11 @@ int JsonParser::PutByte(unsigned char byte) {
 int JsonParser::Input(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  // The kept text takes the piece in one copy. It reads only bytes of nodes that have ended, so
+  // the bytes not yet parsed are invisible; they go again when parsing stops before them.
+  bool keeping = keep_text;
+  if (keeping) kept_text_.append(text);
+  uint32_t generation = generation_;
   while (p != end) {
     // Bytes that only join Token are taken in one step; the byte that ends the run cannot join
     // it, so it goes the byte-by-byte way at once.
@@ -248,16 +254,41 @@ int JsonParser::Input(std::string_view text) {
       }
       if (run_end != p) {
         std::string_view part(p, static_cast<size_t>(run_end - p));
-        if (keep_text) kept_text_.append(part);
-        token_.append(part);
         position_ += static_cast<uint32_t>(part.size());
         p = run_end;
-        if (p == end) break;
+        if (joins == kWhitespaceByte && token_.empty() && p != end) {
+          pending_blanks_ = part;  // the byte at p reports it before the piece can go away
+        } else {
+          token_.append(part);
+          if (p == end) break;
+        }
       }
     }
-    if (int rc = TakeByte(static_cast<unsigned char>(*p++))) return rc;
+    const int rc = TakeByte(static_cast<unsigned char>(*p++));
+    if (generation != generation_ || keeping != keep_text) [[unlikely]] {
+      // A handler reset the parser or turned keeping on or off: the rest of the piece is kept
+      // from here on when keeping is on now.
+      if (keep_text && (!keeping || generation != generation_))
+        kept_text_.append(p, static_cast<size_t>(end - p));
+      keeping = keep_text;
+      generation = generation_;
+    }
+    if (rc != 0) {
+      if (keeping)
+        kept_text_.resize(kept_text_.size() -
+                          std::min(kept_text_.size(), static_cast<size_t>(end - p)));
+      return rc;
+    }
   }
   return kJsonOk;
+}
+
+bool JsonParser::ReportPendingBlanks() {
+  const std::string_view pending = pending_blanks_;
+  pending_blanks_ = {};
+  const uint32_t generation = generation_;
+  OnIgnorableWhitespace(pending);
+  return !WasReset(generation);
 }
 
 // Reports pending whitespace; false when a handler reset the parser.

@@ -96,8 +96,12 @@ class JsonParser : public EngineBase {
   uint8_t RunClass() const;
   int TakeByte(unsigned char byte);
   bool TakeEscape(unsigned char byte);
-  bool FlushPending() { return token_.empty() || ReportPending(); }
+  bool FlushPending() {
+    if (!pending_blanks_.empty()) return ReportPendingBlanks();
+    return token_.empty() || ReportPending();
+  }
   bool ReportPending();
+  bool ReportPendingBlanks();
   bool PushContainer(bool push, Container type);
   int CloseContainer(unsigned char byte);
   bool CloseEmptyContainer(unsigned char byte);
@@ -122,6 +126,9 @@ class JsonParser : public EngineBase {
   bool root_started_ = false;
   std::string kept_text_;
   std::string token_;
+  // Pending whitespace that lies whole in the piece being parsed, reported from there without a
+  // copy; whitespace that reaches the end of a piece goes to Token instead.
+  std::string_view pending_blanks_;
   std::string extra_whitespace_chars_;
   std::string path_text_;
   uint32_t escape_count_ = 0;

@@ -10,6 +10,7 @@ void JsonParser::Reset() {
   nesting_.clear();
   kept_text_.clear();
   token_.clear();
+  pending_blanks_ = {};
   SetExtraWhitespaceChars({});
   path_text_.clear();
   sub_tree_text_.clear();

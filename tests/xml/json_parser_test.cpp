@@ -260,5 +260,38 @@ TEST(JsonParser, HandlerResetIsSafe) {
   EXPECT_EQ(parser.Input("[1]"), 0);
 }
 
+// The kept text holds what was parsed: up to the refused byte after an error, and only the
+// bytes after a reset that a handler made, whether the text comes whole or byte by byte.
+TEST(JsonParser, KeptTextFollowsWhatWasParsed) {
+  struct Resetting : JsonParser {
+    void OnStartElement(std::string_view name) override {
+      if (name == "r") Reset();
+    }
+  };
+  struct Case {
+    const char* input;
+    int rc;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"{\"a\": 1 x, \"b\": 2}", kJsonInvalidMarkup, "{\"a\": 1 x"},
+      {"{\"a\":1, \"r\"[ 2 ] ", 0, "[ 2 ] "},
+  };
+  for (const Case& c : cases) {
+    Resetting whole, bytes;
+    for (JsonParser* p : {static_cast<JsonParser*>(&whole), static_cast<JsonParser*>(&bytes)}) {
+      p->build_tree = true;
+      p->keep_text = true;
+    }
+    EXPECT_EQ(whole.Input(c.input), c.rc) << c.input;
+    int rc = 0;
+    for (const char* b = c.input; *b && rc == 0; ++b)
+      rc = bytes.PutByte(static_cast<unsigned char>(*b));
+    EXPECT_EQ(rc, c.rc) << c.input;
+    EXPECT_EQ(whole.KeptText(), c.kept) << c.input;
+    EXPECT_EQ(bytes.KeptText(), c.kept) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace zentrik::xml
