@@ -19,7 +19,4 @@ start_peer() {
   wait_for_port 2121 || return 1
   export ZENTRIK_INTEROP_FTP_PORT=2121 ZENTRIK_INTEROP_FTP_DIR="$WORK/ftp"
   export ZENTRIK_INTEROP_FTP_USER=zk ZENTRIK_INTEROP_FTP_PASSWORD=secret
-  # In active mode an append to a file this server has just sent leaves only the appended
-  # bytes; the cause is not found yet, so only passive mode is run against it.
-  export ZENTRIK_INTEROP_FTP_PASSIVE_ONLY=1
 }

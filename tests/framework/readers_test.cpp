@@ -91,12 +91,14 @@ TEST_F(FileHandleTest, ResumeAtOffsetAndOpenFailures) {
   FileHandle file;
   ASSERT_EQ(file.OpenForWriteA(path, 0), kFileOk);
   file.WriteText("abcdef");
+  // A write resumed at an offset replaces what lay past it: the file ends with the new data.
   ASSERT_EQ(file.OpenForWriteA(path, 2), kFileOk);
   file.WriteText("XY");
-  ASSERT_EQ(file.OpenForReadA(path, 3), kFileOk);
-  std::array<char, 3> tail{};
-  EXPECT_EQ(file.Read(tail), kFileOk);
-  EXPECT_EQ(std::string_view(tail.data(), 3), "Yef");
+  ASSERT_EQ(file.OpenForReadA(path, 1), kFileOk);
+  std::array<char, 4> tail{};
+  std::size_t got = 0;
+  EXPECT_EQ(file.Read(tail, &got), kFileShortRead);
+  EXPECT_EQ(std::string_view(tail.data(), got), "bXY");
   EXPECT_EQ(file.CreateNewA(path), kFileCannotWrite);  // it exists
   const std::string missing = path + ".missing";
   EXPECT_EQ(file.OpenForReadA(missing, 0), kFileCannotRead);

@@ -95,12 +95,17 @@ TEST_F(FtpServer, EveryActionInBothModes) {
     ASSERT_EQ(client.SetText(ZK_FTP_PROP_REMOTE_PATH, path), 0) << client.LastError();
   }
 
-  // A server whose active mode is known to go wrong is run in passive mode alone until the
-  // cause is found; its group says so.
-  const bool passive_only = EnvText("ZENTRIK_INTEROP_FTP_PASSIVE_ONLY") == "1";
   for (int passive : {1, 0}) {
-    if (!passive && passive_only) continue;
     SCOPED_TRACE(passive ? "passive" : "active");
+    // Each mode has a session of its own: after a STOU some servers (pure-ftpd) store every
+    // later upload of the session through a temporary file, so that an APPE replaces the file.
+    if (!passive) {
+      ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0) << client.LastError();
+      ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0) << client.LastError();
+      if (!path.empty()) {
+        ASSERT_EQ(client.SetText(ZK_FTP_PROP_REMOTE_PATH, path), 0) << client.LastError();
+      }
+    }
     const std::string m = passive ? "p" : "a";
     client.SetInt(ZK_FTP_PROP_PASSIVE, passive);
     client.SetText(ZK_FTP_PROP_START_BYTE, "");
