@@ -97,9 +97,9 @@ TEST_F(FtpServer, EveryActionInBothModes) {
 
   for (int passive : {1, 0}) {
     SCOPED_TRACE(passive ? "passive" : "active");
-    // Each mode has a session of its own: after a STOU some servers (pure-ftpd) store every
-    // later upload of the session through a temporary file, so that an APPE replaces the file.
-    if (!passive) {
+    // After a STOU pure-ftpd stores every later upload of the session through a temporary
+    // file, so that an APPE replaces the file: its group gives each mode a session of its own.
+    if (!passive && EnvText("ZENTRIK_INTEROP_FTP_SESSION_PER_MODE") == "1") {
       ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0) << client.LastError();
       ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0) << client.LastError();
       if (!path.empty()) {

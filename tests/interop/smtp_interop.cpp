@@ -186,7 +186,14 @@ TEST(EximServer, TheRecordedReturnPathIsTheSendersAddress) {
   EXPECT_NE(received.find("Return-path: <alice@a.test>"), std::string::npos) << received;
   EXPECT_NE(received.find("From: Alice Smith <alice@a.test>"), std::string::npos) << received;
   EXPECT_EQ(received.find("mallory"), std::string::npos) << received;
-  EXPECT_EQ(received.find("Return-path:"), received.rfind("Return-path:")) << received;
+  // Both builds deliver into the same file: every message in it has the sender's return path.
+  const auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = received.find(what); at != std::string::npos; at = received.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Return-path:"), count("Return-path: <alice@a.test>")) << received;
 }
 
 }  // namespace
