@@ -268,8 +268,8 @@ int main(int argc, char** argv) {
   }
   g_port = static_cast<uint16_t>(std::atoi(port));
   if (small_only)
-    return Compare("1 KiB GETs, KeepAlive, MaxLineLength 65536", BareSmall, OursSmallTuned,
-                   "per s", 1)
+    return Compare("1 KiB GETs, KeepAlive, MaxLineLength 65536", BareSmall, OursSmallTuned, "per s",
+                   1)
                ? 0
                : 1;
   bool ok = true;

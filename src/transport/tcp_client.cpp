@@ -61,8 +61,6 @@ void TcpClient::OnConnected(int code) {
   OnConnectedResult(code);
 }
 
-
-
 void TcpClient::OnDisconnected(int code) {
   OnStatus(kRemoteDisconnected, code);
   OnDisconnectedResult(code);

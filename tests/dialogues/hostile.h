@@ -16,8 +16,8 @@ namespace zentrik::test::dialogue {
 
 struct Hostile {
   Dialogue dialogue;
-  int code = 0;         // the first non-zero code of the calls
-  std::string error;    // the last-error text after that call
+  int code = 0;       // the first non-zero code of the calls
+  std::string error;  // the last-error text after that call
   std::size_t memory_ceiling = std::size_t{64} << 20;
   // How long the calls may take: well inside the time-out, unless the row's own work (a few
   // megabytes parsed byte by byte in the sanitizer build) needs longer.

@@ -1,8 +1,8 @@
 // Hostile XMPP servers: a compressed stanza that inflates past any real server's, and a stanza
 // nested deeper than any real one.
 #include "hostile.h"
-#include "support/zlib_stream.h"
 #include "support/xmpp_events.h"
+#include "support/zlib_stream.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::test::dialogue {
@@ -67,8 +67,7 @@ Hostile XmppCompressedBomb() {
         Send(kServerHeader + "<stream:features><mechanisms xmlns='" + kSasl +
              "'><mechanism>PLAIN</mechanism></mechanisms></stream:features>"),
         Expect("<auth xmlns='" + kSasl + "' mechanism='PLAIN'>AGFsaWNlAHNlY3JldA==</auth>"),
-        Send("<success xmlns='" + kSasl + "'/>"),
-        Expect(kClientHeader),
+        Send("<success xmlns='" + kSasl + "'/>"), Expect(kClientHeader),
         Send(kServerHeader +
              "<stream:features><compression xmlns='http://jabber.org/features/compress'>"
              "<method>zlib</method></compression></stream:features>"),
@@ -96,6 +95,8 @@ Hostile XmppDeepStanza() {
 
 }  // namespace
 
-std::vector<Hostile> HostileMessagingDialogues() { return {XmppCompressedBomb(), XmppDeepStanza()}; }
+std::vector<Hostile> HostileMessagingDialogues() {
+  return {XmppCompressedBomb(), XmppDeepStanza()};
+}
 
 }  // namespace zentrik::test::dialogue

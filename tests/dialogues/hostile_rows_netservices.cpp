@@ -87,7 +87,9 @@ Hostile DnsFieldPastItsRecord() {
   Dialogue& d = h.dialogue;
   d.datagram_answer = [](const std::string& request) {
     return std::vector<std::string>{Reply({QueryId(request), true, 0, 2, 0, 0}, "example.com", 13,
-                                          Record("example.com", 13, 60, "\x05" "ab"s) +
+                                          Record("example.com", 13, 60,
+                                                 "\x05"
+                                                 "ab"s) +
                                               Record("example.com", 1, 60, "\xC0\x00\x02\x07"s))};
   };
   d.setup = [](ComponentHarness& n, const Context& c) {

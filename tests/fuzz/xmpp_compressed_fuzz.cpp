@@ -40,19 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = data[0];
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::vector<zentrik::fuzz::Turn> login = {
-      {"version='1.0'>",
-       kServerHeader + "<stream:features><mechanisms xmlns='" + kSasl +
-           "'><mechanism>PLAIN</mechanism></mechanisms></stream:features>"},
+      {"version='1.0'>", kServerHeader + "<stream:features><mechanisms xmlns='" + kSasl +
+                             "'><mechanism>PLAIN</mechanism></mechanisms></stream:features>"},
       {"</auth>", "<success xmlns='" + kSasl + "'/>"},
-      {"version='1.0'>",
-       kServerHeader + "<stream:features><compression xmlns='http://jabber.org/features/"
-                       "compress'><method>zlib</method></compression></stream:features>"},
+      {"version='1.0'>", kServerHeader +
+                             "<stream:features><compression xmlns='http://jabber.org/features/"
+                             "compress'><method>zlib</method></compression></stream:features>"},
       {"</compress>", "<compressed xmlns='http://jabber.org/protocol/compress'/>"},
       // The client's compressed stream header ends with the mark of a full flush.
       {std::string("\x00\x00\xff\xff", 4), {}},
   };
-  zentrik::fuzz::HostileServer server(
-      mode & 1 ? Deflated(bytes, 1 + (mode >> 4) * 64) : bytes, login);
+  zentrik::fuzz::HostileServer server(mode & 1 ? Deflated(bytes, 1 + (mode >> 4) * 64) : bytes,
+                                      login);
   zentrik::xmpp::XmppEngine engine;
   zentrik::ConfigAnswer answer;
   engine.SetTimeout(2);

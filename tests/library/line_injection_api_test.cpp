@@ -120,9 +120,9 @@ std::optional<Arg> ArgumentKind(const std::string& description) {
   const std::string words = Lower(description);
   if (DescribedBy(words, {"url"})) return Arg::kUrl;
   if (DescribedBy(words, {"port", "int", "number"})) return Arg::kNumber;
-  if (DescribedBy(words, {"text", "name", "value", "path", "host", "command", "source",
-                          "destination", "prefix", "uri", "title", "description", "link",
-                          "file", "directory"}))
+  if (DescribedBy(words,
+                  {"text", "name", "value", "path", "host", "command", "source", "destination",
+                   "prefix", "uri", "title", "description", "link", "file", "directory"}))
     return Arg::kText;
   return std::nullopt;
 }
@@ -160,9 +160,8 @@ std::vector<TextMethod> TextMethods(const std::string& header) {
       known = known && kind.has_value();
       if (kind) m.args.push_back(*kind);
     }
-    if (known && std::find_if(m.args.begin(), m.args.end(), [](Arg a) {
-                   return a != Arg::kNumber;
-                 }) != m.args.end())
+    if (known && std::find_if(m.args.begin(), m.args.end(),
+                              [](Arg a) { return a != Arg::kNumber; }) != m.args.end())
       out.push_back(m);
   }
   return out;
@@ -182,8 +181,8 @@ class LineReader {
                            end + 1 == pending_.size() && !closed_;
       if (end != std::string::npos && !open_cr) {
         *line = pending_.substr(0, end);
-        const bool pair = pending_[end] == '\r' && end + 1 < pending_.size() &&
-                          pending_[end + 1] == '\n';
+        const bool pair =
+            pending_[end] == '\r' && end + 1 < pending_.size() && pending_[end + 1] == '\n';
         pending_.erase(0, end + (pair ? 2 : 1));
         return true;
       }
@@ -300,7 +299,9 @@ Responder NntpServer() {
       } else if (verb == "GROUP") {
         s.SendAll("211 1 1 1 g\r\n");
       } else if (verb == "ARTICLE" || verb == "HEAD" || verb == "BODY") {
-        s.SendAll(std::string(verb == "ARTICLE" ? "220" : verb == "HEAD" ? "221" : "222") +
+        s.SendAll(std::string(verb == "ARTICLE" ? "220"
+                              : verb == "HEAD"  ? "221"
+                                                : "222") +
                   " 1 <a@b>\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
       } else if (verb == "LIST" || verb == "NEWGROUPS" || verb == "XOVER" || verb == "XPAT") {
         s.SendAll("215 list\r\n.\r\n");
@@ -387,12 +388,16 @@ Responder FtpServer() {
         s.SendAll("221 bye\r\n");
         return;
       }
-      if (verb == "USER") s.SendAll("331 password\r\n");
-      else if (verb == "RNFR") s.SendAll("350 go on\r\n");
-      else if (verb == "PWD" || verb == "MKD") s.SendAll("257 \"/\"\r\n");
+      if (verb == "USER")
+        s.SendAll("331 password\r\n");
+      else if (verb == "RNFR")
+        s.SendAll("350 go on\r\n");
+      else if (verb == "PWD" || verb == "MKD")
+        s.SendAll("257 \"/\"\r\n");
       else if (verb == "PASV" || verb == "EPSV" || verb == "PORT" || verb == "EPRT")
         s.SendAll("500 no data here\r\n");
-      else s.SendAll(verb == "PASS" ? "230 in\r\n" : "250 ok\r\n");
+      else
+        s.SendAll(verb == "PASS" ? "230 in\r\n" : "250 ok\r\n");
     }
   };
 }
@@ -419,13 +424,18 @@ struct Driver {
 Driver HostDriver(const char* header, EntryPoints entry, int server, int port, int timeout,
                   Responder serve, std::function<void(ComponentHarness&)> baseline,
                   std::vector<int> calls, int disconnect) {
-  return {header, entry, {server, port},
+  return {header,
+          entry,
+          {server, port},
           [=](ComponentHarness& c, int p) {
             c.SetText(server, "127.0.0.1");
             c.SetInt(port, p);
             c.SetInt(timeout, 3);
           },
-          std::move(serve), std::move(baseline), std::move(calls), disconnect};
+          std::move(serve),
+          std::move(baseline),
+          std::move(calls),
+          disconnect};
 }
 
 std::string ServerUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/r"; }
@@ -433,11 +443,15 @@ std::string ServerUrl(int port) { return "http://127.0.0.1:" + std::to_string(po
 // The HTTP family: requests go to a URL given to each call; Reset ends the run.
 Driver UrlDriver(const char* header, EntryPoints entry, int timeout, std::vector<int> calls,
                  int reset, std::function<void(ComponentHarness&)> baseline = {}) {
-  return {header, entry, {},
+  return {header,
+          entry,
+          {},
           [=](ComponentHarness& c, int) { c.SetInt(timeout, 3); },
           HttpServer(),
           baseline ? std::move(baseline) : [](ComponentHarness&) {},
-          std::move(calls), reset, true};
+          std::move(calls),
+          reset,
+          true};
 }
 
 std::vector<Driver> Drivers() {
@@ -450,65 +464,77 @@ std::vector<Driver> Drivers() {
     };
   };
   return {
-      HostDriver("smtp.h", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
-       ZK_SMTP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
-       mailer(ZK_SMTP_PROP_FROM, ZK_SMTP_PROP_TO, ZK_SMTP_PROP_SUBJECT,
-              ZK_SMTP_PROP_MESSAGE_TEXT),
-       std::vector<int>{ZK_SMTP_METHOD_CONNECT, ZK_SMTP_METHOD_SEND}, ZK_SMTP_METHOD_DISCONNECT),
+      HostDriver(
+          "smtp.h", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
+          ZK_SMTP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+          mailer(ZK_SMTP_PROP_FROM, ZK_SMTP_PROP_TO, ZK_SMTP_PROP_SUBJECT,
+                 ZK_SMTP_PROP_MESSAGE_TEXT),
+          std::vector<int>{ZK_SMTP_METHOD_CONNECT, ZK_SMTP_METHOD_SEND}, ZK_SMTP_METHOD_DISCONNECT),
       HostDriver("filemailer.h", ZK_TEST_ENTRY_POINTS(FileMailer), ZK_FILEMAILER_PROP_MAIL_SERVER,
-       ZK_FILEMAILER_PROP_MAIL_PORT, ZK_FILEMAILER_PROP_TIMEOUT,
-       DataServer("220 ready", "354 go", "250 ok", "221 bye"),
-       mailer(ZK_FILEMAILER_PROP_FROM, ZK_FILEMAILER_PROP_TO, ZK_FILEMAILER_PROP_SUBJECT,
-              ZK_FILEMAILER_PROP_MESSAGE_TEXT),
-       std::vector<int>{ZK_FILEMAILER_METHOD_CONNECT, ZK_FILEMAILER_METHOD_SEND}, ZK_FILEMAILER_METHOD_DISCONNECT),
+                 ZK_FILEMAILER_PROP_MAIL_PORT, ZK_FILEMAILER_PROP_TIMEOUT,
+                 DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+                 mailer(ZK_FILEMAILER_PROP_FROM, ZK_FILEMAILER_PROP_TO, ZK_FILEMAILER_PROP_SUBJECT,
+                        ZK_FILEMAILER_PROP_MESSAGE_TEXT),
+                 std::vector<int>{ZK_FILEMAILER_METHOD_CONNECT, ZK_FILEMAILER_METHOD_SEND},
+                 ZK_FILEMAILER_METHOD_DISCONNECT),
       HostDriver("htmlmailer.h", ZK_TEST_ENTRY_POINTS(HTMLMailer), ZK_HTMLMAILER_PROP_MAIL_SERVER,
-       ZK_HTMLMAILER_PROP_MAIL_PORT, ZK_HTMLMAILER_PROP_TIMEOUT,
-       DataServer("220 ready", "354 go", "250 ok", "221 bye"),
-       mailer(ZK_HTMLMAILER_PROP_FROM, ZK_HTMLMAILER_PROP_TO, ZK_HTMLMAILER_PROP_SUBJECT,
-              ZK_HTMLMAILER_PROP_HTML),
-       std::vector<int>{ZK_HTMLMAILER_METHOD_CONNECT, ZK_HTMLMAILER_METHOD_SEND}, ZK_HTMLMAILER_METHOD_DISCONNECT),
-      HostDriver("pop.h", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
-       ZK_POP_PROP_TIMEOUT, PopServer(),
-       [](ComponentHarness& c) {
-         c.SetText(ZK_POP_PROP_USER, "u");
-         c.SetText(ZK_POP_PROP_PASSWORD, "p");
-       },
-       std::vector<int>{ZK_POP_METHOD_CONNECT, ZK_POP_METHOD_RETRIEVE}, ZK_POP_METHOD_DISCONNECT),
-      HostDriver("imap.h", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
-       ZK_IMAP_PROP_TIMEOUT, ImapServer(),
-       [](ComponentHarness& c) {
-         c.SetText(ZK_IMAP_PROP_USER, "u");
-         c.SetText(ZK_IMAP_PROP_PASSWORD, "p");
-         c.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
-         c.SetText(ZK_IMAP_PROP_MESSAGE_TEXT, "m");
-       },
-       std::vector<int>{ZK_IMAP_METHOD_CONNECT, ZK_IMAP_METHOD_SELECT_MAILBOX, ZK_IMAP_METHOD_SET_MESSAGE_FLAGS,
-        ZK_IMAP_METHOD_APPEND_TO_MAILBOX, ZK_IMAP_METHOD_FETCH_MESSAGE_INFO},
-       ZK_IMAP_METHOD_DISCONNECT),
-      HostDriver("nntp.h", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
-       ZK_NNTP_PROP_TIMEOUT, NntpServer(),
-       [](ComponentHarness& c) {
-         c.SetText(ZK_NNTP_PROP_USER, "u");
-         c.SetText(ZK_NNTP_PROP_PASSWORD, "p");
-         c.SetText(ZK_NNTP_PROP_FROM, "a@x.test");
-         c.SetText(ZK_NNTP_PROP_SUBJECT, "s");
-         c.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
-         c.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "m");
-         c.SetText(ZK_NNTP_PROP_ARTICLE_ID, "1");
-       },
-       std::vector<int>{ZK_NNTP_METHOD_CONNECT, ZK_NNTP_METHOD_FETCH_ARTICLE, ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW,
-        ZK_NNTP_METHOD_SEARCH_GROUP, ZK_NNTP_METHOD_LIST_NEW_GROUPS, ZK_NNTP_METHOD_POST_ARTICLE},
-       ZK_NNTP_METHOD_DISCONNECT),
-      HostDriver("snpp.h", ZK_TEST_ENTRY_POINTS(SNPP), ZK_SNPP_PROP_REMOTE_HOST, ZK_SNPP_PROP_REMOTE_PORT,
-       ZK_SNPP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
-       [](ComponentHarness& c) {
-         c.SetText(ZK_SNPP_PROP_PAGER_ID, "7");
-         c.SetText(ZK_SNPP_PROP_MESSAGE, "m");
-         c.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
-       },
-       std::vector<int>{ZK_SNPP_METHOD_CONNECT, ZK_SNPP_METHOD_SEND_PAGE}, ZK_SNPP_METHOD_DISCONNECT),
+                 ZK_HTMLMAILER_PROP_MAIL_PORT, ZK_HTMLMAILER_PROP_TIMEOUT,
+                 DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+                 mailer(ZK_HTMLMAILER_PROP_FROM, ZK_HTMLMAILER_PROP_TO, ZK_HTMLMAILER_PROP_SUBJECT,
+                        ZK_HTMLMAILER_PROP_HTML),
+                 std::vector<int>{ZK_HTMLMAILER_METHOD_CONNECT, ZK_HTMLMAILER_METHOD_SEND},
+                 ZK_HTMLMAILER_METHOD_DISCONNECT),
+      HostDriver(
+          "pop.h", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT,
+          ZK_POP_PROP_TIMEOUT, PopServer(),
+          [](ComponentHarness& c) {
+            c.SetText(ZK_POP_PROP_USER, "u");
+            c.SetText(ZK_POP_PROP_PASSWORD, "p");
+          },
+          std::vector<int>{ZK_POP_METHOD_CONNECT, ZK_POP_METHOD_RETRIEVE},
+          ZK_POP_METHOD_DISCONNECT),
+      HostDriver(
+          "imap.h", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT,
+          ZK_IMAP_PROP_TIMEOUT, ImapServer(),
+          [](ComponentHarness& c) {
+            c.SetText(ZK_IMAP_PROP_USER, "u");
+            c.SetText(ZK_IMAP_PROP_PASSWORD, "p");
+            c.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+            c.SetText(ZK_IMAP_PROP_MESSAGE_TEXT, "m");
+          },
+          std::vector<int>{ZK_IMAP_METHOD_CONNECT, ZK_IMAP_METHOD_SELECT_MAILBOX,
+                           ZK_IMAP_METHOD_SET_MESSAGE_FLAGS, ZK_IMAP_METHOD_APPEND_TO_MAILBOX,
+                           ZK_IMAP_METHOD_FETCH_MESSAGE_INFO},
+          ZK_IMAP_METHOD_DISCONNECT),
+      HostDriver(
+          "nntp.h", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT,
+          ZK_NNTP_PROP_TIMEOUT, NntpServer(),
+          [](ComponentHarness& c) {
+            c.SetText(ZK_NNTP_PROP_USER, "u");
+            c.SetText(ZK_NNTP_PROP_PASSWORD, "p");
+            c.SetText(ZK_NNTP_PROP_FROM, "a@x.test");
+            c.SetText(ZK_NNTP_PROP_SUBJECT, "s");
+            c.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+            c.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "m");
+            c.SetText(ZK_NNTP_PROP_ARTICLE_ID, "1");
+          },
+          std::vector<int>{ZK_NNTP_METHOD_CONNECT, ZK_NNTP_METHOD_FETCH_ARTICLE,
+                           ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW, ZK_NNTP_METHOD_SEARCH_GROUP,
+                           ZK_NNTP_METHOD_LIST_NEW_GROUPS, ZK_NNTP_METHOD_POST_ARTICLE},
+          ZK_NNTP_METHOD_DISCONNECT),
+      HostDriver(
+          "snpp.h", ZK_TEST_ENTRY_POINTS(SNPP), ZK_SNPP_PROP_REMOTE_HOST, ZK_SNPP_PROP_REMOTE_PORT,
+          ZK_SNPP_PROP_TIMEOUT, DataServer("220 ready", "354 go", "250 ok", "221 bye"),
+          [](ComponentHarness& c) {
+            c.SetText(ZK_SNPP_PROP_PAGER_ID, "7");
+            c.SetText(ZK_SNPP_PROP_MESSAGE, "m");
+            c.SetText(ZK_SNPP_PROP_CALLER_ID, "c");
+          },
+          std::vector<int>{ZK_SNPP_METHOD_CONNECT, ZK_SNPP_METHOD_SEND_PAGE},
+          ZK_SNPP_METHOD_DISCONNECT),
       UrlDriver("http.h", ZK_TEST_ENTRY_POINTS(HTTP), ZK_HTTP_PROP_TIMEOUT,
-                {ZK_HTTP_METHOD_GET, ZK_HTTP_METHOD_POST, ZK_HTTP_METHOD_PUT}, ZK_HTTP_METHOD_RESET),
+                {ZK_HTTP_METHOD_GET, ZK_HTTP_METHOD_POST, ZK_HTTP_METHOD_PUT},
+                ZK_HTTP_METHOD_RESET),
       UrlDriver("webform.h", ZK_TEST_ENTRY_POINTS(WebForm), ZK_WEBFORM_PROP_TIMEOUT,
                 {ZK_WEBFORM_METHOD_SUBMIT_TO}, ZK_WEBFORM_METHOD_RESET,
                 [](ComponentHarness& c) {
@@ -526,7 +552,9 @@ std::vector<Driver> Drivers() {
                 ZK_REST_METHOD_RESET),
       UrlDriver("json.h", ZK_TEST_ENTRY_POINTS(JSON), ZK_JSON_PROP_TIMEOUT,
                 {ZK_JSON_METHOD_GET, ZK_JSON_METHOD_POST}, ZK_JSON_METHOD_RESET),
-      {"soap.h", ZK_TEST_ENTRY_POINTS(SOAP), {ZK_SOAP_PROP_URL},
+      {"soap.h",
+       ZK_TEST_ENTRY_POINTS(SOAP),
+       {ZK_SOAP_PROP_URL},
        [](ComponentHarness& c, int port) {
          c.SetText(ZK_SOAP_PROP_URL, ServerUrl(port));
          c.SetInt(ZK_SOAP_PROP_TIMEOUT, 3);
@@ -536,7 +564,8 @@ std::vector<Driver> Drivers() {
          c.SetText(ZK_SOAP_PROP_METHOD, "m");
          c.SetText(ZK_SOAP_PROP_METHOD_URI, "urn:m");
        },
-       {ZK_SOAP_METHOD_SEND_REQUEST}, ZK_SOAP_METHOD_RESET},
+       {ZK_SOAP_METHOD_SEND_REQUEST},
+       ZK_SOAP_METHOD_RESET},
       UrlDriver("rss.h", ZK_TEST_ENTRY_POINTS(RSS), ZK_RSS_PROP_TIMEOUT,
                 {ZK_RSS_METHOD_GET_FEED, ZK_RSS_METHOD_PUT_FEED}, ZK_RSS_METHOD_RESET),
       UrlDriver("atom.h", ZK_TEST_ENTRY_POINTS(Atom), ZK_ATOM_PROP_TIMEOUT,
@@ -550,15 +579,15 @@ std::vector<Driver> Drivers() {
                 {ZK_CALDAV_METHOD_GET_CALENDAR_EVENT, ZK_CALDAV_METHOD_PUT_CALENDAR_EVENT,
                  ZK_CALDAV_METHOD_GET_CALENDAR_REPORT},
                 ZK_CALDAV_METHOD_RESET),
-      HostDriver("ftp.h", ZK_TEST_ENTRY_POINTS(FTP), ZK_FTP_PROP_REMOTE_HOST,
-                 ZK_FTP_PROP_REMOTE_PORT, ZK_FTP_PROP_TIMEOUT, FtpServer(),
-                 [](ComponentHarness& c) {
-                   c.SetText(ZK_FTP_PROP_USER, "u");
-                   c.SetText(ZK_FTP_PROP_PASSWORD, "p");
-                   c.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
-                 },
-                 std::vector<int>{ZK_FTP_METHOD_LOGON, ZK_FTP_METHOD_DELETE_FILE},
-                 ZK_FTP_METHOD_LOGOFF),
+      HostDriver(
+          "ftp.h", ZK_TEST_ENTRY_POINTS(FTP), ZK_FTP_PROP_REMOTE_HOST, ZK_FTP_PROP_REMOTE_PORT,
+          ZK_FTP_PROP_TIMEOUT, FtpServer(),
+          [](ComponentHarness& c) {
+            c.SetText(ZK_FTP_PROP_USER, "u");
+            c.SetText(ZK_FTP_PROP_PASSWORD, "p");
+            c.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+          },
+          std::vector<int>{ZK_FTP_METHOD_LOGON, ZK_FTP_METHOD_DELETE_FILE}, ZK_FTP_METHOD_LOGOFF),
   };
 }
 
@@ -616,7 +645,8 @@ TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
     const std::vector<TextMethod> methods = TextMethods(d.header);
     ASSERT_FALSE(properties.empty()) << d.header << ": no text property found";
     // The lenient server sees the ordinary dialogue: a check that it can see an injection.
-    const std::vector<std::string> plain = Dialogue(d, [](ComponentHarness&, int) {}, false);
+    const std::vector<std::string> plain = Dialogue(
+        d, [](ComponentHarness&, int) {}, false);
     EXPECT_GE(plain.size(), d.calls.size()) << d.header;
     for (const char* value : kHostile) {
       for (const Named& p : properties) {
@@ -655,7 +685,8 @@ TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
 TEST(LineInjection, TheServerSeesAnInjectedCommand) {
   std::vector<std::string> commands;
   ScriptedPeer peer;
-  peer.Do([&](TestSocket& s) { DataServer("220 ready", "354 go", "250 ok", "221 bye")(s, commands); });
+  peer.Do(
+      [&](TestSocket& s) { DataServer("220 ready", "354 go", "250 ok", "221 bye")(s, commands); });
   peer.Start();
   TestSocket client = TestSocket::Connect(peer.port());
   client.SendAll("NOOP zk\rZKINJECT 1\r\nQUIT\r\n");

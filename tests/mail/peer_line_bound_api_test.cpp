@@ -51,8 +51,8 @@ TEST(PeerLineBound, AnEndlessLineFailsTheCallAndClosesTheConnection) {
        ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_TIMEOUT, ZK_SMTP_PROP_CONNECTED,
        [](ScriptedPeer& p) { Endless(p, "220 "); },
        [](ComponentHarness& c) { return c.Call(ZK_SMTP_METHOD_CONNECT); }, 161},
-      {"SMTP reply", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER,
-       ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_TIMEOUT, ZK_SMTP_PROP_CONNECTED,
+      {"SMTP reply", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT,
+       ZK_SMTP_PROP_TIMEOUT, ZK_SMTP_PROP_CONNECTED,
        [](ScriptedPeer& p) { Endless(p.Send("220 ok\r\n").Expect("EHLO h\r\n"), "250-"); },
        [](ComponentHarness& c) {
          c.Config("Hello=h");

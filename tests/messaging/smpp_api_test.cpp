@@ -428,8 +428,10 @@ TEST_F(SmppTest, ReceivedPdusAreAnsweredAndOnlyTheOwnResponseCounts) {
 // A delivered message is bytes with their count, in both forms: a concatenated part's UDH, a
 // UCS-2 text and a message_payload all hold NULs.
 TEST_F(SmppTest, DeliveredMessagesKeepEveryByte) {
-  const std::vector<std::string> messages = {"\x05\x00\x03\x2a\x02\x01" "part two"s,
-                                             "\0u\0c\0s\0002"s, "pay\0load"s};
+  const std::vector<std::string> messages = {
+      "\x05\x00\x03\x2a\x02\x01"
+      "part two"s,
+      "\0u\0c\0s\0002"s, "pay\0load"s};
   auto script = [&](ScriptedPeer& server) {
     server.Expect(Pdu(kBindTransceiver, 1, kDefaultBind))
         .Send(Resp(kBindTransceiver, 1))
@@ -438,8 +440,8 @@ TEST_F(SmppTest, DeliveredMessagesKeepEveryByte) {
         .Send(Pdu(kDeliverSm, 11, DeliverSmBody("1", "2", 0, messages[1], 8)))
         .Expect(Resp(kDeliverSm, 11, "\0"s))
         // An empty short_message, and the text in a message_payload.
-        .Send(Pdu(kDeliverSm, 12,
-                  DeliverSmBody("1", "2", 0, "") + "\x04\x24\x00\x08"s + messages[2]))
+        .Send(
+            Pdu(kDeliverSm, 12, DeliverSmBody("1", "2", 0, "") + "\x04\x24\x00\x08"s + messages[2]))
         .Expect(Resp(kDeliverSm, 12, "\0"s));
   };
   script(peer);

@@ -248,9 +248,9 @@ TEST_F(SmtpTest, OtherHeadersThatAreNoHeaderLinesQueueNothing) {
   // A blank line would end the header block early and put the rest in the body, a lone "."
   // would end the data, and a line that is no field would go out as it stands.
   const char* const refused[] = {
-      "X-A: 1\r\n\r\nX-B: 2",     "X-A: 1\n\nX-B: 2",   "X-A: 1\n.\nMAIL FROM:<m@evil.test>",
-      "X-A: 1\r\n.\r\nX-B: 2",    "X-A: 1\rX-B: 2",     "X-A: 1\r\ntail",
-      "\r\njunk\r\nX-A: 1",      " X-A: 1",            "X A: 1",
+      "X-A: 1\r\n\r\nX-B: 2",  "X-A: 1\n\nX-B: 2", "X-A: 1\n.\nMAIL FROM:<m@evil.test>",
+      "X-A: 1\r\n.\r\nX-B: 2", "X-A: 1\rX-B: 2",   "X-A: 1\r\ntail",
+      "\r\njunk\r\nX-A: 1",    " X-A: 1",          "X A: 1",
   };
   for (const char* text : refused) {
     TempFolder folder;

@@ -155,13 +155,45 @@ TEST_F(DnsTest, FieldsThatRunPastTheirRecordFail) {
     std::string value;  // empty: refused
   };
   const Case cases[] = {
-      {13, std::string("\x05" "ab", 3), 0, ""},                    // HINFO CPU
-      {13, std::string("\x02" "ab" "\x03" "lin", 6), 1, ""},        // HINFO OS
-      {13, std::string("\x02" "ab" "\x02" "os", 6), 1, "os"},
-      {14, std::string("\x03" "abc", 4), 0, ""},                   // MINFO without its root
-      {14, Name("a.b") + std::string("\x01" "c", 2), 1, ""},
-      {16, std::string("\x09" "short", 6), 0, ""},                 // TXT
-      {15, U16(5) + std::string("\x04" "mail", 5), 1, ""},          // MX exchange
+      {13,
+       std::string("\x05"
+                   "ab",
+                   3),
+       0, ""},  // HINFO CPU
+      {13,
+       std::string("\x02"
+                   "ab"
+                   "\x03"
+                   "lin",
+                   6),
+       1, ""},  // HINFO OS
+      {13,
+       std::string("\x02"
+                   "ab"
+                   "\x02"
+                   "os",
+                   6),
+       1, "os"},
+      {14,
+       std::string("\x03"
+                   "abc",
+                   4),
+       0, ""},  // MINFO without its root
+      {14,
+       Name("a.b") + std::string("\x01"
+                                 "c",
+                                 2),
+       1, ""},
+      {16,
+       std::string("\x09"
+                   "short",
+                   6),
+       0, ""},  // TXT
+      {15,
+       U16(5) + std::string("\x04"
+                            "mail",
+                            5),
+       1, ""},  // MX exchange
       {15, U16(5) + Name("mail"), 1, "mail"},
   };
   for (const Case& c : cases) {

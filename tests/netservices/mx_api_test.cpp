@@ -42,8 +42,11 @@ class MxTest : public ::testing::Test {
 // An exchange whose name runs on past its record reads the next record's bytes: it is passed
 // over, as a record too short for its fields is.
 TEST_F(MxTest, AnExchangePastItsRecordIsPassedOver) {
-  Answer({0, true, 0, 2, 0, 0},
-         Record("example.com", 15, 1, U16(1) + std::string("\x04" "evil", 5)) + Mx(10, "b.example"));
+  Answer({0, true, 0, 2, 0, 0}, Record("example.com", 15, 1,
+                                       U16(1) + std::string("\x04"
+                                                            "evil",
+                                                            5)) +
+                                    Mx(10, "b.example"));
   ASSERT_EQ(Resolve("user@example.com"), 0) << mx.LastError();
   ASSERT_EQ(mx.Count(ZK_MX_EVENT_RESPONSE), 1);
   EXPECT_EQ(mx.GetText(ZK_MX_PROP_MAIL_SERVER), "b.example");

@@ -114,9 +114,11 @@ TEST_F(NetClockTest, RepliesWithoutATimeFail) {
   const Case cases[] = {
       {1, Sntp(0xD43C3A00, 0, 43),
        "The time server's reply is too short to hold a time (43 bytes)."},
-      {0, Bytes({0xD4, 0x3C, 0x3A}), "The time server's reply is too short to hold a time (3 bytes)."},
+      {0, Bytes({0xD4, 0x3C, 0x3A}),
+       "The time server's reply is too short to hold a time (3 bytes)."},
       {1, Sntp(0, 0), "The time server's reply carries no transmit time."},
-      {1, Sntp(0xD43C3A00, 0, 48, '\xDC'), "The time server is not synchronised (leap indicator 3)."},
+      {1, Sntp(0xD43C3A00, 0, 48, '\xDC'),
+       "The time server is not synchronised (leap indicator 3)."},
       {1, Sntp(0xD43C3A00, 0, 48, '\x1C', 0),
        "The time server refused to give the time (stratum 0, RATE)."},
       {1, Sntp(0xD43C3A00, 0, 48, '\x1C', 16), "The time server's stratum 16 is out of range."},

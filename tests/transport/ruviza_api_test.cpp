@@ -274,8 +274,9 @@ TEST_F(RUVizaTest, CloseFromAConnectionCompleteEventIsTheLastWord) {
       if (e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS && e.Text(0) == c.status)
         app.SetInt(ZK_RUVIZA_PROP_CONNECTED, 0);
     });
-    const int code = c.firewall ? app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25)
-                                : app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port());
+    const int code = c.firewall
+                         ? app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25)
+                         : app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", server.port());
     if (c.timeout) {
       EXPECT_EQ(code, 10053);
       EXPECT_EQ(app.LastError(), "[10053] Software caused connection abort");
@@ -383,7 +384,8 @@ TEST_F(RUVizaTest, AnUnknownFirewallHostIsReportedWithItsOwnText) {
     EXPECT_GE(code, 11001);
     EXPECT_LE(code, 11004);
     EXPECT_EQ(client.LastErrorCode(), code);
-    EXPECT_EQ(client.LastError().rfind("[" + std::to_string(code) + "] ", 0), 0u) << client.LastError();
+    EXPECT_EQ(client.LastError().rfind("[" + std::to_string(code) + "] ", 0), 0u)
+        << client.LastError();
     EXPECT_EQ(client.GetText(ZK_RUVIZA_PROP_FIREWALL_HOST), "");
   }
 }

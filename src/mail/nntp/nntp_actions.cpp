@@ -89,8 +89,8 @@ namespace {
 bool AnnouncesBlock(std::string_view command, std::string_view reply) {
   if (reply.size() < 3) return false;
   const std::string_view code = reply.substr(0, 3);
-  for (const char* multi : {"100", "101", "215", "220", "221", "222", "224", "225", "230", "231",
-                            "282"})
+  for (const char* multi :
+       {"100", "101", "215", "220", "221", "222", "224", "225", "230", "231", "282"})
     if (code == multi) return true;
   // Arguments follow a blank or a TAB.
   const std::string_view word = command.substr(0, command.find_first_of(" \t"));

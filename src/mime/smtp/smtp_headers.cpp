@@ -182,7 +182,6 @@ std::string SingleHeaderValue(std::string_view text) {
   return out;
 }
 
-
 int SmtpEngine::FormatRecipientHeader(const mime::AddressList& list, int type, std::string& out) {
   std::string plain;
   if (const int code = list.FormatAddressesOfType(type, plain); code != 0) return code;

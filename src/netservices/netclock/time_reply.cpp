@@ -56,8 +56,7 @@ std::string FormatDate(const platform::CalendarTime& t) {
 std::string SntpRefusal(std::string_view datagram) {
   const auto first = static_cast<uint8_t>(datagram[0]);
   const auto stratum = static_cast<uint8_t>(datagram[1]);
-  if (first >> 6 == kLeapAlarm)
-    return "The time server is not synchronised (leap indicator 3).";
+  if (first >> 6 == kLeapAlarm) return "The time server is not synchronised (leap indicator 3).";
   if ((first & 7) != kModeServer)
     return "The reply is not a time server's answer (mode " + std::to_string(first & 7) + ").";
   if (stratum == 0) {
@@ -70,7 +69,8 @@ std::string SntpRefusal(std::string_view datagram) {
   }
   if (stratum > kMaxStratum)
     return "The time server's stratum " + std::to_string(stratum) + " is out of range.";
-  const uint32_t fraction = datagram.size() >= kSntpPacket ? ReadU32At(datagram, kSntpFractionAt) : 0;
+  const uint32_t fraction =
+      datagram.size() >= kSntpPacket ? ReadU32At(datagram, kSntpFractionAt) : 0;
   if (ReadU32At(datagram, kSntpSecondsAt) == 0 && fraction == 0)
     return "The time server's reply carries no transmit time.";
   return {};

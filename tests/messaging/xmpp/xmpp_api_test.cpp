@@ -342,8 +342,8 @@ TEST_F(XmppTest, LegacyLoginOnlyWhereTheFeaturesOfferIt) {
        "Server does not support any of the current AuthMethods. The server offers no login "
        "method.",
        true},
-      {Mechanisms({"SCRAM-SHA-1"}) + "<auth xmlns='http://jabber.org/features/iq-auth'/>", 601,
-       "", false},
+      {Mechanisms({"SCRAM-SHA-1"}) + "<auth xmlns='http://jabber.org/features/iq-auth'/>", 601, "",
+       false},
   };
   for (const Case& c : cases) {
     ScriptedPeer server;
@@ -574,15 +574,17 @@ TEST_F(XmppTest, ReceivedTextsInTheObjectsCodePage) {
     std::string body;
     std::string text;
   } cases[] = {
-      {65001,
-       "&#xE9;\xC3\xA9 &#x540D;\xE5\x90\x8D &#60;&#x26;lt;<![CDATA[&#233;]]><!-- &#60; -->",
+      {65001, "&#xE9;\xC3\xA9 &#x540D;\xE5\x90\x8D &#60;&#x26;lt;<![CDATA[&#233;]]><!-- &#60; -->",
        "\xC3\xA9\xC3\xA9 \xE5\x90\x8D\xE5\x90\x8D <&lt;&#233;"},
       {1252, "&#xE9;\xC3\xA9 &#233;&#x3C;", "\xE9\xE9 \xE9<"},
   };
   for (const auto& c : cases) {
     if (&c != cases) peer.Accept();
     ScriptLogin();
-    peer.Send("<message from='b\xC3\xB6" "b@example.net'><body>" + c.body + "</body></message>")
+    peer.Send(
+            "<message from='b\xC3\xB6"
+            "b@example.net'><body>" +
+            c.body + "</body></message>")
         .Close();
   }
   peer.Start();
@@ -600,7 +602,10 @@ TEST_F(XmppTest, ReceivedTextsInTheObjectsCodePage) {
     const Event* message = xmpp.Last(ZK_XMPP_EVENT_MESSAGE_RECEIVED);
     ASSERT_NE(message, nullptr) << c.code_page;
     EXPECT_EQ(message->Text(7), c.text) << c.code_page;
-    EXPECT_EQ(message->Text(1), c.code_page == 1252 ? "b\xF6" "b" : "b\xC3\xB6" "b");
+    EXPECT_EQ(message->Text(1), c.code_page == 1252 ? "b\xF6"
+                                                      "b"
+                                                    : "b\xC3\xB6"
+                                                      "b");
   }
   EXPECT_EQ(peer.Finish(), "");
 }

@@ -12,8 +12,8 @@
 #include "support/component_harness.h"
 #include "support/peak_memory.h"
 #include "support/scripted_peer.h"
-#include "support/zlib_stream.h"
 #include "support/xmpp_events.h"
+#include "support/zlib_stream.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::xmpp {
@@ -94,7 +94,8 @@ TEST(XmppReceivedText, ReferencesBecomeUtf8) {
       {"<b>&#xE9;&#233;&#x1F600;</b>", "<b>\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80</b>"},
       {"<a x='&#39;&#x3c;'>&#38;&#62;&#34;</a>", "<a x='&apos;&lt;'>&amp;&gt;&quot;</a>"},
       // No character: left for the parser to judge.
-      {"&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;", "&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;"},
+      {"&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;",
+       "&#0;&#xD800;&#x110000;&#12&#x;&#;&#99999999999;"},
       {"<![CDATA[&#233;]]>&#233;<!--&#233;--><?p &#233;?>",
        "<![CDATA[&#233;]]>\xC3\xA9<!--&#233;--><?p &#233;?>"},
       {"<![CDATA[&#233;", "<![CDATA[&#233;"},
@@ -156,8 +157,7 @@ class ZlibServer {
   }
   void Send(test::TestSocket& s, std::string_view text) { s.SendAll(Deflate(out_, text)); }
   // `head`, then `count` times `piece`, compressed as they go; stops when the client is gone.
-  void SendRepeated(test::TestSocket& s, std::string_view head, std::string_view piece,
-                    int count) {
+  void SendRepeated(test::TestSocket& s, std::string_view head, std::string_view piece, int count) {
     if (!s.SendAll(Deflate(out_, head))) return;
     for (int i = 0; i < count; ++i)
       if (!s.SendAll(Deflate(out_, piece))) return;
