@@ -162,7 +162,11 @@ Dialogue FtpDownloadNeverConnected() {
                     Send("200 PORT ok\r\n"), Expect("RETR f.bin\r\n"), Send("150 opening\r\n"),
                     Send("226 done\r\n")});
   };
-  AddSetup(d, [](ComponentHarness& h) { h.SetInt(ZK_FTP_PROP_PASSIVE, 0); });
+  AddSetup(d, [](ComponentHarness& h) {
+    h.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+    // Any port: a port of the last replay may still be held by its closed connection.
+    h.CallText(ZK_FTP_METHOD_CONFIG, "PortRange=");
+  });
   d.calls = {
       ExpectFailure(ZK_FTP_METHOD_DOWNLOAD, ZK_FTP_ERR_PROTOCOL,
                     "The server reported the transfer done, but no data connection"),
