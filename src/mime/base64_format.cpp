@@ -66,7 +66,7 @@ class Base64Decoder {
       // Between groups, four characters of the alphabet at a time: the usual case.
       if (count_ == 0) {
         while (end - p >= 4) {
-          const int32_t a = kDecode[p[0]], b = kDecode[p[1]], c = kDecode[p[2]], d = kDecode[p[3]];
+          const int8_t a = kDecode[p[0]], b = kDecode[p[1]], c = kDecode[p[2]], d = kDecode[p[3]];
           if ((a | b | c | d) < 0) break;
           const uint32_t v = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
           out[0] = static_cast<char>(v >> 16);
