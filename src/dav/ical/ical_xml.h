@@ -15,8 +15,8 @@ namespace zentrik {
 // END:VCALENDAR is closed.
 void ICalendarToXml(std::string_view text, std::string& out);
 
-// One content line as written: the name, the parameter text after its first ";" (empty when
-// there is none) and the value.
+// One content line as it stood in the text: the name, the parameter text after its first
+// ";" (empty when there is none) and the value.
 struct ICalLine {
   std::string name;
   std::string params;
