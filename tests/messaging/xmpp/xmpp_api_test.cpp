@@ -911,29 +911,48 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
   }
 }
 
-// A stanza nested past the bound is reported when it is reached, ends that stream, and
-// leaves the object sound for the next call.
-TEST_F(XmppTest, AStanzaNestedPastTheBoundEndsTheStream) {
+// A stanza past a bound (nesting, attributes on one element, namespaces in scope) is reported
+// when it is reached, ends that stream, and leaves the object sound for the next call.
+TEST_F(XmppTest, AStanzaPastABoundEndsTheStream) {
   std::string deep = "<message from='bob@example.net'>";
   for (int i = 0; i < 200000; ++i) deep += "<a>";
-  ScriptLogin();
-  peer.Send(deep).Close().Accept();
-  ScriptLogin();
-  peer.ExpectClose();
-  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
-  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
-  const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
-  EXPECT_EQ(error->Text(1), "A received stanza is nested deeper than the limit of 254 levels.");
-  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0);
-  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
-  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
-  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
-                          {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
-            0)
-      << xmpp.LastError();
-  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+  std::string attributes = "<message from='bob@example.net'";
+  for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "='v'";
+  std::string namespaces = "<message from='bob@example.net'";
+  for (int i = 0; i < 300; ++i) namespaces += " xmlns:p" + std::to_string(i) + "='urn:p'";
+  const struct {
+    std::string stanza;
+    std::string text;
+  } cases[] = {
+      {deep, "A received stanza is nested deeper than the limit of 254 levels."},
+      {attributes + "><body>x</body></message>",
+       "Too many attributes in one element: the limit is 256."},
+      {namespaces + "><body>x</body></message>",
+       "Too many namespace declarations in scope: the limit is 256."},
+  };
+  // One connection a case, each logging in anew.
+  for (const auto& c : cases) {
+    if (&c != cases) peer.Accept();
+    ScriptLogin();
+    peer.Send(c.stanza + "<message from='bob@example.net'><body>after</body></message>").Close();
+  }
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  for (const auto& c : cases) {
+    xmpp.events().clear();
+    ASSERT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              0)
+        << c.text << ": " << xmpp.LastError();
+    PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+    const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
+    EXPECT_EQ(error->Text(1), c.text);
+    EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0) << c.text;
+    EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+    xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+  }
   EXPECT_EQ(peer.Finish(), "");
 }
 
