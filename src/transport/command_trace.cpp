@@ -24,8 +24,8 @@ std::string_view WordAt(std::string_view line, size_t start) {
 }
 
 // The number of the first word that is secret, or 0 when the line holds none: PASS (POP,
-// FTP), AUTHINFO PASS and AUTHINFO SASL's initial response (NNTP), LOGIN (IMAP), LOGI (SNPP),
-// and the initial response of AUTH (SMTP, POP) and AUTHENTICATE (IMAP).
+// FTP), APOP's digest, AUTHINFO PASS and AUTHINFO SASL's initial response (NNTP), LOGIN
+// (IMAP), LOGI (SNPP), and the initial response of AUTH (SMTP, POP) and AUTHENTICATE (IMAP).
 size_t FirstSecretWord(std::string_view line, const std::vector<size_t>& starts) {
   if (starts.empty()) return 0;
   const std::string_view verb = WordAt(line, starts[0]);
@@ -36,8 +36,8 @@ size_t FirstSecretWord(std::string_view line, const std::vector<size_t>& starts)
     if (EqualsNoCase(second, "SASL")) return 3;
     return 0;
   }
-  if (EqualsNoCase(verb, "LOGIN") || EqualsNoCase(verb, "LOGI") || EqualsNoCase(verb, "AUTH") ||
-      EqualsNoCase(verb, "AUTHENTICATE"))
+  if (EqualsNoCase(verb, "APOP") || EqualsNoCase(verb, "LOGIN") || EqualsNoCase(verb, "LOGI") ||
+      EqualsNoCase(verb, "AUTH") || EqualsNoCase(verb, "AUTHENTICATE"))
     return 2;
   return 0;
 }

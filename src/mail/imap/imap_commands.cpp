@@ -350,7 +350,7 @@ int ImapEngine::SaslStep(int* outcome) {
       if (session.ParseChallenge(rest) != 0 ||
           session.BuildResponse(user, password, authorization_identity, answer) != 0)
         return kImapProtocolError;
-      Trace(0, answer);
+      Trace(0, kTraceSecretMask);
       if (const int code = SendCommand(answer, {}, "\r\n"); code != 0) return code;
       while (reply().starts_with("* ")) {
         ChangeAcceptData(false);

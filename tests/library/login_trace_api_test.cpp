@@ -1,6 +1,7 @@
-// A password never shows in a protocol trace, also when the application sends the login
-// command itself as a raw command: the line goes to the server as written, and the trace
-// shows it with the secret masked, as it shows the engines' own logins.
+// A password never shows in a protocol trace: not when the application sends the login
+// command itself as a raw command (the line goes to the server as written, and the trace
+// shows it with the secret masked, as it shows the engines' own logins), and not as the
+// answer to a login challenge, from which the password can be guessed offline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +178,15 @@ std::vector<Component> Components() {
   };
 }
 
-TEST(RawCommandTrace, ALoginSentAsARawCommandShowsNoSecret) {
+// The texts a component traced as sent.
+std::vector<std::string> SentTraces(ComponentHarness& c, int event) {
+  std::vector<std::string> sent;
+  for (const Event& e : c.events())
+    if (e.id % ZK_WIDE == event && e.Int(0) == 0) sent.push_back(e.Text(1));
+  return sent;
+}
+
+TEST(LoginTrace, ALoginSentAsARawCommandShowsNoSecret) {
   for (const Component& row : Components()) {
     for (const auto& [raw, traced] : row.cases) {
       std::vector<std::string> lines;
@@ -191,9 +200,7 @@ TEST(RawCommandTrace, ALoginSentAsARawCommandShowsNoSecret) {
         ASSERT_EQ(row.connect(c, peer.port()), 0) << row.name << ": " << c.LastError();
         EXPECT_EQ(c.SetText(row.command, raw), 0) << row.name << ": " << c.LastError();
         c.Call(row.disconnect);
-        std::vector<std::string> sent;
-        for (const Event& e : c.events())
-          if (e.id % ZK_WIDE == event && e.Int(0) == 0) sent.push_back(e.Text(1));
+        const std::vector<std::string> sent = SentTraces(c, event);
         // A tagged protocol's trace starts with the tag.
         const std::string shown = traced;
         EXPECT_NE(std::find_if(sent.begin(), sent.end(),
@@ -213,6 +220,73 @@ TEST(RawCommandTrace, ALoginSentAsARawCommandShowsNoSecret) {
                 lines.end())
           << row.name << " " << raw;
     }
+  }
+}
+
+TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
+  // "<1.2@host>" in base64, the challenge of a CRAM-MD5 login.
+  const std::string challenge = "PDEuMkBob3N0Pg==";
+  const auto answer_after_auth = [](const std::vector<std::string>& lines) {
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].starts_with("AUTH")) return lines[i + 1];
+    return std::string("(no answer)");
+  };
+  const auto apop_digest = [](const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      if (l.starts_with("APOP ")) return Word(l, 2);
+    return std::string("(no APOP)");
+  };
+  struct Case {
+    const char* name;
+    EntryPoints entry;
+    int trace_event;
+    Server server;
+    int mechanism_id, mechanism;
+    std::function<int(ComponentHarness&, int)> connect;
+    std::function<std::string(const std::vector<std::string>&)> secret;
+  };
+  const Server pop{"+OK ready <1.2@host>",
+                   [&](const std::string& l) {
+                     return l.starts_with("AUTH") ? "+ " + challenge : std::string("+OK");
+                   },
+                   "QUIT"};
+  const Server smtp{"220 ready",
+                    [&](const std::string& l) {
+                      return l.starts_with("AUTH") ? "334 " + challenge : std::string("250 ok");
+                    },
+                    "QUIT"};
+  const auto pop_connect =
+      Connector(ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT, ZK_POP_PROP_TIMEOUT,
+                ZK_POP_PROP_USER, ZK_POP_PROP_PASSWORD, ZK_POP_METHOD_CONNECT);
+  const auto smtp_connect =
+      Connector(ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_TIMEOUT,
+                ZK_SMTP_PROP_USER, ZK_SMTP_PROP_PASSWORD, ZK_SMTP_METHOD_CONNECT);
+  const std::vector<Case> cases = {
+      {"POP CRAM-MD5", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_EVENT_PROTOCOL_TRACE, pop,
+       ZK_POP_PROP_AUTH_MECHANISM, 1, pop_connect, answer_after_auth},
+      {"POP APOP", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_EVENT_PROTOCOL_TRACE, pop,
+       ZK_POP_PROP_AUTH_MECHANISM, 3, pop_connect, apop_digest},
+      {"SMTP CRAM-MD5", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_EVENT_PROTOCOL_TRAIL, smtp,
+       ZK_SMTP_PROP_AUTH_MECHANISM, 1, smtp_connect, answer_after_auth},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> lines;
+    ScriptedPeer peer;
+    peer.Do([&](TestSocket& s) { Serve(k.server, s, lines); });
+    peer.Start();
+    std::vector<std::string> sent;
+    {
+      const int event = k.trace_event;
+      ComponentHarness c(
+          k.entry, [event](int id, int index) { return id % ZK_WIDE == event && index == 1; });
+      c.SetInt(k.mechanism_id, k.mechanism);
+      EXPECT_EQ(k.connect(c, peer.port()), 0) << k.name << ": " << c.LastError();
+      sent = SentTraces(c, event);
+    }
+    peer.Finish();
+    const std::string secret = k.secret(lines);
+    ASSERT_GT(secret.size(), 8u) << k.name;
+    for (const std::string& t : sent) EXPECT_EQ(t.find(secret), std::string::npos) << k.name;
   }
 }
 
