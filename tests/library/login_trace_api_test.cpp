@@ -226,9 +226,14 @@ TEST(LoginTrace, ALoginSentAsARawCommandShowsNoSecret) {
 TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
   // "<1.2@host>" in base64, the challenge of a CRAM-MD5 login.
   const std::string challenge = "PDEuMkBob3N0Pg==";
+  // A DIGEST-MD5 challenge.
+  const std::string digest =
+      "cmVhbG09Imhvc3QiLG5vbmNlPSJPQTZNRzl0RVFHbTJoaCIscW9wPSJhdXRoIixjaGFyc2V0PXV0Zi04LGFsZ29y"
+      "aXRobT1tZDUtc2Vzcw==";
   const auto answer_after_auth = [](const std::vector<std::string>& lines) {
     for (size_t i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i].starts_with("AUTH")) return lines[i + 1];
+      if (Word(lines[i], 0).starts_with("AUTH") || Word(lines[i], 1).starts_with("AUTH"))
+        return lines[i + 1];
     return std::string("(no answer)");
   };
   const auto apop_digest = [](const std::vector<std::string>& lines) {
@@ -244,12 +249,29 @@ TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
     int mechanism_id, mechanism;
     std::function<int(ComponentHarness&, int)> connect;
     std::function<std::string(const std::vector<std::string>&)> secret;
+    // The server below cannot prove that it knows the password: a DIGEST-MD5 login fails
+    // after the answer went out.
+    bool logs_in = true;
   };
   const Server pop{"+OK ready <1.2@host>",
                    [&](const std::string& l) {
                      return l.starts_with("AUTH") ? "+ " + challenge : std::string("+OK");
                    },
                    "QUIT"};
+  const Server pop_digest{"+OK ready",
+                          [&](const std::string& l) {
+                            return l.starts_with("AUTH") ? "+ " + digest : std::string("+OK");
+                          },
+                          "QUIT"};
+  const Server imap_digest{"* OK ready",
+                           [&](const std::string& l) {
+                             return Word(l, 1) == "AUTHENTICATE" ? "+ " + digest
+                                                                 : Tagged(l, "OK done");
+                           },
+                           "LOGOUT"};
+  const auto imap_connect =
+      Connector(ZK_IMAP_PROP_MAIL_SERVER, ZK_IMAP_PROP_MAIL_PORT, ZK_IMAP_PROP_TIMEOUT,
+                ZK_IMAP_PROP_USER, ZK_IMAP_PROP_PASSWORD, ZK_IMAP_METHOD_CONNECT);
   const Server smtp{"220 ready",
                     [&](const std::string& l) {
                       return l.starts_with("AUTH") ? "334 " + challenge : std::string("250 ok");
@@ -266,6 +288,10 @@ TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
        ZK_POP_PROP_AUTH_MECHANISM, 1, pop_connect, answer_after_auth},
       {"POP APOP", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_EVENT_PROTOCOL_TRACE, pop,
        ZK_POP_PROP_AUTH_MECHANISM, 3, pop_connect, apop_digest},
+      {"POP DIGEST-MD5", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_EVENT_PROTOCOL_TRACE, pop_digest,
+       ZK_POP_PROP_AUTH_MECHANISM, 5, pop_connect, answer_after_auth, false},
+      {"IMAP DIGEST-MD5", ZK_TEST_ENTRY_POINTS(IMAP), ZK_IMAP_EVENT_PROTOCOL_TRACE, imap_digest,
+       ZK_IMAP_PROP_AUTH_MECHANISM, 5, imap_connect, answer_after_auth, false},
       {"SMTP CRAM-MD5", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_EVENT_PROTOCOL_TRAIL, smtp,
        ZK_SMTP_PROP_AUTH_MECHANISM, 1, smtp_connect, answer_after_auth},
   };
@@ -280,7 +306,10 @@ TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
       ComponentHarness c(
           k.entry, [event](int id, int index) { return id % ZK_WIDE == event && index == 1; });
       c.SetInt(k.mechanism_id, k.mechanism);
-      EXPECT_EQ(k.connect(c, peer.port()), 0) << k.name << ": " << c.LastError();
+      const int code = k.connect(c, peer.port());
+      if (k.logs_in) {
+        EXPECT_EQ(code, 0) << k.name << ": " << c.LastError();
+      }
       sent = SentTraces(c, event);
     }
     peer.Finish();
