@@ -6,6 +6,7 @@
 #include "framework/text/string_helpers.h"
 #include "mail/common/mail_connection.h"
 #include "mail/imap/imap_engine.h"
+#include "transport/command_trace.h"
 #include "transport/line_break.h"
 
 namespace zentrik::mail {
@@ -107,8 +108,8 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
   if (command.empty()) return 0;
   std::string line = tag;
   line.append(command).append(arguments);
-  Trace(0, hide_second ? std::string_view(line).substr(0, tag.size() + command.size() + traced)
-                       : std::string_view(line));
+  Trace(0, hide_second ? line.substr(0, tag.size() + command.size() + traced)
+                       : tag + TracedCommand(std::string_view(line).substr(tag.size())));
   if (literal) line.append(" {").append(std::to_string(literal->size())).append("}");
   line.append("\r\n");
   if (const int code = SendAndWait(line); code != 0) return code;
@@ -349,7 +350,7 @@ int ImapEngine::SaslStep(int* outcome) {
       if (session.ParseChallenge(rest) != 0 ||
           session.BuildResponse(user, password, authorization_identity, answer) != 0)
         return kImapProtocolError;
-      Trace(0, answer);
+      Trace(0, kTraceSecretMask);
       if (const int code = SendCommand(answer, {}, "\r\n"); code != 0) return code;
       while (reply().starts_with("* ")) {
         ChangeAcceptData(false);

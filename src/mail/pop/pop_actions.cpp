@@ -4,6 +4,7 @@
 #include "mail/common/mail_connection.h"
 #include "mail/pop/pop_engine.h"
 #include "mime/encoded_words.h"
+#include "transport/command_trace.h"
 
 namespace zentrik::mail {
 
@@ -65,7 +66,7 @@ int PopEngine::Command(std::string_view command, std::string_view argument, cons
   if (!command.empty()) {
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
-    Trace(0, trace ? std::string_view(trace) : std::string_view(line));
+    Trace(0, trace ? std::string(trace) : TracedCommand(line));
   }
   if (const int code = SendCommand(command, argument, "\r\n", kPopProtocolError); code != 0) {
     // An unfinished reply would be read as the next command's.
