@@ -18,6 +18,13 @@ inline constexpr std::size_t kMaxTextLength = std::numeric_limits<int32_t>::max(
 // Bodies, literals and downloads are data, not lines, and are not bounded by it.
 inline constexpr std::size_t kMaxPeerLineLength = std::size_t{16} << 20;
 
+// One reply of several lines (continuation lines, and preliminary replies before the final
+// one) is bounded as a whole too, in lines and in bytes: the longest real ones (a feature or
+// help list, a status listing) have a few hundred lines. Past it the server is taken as
+// broken, as for a long line. Listings and articles sent as data blocks are not replies.
+inline constexpr std::size_t kMaxPeerReplyLines = 10000;
+inline constexpr std::size_t kMaxPeerReplyBytes = kMaxPeerLineLength;
+
 // True when a text of current_size bytes can take added more bytes.
 constexpr bool CanGrowBy(std::size_t current_size, std::size_t added) {
   return current_size <= kMaxTextLength && added <= kMaxTextLength - current_size;

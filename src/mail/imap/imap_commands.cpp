@@ -155,6 +155,7 @@ int ImapEngine::CheckLiteralSize(std::string_view line) {
 int ImapEngine::ReplyLoop(const std::string& tag) {
   for (;;) {
     acc_.Clear();
+    StartReply();
     ChangeAcceptData(false);
     std::string line = reply();
     Trace(1, line);
@@ -197,6 +198,8 @@ int ImapEngine::ReplyLoop(const std::string& tag) {
 int ImapEngine::FoldLiterals(std::string& line) {
   size_t n = 0, at = 0;
   while (LiteralAnnounced(line, &n, &at)) {
+    // Each literal continues the response: their number is bounded as lines of a reply are.
+    if (const int code = CountReplyLine(at); code != 0) return code;
     acc_.text.append(line, 0, at);
     line.clear();
     const size_t start = acc_.text.size();

@@ -100,7 +100,7 @@ int NntpEngine::Command(std::string_view command, std::string_view argument, con
     if (command.data() != nullptr && command.empty()) return 0;
     const std::string& r = reply();
     if (!((r.size() > 3 && r[3] == '-') || (!r.empty() && r[0] == '1'))) break;
-    if (const int code = WaitForReply(); code != 0) return unfinished(code);
+    if (const int code = WaitForReplyContinuation(); code != 0) return unfinished(code);
   }
   const std::string& r = reply();
   if (!r.empty() && (r[0] == '2' || r[0] == '3')) return 0;

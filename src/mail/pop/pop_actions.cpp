@@ -96,6 +96,12 @@ int PopEngine::WaitForMessage() {
   ChangeAcceptData(true);
   int steps = 0;
   while (mode() != Mode::kReplies) {
+    // A message that can no longer be kept whole is lost already: reading on to its "." would
+    // only wait, for ever if the server never sends it.
+    if (store_failure_ == kOutOfMemory) {
+      DropConnection(*this);
+      return Fail(kOutOfMemory, "Out of memory.");
+    }
     // A connection that closed before the final "." never completes the message.
     if (!connected_flag() || !WaitStep()) {
       DropConnection(*this);

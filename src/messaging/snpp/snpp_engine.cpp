@@ -166,7 +166,7 @@ int SnppEngine::ReadFinalReply(bool trace) {
     ChangeAcceptData(false);
     if (trace && !line.empty()) Trace(kReceived, line);
     if (IsFinal(line)) return IsPositive(line[0]) ? 0 : Fail(kSnppProtocolError, line);
-    if (const int code = WaitForReply(); code != 0) return code;
+    if (const int code = WaitForReplyContinuation(); code != 0) return code;
   }
 }
 

@@ -241,7 +241,7 @@ int SmtpEngine::ExecuteCommand(std::string_view command, std::string_view argume
     const bool continued = line.size() > 3 && line[3] == '-';
     if (!continued && (line.empty() || line[0] != '1')) break;
     if (continued && action_ == Action::kExpand) FireExpand(line.size() > 4 ? line.substr(4) : "");
-    code = WaitForReply();
+    code = WaitForReplyContinuation();
   }
   const std::string& line = reply();
   const char first = line.empty() ? 0 : line[0];
