@@ -58,7 +58,7 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
                        std::string_view data);
   int FireFreeBusy(std::string_view type, std::string_view range);
   // The multistatus reader's events mean nothing here.
-  int FireDirList(std::string_view, std::string_view, std::string_view, std::string_view,
+  int FireDirList(std::string_view, std::string_view, bool, std::string_view, std::string_view,
                   std::string_view, std::string_view) override {
     return 0;
   }
