@@ -98,6 +98,7 @@ void ImapEngine::ClearMessageFields() {
         &message_net_id, &message_flags, &message_from, &message_sender, &message_reply_to,
         &message_date, &message_internal_date, &message_text, &message_headers_text})
     field->clear();
+  message_subject_is_utf8 = message_text_is_utf8 = false;
   message_size = 0;
   message_size_long = 0;
   recipients.Clear();
@@ -133,21 +134,25 @@ int ImapEngine::ParseFetchReply() {
       ParseBodyStructure(value);
     }
   }
-  AddMessageInfo(message_id, message_subject, message_date, message_from, message_flags,
-                 message_size);
+  AddMessageInfo(message_id, message_subject, message_subject_is_utf8, message_date, message_from,
+                 message_flags, message_size);
   return 0;
 }
 
 void ImapEngine::AddMessageInfo(const std::string& id, const std::string& subject,
-                                const std::string& date, const std::string& from,
-                                const std::string& flags, int size) {
+                                bool subject_is_utf8, const std::string& date,
+                                const std::string& from, const std::string& flags, int size) {
   message_info_list.AddText(date);
   message_info_list.AddText(flags);
   message_info_list.AddText(from);
   message_info_list.AddText(id);
   message_info_list.AddInt(size);
   message_info_list.AddText(subject);
-  Raise(kMessageInfo, {EventArg::Text(id), EventArg::Text(subject), EventArg::Text(date),
+  info_subjects_utf8.resize(static_cast<size_t>(message_info_list.Count() / 6), false);
+  info_subjects_utf8.back() = subject_is_utf8;
+  Raise(kMessageInfo, {EventArg::Text(id),
+                       subject_is_utf8 ? EventArg::Utf8(subject) : EventArg::Text(subject),
+                       EventArg::Text(date),
                        EventArg::Text(from), EventArg::Text(flags), EventArg::Int(size)});
 }
 
@@ -160,7 +165,8 @@ void ImapEngine::ParseEnvelope(const ImapValue& e) {
   } else {
     message_subject = subject;
     if (auto_decode_subject)
-      mime::DecodeHeaderEncodedWords(message_subject, static_cast<int>(code_page()));
+      message_subject_is_utf8 =
+          mime::DecodeHeaderForReading(message_subject, static_cast<int>(code_page()));
   }
   FormatAddressList(e.At(2), message_from, -1);
   FormatAddressList(e.At(3), message_sender, -1);
