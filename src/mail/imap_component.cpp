@@ -10,7 +10,8 @@ namespace {
 using E = mail::ImapEngine;
 
 struct ImapRows {
-  static constexpr int kInfoSubject = 5;  // a listed message's sixth entry
+  static constexpr int kInfoSubject = 5;   // a listed message's sixth entry
+  static constexpr int kPartFileName = 2;  // a listed part's third entry
   static PropValue BadIndex(E& e) {
     e.set_last_error_code(kIndexOutOfRange);
     return PropValue::Own(std::string());
@@ -48,7 +49,10 @@ struct ImapRows {
   template <int K>
   static PropValue Part(E& e, int i) {
     if (e.CheckMessagePartIndex(i) != 0) return BadIndex(e);
-    return PropValue::Own(std::string(e.message_part_list.Get(7 * i + K)));
+    std::string text(e.message_part_list.Get(7 * i + K));
+    if (K == kPartFileName && e.part_files_utf8[static_cast<size_t>(i)])
+      return PropValue::Utf8(std::move(text));
+    return PropValue::Own(std::move(text));
   }
   static int PartSize(E& e, int i) {
     return e.CheckMessagePartIndex(i) == 0 ? e.message_part_list.GetInt(7 * i + 6) : 0;
@@ -150,7 +154,7 @@ const Property<E> kProperties[] = {
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<0>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_ENCODING)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<1>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_TYPE)),
-    CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<2>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
+    CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<R::kPartFileName>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<3>>(ZK_IMAP_PROP_MESSAGE_PART_ID)),
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<4>>(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE)),

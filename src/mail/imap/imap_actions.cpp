@@ -206,6 +206,7 @@ int ImapEngine::StoreFlags(std::string_view how, std::string_view flags) {
 
 int ImapEngine::Connect() {
   message_part_list.Clear();
+  part_files_utf8.clear();
   if (!IsConnected()) {
     tag_counter_ = 0;
     in_literal_ = false;

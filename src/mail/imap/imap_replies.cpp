@@ -108,6 +108,7 @@ void ImapEngine::ClearMessageFields() {
 
 int ImapEngine::ParseFetchReply() {
   message_part_list.Clear();
+  part_files_utf8.clear();
   ImapReplyReader reader(acc_);
   reader.Next();
   const ImapValue number = reader.Next();
@@ -245,12 +246,12 @@ void ImapEngine::ParseBodyPart(const ImapValue& part, const std::string& id,
   const int size = ParseInt(part.At(6).Str());
   if (type == "message/rfc822") {
     NotePart(id, encoding, charset);
-    AddMessagePart(id, size, type, "", encoding, parameters.raw, subtype);
+    AddMessagePart(id, size, type, "", false, encoding, parameters.raw, subtype);
     const ImapValue& inner = part.At(8);
     if (!inner.IsList()) return;
     if (!IsMultipart(inner)) {
       const std::string inner_type = Lower(inner.At(0).Str()) + "/" + Lower(inner.At(1).Str());
-      AddMessagePart(id + ".1", ParseInt(inner.At(6).Str()), inner_type, "",
+      AddMessagePart(id + ".1", ParseInt(inner.At(6).Str()), inner_type, "", false,
                      Lower(inner.At(5).Str()), "", subtype);
       return;
     }
@@ -272,9 +273,10 @@ void ImapEngine::ParseBodyPart(const ImapValue& part, const std::string& id,
       if (!file.empty()) break;
     }
   }
-  if (auto_decode_subject) mime::DecodeHeaderEncodedWords(file, static_cast<int>(code_page()));
+  const bool file_is_utf8 =
+      auto_decode_subject && mime::DecodeHeaderForReading(file, static_cast<int>(code_page()));
   NotePart(id, encoding, charset);
-  AddMessagePart(id, size, type, file, encoding, parameters.raw, subtype);
+  AddMessagePart(id, size, type, file, file_is_utf8, encoding, parameters.raw, subtype);
 }
 
 void ImapEngine::NotePart(const std::string& id, const std::string& encoding,
@@ -286,8 +288,9 @@ void ImapEngine::NotePart(const std::string& id, const std::string& encoding,
 }
 
 void ImapEngine::AddMessagePart(const std::string& id, int size, const std::string& type,
-                                const std::string& file, const std::string& encoding,
-                                std::string_view parameters, const std::string& subtype) {
+                                const std::string& file, bool file_is_utf8,
+                                const std::string& encoding, std::string_view parameters,
+                                const std::string& subtype) {
   const std::string params(parameters);
   message_part_list.AddText(encoding);
   message_part_list.AddText(type);
@@ -296,8 +299,11 @@ void ImapEngine::AddMessagePart(const std::string& id, int size, const std::stri
   message_part_list.AddText(subtype);
   message_part_list.AddText(params);
   message_part_list.AddInt(size);
+  part_files_utf8.resize(static_cast<size_t>(message_part_list.Count() / 7), false);
+  part_files_utf8.back() = file_is_utf8;
   Raise(kMessagePart,
-        {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type), EventArg::Text(file),
+        {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type),
+         file_is_utf8 ? EventArg::Utf8(file) : EventArg::Text(file),
          EventArg::Text(encoding), EventArg::Text(params), EventArg::Text(subtype)});
 }
 
