@@ -147,14 +147,16 @@ const Property<E> kProperties[] = {
     CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<2>>(ZK_IMAP_PROP_MESSAGE_INFO_FROM)),
     CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<3>>(ZK_IMAP_PROP_MESSAGE_INFO_MESSAGE_ID)),
     CheckedList<E, &R::ValidInfo>(IntProp<E, &R::InfoSize>(ZK_IMAP_PROP_MESSAGE_INFO_SIZE)),
-    CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<R::kInfoSubject>>(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT)),
+    CheckedList<E, &R::ValidInfo>(
+        TextProp<E, &R::Info<R::kInfoSubject>>(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT)),
     TextProp<E, &E::message_in_reply_to>(ZK_IMAP_PROP_MESSAGE_IN_REPLY_TO),
     TextProp<E, &E::message_net_id>(ZK_IMAP_PROP_MESSAGE_NET_ID),
     IntProp<E, &R::PartCount>(ZK_IMAP_PROP_MESSAGE_PART_COUNT),
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<0>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_ENCODING)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<1>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_TYPE)),
-    CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<R::kPartFileName>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
+    CheckedList<E, &R::ValidPart>(
+        TextProp<E, &R::Part<R::kPartFileName>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<3>>(ZK_IMAP_PROP_MESSAGE_PART_ID)),
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<4>>(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE)),

@@ -134,8 +134,8 @@ int DecodeHeaderEncodedWords(std::string& text, int target_code_page) {
 
 bool DecodeHeaderForReading(std::string& text, int code_page) {
   constexpr int kUtf8 = 65001;
-  const bool ascii =
-      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) {
     std::string utf8 = text;
     DecodeHeaderEncodedWords(utf8, kUtf8);

@@ -234,9 +234,10 @@ TEST_F(Xmlp, NamesAboveLatin1ParseInEveryEncoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.encoding);
     events_.clear();
-    ASSERT_EQ(DoWithAnswer(ZK_XMLP_METHOD_CONFIG, ("UseEncoding=" + std::string(c.encoding)).c_str())
-                  .first,
-              0);
+    ASSERT_EQ(
+        DoWithAnswer(ZK_XMLP_METHOD_CONFIG, ("UseEncoding=" + std::string(c.encoding)).c_str())
+            .first,
+        0);
     ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
     if (std::string(c.encoding).rfind("UTF-16", 0) == 0) {
       std::ofstream(file, std::ios::binary) << c.input;

@@ -205,9 +205,8 @@ int WebDavEngine::OnTransfer(int direction, int64_t bytes, int percent, std::str
 }
 
 int WebDavEngine::AddResource(std::string_view href, std::string_view display_name,
-                              bool name_is_utf8, std::string_view language,
-                              std::string_view length, std::string_view type,
-                              std::string_view last_modified) {
+                              bool name_is_utf8, std::string_view language, std::string_view length,
+                              std::string_view type, std::string_view last_modified) {
   std::string name;
   dav::DecodeXmlEntities(name, display_name, name_is_utf8 ? kUtf8CodePage : code_page());
   for (std::string_view field :
@@ -220,13 +219,13 @@ int WebDavEngine::AddResource(std::string_view href, std::string_view display_na
 }
 
 int WebDavEngine::FireDirList(std::string_view href, std::string_view display_name,
-                              bool name_is_utf8, std::string_view language,
-                              std::string_view length, std::string_view type,
-                              std::string_view last_modified) {
-  return Raise(kDirList, {EventArg::Text(href),
-                          name_is_utf8 ? EventArg::Utf8(display_name) : EventArg::Text(display_name),
-                          EventArg::Text(language), EventArg::Text(length), EventArg::Text(type),
-                          EventArg::Text(last_modified)});
+                              bool name_is_utf8, std::string_view language, std::string_view length,
+                              std::string_view type, std::string_view last_modified) {
+  return Raise(kDirList,
+               {EventArg::Text(href),
+                name_is_utf8 ? EventArg::Utf8(display_name) : EventArg::Text(display_name),
+                EventArg::Text(language), EventArg::Text(length), EventArg::Text(type),
+                EventArg::Text(last_modified)});
 }
 
 int WebDavEngine::FireResourceProperties(std::string_view href, std::string_view response_xml) {

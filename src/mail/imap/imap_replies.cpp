@@ -151,10 +151,9 @@ void ImapEngine::AddMessageInfo(const std::string& id, const std::string& subjec
   message_info_list.AddText(subject);
   info_subjects_utf8.resize(static_cast<size_t>(message_info_list.Count() / 6), false);
   info_subjects_utf8.back() = subject_is_utf8;
-  Raise(kMessageInfo, {EventArg::Text(id),
-                       subject_is_utf8 ? EventArg::Utf8(subject) : EventArg::Text(subject),
-                       EventArg::Text(date),
-                       EventArg::Text(from), EventArg::Text(flags), EventArg::Int(size)});
+  Raise(kMessageInfo,
+        {EventArg::Text(id), subject_is_utf8 ? EventArg::Utf8(subject) : EventArg::Text(subject),
+         EventArg::Text(date), EventArg::Text(from), EventArg::Text(flags), EventArg::Int(size)});
 }
 
 void ImapEngine::ParseEnvelope(const ImapValue& e) {
@@ -301,10 +300,9 @@ void ImapEngine::AddMessagePart(const std::string& id, int size, const std::stri
   message_part_list.AddInt(size);
   part_files_utf8.resize(static_cast<size_t>(message_part_list.Count() / 7), false);
   part_files_utf8.back() = file_is_utf8;
-  Raise(kMessagePart,
-        {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type),
-         file_is_utf8 ? EventArg::Utf8(file) : EventArg::Text(file),
-         EventArg::Text(encoding), EventArg::Text(params), EventArg::Text(subtype)});
+  Raise(kMessagePart, {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type),
+                       file_is_utf8 ? EventArg::Utf8(file) : EventArg::Text(file),
+                       EventArg::Text(encoding), EventArg::Text(params), EventArg::Text(subtype)});
 }
 
 int ImapEngine::ParsePartMimeHeaders() {

@@ -514,8 +514,8 @@ TEST_F(CalDavTest, ConvertedFieldsAreWholeInUtf16) {
            "\r\nLOCATION:" + text + "\r\nEND:" + kind + "\r\nEND:VCALENDAR\r\n";
   };
   auto response = [&](const std::string& href, const std::string& text) {
-    return "<response><href>" + href +
-           "</href><propstat><prop><C:calendar-data>" + object("VEVENT", text) +
+    return "<response><href>" + href + "</href><propstat><prop><C:calendar-data>" +
+           object("VEVENT", text) +
            "</C:calendar-data></prop><status>HTTP/1.1 200 OK</status></propstat></response>";
   };
   struct Case {
@@ -528,16 +528,22 @@ TEST_F(CalDavTest, ConvertedFieldsAreWholeInUtf16) {
   const Case cases[] = {
       {"utf-8 object",
        Reply("200 OK", "Content-Type: text/calendar; charset=utf-8\r\n", object("VEVENT", utf8)),
-       false, {"\xE9?\x80"}, {wide}},
+       false,
+       {"\xE9?\x80"},
+       {wide}},
       {"shift_jis object",
        Reply("200 OK", "Content-Type: text/calendar; charset=shift_jis\r\n",
              object("VTODO", "\x96\xBC")),
-       false, {"?"}, {u"\u540D"}},
+       false,
+       {"?"},
+       {u"\u540D"}},
       {"report",
        Reply("207 Multi-Status", "Content-Type: text/xml; charset=utf-8\r\n",
              "<multistatus xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">" +
                  response("/1.ics", utf8) + response("/2.ics", utf8_front) + "</multistatus>"),
-       true, {"\xE9?\x80", "?"}, {wide, u"\u524D"}},
+       true,
+       {"\xE9?\x80", "?"},
+       {wide, u"\u524D"}},
   };
   for (const Case& c : cases) Exchange(c.reply);
   peer.Start();

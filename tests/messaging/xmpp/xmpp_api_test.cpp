@@ -1120,8 +1120,8 @@ TEST_F(XmppTest, ReceivedFieldsAndMarkupAreWholeInUtf16) {
       .Expect(
           "<iq type='get' to='example.net' id='00000001'><query xmlns='jabber:iq:register'/>"
           "</iq>")
-      .Send("<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><username>" +
-            text + "</username><email/></query></iq>")
+      .Send("<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><username>" + text +
+            "</username><email/></query></iq>")
       .Expect("</stream:stream>")
       .Close()
       .Accept();
@@ -1145,7 +1145,8 @@ TEST_F(XmppTest, ReceivedFieldsAndMarkupAreWholeInUtf16) {
   auto config = [&](const char16_t* setting) {
     int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(setting)), 0};
     int lengths[2] = {0, 0};
-    if (XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONFIG + ZK_WIDE, 2, values, lengths) != 0) return u""s;
+    if (XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONFIG + ZK_WIDE, 2, values, lengths) != 0)
+      return u""s;
     return std::u16string(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[1])));
   };
   std::string narrow_xml;
