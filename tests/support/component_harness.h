@@ -33,7 +33,7 @@ struct EntryPoints {
 struct Event {
   int id = 0;
   std::vector<int64_t> numbers;
-  std::vector<std::string> texts;  // byte strings with their length, texts up to the NUL
+  std::vector<std::string> texts;          // byte strings with their length, texts up to the NUL
   std::vector<std::u16string> wide_texts;  // the same texts from the UTF-16 retry, when asked
   int Int(size_t i) const { return static_cast<int>(numbers.at(i)); }
   const std::string& Text(size_t i) const { return texts.at(i); }
