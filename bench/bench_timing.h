@@ -39,6 +39,9 @@ double BestTime(F run, int runs = 3) {
   return best;
 }
 
+// How a rate ratio stands against its goal, for the line that prints both.
+inline const char* Goal(double ratio, double goal) { return ratio >= goal ? "met" : "MISSED"; }
+
 // Prints how the time grew from `small` items to `large` ones; false when a time is missing
 // or the ratio exceeds `limit`.
 inline bool ReportGrowth(const char* what, double small_time, double large_time, int small,

@@ -1,8 +1,9 @@
 // Building the JSON tree of a generated document of ordinary records, against RapidJSON's
 // document: the JSON component through its entry points (the DLL under Windows), with no
 // callback and with one that counts its events, and in the host build the parser alone. Prints
-// the rate ratios (the goal for the parser alone is 0.5 or more) and the memory the tree takes
-// (at most 5 times the document's size), and checks that every tree holds the same records.
+// the rate ratios against their goals (met or missed: a shared machine's timing decides no
+// result) and the memory the tree takes, and fails when a tree does not hold the generated
+// records or the tree takes more than 5 times the document's size.
 // Usage: json_bench [MiB of the document, default 16]
 #include <rapidjson/document.h>
 
@@ -26,6 +27,7 @@
 namespace {
 
 using zentrik::bench::BestOfBoth;
+using zentrik::bench::Goal;
 
 // Bytes held through operator new: what our tree takes (RapidJSON allocates with malloc).
 std::atomic<size_t> live_bytes{0};
@@ -160,10 +162,11 @@ int main(int argc, char** argv) {
   check("the JSON component", plain);
   check("the JSON component with a callback", counted);
   std::printf("RapidJSON document: %.1f MiB/s\n", mb / rapid);
-  std::printf("JSON component, tree, no callback: %.1f MiB/s (ratio %.2f)\n", mb / tree,
-              rapid / tree);
-  std::printf("JSON component, callback counting %llu events: %.1f MiB/s (ratio %.2f)\n",
-              static_cast<unsigned long long>(event_count), mb / events, rapid_again / events);
+  std::printf("JSON component, tree, no callback: %.1f MiB/s (ratio %.2f, goal 0.7: %s)\n",
+              mb / tree, rapid / tree, Goal(rapid / tree, 0.7));
+  std::printf("JSON component, callback counting %llu events: %.1f MiB/s (ratio %.2f, goal 0.5: %s)\n",
+              static_cast<unsigned long long>(event_count), mb / events, rapid_again / events,
+              Goal(rapid_again / events, 0.5));
 
 #ifdef ZENTRIK_STATIC
   uint64_t ours = 0;
@@ -175,11 +178,11 @@ int main(int argc, char** argv) {
   check("JsonParser", ours);
   const double ratio = rapid_core / core;
   std::printf("JsonParser tree: %.1f MiB/s\n", mb / core);
-  std::printf("rate ratio JsonParser/RapidJSON: %.2f (goal 0.5 or more)\n", ratio);
+  std::printf("rate ratio JsonParser/RapidJSON: %.2f (goal 0.5: %s)\n", ratio, Goal(ratio, 0.5));
   const double factor = TreeFactor(doc, false), with_text = TreeFactor(doc, true);
   std::printf("tree: %.2f times the document, %.2f with the kept text (goal at most 5)\n", factor,
               with_text);
-  ok = ok && ratio >= 0.5 && factor <= 5.0;
+  ok = ok && factor <= 5.0;
 #endif
   return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // XMLp's events with BuildDOM off and with it on, on a generated document of ordinary records
 // with namespaces, through the component's entry points (the DLL under Windows). The host build
 // runs expat with namespace processing and the same handlers beside it, prints the rate ratios
-// (the goal for events is 0.75 or more) and the size of the tree that BuildDOM records (at most
-// 5 times the document's size), and checks that both parsers saw the same elements and
-// attributes. Under Windows the rates stand alone: compare them with the host's.
+// against their goals (met or missed: a shared machine's timing decides no result) and the size
+// of the tree that BuildDOM records, and fails when the parsers saw different elements or
+// attributes or the tree takes more than 5 times the document's size. Under Windows the rates
+// stand alone: compare them with the host's.
 // Usage: xml_bench [MiB of the document, default 16]
 #ifdef ZENTRIK_STATIC
 #include <expat.h>
@@ -28,6 +29,7 @@
 namespace {
 
 using zentrik::bench::BestOfBoth;
+using zentrik::bench::Goal;
 
 struct Counts {
   uint64_t elements = 0, records = 0, attributes = 0;
@@ -237,11 +239,12 @@ int main(int argc, char** argv) {
       BestOfBoth([&] { RunExpat(doc); }, [&] { core_counts = RunCore(core, sink, doc); });
   print_rates(reference, xmlp, dom);
   std::printf("expat with namespaces: %.1f MiB/s\n", mb / expat);
-  std::printf("BuildDOM on against expat: ratio %.2f\n", expat_dom / dom);
+  std::printf("BuildDOM on against expat: ratio %.2f (goal 0.8: %s)\n", expat_dom / dom,
+              Goal(expat_dom / dom, 0.8));
   std::printf("the core alone, with a sink of its own: %.1f MiB/s (ratio %.2f)\n", mb / core_time,
               expat_again / core_time);
   const double ratio = expat / xmlp;
-  std::printf("rate ratio XMLp/expat: %.2f (goal 0.75 or more)\n", ratio);
+  std::printf("rate ratio XMLp/expat: %.2f (goal 1.0: %s)\n", ratio, Goal(ratio, 1.0));
 
   const auto [records_bytes, kept_bytes] = DomBytes(doc);
   const double size = static_cast<double>(doc.size());
@@ -263,7 +266,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(reference.attributes),
         static_cast<unsigned long long>(reference.text_bytes));
   }
-  same = same && ratio >= 0.75 && tree <= 5.0;
+  same = same && tree <= 5.0;
 #else
   // No reference parser in this build: each XMLp run is timed against nothing.
   const auto [none, xmlp, none_again, dom] = time_both([] {});

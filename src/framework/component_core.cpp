@@ -30,8 +30,13 @@ void CopyByWords(char* to, const char* from, size_t n) {
 
 // Event texts are mostly names and short runs: those are copied without a call.
 void CopyText(char* to, const char* from, size_t n) {
-  if (n > 16) {
+  struct Word16 {
+    char bytes[16];
+  };
+  if (n > 32) {
     std::memcpy(to, from, n);
+  } else if (n > 16) {
+    CopyByWords<Word16>(to, from, n);
   } else if (n >= 8) {
     CopyByWords<uint64_t>(to, from, n);
   } else if (n >= 4) {
@@ -111,6 +116,64 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
   if (!callback_ || destroy_requested_) return 0;
   const int id = FindEvent(meaning);
   if (id == 0) return 0;
+  if (static_cast<size_t>(count) <= kPlainArgs) {
+    int answer = 0;
+    if (DeliverPlain(id, args, static_cast<size_t>(count), answer)) return answer;
+  }
+  return DeliverAny(id, args, count);
+}
+
+// The parsers raise millions of events of a few numbers and short texts that take nothing
+// back: those are packed in one pass over small arrays. False, with nothing done, for an event
+// that needs the general path.
+bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, int& answer) {
+  int64_t values[kPlainArgs + 1];
+  int lengths[kPlainArgs + 1];
+  int64_t numbers[kPlainArgs];
+  size_t offsets[kPlainArgs];
+  char texts[kPlainText];
+  size_t used = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const EventArg& a = args[i];
+    lengths[i] = 0;
+    switch (a.kind) {
+      case EventArg::Kind::kInt:
+        values[i] = a.number;
+        break;
+      case EventArg::Kind::kInt64:
+        numbers[i] = a.number64;
+        values[i] = AddressOf(&numbers[i]);
+        break;
+      case EventArg::Kind::kText:
+      case EventArg::Kind::kBytes: {
+        const size_t size = a.text.size();
+        if (size >= kPlainText - used) return false;
+        char* copy = texts + used;
+        CopyText(copy, a.text.data(), size);
+        copy[size] = '\0';
+        offsets[i] = used;
+        used += size + 1;
+        values[i] = AddressOf(copy);
+        if (a.kind == EventArg::Kind::kBytes) lengths[i] = static_cast<int>(size);
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  values[n] = 0;
+  lengths[n] = 0;
+  EntryScope scope(this);
+  answer = CallBack(id, static_cast<int>(n), values, lengths);
+  if (answer == ZK_EVENT_RETRY_WIDE && !destroy_requested_) {
+    if (delivering_engine_ == nullptr) delivering_engine_ = &engine();
+    const Packed packed{args, n, values, lengths, numbers, offsets, texts};
+    answer = RetryWide(id, packed, delivering_engine_->code_page());
+  }
+  return true;
+}
+
+int ComponentCore::DeliverAny(int id, const EventArg* args, int count) {
   EntryScope scope(this);
   if (delivering_engine_ == nullptr) delivering_engine_ = &engine();
   const unsigned code_page = delivering_engine_->code_page();

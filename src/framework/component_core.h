@@ -28,6 +28,9 @@ class ComponentCore : public EventSink {
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
+  // False when the application gave no callback, so that no event can reach it: an engine may
+  // then skip preparing the events of a long parse.
+  bool Listening() const { return callback_ != nullptr; }
   void EnterCall() final { ++depth_; }
   void LeaveCall() final;
   bool Destroying() const override { return destroy_requested_; }
@@ -53,6 +56,10 @@ class ComponentCore : public EventSink {
     int64_t number = 0;
   };
   int FindEvent(int meaning) const;
+  static constexpr size_t kPlainArgs = 4;
+  static constexpr size_t kPlainText = 256;
+  bool DeliverPlain(int id, const EventArg* args, size_t n, int& answer);
+  int DeliverAny(int id, const EventArg* args, int count);
   // An event's arguments as the application receives them: its values and lengths, with the
   // texts copied into a buffer that lasts as long as the delivery.
   struct Packed {

@@ -138,7 +138,7 @@ inline int JsonParser::StepString(unsigned char byte) {
   } else if (byte == '"') {
     state_ = kAfterKey;
     if (build_tree && current_ != 0) nodes_[current_].name = StoreText(token_);
-    if (!token_.empty()) {
+    if (!token_.empty() && raise_events) {
       std::string key;
       key.swap(token_);
       uint32_t generation = generation_;
@@ -286,6 +286,7 @@ int JsonParser::Input(std::string_view text) {
 bool JsonParser::ReportPendingBlanks() {
   const std::string_view pending = pending_blanks_;
   pending_blanks_ = {};
+  if (!raise_events) return true;
   const uint32_t generation = generation_;
   OnIgnorableWhitespace(pending);
   return !WasReset(generation);
@@ -293,6 +294,10 @@ bool JsonParser::ReportPendingBlanks() {
 
 // Reports pending whitespace; false when a handler reset the parser.
 bool JsonParser::ReportPending() {
+  if (!raise_events) {
+    token_.clear();
+    return true;
+  }
   uint32_t generation = generation_;
   std::string pending;
   pending.swap(token_);

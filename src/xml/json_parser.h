@@ -37,6 +37,8 @@ class JsonParser : public EngineBase {
 
   bool build_tree = false;
   bool keep_text = false;
+  // Off when nobody listens to the events: the parse then skips making them.
+  bool raise_events = true;
 
   void Reset();
   // 0 or 10232.
@@ -110,6 +112,8 @@ class JsonParser : public EngineBase {
   uint32_t AddNode();
   void UnlinkPremade();
   uint32_t StoreText(std::string_view text);
+  // Stores the current node's value, or adds to it.
+  void StoreValue(std::string_view value);
   std::string_view TextAt(uint32_t offset) const;
   uint32_t FindStep(uint32_t node, std::string_view step, bool top);
   uint32_t FindByIndex(uint32_t node, std::string_view name, std::string_view index, bool top);

@@ -31,14 +31,22 @@ void JsonParser::Reset() {
 
 uint32_t JsonParser::StoreText(std::string_view text) {
   uint32_t offset = static_cast<uint32_t>(texts_.size());
+  char head[10];
+  size_t used = 0;
   size_t length = text.size();
   do {
     unsigned char part = length & 0x7F;
     length >>= 7;
-    texts_.push_back(static_cast<char>(length ? part | 0x80 : part));
+    head[used++] = static_cast<char>(length ? part | 0x80 : part);
   } while (length);
-  texts_.append(text);
+  texts_.append(head, used).append(text);
   return offset;
+}
+
+void JsonParser::StoreValue(std::string_view value) {
+  JsonNode& node = nodes_[current_];
+  node.value =
+      node.value == 0 ? StoreText(value) : StoreText(std::string(TextAt(node.value)) + std::string(value));
 }
 
 std::string_view JsonParser::TextAt(uint32_t offset) const {
@@ -104,12 +112,14 @@ bool JsonParser::PushContainer(bool push, Container type) {
       nodes_[root_].start = position_ - 1;  // the root's text starts at its opening bracket
       open_last_child_.assign(1, 0);
     }
-    OnStartElement("json");
-    if (WasReset(generation)) return false;
+    if (raise_events) {
+      OnStartElement("json");
+      if (WasReset(generation)) return false;
+    }
   }
   uint32_t node = build_tree && current_ != 0 ? AddNode() : 0;
   premade_ = push ? node : 0;
-  if (type == kArray) {
+  if (type == kArray && raise_events) {
     OnStartElement({});
     if (WasReset(generation)) return false;
   }
@@ -118,16 +128,18 @@ bool JsonParser::PushContainer(bool push, Container type) {
 
 bool JsonParser::FlushValue() {
   if (token_.empty()) return true;
+  if (!raise_events) {
+    // Nothing can touch Token while it is stored.
+    if (build_tree && current_ != 0) StoreValue(token_);
+    token_.clear();
+    return true;
+  }
   std::string value;
   value.swap(token_);
   uint32_t generation = generation_;
   OnCharacters(value);
   if (WasReset(generation)) return false;
-  if (build_tree && current_ != 0) {
-    JsonNode& node = nodes_[current_];
-    node.value =
-        node.value == 0 ? StoreText(value) : StoreText(std::string(TextAt(node.value)) + value);
-  }
+  if (build_tree && current_ != 0) StoreValue(value);
   value.clear();
   token_.swap(value);
   return true;
@@ -135,9 +147,11 @@ bool JsonParser::FlushValue() {
 
 bool JsonParser::EndNode(bool before_terminator) {
   bool tree = build_tree && current_ != 0;
-  uint32_t generation = generation_;
-  OnEndElement(tree ? NameOf(current_) : std::string_view());
-  if (WasReset(generation)) return false;
+  if (raise_events) {
+    uint32_t generation = generation_;
+    OnEndElement(tree ? NameOf(current_) : std::string_view());
+    if (WasReset(generation)) return false;
+  }
   if (tree) {
     // A number or literal ends before the byte that ended it.
     nodes_[current_].end = before_terminator ? position_ - 1 : position_;

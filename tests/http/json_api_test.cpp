@@ -269,5 +269,36 @@ TEST_F(JsonTest, DefaultsFilesAndReset) {
   EXPECT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, "/json"), 10234);
 }
 
+// An object without a callback raises nothing, so it builds its tree without making events:
+// the tree must read as that of an object whose events are delivered.
+TEST_F(JsonTest, AnObjectWithoutACallbackBuildsTheSameTree) {
+  const std::string doc =
+      "{\"a\": [1, -2.5e3, \"x\\\"y\", [], {}, [true, null]], \"k\\\"ey\": {\"n\": false},"
+      " \"e\": \"\\u0041\", \"m\": {\"p\": {\"q\": \"deep\"}}}";
+  ASSERT_EQ(Input(doc), 0) << client.LastError();
+  zk_object* quiet = JSON_Create(nullptr, nullptr);
+  int64_t text[1] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(doc.c_str()))};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(JSON_Do(quiet, ZK_JSON_METHOD_INPUT, 1, text, lengths), 0);
+  auto read = [](zk_object* o, int id) {
+    return std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(JSON_Get(o, id, 0, nullptr))));
+  };
+  for (const char* path : {"/json", "/json/a", "/json/a/[2]", "/json/a/[3]", "/json/a/[4]",
+                           "/json/a/[5]", "/json/a/[6]/[2]", "/json/k\"ey/n", "/json/e",
+                           "/json/m/p/q"}) {
+    ASSERT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, path), 0) << path;
+    ASSERT_EQ(JSON_Set(quiet, ZK_JSON_PROP_X_PATH, 0,
+                       static_cast<int64_t>(reinterpret_cast<intptr_t>(path)), 0), 0) << path;
+    EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_TEXT), client.GetText(ZK_JSON_PROP_X_TEXT)) << path;
+    EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_ELEMENT), client.GetText(ZK_JSON_PROP_X_ELEMENT)) << path;
+    EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_SUB_TREE), client.GetText(ZK_JSON_PROP_X_SUB_TREE))
+        << path;
+    EXPECT_EQ(JSON_Get(quiet, ZK_JSON_PROP_X_CHILD_COUNT, 0, nullptr),
+              client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT)) << path;
+  }
+  EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_TEXT), "\"deep\"");
+  JSON_Destroy(quiet);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -359,4 +359,45 @@ TEST_F(Xmlp, FilesAndDomFiles) {
   std::remove(dom.c_str());
 }
 
+
+// Texts of every size reach the callback terminated, with their lengths, in the narrow form
+// and again in the UTF-16 retry: short ones, ones of up to 32 bytes, and long ones.
+struct SeenText {
+  std::string narrow;
+  std::u16string wide;
+  bool lengths_agree = true;
+};
+
+int ZK_CALL RetryCharacters(void* context, int id, int, int64_t* values, int*) {
+  auto* seen = static_cast<SeenText*>(context);
+  if (id == ZK_XMLP_EVENT_CHARACTERS) {
+    const std::string piece = Text(values[0]);
+    seen->lengths_agree = seen->lengths_agree && values[1] == static_cast<int64_t>(piece.size());
+    seen->narrow += piece;
+    return ZK_EVENT_RETRY_WIDE;
+  }
+  if (id == ZK_XMLP_EVENT_CHARACTERS + ZK_WIDE)
+    seen->wide += reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[0]));
+  return 0;
+}
+
+TEST(XmlpEvents, TextsOfEverySizeArriveWholeInBothForms) {
+  for (size_t size : {1, 7, 12, 17, 31, 32, 33, 200, 300}) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) text += static_cast<char>('a' + i % 26);
+    SeenText seen;
+    zk_object* object = XMLp_Create(&RetryCharacters, &seen);
+    XMLp_Set(object, ZK_XMLP_PROP_BUILD_DOM, 0, 0, 0);
+    const std::string doc = "<a>" + text + "</a>";
+    int64_t args[1] = {Arg(doc.c_str())};
+    int lengths[2] = {0, 0};
+    ASSERT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_INPUT, 1, args, lengths), 0) << size;
+    ASSERT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_FLUSH, 0, args, lengths), 0) << size;
+    EXPECT_EQ(seen.narrow, text) << size;
+    EXPECT_EQ(seen.wide, std::u16string(text.begin(), text.end())) << size;
+    EXPECT_TRUE(seen.lengths_agree) << size;
+    XMLp_Destroy(object);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "framework/component_core.h"
 #include "framework/error_codes.h"
 #include "framework/file_handle.h"
 
@@ -108,6 +109,9 @@ int JsonEngine::ParseFile(std::string_view file_name) {
 
 int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
+  // Without a callback the events are never made.
+  const auto* core = dynamic_cast<const ComponentCore*>(sink());
+  parser_.raise_events = core == nullptr || core->Listening();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
   const int rc = parser_.ParseBody(text, cut_short, need_document);
