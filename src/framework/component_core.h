@@ -28,9 +28,7 @@ class ComponentCore : public EventSink {
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
-  // False when the application gave no callback, so that no event can reach it: an engine may
-  // then skip preparing the events of a long parse.
-  bool Listening() const { return callback_ != nullptr; }
+  bool Listening() const override { return callback_ != nullptr; }
   void EnterCall() final { ++depth_; }
   void LeaveCall() final;
   bool Destroying() const override { return destroy_requested_; }

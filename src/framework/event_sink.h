@@ -94,6 +94,9 @@ class EventSink {
   virtual void EnterCall() = 0;
   virtual void LeaveCall() = 0;  // may free the object: touch nothing of it afterwards
   virtual bool Destroying() const = 0;
+  // False when no event can reach the application (it gave no callback), so that an engine
+  // may skip preparing the events of a long parse.
+  virtual bool Listening() const { return true; }
 };
 
 // Holds the object's call scope for a dispatch that does not come through an entry point.

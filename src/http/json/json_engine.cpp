@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "framework/component_core.h"
 #include "framework/error_codes.h"
 #include "framework/file_handle.h"
 
@@ -110,8 +109,7 @@ int JsonEngine::ParseFile(std::string_view file_name) {
 int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
   // Without a callback the events are never made.
-  const auto* core = dynamic_cast<const ComponentCore*>(sink());
-  parser_.raise_events = core == nullptr || core->Listening();
+  parser_.raise_events = sink() == nullptr || sink()->Listening();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
   const int rc = parser_.ParseBody(text, cut_short, need_document);
