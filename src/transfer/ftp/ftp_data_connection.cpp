@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kReadError[] = "Error reading from local file.";
 constexpr char kWriteError[] = "Error writing to local file.";
+constexpr char kNoFileToResume[] = "Local file does not exist and StartByte > 0";
+constexpr char kResumePastEnd[] = "StartByte is past the end of the local file.";
 
 int Percent(int64_t part, int64_t whole) {
   const double value = static_cast<double>(part) / static_cast<double>(whole > 0 ? whole : 1) * 100;
@@ -73,6 +75,21 @@ void FtpDataConnection::Break(int code) {
   SetConnected(false);
 }
 
+int FtpDataConnection::CheckResume() {
+  const int64_t start = owner_.start_byte();
+  if (start <= 0 || owner_.local_file_name().empty()) return 0;
+  FileHandle probe;
+  uint64_t size = 0;
+  const char* refusal = nullptr;
+  if (owner_.local_file_name().OpenForRead(probe) != kFileOk)
+    refusal = kNoFileToResume;
+  else if (!probe.Size(&size) || size < static_cast<uint64_t>(start))
+    refusal = kResumePastEnd;
+  if (refusal == nullptr) return 0;
+  owner_.RaiseError(kFtpNoLocalFile, refusal);
+  return owner_.Fail(kFtpNoLocalFile, refusal);
+}
+
 int FtpDataConnection::OpenLocalFile() {
   const int64_t start = owner_.start_byte();
   const DualText& name = owner_.local_file_name();
@@ -84,7 +101,7 @@ int FtpDataConnection::OpenLocalFile() {
   } else if (mode_ == Mode::kToFile) {
     if (const int code = name.OpenForWrite(file_, static_cast<uint64_t>(start)); code != kFileOk) {
       if (start > 0) {
-        FailTransfer(kFtpNoLocalFile, "Local file does not exist and StartByte > 0");
+        FailTransfer(kFtpNoLocalFile, code == kFileSeekFailed ? kResumePastEnd : kNoFileToResume);
         return kFtpNoLocalFile;
       }
       FailTransfer(code, "Error opening local file.");
