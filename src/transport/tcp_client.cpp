@@ -49,9 +49,13 @@ int TcpClient::Config(ConfigRequest& request, ConfigAnswer& answer) {
 
 void TcpClient::OnConnected(int code) {
   if (code == 0) {
+    const uint32_t generation = socket_generation();
     OnStatus(kRemoteConnected, 0);
     // The application may close the connection from that event: then it never was
     // connected as far as the application can tell, and a waiting connect ends with the close.
+    // A connection it opened there instead reports for itself, and a waiting connect gives
+    // what that one gives.
+    if (generation != socket_generation()) return;
     if (!socket_open() || !connected_flag() || close_pending()) {
       connect_code_ = EndConnectClosed(*this);
       connect_text_ = last_error_text();
