@@ -112,6 +112,8 @@ int FtpDataConnection::OpenLocalFile() {
 }
 
 void FtpDataConnection::OnConnected(int code) {
+  // Failed while it was being taken (see OnError): there is no transfer to start.
+  if (code == 0 && failure_code_ != 0) return;
   if (code != 0) {
     connect_code_ = code;
     NoteBroken(code);
@@ -135,7 +137,15 @@ void FtpDataConnection::OnDisconnected(int code) {
   owner_.Raise(FtpEngine::kTransferEnded, {EventArg::Int(Direction())});
 }
 
-void FtpDataConnection::OnError(int code, std::string_view text) { owner_.RaiseError(code, text); }
+void FtpDataConnection::OnError(int code, std::string_view text) {
+  // A connection taken without its notifications can never announce its data or its end:
+  // the transfer fails now rather than at its time-out.
+  if (code == kAcceptSelectFailed) {
+    FailTransfer(code, text);
+    return;
+  }
+  owner_.RaiseError(code, text);
+}
 
 int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
   // After an interrupt or abort the rest is no longer wanted, nor is it a write failure.
