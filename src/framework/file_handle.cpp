@@ -18,6 +18,13 @@ int FileHandle::OpenForWrite(const Name& name, uint64_t offset) {
     return file_.Open(name, platform::FileOpen::kCreateTruncate) ? kFileOk : kFileCannotWrite;
   }
   if (!file_.Open(name, platform::FileOpen::kReadWriteExisting)) return kFileCannotWrite;
+  // An offset past the end would leave a gap of zero bytes before the new data: the file is
+  // left as it is.
+  uint64_t size = 0;
+  if (!file_.Size(&size) || offset > size) {
+    file_.Close();
+    return kFileSeekFailed;
+  }
   // What lay past the offset is replaced: left in place, it would follow the new data.
   return file_.Seek(offset) && file_.TruncateHere() ? kFileOk : kFileSeekFailed;
 }

@@ -29,7 +29,8 @@ class FileHandle {
   int OpenForReadA(const std::string& name, uint64_t offset);
   int OpenForReadW(const std::u16string& name, uint64_t offset);
   // Offset 0 creates or truncates; another offset resumes an existing file at that offset,
-  // cutting off what lay behind it.
+  // cutting off what lay behind it. An offset past the file's end fails with kFileSeekFailed
+  // and leaves the file unchanged.
   int OpenForWriteA(const std::string& name, uint64_t offset);
   int OpenForWriteW(const std::u16string& name, uint64_t offset);
   // Creates a file that must not exist yet.

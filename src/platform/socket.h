@@ -28,6 +28,7 @@ enum SocketEvent : unsigned {
 
 enum SocketCode : int {
   kSockInterrupted = 10004,
+  kSockAccessDenied = 10013,
   kSockInvalidArgument = 10022,
   kSockWouldBlock = 10035,
   kSockNotSocket = 10038,

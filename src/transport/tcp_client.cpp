@@ -1,5 +1,7 @@
 #include "transport/tcp_client.h"
 
+#include <exception>
+
 #include "framework/config_table.h"
 #include "framework/text/text_limits.h"
 #include "transport/line_break.h"
@@ -49,9 +51,13 @@ int TcpClient::Config(ConfigRequest& request, ConfigAnswer& answer) {
 
 void TcpClient::OnConnected(int code) {
   if (code == 0) {
+    const uint32_t generation = socket_generation();
     OnStatus(kRemoteConnected, 0);
     // The application may close the connection from that event: then it never was
     // connected as far as the application can tell, and a waiting connect ends with the close.
+    // A connection it opened there instead reports for itself, and a waiting connect gives
+    // what that one gives.
+    if (generation != socket_generation()) return;
     if (!socket_open() || !connected_flag() || close_pending()) {
       connect_code_ = EndConnectClosed(*this);
       connect_text_ = last_error_text();
@@ -166,6 +172,20 @@ int TcpClient::OnDataIn(std::string_view bytes, bool line_complete) {
 int TcpClient::ConnectAndWait() {
   ActionScope action(*this);
   if (IsConnected()) return 0;
+  // An allocation failure that leaves the wait (as 200 at the entry point) leaves no socket
+  // half connected behind, which the next connect would find "already connected".
+  struct CloseOnUnwind {
+    TcpClient& client;
+    const int exceptions = std::uncaught_exceptions();
+    ~CloseOnUnwind() {
+      if (std::uncaught_exceptions() <= exceptions) return;
+      try {
+        client.SetConnected(false);
+      } catch (...) {
+        // Out of memory again: the socket closes with the object.
+      }
+    }
+  } close_on_unwind{*this};
   reply_.clear();
   line_refused_ = false;
   connect_code_ = 0;

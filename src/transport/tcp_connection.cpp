@@ -153,16 +153,19 @@ int TcpConnection::OpenAndConnect() {
                     ? "The FirewallPort is invalid (0)."
                     : "RemotePort can't be zero. Please specify a valid service port number.");
   connected_ = false;
+  bind_error_ = 0;
   const platform::SocketHandle s =
       platform::OpenSocket(ipv6 ? platform::AddressFamily::kIPv6 : platform::AddressFamily::kIPv4,
                            platform::SocketType::kStream, 0);
   if (s == platform::kNoSocket) return platform::LastSocketError();
   socket_ = s;
+  ++socket_generation_;
   if (!ipv6) {
     const int code =
         platform::Bind(s, SocketAddress::IPv4(local_ipv4(), static_cast<uint16_t>(local_port_)));
     if (code != 0) {
       // The code is taken before the clean-up can overwrite it.
+      bind_error_ = code;
       CloseSocket();
       return code;
     }
@@ -192,6 +195,7 @@ int TcpConnection::OpenAndConnect() {
 
 int TcpConnection::AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere) {
   socket_ = socket;
+  ++socket_generation_;
   owned_elsewhere_ = owned_elsewhere;
   connected_ = true;
   connecting_ = false;

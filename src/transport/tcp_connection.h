@@ -49,6 +49,12 @@ class TcpConnection : public SocketEngine {
   bool connected_flag() const { return connected_; }
   bool connecting() const { return connecting_; }
   bool socket_open() const { return socket_ != platform::kNoSocket; }
+  // Counts the sockets this connection has opened: a handler that closes and connects anew
+  // leaves a different count behind.
+  uint32_t socket_generation() const { return socket_generation_; }
+  // The code of the bind that refused the local address of the last connect, 0 when the
+  // bind succeeded (or none was needed).
+  int bind_error() const { return bind_error_; }
 
   // One send. Strict sends are refused while a firewall negotiation runs. 0, 10035 for a
   // partial send (sent() tells how much was taken), or the socket's code.
@@ -177,6 +183,8 @@ class TcpConnection : public SocketEngine {
   bool read_posted_ = false;
   bool read_missed_ = false;  // a read notification came while the receive loop ran
   int receive_error_ = 0;
+  uint32_t socket_generation_ = 0;
+  int bind_error_ = 0;
   ReceiveBuffer buffer_;
 };
 

@@ -174,6 +174,22 @@ bool TakeIcmpRequest(std::string& packet, int type) {
 // Wakes a listener that may still wait for a connection the client never made.
 void Poke(uint16_t port) { TestSocket::Connect(port); }
 
+// A port for the client to listen on. The system gives the ports of its connects and of
+// listeners at port 0 from 32768 on, so one of those could take a port it had handed out
+// once its first socket closed: this one is below that range, and free now (in use by no
+// socket, nor still held by a closed connection).
+uint16_t PortForTheClient() {
+  constexpr uint16_t kFirst = 20000;
+  constexpr uint16_t kLast = 32000;
+  static uint16_t next = kFirst;
+  for (int tries = kLast - kFirst; tries > 0; --tries) {
+    const uint16_t port = next;
+    next = next == kLast ? kFirst : static_cast<uint16_t>(next + 1);
+    if (TestSocket::Bound(port).valid()) return port;
+  }
+  return TestSocket::Listen().port();
+}
+
 }  // namespace
 
 namespace {
@@ -304,7 +320,7 @@ Outcome Replay(const Dialogue& d, size_t budget, const EventHook& hook, bool tra
     ScriptedPeer peer;
     auto mismatch = std::make_shared<std::string>();
     // A port nothing listens on until the client does.
-    ctx.back_port = TestSocket::Listen().port();
+    ctx.back_port = PortForTheClient();
     BuildPeer(d.script(ctx), budget, peer, data, ctx.back_port, mismatch);
     peer.Start();
     ctx.port = peer.port();

@@ -10,6 +10,7 @@
 
 #include "dialogue.h"
 #include "support/failing_new.h"
+#include "zentrik/ftp.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -134,6 +135,49 @@ TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   std::printf("%s: failed each of %ld allocations\n", d.name.c_str(), k);
   EXPECT_EQ(failures, "");
   EXPECT_EQ(ZK_LEAK_CHECK(), 0) << "leaks after failing allocations of " << d.name;
+}
+
+// An FTP action that an allocation failure ended (200) leaves the object free for the next
+// one: the action frame is undone, and a command after it is not refused as busy.
+TEST(FtpAllocationFailure, TheActionAfterOneThatFailedIsNotRefusedAsBusy) {
+  g_real = ZK_TEST_ENTRY_POINTS(FTP);
+  const EntryPoints counted{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
+  g_counted_thread = std::this_thread::get_id();
+  int failures_seen = 0;
+  for (long k = 0;; ++k) {
+    SCOPED_TRACE("allocation " + std::to_string(k));
+    ScriptedPeer server;
+    // Answers every command with 200, also on the connection a closed one is followed by.
+    const auto serve = [](TestSocket& c) {
+      c.SendAll("220 ready\r\n");
+      std::string pending, line;
+      while (c.ReadLine(pending, &line)) c.SendAll("200 ok\r\n");
+    };
+    server.Do(serve).Accept().Do(serve);
+    server.Start();
+    ComponentHarness ftp(counted, [](int, int) { return false; });
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+    g_failed = false;
+    g_allocations_left = k;
+    const int code = ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP");
+    g_allocations_left = -1;
+    const bool failed = g_failed;
+    if (!failed) {
+      EXPECT_EQ(code, 0);
+    }
+    if (failed && code == 200) {
+      ++failures_seen;
+      EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    }
+    ftp.Destroy();
+    // Ends the server's waits for connections the client did not make.
+    for (int i = 0; i < 2; ++i) TestSocket::Connect(server.port());
+    server.Finish();
+    if (!failed) break;
+  }
+  EXPECT_GT(failures_seen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DialogueAllocationTest, ::testing::ValuesIn(AllDialogues()),

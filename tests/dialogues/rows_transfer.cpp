@@ -147,10 +147,6 @@ Dialogue FtpDownloadFromAnEarlyConnect() {
   });
   d.calls = {DownloadWhole, Logoff()};
   d.goodbye_call = 1;
-  // Replayed after one another, some failed allocations (in the stand-in's poll, and in the
-  // accept handler's file open) are followed by a download that waits out its time-out, while
-  // each of them replayed alone ends at once; until that is understood the row stays out.
-  d.no_allocation_pass = "a failed allocation replayed in sequence waits out the time-out";
   return d;
 }
 
@@ -169,9 +165,6 @@ Dialogue FtpDownloadNeverConnected() {
       Logoff(),
   };
   d.goodbye_call = 1;
-  // Its listening port is the same in every replay, and the one after the last failed
-  // allocation can find it still held by the replay before (10048).
-  d.no_allocation_pass = "the next replay can find the listening port still held";
   return d;
 }
 

@@ -16,11 +16,13 @@ TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
   return *this;
 }
 
-TestSocket TestSocket::Bound() {
+TestSocket TestSocket::Bound() { return Bound(0); }
+
+TestSocket TestSocket::Bound(uint16_t port) {
   EnsureStarted();
   const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
   TestSocket out(s);
-  sockaddr_in a = Loopback(0);
+  sockaddr_in a = Loopback(port);
   if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) out.Close();
   return out;
 }

@@ -22,6 +22,8 @@ class TestSocket {
   // Bound to 127.0.0.1 at a port the system chooses, without listening: a connection to it
   // is refused, and while it is held no other socket can take that port.
   static TestSocket Bound();
+  // Bound to 127.0.0.1 at this port; invalid when the port is taken.
+  static TestSocket Bound(uint16_t port);
   static TestSocket Connect(uint16_t port);
   // The next connection; an invalid socket after the time limit or on failure.
   TestSocket Accept(int timeout_ms = 10000) const;

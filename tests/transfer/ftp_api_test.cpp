@@ -583,6 +583,44 @@ TEST_F(FtpTest, AResumedDownloadEndsTheLocalFileWhereTheDataEnds) {
   EXPECT_TRUE(ReadWholeFile(file) == std::string(1000, 'x') + content);
 }
 
+// A resume that the local file cannot take fails before the server is asked for anything,
+// and leaves the file as it was: no gap of zero bytes, no file created.
+TEST_F(FtpTest, AResumedDownloadTheLocalFileCannotTakeFailsBeforeRest) {
+  struct Case {
+    bool exists;
+    const char* start;
+    const char* text;
+  };
+  for (const Case c : {Case{true, "1000", "StartByte is past the end of the local file."},
+                       Case{false, "100", "Local file does not exist and StartByte > 0"}}) {
+    SCOPED_TRACE(c.start);
+    std::remove(file.c_str());
+    if (c.exists) WriteWholeFile(file, std::string(500, 'x'));
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Expect("QUIT\r\n").Send("221 bye\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 10);
+    ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    ftp.SetText(ZK_FTP_PROP_START_BYTE, c.start);
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), ZK_FTP_ERR_LOCAL_FILE);
+    EXPECT_EQ(ftp.LastError(), c.text);
+    ASSERT_EQ(ftp.Count(ZK_FTP_EVENT_ERROR), 1);
+    EXPECT_EQ(ftp.Last(ZK_FTP_EVENT_ERROR)->Text(1), c.text);
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_LOGOFF), 0);
+    EXPECT_EQ(server.Finish(), "");
+    if (c.exists) {
+      EXPECT_TRUE(ReadWholeFile(file) == std::string(500, 'x'));
+    } else {
+      EXPECT_FALSE(std::ifstream(file).good());
+    }
+  }
+}
+
 TEST_F(FtpTest, InterruptOrAbortDuringADownloadEndsItAsInterrupted) {
   const std::string content = Pattern(1000000);
   for (const int method : {ZK_FTP_METHOD_INTERRUPT, ZK_FTP_METHOD_ABORT}) {

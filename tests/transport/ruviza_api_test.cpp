@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -292,6 +293,47 @@ TEST_F(RUVizaTest, CloseFromAConnectionCompleteEventIsTheLastWord) {
     EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
     EXPECT_EQ(server.Finish(), "");
     EXPECT_EQ(server.received(), "");  // nor was anything asked of the firewall
+  }
+}
+
+// Closing and connecting anew from the connection-complete event: the closed connection
+// raises no Connected, the new one exactly one, and the waiting connect gives what the new
+// one gave.
+TEST_F(RUVizaTest, AReconnectFromTheConnectionCompleteEventConnectsOnce) {
+  for (const int timeout : {0, 5}) {
+    SCOPED_TRACE("Timeout " + std::to_string(timeout));
+    ScriptedPeer first;
+    first.ExpectClose();
+    first.Start();
+    ScriptedPeer second;
+    second.Expect("hello\r\n").ExpectClose();
+    second.Start();
+    ComponentHarness app(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, timeout);
+    bool reconnected = false;
+    app.OnEvent([&](const Event& e) {
+      if (e.id != ZK_RUVIZA_EVENT_CONNECTION_STATUS ||
+          e.Text(0) != "Remote host connection complete." || std::exchange(reconnected, true))
+        return;
+      app.SetInt(ZK_RUVIZA_PROP_CONNECTED, 0);
+      app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", second.port());
+    });
+    ASSERT_EQ(app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", first.port()), 0)
+        << app.LastError();
+    if (timeout == 0) {
+      app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_CONNECTED) > 0; },
+                    [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+    }
+    for (int i = 0; i < 10; ++i) app.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
+    EXPECT_EQ(app.GetInt(ZK_RUVIZA_PROP_CONNECTED), 1);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_CONNECTED), 1);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
+    // The connection that stays up is the second one.
+    EXPECT_EQ(app.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "hello"), 0) << app.LastError();
+    EXPECT_EQ(app.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+    EXPECT_EQ(first.Finish(), "");
+    EXPECT_EQ(second.Finish(), "");
   }
 }
 

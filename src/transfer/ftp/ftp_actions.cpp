@@ -43,6 +43,8 @@ int FtpEngine::Download() {
     if (local_file_name().OpenForRead(probe) == kFileOk)
       return Fail(kFtpFileExists, "LocalFile already exists and Overwrite is False.");
   }
+  // Refused before the server hears of it: the local file stays as it was.
+  if (const int code = data_.CheckResume(); code != 0) return code;
   remote_size_ = 0;
   if (calculate_percent()) {
     if (const int code = IssueCommand("SIZE", remote_file, false); code != 0) return code;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kReadError[] = "Error reading from local file.";
 constexpr char kWriteError[] = "Error writing to local file.";
+constexpr char kNoFileToResume[] = "Local file does not exist and StartByte > 0";
+constexpr char kResumePastEnd[] = "StartByte is past the end of the local file.";
 
 int Percent(int64_t part, int64_t whole) {
   const double value = static_cast<double>(part) / static_cast<double>(whole > 0 ? whole : 1) * 100;
@@ -73,6 +75,21 @@ void FtpDataConnection::Break(int code) {
   SetConnected(false);
 }
 
+int FtpDataConnection::CheckResume() {
+  const int64_t start = owner_.start_byte();
+  if (start <= 0 || owner_.local_file_name().empty()) return 0;
+  FileHandle probe;
+  uint64_t size = 0;
+  const char* refusal = nullptr;
+  if (owner_.local_file_name().OpenForRead(probe) != kFileOk)
+    refusal = kNoFileToResume;
+  else if (!probe.Size(&size) || size < static_cast<uint64_t>(start))
+    refusal = kResumePastEnd;
+  if (refusal == nullptr) return 0;
+  owner_.RaiseError(kFtpNoLocalFile, refusal);
+  return owner_.Fail(kFtpNoLocalFile, refusal);
+}
+
 int FtpDataConnection::OpenLocalFile() {
   const int64_t start = owner_.start_byte();
   const DualText& name = owner_.local_file_name();
@@ -84,7 +101,7 @@ int FtpDataConnection::OpenLocalFile() {
   } else if (mode_ == Mode::kToFile) {
     if (const int code = name.OpenForWrite(file_, static_cast<uint64_t>(start)); code != kFileOk) {
       if (start > 0) {
-        FailTransfer(kFtpNoLocalFile, "Local file does not exist and StartByte > 0");
+        FailTransfer(kFtpNoLocalFile, code == kFileSeekFailed ? kResumePastEnd : kNoFileToResume);
         return kFtpNoLocalFile;
       }
       FailTransfer(code, "Error opening local file.");
@@ -95,6 +112,8 @@ int FtpDataConnection::OpenLocalFile() {
 }
 
 void FtpDataConnection::OnConnected(int code) {
+  // Failed while it was being taken (see OnError): there is no transfer to start.
+  if (code == 0 && failure_code_ != 0) return;
   if (code != 0) {
     connect_code_ = code;
     NoteBroken(code);
@@ -118,7 +137,15 @@ void FtpDataConnection::OnDisconnected(int code) {
   owner_.Raise(FtpEngine::kTransferEnded, {EventArg::Int(Direction())});
 }
 
-void FtpDataConnection::OnError(int code, std::string_view text) { owner_.RaiseError(code, text); }
+void FtpDataConnection::OnError(int code, std::string_view text) {
+  // A connection taken without its notifications can never announce its data or its end:
+  // the transfer fails now rather than at its time-out.
+  if (code == kAcceptSelectFailed) {
+    FailTransfer(code, text);
+    return;
+  }
+  owner_.RaiseError(code, text);
+}
 
 int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
   // After an interrupt or abort the rest is no longer wanted, nor is it a write failure.

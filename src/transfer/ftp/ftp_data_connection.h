@@ -53,6 +53,9 @@ class FtpDataConnection : public ListenSocket {
   const std::string& broken_text() const { return broken_text_; }
   // A local-file failure found by an event handler, which ends the running action.
   int failure_code() const { return failure_code_; }
+  // Before a download resumes LocalFile at StartByte: 0, or 145 (with its Error event) when
+  // the file is missing or shorter than StartByte, which would leave a gap of zero bytes.
+  int CheckResume();
   // Fails the owner's action with that failure's code and text.
   int ReportFailure();
   void ClearFailure() {

@@ -168,10 +168,22 @@ int FtpEngine::PerformAction(FtpAction action) {
     result = PerformAction(FtpAction::kLogon);
     if (result == 0) current_ = action;
   }
+  // An allocation failure leaves through the entry point with 200: the frame is still
+  // undone, so that the object is not left busy, and what the action opened is closed.
+  struct Unwind {
+    FtpEngine& engine;
+    FtpAction action;
+    FtpAction outer;
+    bool ended = false;
+    ~Unwind() {
+      if (action != FtpAction::kInterrupt) engine.current_ = outer;
+      --engine.frame_depth_;
+      if (!ended) engine.CloseAfterLostAction();
+    }
+  } unwind{*this, action, outer};
   if (result == 0) result = RunAction(action);
   EndAction(action, result);
-  if (action != FtpAction::kInterrupt) current_ = outer;
-  --frame_depth_;
+  unwind.ended = true;
   return result;
 }
 
@@ -189,6 +201,19 @@ void FtpEngine::EndAction(FtpAction action, int result) {
   DrainDueReplies();
   if (action == FtpAction::kLogon && IsConnected()) SetConnected(false);
   mutable_error_text() = final_text;
+}
+
+void FtpEngine::CloseAfterLostAction() noexcept {
+  upload_may_flow_ = upload_waits_for_start_ = false;
+  try {
+    data_.CloseAll();
+    data_.ClearFailure();
+    // A reply still due can no longer be matched to its command, as after a lost reply line.
+    if (replies_due_ > 0 && IsConnected()) SetConnected(false);
+  } catch (...) {
+    // Out of memory again while closing: what could not be closed closes with the object.
+  }
+  replies_due_ = 0;
 }
 
 // A reply still due would otherwise answer the next command: read and trace each one now.

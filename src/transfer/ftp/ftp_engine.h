@@ -135,6 +135,9 @@ class FtpEngine : public TcpClient {
   int DropIfReplyLost(int code);
   int RunAction(FtpAction action);
   void EndAction(FtpAction action, int result);
+  // After an action that an allocation failure ended: closes the data connection, and the
+  // control connection when replies are still due.
+  void CloseAfterLostAction() noexcept;
   void DrainDueReplies();
   int Logon();
   int Logoff();

@@ -7,7 +7,7 @@
 
 namespace zentrik {
 namespace {
-constexpr int kStderrFirstPort = 515;
+constexpr char kStderrPorts[] = "515-999";  // up to the last reserved port
 constexpr int kReservedLastPort = 999;
 constexpr int kReservedFirstPort = 525;
 constexpr int kReservedSpread = 450;
@@ -100,22 +100,40 @@ int RemoteCommandEngine::OpenStderrListener() {
   stderr_.SetExpectedPeer(peer);
   stderr_.set_use_ipv6(use_ipv6());
   if (stderr_port_ != 0) return stderr_.Listen(static_cast<uint16_t>(stderr_port_), {});
-  int code = platform::kSockAddressInUse;
-  for (int port = kStderrFirstPort; port <= kReservedLastPort; ++port) {
-    code = stderr_.Listen(static_cast<uint16_t>(port), {});
-    if (code != platform::kSockAddressInUse) break;
+  // The first reserved port that is free: the range goes on past ports in use or refused.
+  return stderr_.Listen(0, kStderrPorts);
+}
+
+bool RemoteCommandEngine::PortUnusableNow(const PortAttempt& attempt) {
+  switch (attempt.code) {
+    case platform::kSockAddressInUse:
+      return true;  // bound elsewhere, or (at the connect) this pair still in TIME_WAIT
+    case platform::kSockAddressNotAvailable:
+      // At the bind, or at the connect where the bind let a port through whose pair is still
+      // in TIME_WAIT (Wine does so); the remote address was checked before any connect.
+      return true;
+    case platform::kSockAccessDenied:
+      return attempt.at_bind;
+    default:
+      return false;
   }
-  return code;
+}
+
+RemoteCommandEngine::PortAttempt RemoteCommandEngine::ConnectFromPort(int port) {
+  if (const int code = SetLocalPort(port); code != 0) return {code, false};
+  const int code = ConnectAndWait();
+  return {code, code != 0 && bind_error() == code};
 }
 
 int RemoteCommandEngine::ConnectWithFallback() {
   int local_port = GetLocalPort();
-  int code = ConnectFromReservedPort(local_port);
+  PortAttempt attempt = local_port != 0 ? ConnectFromPort(local_port) : PortAttempt{};
+  int code = local_port != 0 ? attempt.code : SearchReservedPort(0);
   // The port an earlier search chose is still held by that command's closed connection for
   // a while: another is searched for, as the first time. A port the application chose is
   // kept as it is.
   if (local_port != 0 && local_port == searched_port_ && !interrupted() &&
-      (code == platform::kSockAddressInUse || code == platform::kSockAddressNotAvailable)) {
+      PortUnusableNow(attempt)) {
     code = SearchReservedPort(local_port);
     local_port = 0;
   }
@@ -126,26 +144,21 @@ int RemoteCommandEngine::ConnectWithFallback() {
   return ConnectAndWait();
 }
 
-int RemoteCommandEngine::ConnectFromReservedPort(int local_port) {
-  if (local_port != 0) {
-    if (const int code = SetLocalPort(local_port); code != 0) return code;
-    return ConnectAndWait();
-  }
-  return SearchReservedPort(0);
-}
-
 int RemoteCommandEngine::SearchReservedPort(int skip) {
   searched_port_ = 0;
   const int start =
       static_cast<int>(platform::TickCount64() % kReservedSpread) + kReservedFirstPort;
+  int code = platform::kSockAddressInUse;
   for (int port = start; port <= kReservedLastPort; ++port) {
     if (port == skip) continue;
-    if (const int code = SetLocalPort(port); code != 0) return code;
-    const int code = ConnectAndWait();
+    const PortAttempt attempt = ConnectFromPort(port);
+    code = attempt.code;
     if (code == 0) searched_port_ = port;
-    if (code != platform::kSockAddressInUse) return code;
+    // Only a port that cannot be used now sends the search on; an interrupt, a refusal or a
+    // time-out would be the same from every port.
+    if (interrupted() || !PortUnusableNow(attempt)) return code;
   }
-  return platform::kSockAddressInUse;
+  return code;
 }
 
 int RemoteCommandEngine::FailExecute(int code) {

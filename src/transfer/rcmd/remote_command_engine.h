@@ -22,7 +22,6 @@ class RemoteCommandEngine : public TcpClient {
 
   // A non-empty command starts it and returns once the request is sent; an empty one cancels.
   int Execute(std::string_view command);
-  int ConnectFromReservedPort(int local_port);
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
   std::string& first_user() { return first_user_; }
@@ -47,11 +46,23 @@ class RemoteCommandEngine : public TcpClient {
   int StderrData(std::string_view bytes, bool line_complete);
   int StderrEnded();
 
+ protected:
+  // One connect from a chosen local port: its code, and whether the bind of the port gave it.
+  struct PortAttempt {
+    int code = 0;
+    bool at_bind = false;
+  };
+  virtual PortAttempt ConnectFromPort(int port);
+  // Whether an attempt failed only because that local port cannot be used now, so that
+  // another port may succeed.
+  static bool PortUnusableNow(const PortAttempt& attempt);
+  // Connects from the reserved ports from a varying start up to 999, leaving out `skip`,
+  // going on past each port that cannot be used now; the last attempt's code.
+  int SearchReservedPort(int skip);
+
  private:
   int OpenStderrListener();
   int ConnectWithFallback();
-  // Connects from the reserved ports from a varying start up to 999, leaving out `skip`.
-  int SearchReservedPort(int skip);
   int FailExecute(int code);
   void CloseAll();
   std::string BuildRequest() const;
