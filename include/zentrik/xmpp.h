@@ -134,7 +134,7 @@ ZK_DECLARE_COMPONENT(XMPP)
 #define ZK_XMPP_ERR_AUTH_FAILED 607         /* the login was refused or impossible */
 #define ZK_XMPP_ERR_DEFLATE 608             /* compressing a text failed */
 #define ZK_XMPP_ERR_INFLATE 609             /* a received block did not decompress */
-#define ZK_XMPP_ERR_STANZA_LIMIT 610        /* a received stanza passed a size or nesting bound */
+#define ZK_XMPP_ERR_STANZA_LIMIT 610        /* a received stanza passed one of its bounds */
 #define ZK_XMPP_ERR_DIGEST 620              /* the legacy digest could not be made */
 
 #endif /* ZENTRIK_XMPP_H_ */

@@ -31,8 +31,14 @@ bool ValidFreeBusy(E& e, int i) { return i >= 0 && i < FreeBusyCount(e); }
 // ---- The calendar object ----
 template <std::string CalendarEvent::*F>
 struct EventText {
-  static const std::string& Get(E& e) { return e.event.*F; }
-  static void Set(E& e, std::string_view text) { e.event.SetText(F, text); }
+  static PropValue Get(E& e) {
+    if (const std::string* utf8 = e.ReceivedUtf8(F)) return PropValue::BorrowUtf8(*utf8);
+    return PropValue::Borrow(e.event.*F);
+  }
+  static void Set(E& e, std::string_view text) {
+    e.event.SetText(F, text);
+    e.FieldSet(F);
+  }
 };
 template <std::string CalendarEvent::*F>
 constexpr Property<E> EventTextProp(int id) {
@@ -182,7 +188,7 @@ int ConfigAnyCount(E& e, MethodArgs& a) {
   const std::string request(a.Text(0));
   a.CoverArguments(2);
   const int code = e.ConfigCommand(none ? nullptr : request.c_str(), answer);
-  *a.AnswerText(1) = answer.text;
+  AnswerConfig(a, 1, answer);
   return code;
 }
 int ExportAnyCount(E& e, MethodArgs& a) {

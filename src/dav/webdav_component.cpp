@@ -78,12 +78,15 @@ int SetPropertyOperation(E& e, int index, int op) {
 
 // A resource field: the list holds six entries a resource.
 template <ResourceField Field>
-std::string ResourceText(E& e, int index) {
+PropValue ResourceText(E& e, int index) {
   if (e.CheckResourceIndex(index) != 0) {
     e.set_last_error_code(kIndexOutOfRange);
-    return {};
+    return PropValue::Own({});
   }
-  return std::string(e.ResourceText(index, Field));
+  std::string text(e.ResourceText(index, Field));
+  if (Field == kResourceDisplayName && e.ResourceNameIsUtf8(index))
+    return PropValue::Utf8(std::move(text));
+  return PropValue::Own(std::move(text));
 }
 template <ResourceField Field>
 constexpr Property<E> ResourceProp(int id) {

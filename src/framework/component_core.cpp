@@ -422,9 +422,11 @@ void ComponentCore::WriteAnswers(int method_id, MethodArgs& args, int code) {
   wide.clear();
   for (auto& a : args.text_answers()) {
     if (!args.Has(a.index)) continue;
-    narrow.push_back(std::move(a.text));
+    const unsigned code_page = engine().code_page();
+    narrow.push_back(a.utf8 ? NarrowFromUtf8(a.text, code_page) : std::move(a.text));
     if (args.wide() && code == 0) {
-      wide.push_back(WideFromNarrow(narrow.back(), engine().code_page()));
+      wide.push_back(a.utf8 ? WideFromUtf8(a.text, code_page)
+                            : WideFromNarrow(narrow.back(), code_page));
       values[a.index] = AddressOf(wide.back().c_str());
     } else if (args.wide() && narrow.back().empty()) {
       // The empty answer of a failed call, ended for a reader of either width: the caller

@@ -28,6 +28,7 @@
 
 #include "framework/config_request.h"
 #include "framework/method_args.h"
+#include "framework/received_text.h"
 #include "framework/text/text_limits.h"
 
 namespace zentrik {
@@ -65,6 +66,14 @@ struct PropValue {
     PropValue p = Own(std::move(s));
     p.is_utf8 = true;
     return p;
+  }
+  static PropValue BorrowUtf8(const std::string& s) {
+    PropValue p = Borrow(s);
+    p.is_utf8 = true;
+    return p;
+  }
+  static PropValue Received(const ReceivedText& r) {
+    return r.utf8 ? BorrowUtf8(r.text) : Borrow(r.text);
   }
   static PropValue Own(std::string s) {
     PropValue p;
@@ -185,6 +194,9 @@ PropValue ReadText(E& e, int index) {
   using V = decltype(v);
   if constexpr (std::is_same_v<std::remove_cvref_t<V>, PropValue>) {
     return v;  // a getter that reports its own failure
+  } else if constexpr (std::is_lvalue_reference_v<V> &&
+                       std::is_same_v<std::remove_cvref_t<V>, ReceivedText>) {
+    return PropValue::Received(v);
   } else if constexpr (std::is_lvalue_reference_v<V> && IsString<std::remove_cvref_t<V>>::value) {
     return PropValue::Borrow(v);
   } else if constexpr (std::is_convertible_v<V, const char*>) {
@@ -402,6 +414,14 @@ constexpr Method<E> Call(int id) {
           }};
 }
 
+// Puts a Config answer into answer slot i.
+inline void AnswerConfig(MethodArgs& a, int i, ConfigAnswer& answer) {
+  if (answer.is_utf8)
+    *a.AnswerUtf8(i) = std::move(answer.utf8);
+  else
+    *a.AnswerText(i) = answer.text;
+}
+
 // Config: argument 0 the setting text, argument 1 receives the answer.
 template <class E>
 constexpr Method<E> ConfigMethod(int id) {
@@ -409,7 +429,7 @@ constexpr Method<E> ConfigMethod(int id) {
             ConfigAnswer answer;
             const std::string request(a.Text(0));
             const int code = e.ConfigCommand(a.IsNull(0) ? nullptr : request.c_str(), answer);
-            *a.AnswerText(1) = answer.text;
+            AnswerConfig(a, 1, answer);
             return code;
           }};
 }

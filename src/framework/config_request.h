@@ -25,6 +25,10 @@ struct ConfigRequest {
 // Where a Config answer points: a static text or the engine's error text.
 struct ConfigAnswer {
   const char* text = "";
+  // A received text known to be UTF-8, when the answer is one: the narrow answer is `text`,
+  // the UTF-16 answer is converted from this, whole.
+  std::string utf8;
+  bool is_utf8 = false;
 };
 
 }  // namespace zentrik

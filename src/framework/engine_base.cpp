@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/text/string_helpers.h"
+#include "framework/wide_text.h"
 #include "platform/codepage.h"
 
 namespace zentrik {
@@ -180,6 +181,13 @@ int EngineBase::AnswerInt(ConfigAnswer& answer, int64_t value) {
 int EngineBase::AnswerText(ConfigAnswer& answer, std::string_view text) {
   last_error_text_.assign(text);
   answer.text = last_error_text_.c_str();
+  return 0;
+}
+
+int EngineBase::AnswerUtf8(ConfigAnswer& answer, std::string_view utf8) {
+  AnswerText(answer, NarrowFromUtf8(utf8, code_page()));
+  answer.utf8.assign(utf8);
+  answer.is_utf8 = true;
   return 0;
 }
 

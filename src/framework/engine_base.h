@@ -93,6 +93,8 @@ class EngineBase {
   // Config answers, built in the error text so that GetLastError also returns them.
   int AnswerInt(ConfigAnswer& answer, int64_t value);
   int AnswerText(ConfigAnswer& answer, std::string_view text);
+  // A received UTF-8 text: the error text holds its code-page form, the UTF-16 answer is whole.
+  int AnswerUtf8(ConfigAnswer& answer, std::string_view utf8);
   static int AnswerBool(ConfigAnswer& answer, bool value) {
     answer.text = value ? "True" : "False";
     return 0;

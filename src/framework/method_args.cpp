@@ -31,6 +31,13 @@ std::string* MethodArgs::AnswerText(int i) {
   return &text_answers_.back().text;
 }
 
+std::string* MethodArgs::AnswerUtf8(int i) {
+  std::string* text = AnswerText(i);
+  for (auto& a : text_answers_)
+    if (a.index == i) a.utf8 = true;
+  return text;
+}
+
 int* MethodArgs::AnswerInt(int i) {
   for (auto& a : int_answers_)
     if (a.index == i) return &a.value;

@@ -51,6 +51,8 @@ class MethodArgs {
 
   // Answer slots: the method fills them, the component object writes their addresses back.
   std::string* AnswerText(int i);
+  // An answer known to be UTF-8: read in the object's code page, or whole in UTF-16.
+  std::string* AnswerUtf8(int i);
   int* AnswerInt(int i);
   // The byte count of an answer that may hold NUL bytes, written into the argument's length.
   void SetAnswerLength(int i, int length) {
@@ -60,6 +62,7 @@ class MethodArgs {
   struct TextAnswer {
     int index;
     std::string text;
+    bool utf8 = false;
   };
   struct IntAnswer {
     int index;

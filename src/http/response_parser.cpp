@@ -264,7 +264,7 @@ std::string_view ResponseParser::LongLineText() const {
 bool ResponseParser::ReadHeadLine(std::string_view& bytes, std::string_view& line) {
   if (!ReadLine(bytes, line)) return false;
   head_bytes_ += line.size() + 2;
-  if (++head_lines_ > kMaxPeerHeadLines || head_bytes_ > kMaxPeerHeadLength) {
+  if (++head_lines_ > kMaxPeerReplyLines || head_bytes_ > kMaxPeerReplyBytes) {
     bytes = {};
     return Fail(kErrHttpProtocol, kLongHead);
   }

@@ -10,6 +10,8 @@ namespace {
 using E = mail::ImapEngine;
 
 struct ImapRows {
+  static constexpr int kInfoSubject = 5;   // a listed message's sixth entry
+  static constexpr int kPartFileName = 2;  // a listed part's third entry
   static PropValue BadIndex(E& e) {
     e.set_last_error_code(kIndexOutOfRange);
     return PropValue::Own(std::string());
@@ -24,7 +26,22 @@ struct ImapRows {
   template <int K>
   static PropValue Info(E& e, int i) {
     if (e.CheckMessageInfoIndex(i) != 0) return BadIndex(e);
-    return PropValue::Own(std::string(e.message_info_list.Get(6 * i + K)));
+    std::string text(e.message_info_list.Get(6 * i + K));
+    if (K == kInfoSubject && e.info_subjects_utf8[static_cast<size_t>(i)])
+      return PropValue::Utf8(std::move(text));
+    return PropValue::Own(std::move(text));
+  }
+  static PropValue Subject(E& e) {
+    return e.message_subject_is_utf8 ? PropValue::BorrowUtf8(e.message_subject)
+                                     : PropValue::Borrow(e.message_subject);
+  }
+  static PropValue Text(E& e) {
+    return e.message_text_is_utf8 ? PropValue::BorrowUtf8(e.message_text)
+                                  : PropValue::Borrow(e.message_text);
+  }
+  static void SetText(E& e, std::string_view text) {
+    e.message_text.assign(text);
+    e.message_text_is_utf8 = false;
   }
   static int InfoSize(E& e, int i) {
     return e.CheckMessageInfoIndex(i) == 0 ? e.message_info_list.GetInt(6 * i + 4) : 0;
@@ -32,7 +49,10 @@ struct ImapRows {
   template <int K>
   static PropValue Part(E& e, int i) {
     if (e.CheckMessagePartIndex(i) != 0) return BadIndex(e);
-    return PropValue::Own(std::string(e.message_part_list.Get(7 * i + K)));
+    std::string text(e.message_part_list.Get(7 * i + K));
+    if (K == kPartFileName && e.part_files_utf8[static_cast<size_t>(i)])
+      return PropValue::Utf8(std::move(text));
+    return PropValue::Own(std::move(text));
   }
   static int PartSize(E& e, int i) {
     return e.CheckMessagePartIndex(i) == 0 ? e.message_part_list.GetInt(7 * i + 6) : 0;
@@ -127,14 +147,16 @@ const Property<E> kProperties[] = {
     CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<2>>(ZK_IMAP_PROP_MESSAGE_INFO_FROM)),
     CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<3>>(ZK_IMAP_PROP_MESSAGE_INFO_MESSAGE_ID)),
     CheckedList<E, &R::ValidInfo>(IntProp<E, &R::InfoSize>(ZK_IMAP_PROP_MESSAGE_INFO_SIZE)),
-    CheckedList<E, &R::ValidInfo>(TextProp<E, &R::Info<5>>(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT)),
+    CheckedList<E, &R::ValidInfo>(
+        TextProp<E, &R::Info<R::kInfoSubject>>(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT)),
     TextProp<E, &E::message_in_reply_to>(ZK_IMAP_PROP_MESSAGE_IN_REPLY_TO),
     TextProp<E, &E::message_net_id>(ZK_IMAP_PROP_MESSAGE_NET_ID),
     IntProp<E, &R::PartCount>(ZK_IMAP_PROP_MESSAGE_PART_COUNT),
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<0>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_ENCODING)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<1>>(ZK_IMAP_PROP_MESSAGE_PART_CONTENT_TYPE)),
-    CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<2>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
+    CheckedList<E, &R::ValidPart>(
+        TextProp<E, &R::Part<R::kPartFileName>>(ZK_IMAP_PROP_MESSAGE_PART_FILENAME)),
     CheckedList<E, &R::ValidPart>(TextProp<E, &R::Part<3>>(ZK_IMAP_PROP_MESSAGE_PART_ID)),
     CheckedList<E, &R::ValidPart>(
         TextProp<E, &R::Part<4>>(ZK_IMAP_PROP_MESSAGE_PART_MULTIPART_MODE)),
@@ -152,8 +174,8 @@ const Property<E> kProperties[] = {
     TextProp<E, &E::message_sender>(ZK_IMAP_PROP_MESSAGE_SENDER),
     TextProp<E, &E::message_set, &E::SetMessageSet>(ZK_IMAP_PROP_MESSAGE_SET),
     IntProp<E, &E::message_size>(ZK_IMAP_PROP_MESSAGE_SIZE),
-    TextProp<E, &E::message_subject>(ZK_IMAP_PROP_MESSAGE_SUBJECT),
-    TextProp<E, &E::message_text, &E::message_text>(ZK_IMAP_PROP_MESSAGE_TEXT),
+    TextProp<E, &R::Subject>(ZK_IMAP_PROP_MESSAGE_SUBJECT),
+    TextProp<E, &R::Text, &R::SetText>(ZK_IMAP_PROP_MESSAGE_TEXT),
     TextProp<E, &E::password, &E::password>(ZK_IMAP_PROP_PASSWORD),
     BoolProp<E, &E::peek_mode, &E::peek_mode>(ZK_IMAP_PROP_PEEK_MODE),
     IntProp<E, &E::recent_message_count>(ZK_IMAP_PROP_RECENT_MESSAGE_COUNT),

@@ -35,7 +35,10 @@ struct PopRows {
     return e.recipients()[static_cast<size_t>(index)].type;
   }
   static const std::string& LastReply(E& e) { return e.reply(); }
-  static const std::string& MessageText(E& e) { return e.message_text(); }
+  static PropValue MessageText(E& e) {
+    return e.message_text_is_utf8() ? PropValue::BorrowUtf8(e.message_text())
+                                    : PropValue::Borrow(e.message_text());
+  }
   static bool IncludeHeaders(E& e) { return e.include_headers(); }
   static void SetIncludeHeaders(E& e, bool on) { e.set_include_headers(on); }
   static PropValue LocalFile(E& e) { return e.local_file_name().Get(); }

@@ -48,7 +48,11 @@ class XmppComponentEngine : public XmppEngine {
   std::string BuddyNote(int i) { return BuddyField(i, &Buddy::note); }
   PropValue BuddyRealName(int i) { return PropValue::Utf8(BuddyField(i, &Buddy::real_name)); }
   std::string UserInfoField(int i) { return UserInfoAt(i, false); }
-  std::string UserInfoValue(int i) { return UserInfoAt(i, true); }
+  PropValue UserInfoValue(int i) {
+    const bool received = UserInfoReceived(i);
+    std::string value = UserInfoAt(i, true);
+    return received ? PropValue::Utf8(std::move(value)) : PropValue::Own(std::move(value));
+  }
   int SetUserInfoFieldAt(int i, std::string_view text) { return SetUserInfoAt(i, false, text); }
   int SetUserInfoValueAt(int i, std::string_view text) { return SetUserInfoAt(i, true, text); }
   int SendMessageTo(std::string_view address, std::string* id) { return SendMessage(address, id); }

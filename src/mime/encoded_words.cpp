@@ -1,8 +1,11 @@
 #include "mime/encoded_words.h"
 
+#include <algorithm>
+
 #include "framework/text/charsets.h"
 #include "framework/text/encoders.h"
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_ops.h"
 #include "mime/hex_digits.h"
 
 namespace zentrik::mime {
@@ -127,6 +130,22 @@ int DecodeHeaderEncodedWords(std::string& text, int target_code_page) {
   }
   text = std::move(out);
   return 0;
+}
+
+bool DecodeHeaderForReading(std::string& text, int code_page) {
+  constexpr int kUtf8 = 65001;
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    std::string utf8 = text;
+    DecodeHeaderEncodedWords(utf8, kUtf8);
+    if (IsValidUtf8(utf8)) {
+      text = std::move(utf8);
+      return true;
+    }
+  }
+  DecodeHeaderEncodedWords(text, code_page);
+  return false;
 }
 
 }  // namespace zentrik::mime

@@ -9,6 +9,11 @@ namespace zentrik::mime {
 // of 0 or more, each word is converted from its charset to that code page; -1 keeps the
 // decoded bytes. White space between two encoded words disappears.
 int DecodeHeaderEncodedWords(std::string& text, int target_code_page);
+// Decodes a received header value for reading. A value that is ASCII around its encoded words
+// is decoded into UTF-8, so that its UTF-16 reading is whole, and true is returned; any other
+// value is decoded into `code_page` as above, and false is returned. Read in the code page,
+// both give the same text.
+bool DecodeHeaderForReading(std::string& text, int code_page);
 // Replaces a text holding exactly one encoded word by its decoded bytes; anything that is
 // not a B or Q word stays unchanged.
 int DecodeEncodedWord(std::string& word);

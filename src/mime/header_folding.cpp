@@ -46,17 +46,19 @@ int FoldHeaderText(std::string& out, std::string_view text, int width) {
   return FoldText(out, text, width);
 }
 
-int DotStuffAppend(std::string& out, std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '.' && (i == 0 || bytes[i - 1] == '\n')) out.push_back('.');
-    out.push_back(bytes[i]);
+void DotStuffer::Append(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
+  for (const char c : bytes) {
+    if (line_start_ && c == '.') out.push_back('.');
+    out.push_back(c);
+    line_start_ = IsLineBreak(c);
   }
-  return 0;
 }
 
 int DotStuffText(std::string& out, std::string_view bytes) {
   out.clear();
-  return DotStuffAppend(out, bytes);
+  DotStuffer().Append(out, bytes);
+  return 0;
 }
 
 std::string Unfold(std::string_view text) {

@@ -21,8 +21,17 @@ int JisEncodeHeaderText(std::string& out, std::string_view text, int width, bool
 // The text without its folds (CR LF before a blank or TAB).
 std::string Unfold(std::string_view text);
 
-// Appends the bytes with a "." added before every "." that starts a line.
-int DotStuffAppend(std::string& out, std::string_view bytes);
+// Doubles every "." that starts a line of message data, over as many pieces as the data
+// comes in. A bare CR starts a line here as CR LF and a bare LF do: a server that ends lines
+// at any of them would otherwise take "\r.\r" as the end of the data and the rest as commands.
+class DotStuffer {
+ public:
+  void Append(std::string& out, std::string_view bytes);
+
+ private:
+  bool line_start_ = true;
+};
+
 // Sets `out` to the dot-stuffed bytes.
 int DotStuffText(std::string& out, std::string_view bytes);
 

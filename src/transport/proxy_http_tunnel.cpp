@@ -101,7 +101,7 @@ void ProxyNegotiation::OnHttpTokenData() {
 
 // One line of the proxy's answers; false when the negotiation has ended and the reply is gone.
 bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_end) {
-  if (++s_.answer_lines > kMaxPeerHeadLines) {
+  if (++s_.answer_lines > kMaxPeerReplyLines) {
     FailLongAnswer();
     return false;
   }

@@ -31,8 +31,7 @@ void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
   // A proxy answers in a few short lines; an answer that never ends is no proxy's, whether
   // it is kept whole or read line by line.
   s_.answered += pending().size() - before;
-  if (pending().size() > kMaxPeerLineLength || s_.answered > kMaxPeerHeadLength)
-    return FailLongAnswer();
+  if (s_.answered > kMaxPeerReplyBytes) return FailLongAnswer();
   switch (type_) {
     case FirewallType::kHttpConnect:
       return OnHttpBasicData();

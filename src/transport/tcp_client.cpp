@@ -129,13 +129,17 @@ bool TcpClient::LineFits(size_t current, size_t added) {
   if (line_bound_code_ == 0 || ReceivingLineData()) return true;
   if (current <= kMaxPeerLineLength && added <= kMaxPeerLineLength - current) return true;
   line_refused_ = true;
+  DropUnreadableReply();
+  return false;
+}
+
+void TcpClient::DropUnreadableReply() {
   busy_ = false;
   reply_.clear();
   // Nothing after the cut can be read in step, so the rest is dropped with the connection.
   ChangeAcceptData(false);
   receive_buffer().Clear();
   SetConnected(false);
-  return false;
 }
 
 int TcpClient::LineRefusedError() {
@@ -253,8 +257,24 @@ int TcpClient::WaitForReply() {
   }
 }
 
+int TcpClient::CountReplyLine(size_t bytes) {
+  ++reply_lines_;
+  reply_bytes_ += bytes;
+  if (line_bound_code_ == 0 ||
+      (reply_lines_ < kMaxPeerReplyLines && reply_bytes_ <= kMaxPeerReplyBytes))
+    return 0;
+  DropUnreadableReply();
+  return Fail(line_bound_code_, "Protocol error: the server sent a reply longer than the limit.");
+}
+
+int TcpClient::WaitForReplyContinuation() {
+  if (const int code = CountReplyLine(reply_.size()); code != 0) return code;
+  return WaitForReply();
+}
+
 int TcpClient::SendAndWait(std::string_view bytes) {
   ActionScope action(*this);
+  StartReply();
   busy_ = true;
   reply_.clear();
   ChangeAcceptData(false);
@@ -270,6 +290,7 @@ int TcpClient::SendCommand(std::string_view command, std::string_view argument,
                            std::string_view terminator, int line_break_code) {
   ActionScope action(*this);
   if (command.empty()) {
+    StartReply();
     busy_ = true;
     reply_.clear();
     ChangeAcceptData(false);

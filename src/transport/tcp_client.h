@@ -45,6 +45,15 @@ class TcpClient : public TcpConnection {
   int SendCommand(std::string_view command, std::string_view argument, std::string_view terminator,
                   int line_break_code = kInvalidArgument);
   int WaitForReply();
+  // Waits for the next line of the reply that the last command started: a continuation line,
+  // or the final reply after a preliminary one. The lines of one reply are bounded together
+  // (kMaxPeerReplyLines, kMaxPeerReplyBytes): past the bound the connection closes and the
+  // wait fails with the line bound's code, so that an endless reply cannot hold the call.
+  int WaitForReplyContinuation();
+  // Counts one more line of `bytes` bytes towards that bound, for a reply that continues
+  // without a wait of its own (after an IMAP literal): 0, or past the bound the connection
+  // closes and the bound's code comes back.
+  int CountReplyLine(size_t bytes);
 
   // Bounds each reply line to kMaxPeerLineLength bytes: a longer one closes the connection
   // and fails the wait with `code`, so that a peer cannot make a line take all memory.
@@ -153,13 +162,24 @@ class TcpClient : public TcpConnection {
   void RaiseConnectionEvents(const ConnectionEvents& meanings) { connection_events_ = meanings; }
   // A description for an event: "OK" for 0, else the error text (the code's text when none).
   std::string DescribeCode(int code, bool keep_own_text);
+  // Starts the count of a reply's lines for WaitForReplyContinuation. Sending a command starts
+  // it; an engine whose replies come without a command of their own (IMAP's untagged ones)
+  // starts it for each.
+  void StartReply() { reply_lines_ = reply_bytes_ = 0; }
 
  private:
+  // Drops a reply that cannot be read in step with its command: what is buffered, and the
+  // connection with the rest.
+  void DropUnreadableReply();
+
   bool busy_ = false;
   // A reply line that could not be kept: the wait for it ends with 200, not with what is left.
   bool reply_lost_ = false;
   int line_bound_code_ = 0;
   bool line_refused_ = false;
+  // The lines and bytes of the reply read so far, since its command was sent.
+  size_t reply_lines_ = 0;
+  size_t reply_bytes_ = 0;
   bool pause_after_reply_ = true;
   int connect_code_ = 0;
   int disconnect_code_ = 0;

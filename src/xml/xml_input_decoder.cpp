@@ -126,11 +126,13 @@ int XmlPushParser::PutChar(uint32_t code_point) {
   for (char d : digits) reference[length++] = d;
   reference[length++] = ';';
   uint32_t generation = generation_;
-  for (int i = 0; i < length; ++i) {
-    if (int rc = PutDecodedByte(static_cast<unsigned char>(reference[i]))) return rc;
-    if (WasReset(generation)) return kXmlOk;
-  }
-  return kXmlOk;
+  // HTML starts a tag only with an ASCII letter, so there the reference stays text.
+  in_wide_reference_ = !settings_.html_comments;
+  int rc = kXmlOk;
+  for (int i = 0; i < length && rc == kXmlOk && !WasReset(generation); ++i)
+    rc = PutDecodedByte(static_cast<unsigned char>(reference[i]));
+  in_wide_reference_ = false;
+  return rc;
 }
 
 }  // namespace zentrik::xml

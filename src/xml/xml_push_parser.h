@@ -249,6 +249,11 @@ class XmlPushParser {
     return (classes_[c] & kTagStartClass) != 0 && (c < 0x80 || !settings_.html_comments);
   }
   bool IsEntityChar(unsigned char c) const { return IsNameChar(c) || c == '#'; }
+  // The tokenizer's name tests: a character above 255 reaches it as the bytes of a reference,
+  // and those bytes stand for one name character, so a decoded document names elements with it.
+  bool InName(unsigned char c) const { return in_wide_reference_ || IsNameChar(c); }
+  bool StartsName(unsigned char c) const { return in_wide_reference_ || IsNameStart(c); }
+  bool StartsTag(unsigned char c) const { return in_wide_reference_ || IsTagStart(c); }
   void BuildClasses();
   void BuildRunMasks();
   // True when a handler reset the parser since `generation` was taken.
@@ -271,6 +276,8 @@ class XmlPushParser {
   unsigned char prev_char_ = 0;
   unsigned char prev_char2_ = 0;
   bool hook_wanted_ = false;
+  // Set while the reference bytes of one decoded character above 255 are tokenized.
+  bool in_wide_reference_ = false;
   bool in_start_element_ = false;
   bool raw_script_ = false;
   std::string text_;

@@ -47,7 +47,7 @@ inline int XmlPushParser::TokenizeText(unsigned char byte, bool& again) {
       return kXmlOk;
     case kAfterLt:
       markup_start_ = position_ - 2;
-      if (IsTagStart(byte)) {
+      if (StartsTag(byte)) {
         state_ = kTagName;
       } else {
         text_.push_back('<');
@@ -76,7 +76,7 @@ inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
   char c = static_cast<char>(byte);
   switch (state_) {
     case kTagName:
-      if (IsNameChar(byte)) {
+      if (InName(byte)) {
         token_.push_back(c);
       } else if (byte == '!') {
         token_.clear();
@@ -215,11 +215,11 @@ inline int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
 inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
   switch (state_) {
     case kEndTagName:
-      if (token_.empty() && !IsNameStart(byte)) {
+      if (token_.empty() && !StartsName(byte)) {
         text_.append("</");
         state_ = kText;
         again = true;
-      } else if (IsNameChar(byte)) {
+      } else if (InName(byte)) {
         token_.push_back(static_cast<char>(byte));
       } else {
         state_ = kAfterEndTagName;

@@ -21,14 +21,18 @@ bool ReadByte(TestSocket& s, std::string& got) {
   return true;
 }
 
-// Ends the connection the way a server that goes away does: an orderly close, then reads
-// whatever the client still sends until it closes too (so that no unread byte turns the
-// close into a reset).
-void Cut(TestSocket& s) {
-  s.ShutdownSend();
+// Reads whatever the client still sends until it closes (or resets) the connection.
+void Drain(TestSocket& s) {
   char buffer[4096];
   while (s.Receive(buffer, sizeof buffer) > 0) {
   }
+}
+
+// Ends the connection the way a server that goes away does: an orderly close, then drains
+// (so that no unread byte turns the close into a reset).
+void Cut(TestSocket& s) {
+  s.ShutdownSend();
+  Drain(s);
 }
 
 // Builds the server's script with at most `budget` bytes sent.
@@ -140,6 +144,9 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
         break;
       case Step::Kind::kClose:
         peer.Do(Cut);
+        break;
+      case Step::Kind::kHold:
+        peer.Do(Drain);
         break;
       case Step::Kind::kDone:
         break;

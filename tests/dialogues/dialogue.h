@@ -41,6 +41,8 @@ struct Step {
     kBackSend,     // sends these bytes (counted) on the held connection, closes it
     kExpectClose,  // reads until the client closes
     kClose,        // the server's own orderly close (then reads until the client closes)
+    kHold,         // keeps the connection and reads until the client closes it or resets it
+                   // (the end of a server that sent more than the client will read)
     kDone,         // the work is complete once the client has what was sent before this
   };
   Kind kind;
@@ -59,6 +61,7 @@ inline Step ConnectBack() { return {Step::Kind::kConnectBack, {}}; }
 inline Step BackSend(std::string b) { return {Step::Kind::kBackSend, std::move(b)}; }
 inline Step ExpectClose() { return {Step::Kind::kExpectClose, {}}; }
 inline Step Close() { return {Step::Kind::kClose, {}}; }
+inline Step Hold() { return {Step::Kind::kHold, {}}; }
 inline Step Done() { return {Step::Kind::kDone, {}}; }
 
 // What a call that checks the result gives when the library answered 0 but the result is

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<Hostile> AllHostile() {
   std::vector<Hostile> all;
-  for (auto family : {HostileMessagingDialogues, HostileNetServiceDialogues})
+  for (auto family : {HostileMessagingDialogues, HostileNetServiceDialogues, HostileReplyDialogues})
     for (Hostile& h : family()) all.push_back(std::move(h));
   return all;
 }

@@ -29,5 +29,6 @@ inline void PrintTo(const Hostile& h, std::ostream* os) { *os << h.dialogue.name
 // The families' hostile rows.
 std::vector<Hostile> HostileMessagingDialogues();
 std::vector<Hostile> HostileNetServiceDialogues();
+std::vector<Hostile> HostileReplyDialogues();
 
 }  // namespace zentrik::test::dialogue

@@ -1,8 +1,9 @@
-// Hostile XMPP servers: a compressed stanza that inflates past any real server's, and a stanza
-// nested deeper than any real one.
+// Hostile messaging servers: a compressed XMPP stanza that inflates past any real server's, a
+// stanza nested deeper than any real one, and an SMPP PDU longer than any real one.
 #include "hostile.h"
 #include "support/xmpp_events.h"
 #include "support/zlib_stream.h"
+#include "zentrik/smpp.h"
 #include "zentrik/xmpp.h"
 
 namespace zentrik::test::dialogue {
@@ -93,10 +94,34 @@ Hostile XmppDeepStanza() {
   return h;
 }
 
+// A bind answered with a PDU that announces two gigabytes: it is refused from its length alone,
+// before any of its body is waited for or kept.
+Hostile SmppHugePdu() {
+  Hostile h{Row("smpp_huge_pdu", ZK_TEST_ENTRY_POINTS(SMPP), NumbersOnly, 0), 508,
+            "pdu is of invalid length. Header missing."};
+  h.dialogue.script = [](const Context&) {
+    // bind_transmitter, sequence 1: empty id, password and type, version 5.0.
+    const std::string bind = "\0\0\0\x17\0\0\0\x09\0\0\0\0\0\0\0\x01\0\0\0\x50\0\0\0"s;
+    return std::vector<Step>{
+        Expect(bind), Send("\x7f\xff\xff\xff\x80\0\0\x09\0\0\0\0\0\0\0\x01smsc\0"s), Close()};
+  };
+  h.dialogue.setup = [](ComponentHarness& x, const Context& c) {
+    x.SetText(ZK_SMPP_PROP_REMOTE_HOST, "127.0.0.1");
+    x.SetInt(ZK_SMPP_PROP_REMOTE_PORT, c.port);
+    x.SetInt(ZK_SMPP_PROP_TIMEOUT, kTimeoutSeconds);
+    x.CallArgs(ZK_SMPP_METHOD_ADD_RECIPIENT, {0, ComponentHarness::Arg("5551234")});
+  };
+  h.dialogue.calls = {[](ComponentHarness& x, const Context&) {
+    const int code = x.CallText(ZK_SMPP_METHOD_SEND_MESSAGE, "hello");
+    return code != 0 && x.GetInt(ZK_SMPP_PROP_CONNECTED) != 0 ? kWrongResult : code;
+  }};
+  return h;
+}
+
 }  // namespace
 
 std::vector<Hostile> HostileMessagingDialogues() {
-  return {XmppCompressedBomb(), XmppDeepStanza()};
+  return {XmppCompressedBomb(), XmppDeepStanza(), SmppHugePdu()};
 }
 
 }  // namespace zentrik::test::dialogue

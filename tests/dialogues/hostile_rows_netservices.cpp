@@ -1,5 +1,6 @@
-// Hostile network services: LDAP message lengths that no message may have, SNTP replies that
-// hold no trustworthy time, and a DNS record whose field runs on into the next record.
+// Hostile network services: LDAP message lengths that no message may have or that no real
+// message reaches, SNTP replies that hold no trustworthy time, and a DNS record whose field
+// runs on into the next record.
 #include "hostile.h"
 #include "netservices/dns_fixture.h"
 #include "zentrik/dns.h"
@@ -11,11 +12,15 @@ namespace {
 
 using namespace std::string_literals;
 
+constexpr char kUnreadableLength[] =
+    "Error decoding incoming data: a message length in the indefinite form or of more than four "
+    "bytes.";
+
 // A bind, then a delete answered with a message whose length is `length`.
-Hostile LdapLength(std::string name, const std::string& length) {
+Hostile LdapLength(std::string name, const std::string& length,
+                   std::string error = kUnreadableLength) {
   Hostile h{Row(std::move(name), ZK_TEST_ENTRY_POINTS(LDAP), NumbersOnly, 0), ZK_LDAP_ERR_DECODE,
-            "Error decoding incoming data: a message length in the indefinite form or of more "
-            "than four bytes."};
+            std::move(error)};
   Dialogue& d = h.dialogue;
   d.script = [length](const Context&) {
     return std::vector<Step>{
@@ -116,6 +121,10 @@ Hostile DnsFieldPastItsRecord() {
 std::vector<Hostile> HostileNetServiceDialogues() {
   return {LdapLength("ldap_indefinite_length", "\x80"s),
           LdapLength("ldap_five_byte_length", "\x85\x00\x00\x00\x00\x0c"s),
+          // Two gigabytes announced: nothing that large is waited for.
+          LdapLength("ldap_huge_length", "\x84\x7f\xff\xff\xff"s,
+                     "Error decoding incoming data: a message longer than the limit of 33554432 "
+                     "bytes."),
           Sntp("sntp_unsynchronised", SntpReply('\xDC', 2),
                "The time server is not synchronised (leap indicator 3)."),
           Sntp("sntp_kiss_of_death", SntpReply('\x1C', 0),

@@ -3,10 +3,13 @@
 // holding CR, LF, CR LF or a lone "." line is set, the component talks to a lenient server,
 // and the server checks what it read as commands: either the value was refused, or it went
 // out inside its own line (or inside message data). The table comes from the headers, so a
-// property or method added to a header is tried here without an edit.
+// property or method added to a header is tried here without an edit. The components whose
+// requests are framed by NUL bytes or by lengths rather than by lines are shown to keep a
+// value with line breaks inside its own field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -28,16 +31,22 @@
 #include "zentrik/http.h"
 #include "zentrik/imap.h"
 #include "zentrik/json.h"
+#include "zentrik/ldap.h"
 #include "zentrik/nntp.h"
 #include "zentrik/pop.h"
+#include "zentrik/rcp.h"
 #include "zentrik/rest.h"
+#include "zentrik/rexec.h"
+#include "zentrik/rshell.h"
 #include "zentrik/rss.h"
+#include "zentrik/smpp.h"
 #include "zentrik/smtp.h"
 #include "zentrik/snpp.h"
 #include "zentrik/soap.h"
 #include "zentrik/webdav.h"
 #include "zentrik/webform.h"
 #include "zentrik/webupload.h"
+#include "zentrik/whois.h"
 
 namespace zentrik::test {
 namespace {
@@ -45,7 +54,8 @@ namespace {
 // What a value leaves behind when it breaks out of its line: a command of this name.
 constexpr char kInjected[] = "ZKINJECT";
 const char* const kHostile[] = {"zk\rZKINJECT 1", "zk\nZKINJECT 1", "zk\r\nZKINJECT 1",
-                                "zk\r\n.\r\nZKINJECT 1", "zk\n.\nZKINJECT 1"};
+                                "zk\r\n.\r\nZKINJECT 1", "zk\n.\nZKINJECT 1",
+                                "zk\r.\rZKINJECT 1"};
 
 // --- The table, read from a public header ---------------------------------------------------
 
@@ -122,7 +132,7 @@ std::optional<Arg> ArgumentKind(const std::string& description) {
   if (DescribedBy(words, {"port", "int", "number"})) return Arg::kNumber;
   if (DescribedBy(words,
                   {"text", "name", "value", "path", "host", "command", "source", "destination",
-                   "prefix", "uri", "title", "description", "link", "file", "directory"}))
+                   "prefix", "uri", "title", "description", "link", "file", "directory", "domain"}))
     return Arg::kText;
   return std::nullopt;
 }
@@ -402,6 +412,17 @@ Responder FtpServer() {
   };
 }
 
+// Whois: one query line, one answer, then the server closes.
+Responder WhoisServer() {
+  return [](TestSocket& s, std::vector<std::string>& commands) {
+    LineReader in(s);
+    std::string line;
+    if (!in.Next(&line)) return;
+    commands.push_back(line);
+    s.SendAll("Domain: example.com\r\n");
+  };
+}
+
 // --- The components -------------------------------------------------------------------------
 
 struct Driver {
@@ -418,6 +439,8 @@ struct Driver {
   std::vector<int> calls;
   int disconnect;
   bool by_url = false;
+  // How each call is made, when it takes arguments of its own.
+  std::function<void(ComponentHarness&, int id)> invoke;
 };
 
 // A server named by host and port properties, with a short timeout.
@@ -435,7 +458,9 @@ Driver HostDriver(const char* header, EntryPoints entry, int server, int port, i
           std::move(serve),
           std::move(baseline),
           std::move(calls),
-          disconnect};
+          disconnect,
+          false,
+          {}};
 }
 
 std::string ServerUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/r"; }
@@ -451,7 +476,8 @@ Driver UrlDriver(const char* header, EntryPoints entry, int timeout, std::vector
           baseline ? std::move(baseline) : [](ComponentHarness&) {},
           std::move(calls),
           reset,
-          true};
+          true,
+          {}};
 }
 
 std::vector<Driver> Drivers() {
@@ -565,7 +591,9 @@ std::vector<Driver> Drivers() {
          c.SetText(ZK_SOAP_PROP_METHOD_URI, "urn:m");
        },
        {ZK_SOAP_METHOD_SEND_REQUEST},
-       ZK_SOAP_METHOD_RESET},
+       ZK_SOAP_METHOD_RESET,
+       false,
+       {}},
       UrlDriver("rss.h", ZK_TEST_ENTRY_POINTS(RSS), ZK_RSS_PROP_TIMEOUT,
                 {ZK_RSS_METHOD_GET_FEED, ZK_RSS_METHOD_PUT_FEED}, ZK_RSS_METHOD_RESET),
       UrlDriver("atom.h", ZK_TEST_ENTRY_POINTS(Atom), ZK_ATOM_PROP_TIMEOUT,
@@ -588,6 +616,20 @@ std::vector<Driver> Drivers() {
             c.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
           },
           std::vector<int>{ZK_FTP_METHOD_LOGON, ZK_FTP_METHOD_DELETE_FILE}, ZK_FTP_METHOD_LOGOFF),
+      {"whois.h",
+       ZK_TEST_ENTRY_POINTS(Whois),
+       {ZK_WHOIS_PROP_SERVER},
+       [](ComponentHarness& c, int port) {
+         c.SetText(ZK_WHOIS_PROP_SERVER, "127.0.0.1");
+         c.Config("ServerPort=" + std::to_string(port));
+         c.SetInt(ZK_WHOIS_PROP_TIMEOUT, 3);
+       },
+       WhoisServer(),
+       [](ComponentHarness&) {},
+       {ZK_WHOIS_METHOD_QUERY},
+       ZK_WHOIS_METHOD_DO_EVENTS,
+       false,
+       [](ComponentHarness& c, int id) { c.CallText(id, "example.com"); }},
   };
 }
 
@@ -613,7 +655,9 @@ std::vector<std::string> Dialogue(const Driver& d,
     if (!act_after_connect) act(c, peer.port());
     const std::string url = ServerUrl(peer.port());
     for (size_t i = 0; i < d.calls.size(); ++i) {
-      if (d.by_url)
+      if (d.invoke)
+        d.invoke(c, d.calls[i]);
+      else if (d.by_url)
         c.CallArgs(d.calls[i], {ComponentHarness::Arg(url.c_str())});
       else
         c.Call(d.calls[i]);
@@ -679,6 +723,196 @@ TEST(LineInjection, NoTextStartsACommandOfItsOwn) {
       }
     }
   }
+}
+
+// --- Components framed by NUL bytes or by lengths ------------------------------------------
+
+// A line break cannot start a request of its own where fields end in NUL bytes or are
+// counted; what shows a fault there is a value that does not arrive whole in its own field.
+// Short, so that it fits the shortest field (an SMPP password has eight bytes).
+constexpr char kBroken[] = "a\r\nb\nc.";
+
+// Exactly n bytes, or fewer when the connection ends first.
+std::string ReadExactly(TestSocket& s, size_t n) {
+  std::string out;
+  char buffer[4096];
+  while (out.size() < n) {
+    const long got = s.Receive(buffer, std::min(sizeof buffer, n - out.size()));
+    if (got <= 0) break;
+    out.append(buffer, static_cast<size_t>(got));
+  }
+  return out;
+}
+
+// The fields of the first request, read by its framing; empty when none came.
+using FieldReader = std::function<std::vector<std::string>(TestSocket&)>;
+
+// rexec and rsh: four fields, each ended by a NUL byte.
+std::vector<std::string> NulFields(TestSocket& s) {
+  std::vector<std::string> fields(1);
+  char c = 0;
+  while (fields.size() <= 4 && s.Receive(&c, 1) == 1) {
+    if (c == '\0')
+      fields.emplace_back();
+    else
+      fields.back().push_back(c);
+  }
+  fields.pop_back();
+  return fields;
+}
+
+uint32_t BigEndian(std::string_view bytes) {
+  uint32_t v = 0;
+  for (char c : bytes) v = (v << 8) | static_cast<uint8_t>(c);
+  return v;
+}
+
+// SMPP: the bind PDU by its command_length; its first three C-octet strings.
+std::vector<std::string> SmppBindFields(TestSocket& s) {
+  const std::string head = ReadExactly(s, 16);
+  if (head.size() < 16) return {};
+  const uint32_t length = BigEndian(std::string_view(head).substr(0, 4));
+  if (length < 16) return {"short PDU"};
+  const std::string body = ReadExactly(s, length - 16);
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t nul = body.find('\0', at);
+    if (nul == std::string::npos) return {"unterminated field"};
+    fields.push_back(body.substr(at, nul - at));
+    at = nul + 1;
+  }
+  return fields;
+}
+
+// One BER element of `bytes` (single-byte tag, definite length): its content, and the bytes
+// after it; false when the length runs past the bytes.
+bool TakeBer(std::string_view& bytes, std::string_view& content) {
+  if (bytes.size() < 2) return false;
+  size_t at = 2, length = static_cast<uint8_t>(bytes[1]);
+  if (length > 0x80) {
+    const size_t width = length - 0x80;
+    if (bytes.size() < 2 + width) return false;
+    length = BigEndian(bytes.substr(2, width));
+    at += width;
+  }
+  if (bytes.size() - at < length) return false;
+  content = bytes.substr(at, length);
+  bytes.remove_prefix(at + length);
+  return true;
+}
+
+// LDAP: the bind request by its BER lengths; its name and its simple password.
+std::vector<std::string> LdapBindFields(TestSocket& s) {
+  std::string message = ReadExactly(s, 2);
+  if (message.size() < 2) return {};
+  const uint8_t first = static_cast<uint8_t>(message[1]);
+  const size_t width = first > 0x80 ? first - 0x80 : 0;
+  message += ReadExactly(s, width);
+  const size_t length = width > 0 ? BigEndian(std::string_view(message).substr(2)) : first;
+  message += ReadExactly(s, length);
+  std::string_view rest = message, sequence, id, bind, version, name, password;
+  if (!TakeBer(rest, sequence) || !rest.empty() || !TakeBer(sequence, id) ||
+      !TakeBer(sequence, bind) || !TakeBer(bind, version) || !TakeBer(bind, name) ||
+      !TakeBer(bind, password) || !bind.empty())
+    return {"unframed message"};
+  return {std::string(name), std::string(password)};
+}
+
+// Rexec and Rshell: the two user fields (fields 1 and 2) are properties, the command (field 3)
+// is Execute's argument. The ids: host, port, timeout, field 1, field 2, Execute.
+using ShellIds = std::array<int, 6>;
+constexpr ShellIds kRexecIds = {ZK_REXEC_PROP_REMOTE_HOST,     ZK_REXEC_PROP_REMOTE_PORT,
+                                ZK_REXEC_PROP_TIMEOUT,         ZK_REXEC_PROP_REMOTE_USER,
+                                ZK_REXEC_PROP_REMOTE_PASSWORD, ZK_REXEC_METHOD_EXECUTE};
+constexpr ShellIds kRshellIds = {ZK_RSHELL_PROP_REMOTE_HOST, ZK_RSHELL_PROP_REMOTE_PORT,
+                                 ZK_RSHELL_PROP_TIMEOUT,     ZK_RSHELL_PROP_LOCAL_USER,
+                                 ZK_RSHELL_PROP_REMOTE_USER, ZK_RSHELL_METHOD_EXECUTE};
+int RunShell(const ShellIds& ids, ComponentHarness& c, int port, const std::string& value,
+             size_t field) {
+  c.SetText(ids[0], "127.0.0.1");
+  c.SetInt(ids[1], port);
+  c.SetInt(ids[2], 3);
+  c.SetText(ids[3], field == 1 ? value : "u");
+  c.SetText(ids[4], field == 2 ? value : "p");
+  return c.CallText(ids[5], field == 3 ? value : "ls");
+}
+int RunRexec(ComponentHarness& c, int port, const std::string& value, size_t field) {
+  return RunShell(kRexecIds, c, port, value, field);
+}
+int RunRshell(ComponentHarness& c, int port, const std::string& value, size_t field) {
+  return RunShell(kRshellIds, c, port, value, field);
+}
+int RunRcp(ComponentHarness& c, int port, const std::string& value, size_t field) {
+  c.Config("EnableStderr=0");
+  c.SetText(ZK_RCP_PROP_REMOTE_HOST, "127.0.0.1");
+  c.SetInt(ZK_RCP_PROP_REMOTE_PORT, port);
+  c.SetInt(ZK_RCP_PROP_TIMEOUT, 3);
+  c.SetText(ZK_RCP_PROP_USER, field == 1 ? value : "u");
+  c.SetText(ZK_RCP_PROP_PASSWORD, field == 2 ? value : "p");
+  c.SetText(ZK_RCP_PROP_REMOTE_FILE, "f");
+  c.SetText(ZK_RCP_PROP_LOCAL_FILE, ::testing::TempDir() + "line_injection_rcp.bin");
+  return c.Call(ZK_RCP_METHOD_DOWNLOAD);
+}
+int RunSmpp(ComponentHarness& c, int port, const std::string& value, size_t field) {
+  c.SetText(ZK_SMPP_PROP_REMOTE_HOST, "127.0.0.1");
+  c.SetInt(ZK_SMPP_PROP_REMOTE_PORT, port);
+  c.SetInt(ZK_SMPP_PROP_TIMEOUT, 3);
+  c.SetText(ZK_SMPP_PROP_SYSTEM_TYPE, field == 2 ? value : "t");
+  const std::string user = field == 0 ? value : "u", password = field == 1 ? value : "p";
+  return c.CallArgs(ZK_SMPP_METHOD_CONNECT,
+                    {ComponentHarness::Arg(user.c_str()), ComponentHarness::Arg(password.c_str())});
+}
+int RunLdap(ComponentHarness& c, int port, const std::string& value, size_t field) {
+  c.SetText(ZK_LDAP_PROP_SERVER_NAME, "127.0.0.1");
+  c.SetInt(ZK_LDAP_PROP_SERVER_PORT, port);
+  c.SetInt(ZK_LDAP_PROP_TIMEOUT, 3);
+  c.SetText(ZK_LDAP_PROP_DN, field == 0 ? value : "cn=a");
+  c.SetText(ZK_LDAP_PROP_PASSWORD, field == 1 ? value : "p");
+  return c.Call(ZK_LDAP_METHOD_BIND);
+}
+
+// A component, how its server reads the request, and the fields the value is tried in: `run`
+// aims the component at the port, puts the value in one field and starts the request.
+struct Framed {
+  const char* name;
+  EntryPoints entry;
+  FieldReader read;
+  int (*run)(ComponentHarness&, int port, const std::string& value, size_t field);
+  std::vector<size_t> fields;
+};
+
+TEST(LineInjection, AFieldOfAFramedRequestKeepsItsLineBreaksInside) {
+  const Framed components[] = {
+      // A command is the shell's to run: its line breaks reach the shell as they are.
+      {"Rexec", ZK_TEST_ENTRY_POINTS(Rexec), NulFields, RunRexec, {1, 2, 3}},
+      {"Rshell", ZK_TEST_ENTRY_POINTS(Rshell), NulFields, RunRshell, {1, 2, 3}},
+      {"RCP", ZK_TEST_ENTRY_POINTS(RCP), NulFields, RunRcp, {1, 2}},
+      {"SMPP", ZK_TEST_ENTRY_POINTS(SMPP), SmppBindFields, RunSmpp, {0, 1, 2}},
+      {"LDAP", ZK_TEST_ENTRY_POINTS(LDAP), LdapBindFields, RunLdap, {0, 1}},
+  };
+  for (const Framed& r : components)
+    for (const size_t field : r.fields)
+      for (const std::string value : {"plain", kBroken}) {
+        std::vector<std::string> fields;
+        ScriptedPeer peer;
+        // The server reads the one request and hangs up: the call fails, which does not matter.
+        peer.Do([&](TestSocket& s) { fields = r.read(s); });
+        peer.Start();
+        int code = 0;
+        {
+          ComponentHarness c(r.entry, NoTexts);
+          code = r.run(c, peer.port(), value, field);
+        }
+        // Ends the server's wait at once when the client never connected.
+        TestSocket::Connect(peer.port()).Close();
+        peer.Finish();
+        // Refusing a broken value before anything is sent keeps the framing too; a plain one
+        // shows that the server reads the request.
+        if (fields.empty() && code != 0 && value == kBroken) continue;
+        ASSERT_GT(fields.size(), field) << r.name << " " << field << ": no whole request came";
+        EXPECT_EQ(fields[field], value) << r.name << " " << field;
+      }
 }
 
 // The check itself: a raw line sent around the components is seen.

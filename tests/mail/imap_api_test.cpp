@@ -379,6 +379,71 @@ TEST_F(ImapTest, TextAndPartFetchesKeepTheLiteralsBytes) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A subject and a part's file name decoded from their encoded words, and a text converted from
+// its charset, read in the object's code page and whole in the UTF-16 forms, in the properties
+// and in the events.
+TEST_F(ImapTest, ConvertedTextsAreWholeInUtf16) {
+  const std::vector<ConvertedTextCase> cases = ConvertedTextCases();
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  int tag = 2;
+  auto next_tag = [&] {
+    char text[8];
+    std::snprintf(text, sizeof text, "x%04d", tag++);
+    return std::string(text);
+  };
+  for (const ConvertedTextCase& c : cases) {
+    const std::string info = next_tag(), fetch = next_tag(), parts = next_tag();
+    peer.Expect(info + " FETCH 1 FULL\r\n")
+        .Send("* 1 FETCH (ENVELOPE (NIL \"Re: " + c.encoded_word +
+              "\" NIL NIL NIL NIL NIL NIL NIL NIL) BODY (\"TEXT\" \"PLAIN\" (\"CHARSET\" \"" +
+              c.charset + "\") NIL NIL \"8BIT\" " + std::to_string(c.body.size()) + " 1))\r\n" +
+              info + " OK done\r\n")
+        .Expect(fetch + " FETCH 1 RFC822.TEXT\r\n")
+        .Send("* 1 FETCH (RFC822.TEXT {" + std::to_string(c.body.size()) + "}\r\n" + c.body +
+              ")\r\n" + fetch + " OK done\r\n")
+        .Expect(parts + " FETCH 1 FULL\r\n")
+        .Send("* 1 FETCH (BODY ((\"TEXT\" \"PLAIN\" (\"NAME\" \"" + c.encoded_word +
+              ".txt\") NIL NIL \"7BIT\" 1 1)(\"TEXT\" \"PLAIN\" NIL NIL NIL \"7BIT\" 1 1) "
+              "\"MIXED\"))\r\n" +
+              parts + " OK done\r\n");
+  }
+  peer.ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  ASSERT_EQ(imap.CallText(ZK_IMAP_METHOD_CONFIG, "CodePage=1252"), 0);
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  imap.RetryWide(true);
+  for (const ConvertedTextCase& c : cases) {
+    SCOPED_TRACE(c.charset);
+    ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+    EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT), "Re: " + c.narrow);
+    EXPECT_EQ(imap.GetWide(ZK_IMAP_PROP_MESSAGE_SUBJECT), u"Re: " + c.wide);
+    EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT, 0), "Re: " + c.narrow);
+    EXPECT_EQ(imap.GetWide(ZK_IMAP_PROP_MESSAGE_INFO_SUBJECT, 0), u"Re: " + c.wide);
+    const Event* listed = imap.Last(ZK_IMAP_EVENT_MESSAGE_INFO);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->Text(1), "Re: " + c.narrow);
+    ASSERT_GE(listed->wide_texts.size(), 2u);
+    EXPECT_EQ(listed->wide_texts[1], u"Re: " + c.wide);
+    ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_TEXT), 0) << imap.LastError();
+    EXPECT_EQ(imap.GetText(ZK_IMAP_PROP_MESSAGE_TEXT), c.narrow);
+    EXPECT_EQ(imap.GetWide(ZK_IMAP_PROP_MESSAGE_TEXT), c.wide);
+    ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+    EXPECT_EQ(Indexed(ZK_IMAP_PROP_MESSAGE_PART_FILENAME, 0), c.narrow + ".txt");
+    EXPECT_EQ(imap.GetWide(ZK_IMAP_PROP_MESSAGE_PART_FILENAME, 0), c.wide + u".txt");
+    const Event* part = nullptr;  // the first part's, of this fetch
+    for (const Event& e : imap.events())
+      if (e.id == ZK_IMAP_EVENT_MESSAGE_PART && e.Text(0) == "1") part = &e;
+    ASSERT_NE(part, nullptr);
+    ASSERT_GE(part->wide_texts.size(), 4u);
+    EXPECT_EQ(part->wide_texts[3], c.wide + u".txt");
+  }
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, FoldedLiteralsAndPartHeaders) {
   const std::string mime = "Content-Type: text/plain\r\n\r\n";
   ScriptedPeer peer;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/file_name_forms.h"
 #include "support/test_socket.h"
@@ -55,6 +56,22 @@ std::u16string WideAnswer(Do run, zk_object* object, int method, const std::u16s
   const int code = run(object, ZK_WIDE + method, 2, args, lengths);
   if (code != 0 || args[1] == 0) return u"<failed>";
   return reinterpret_cast<const char16_t*>(static_cast<intptr_t>(args[1]));
+}
+
+// A text in a charset that code page 1252 cannot hold whole, sent as a message body and as an
+// encoded word, with what the narrow and the UTF-16 forms read of it.
+struct ConvertedTextCase {
+  const char* charset;
+  std::string body, encoded_word;
+  std::string narrow;  // in code page 1252
+  std::u16string wide;
+};
+inline std::vector<ConvertedTextCase> ConvertedTextCases() {
+  return {
+      {"utf-8", "\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC", "=?utf-8?B?w6nlkI3igqw=?=", "\xE9?\x80",
+       u"\u00E9\u540D\u20AC"},
+      {"shift_jis", "\x96\xBC", "=?shift_jis?B?lrw=?=", "?", u"\u540D"},
+  };
 }
 
 }  // namespace zentrik::test

@@ -9,6 +9,7 @@
 #include "mail_test_support.h"
 #include "support/component_harness.h"
 #include "support/scripted_peer.h"
+#include "support/test_files.h"
 #include "zentrik/nntp.h"
 
 namespace zentrik::test {
@@ -336,7 +337,7 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
       .Send("340 send\r\n")
       .Expect(
           "From: a@x\r\nSubject: s\r\nNewsgroups: g\r\n..X-Dot: 1\r\nX-B: 2\r\n\tmore\r\n\r\n"
-          "body\r\n\r\n.\r\n")
+          "body\r..\rLIST\r\n..file\r..\rLIST\n..\n\r\n.\r\n")
       .Send("240 ok\r\n")
       .ExpectClose();
   peer.Start();
@@ -344,7 +345,12 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
   news.SetText(ZK_NNTP_PROP_FROM, "a@x");
   news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
   news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
-  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "body\r\n");
+  // A server that ends lines at a bare CR would take "\r.\r" for the article's end, in the
+  // text and in the attached file alike.
+  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "body\r.\rLIST\r\n");
+  const std::string file = ::testing::TempDir() + "nntp_stuffed.txt";
+  WriteWholeFile(file, ".file\r.\rLIST\n.\n");
+  news.SetText(ZK_NNTP_PROP_ATTACHED_FILE, file);
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
   // A lone "." would end the article early and a blank line would end its headers: the
   // rest would run as commands or become the body. Nothing is sent for any of these.
@@ -359,6 +365,7 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
   news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, ".X-Dot: 1\nX-B: 2\r\n\tmore");
   EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  std::remove(file.c_str());
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -213,6 +213,37 @@ TEST_F(PopTest, LogsInCountsListsAndRetrievesAMessage) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A message text converted from its charset, and headers decoded from their encoded words, read
+// in the object's code page and whole in the UTF-16 forms.
+TEST_F(PopTest, ConvertedTextsAreWholeInUtf16) {
+  const std::vector<ConvertedTextCase> cases = ConvertedTextCases();
+  ScriptedPeer peer;
+  Login(peer);
+  for (const ConvertedTextCase& c : cases) {
+    peer.Expect("RETR 1\r\n")
+        .Send("+OK\r\nFrom: " + c.encoded_word + " <a@x.org>\r\nSubject: Re: " + c.encoded_word +
+              "\r\nContent-Type: text/plain; charset=" + c.charset + "\r\n\r\n" + c.body +
+              "\r\n.\r\n");
+  }
+  peer.Start();
+  Point(peer);
+  SetUser();
+  ASSERT_EQ(pop.CallText(ZK_POP_METHOD_CONFIG, "CodePage=1252"), 0);
+  ASSERT_EQ(pop.Call(ZK_POP_METHOD_CONNECT), 0) << pop.LastError();
+  pop.SetInt(ZK_POP_PROP_MESSAGE_NUMBER, 1);
+  for (const ConvertedTextCase& c : cases) {
+    SCOPED_TRACE(c.charset);
+    ASSERT_EQ(pop.Call(ZK_POP_METHOD_RETRIEVE), 0) << pop.LastError();
+    EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_TEXT), c.narrow + "\r\n");
+    EXPECT_EQ(pop.GetWide(ZK_POP_PROP_MESSAGE_TEXT), c.wide + u"\r\n");
+    EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_SUBJECT), "Re: " + c.narrow);
+    EXPECT_EQ(pop.GetWide(ZK_POP_PROP_MESSAGE_SUBJECT), u"Re: " + c.wide);
+    EXPECT_EQ(pop.GetText(ZK_POP_PROP_MESSAGE_FROM), c.narrow + " <a@x.org>");
+    EXPECT_EQ(pop.GetWide(ZK_POP_PROP_MESSAGE_FROM), c.wide + u" <a@x.org>");
+  }
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(PopTest, ApopSendsTheDigestOfTheGreetingsTimestamp) {
   // The timestamp alone is digested, wherever it stands in the greeting.
   for (const char* greeting :

@@ -157,7 +157,7 @@ TEST_F(SnppTest, LoginHidesThePasswordAndHelpLinesAreRead) {
   ASSERT_EQ(snpp.SetText(ZK_SNPP_PROP_COMMAND, "HELP"), 0) << snpp.LastError();
   EXPECT_EQ(snpp.GetText(ZK_SNPP_PROP_LAST_REPLY), "250 done");
   const std::vector<std::string> trace = Trace();
-  EXPECT_EQ(trace[3], "0 LOGI user ******");
+  EXPECT_EQ(trace[3], "0 LOGI user ********");
   EXPECT_EQ(std::vector<std::string>(trace.end() - 4, trace.end()),
             (std::vector<std::string>{"0 HELP", "1 214 one", "1 214 two", "1 250 done"}));
   // Connected false closes without QUIT.

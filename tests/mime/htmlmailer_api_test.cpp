@@ -123,6 +123,39 @@ TEST_F(HtmlMailerTest, HtmlFileIsReadFromItsFolder) {
   EXPECT_EQ(mailer.LastError(), "Can't open HTMLFile.");
 }
 
+// A tag past the parser's bound on attributes stops the scan: the HTML after it would be
+// missing from the message, so the scan says so and nothing is sent or queued.
+TEST_F(HtmlMailerTest, HtmlPastTheParsersBoundIsRefused) {
+  auto tag = [](int attributes) {
+    std::string text = "<p";
+    for (int i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "='v'";
+    return text + ">first</p><b>tail</b>";
+  };
+  const std::string bound = "Too many attributes in one element: the limit is 256.";
+  EXPECT_EQ(mailer.SetText(ZK_HTMLMAILER_PROP_HTML, tag(300)), ZK_ERR_LIMIT_REACHED);
+  EXPECT_EQ(mailer.LastError(), bound);
+  EXPECT_EQ(mailer.Call(ZK_HTMLMAILER_METHOD_SEND), ZK_ERR_LIMIT_REACHED);
+  EXPECT_EQ(mailer.LastError(), bound);
+  std::string name;
+  EXPECT_EQ(mailer.CallText(ZK_HTMLMAILER_METHOD_QUEUE, dir.string(), &name), ZK_ERR_LIMIT_REACHED);
+  int queued = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) queued += entry.path() != dir / "img";
+  EXPECT_EQ(queued, 0) << name;
+  mailer.SetText(ZK_HTMLMAILER_PROP_HTML, "");
+  std::ofstream(dir / "page.html") << tag(300);
+  EXPECT_EQ(mailer.SetText(ZK_HTMLMAILER_PROP_HTML_FILE, (dir / "page.html").string()),
+            ZK_ERR_LIMIT_REACHED);
+  EXPECT_EQ(mailer.LastError(), bound);
+  // Within the bound the whole HTML is scanned, and the message goes.
+  mailer.SetText(ZK_HTMLMAILER_PROP_HTML_FILE, "");
+  auto data = ExpectMail();
+  EXPECT_EQ(mailer.SetText(ZK_HTMLMAILER_PROP_HTML, tag(256)), 0) << mailer.LastError();
+  EXPECT_NE(mailer.GetText(ZK_HTMLMAILER_PROP_HTML).find("<b>tail</b>"), std::string::npos);
+  EXPECT_EQ(mailer.Call(ZK_HTMLMAILER_METHOD_SEND), 0) << mailer.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_NE(data->find("tail"), std::string::npos);
+}
+
 TEST_F(HtmlMailerTest, SendsRelatedAlternativeWithTheImage) {
   auto data = ExpectMail();
   fs::current_path(dir);

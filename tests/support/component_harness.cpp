@@ -39,6 +39,12 @@ std::string ComponentHarness::GetText(int id) {
   return p ? std::string(p) : std::string();
 }
 
+std::u16string ComponentHarness::GetWide(int id, int index) {
+  const auto p = reinterpret_cast<const char16_t*>(
+      static_cast<intptr_t>(entry_.get(object_, id + ZK_WIDE, index, nullptr)));
+  return p ? std::u16string(p) : std::u16string();
+}
+
 std::string ComponentHarness::GetBytes(int id) {
   int length = 0;
   const auto p =
@@ -118,6 +124,14 @@ bool ComponentHarness::PumpUntil(const std::function<bool()>& done,
 int ZK_CALL ComponentHarness::Callback(void* context, int id, int count, int64_t* values,
                                        int* lengths) {
   auto* self = static_cast<ComponentHarness*>(context);
+  if (self->retry_wide_ && id > ZK_WIDE && self->retried_ < self->events_.size()) {
+    Event& e = self->events_[self->retried_];
+    for (int i = 0; i < count; ++i) {
+      const auto p = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[i]));
+      e.wide_texts.emplace_back(self->text_args_(id - ZK_WIDE, i) && p ? p : u"");
+    }
+    return 0;
+  }
   if (self->destroyed_) ++self->events_after_destroy_;
   Event e;
   e.id = id;
@@ -133,12 +147,15 @@ int ZK_CALL ComponentHarness::Callback(void* context, int id, int count, int64_t
     }
   }
   self->events_.push_back(e);
+  const size_t recorded = self->events_.size() - 1;
   // A copy: the handler may raise further events, which grow the list.
   if (self->handler_) self->handler_(Event(self->events_.back()));
   for (const auto& [index, value] : self->answers_)
     if (index < static_cast<size_t>(count)) values[index] = value;
   self->answers_.clear();
-  return 0;
+  if (!self->retry_wide_ || !self->alive()) return 0;
+  self->retried_ = recorded;  // events the handler raised come first
+  return ZK_EVENT_RETRY_WIDE;
 }
 
 bool PumpApplicationMessages() {

@@ -33,7 +33,8 @@ struct EntryPoints {
 struct Event {
   int id = 0;
   std::vector<int64_t> numbers;
-  std::vector<std::string> texts;  // byte strings with their length, texts up to the NUL
+  std::vector<std::string> texts;          // byte strings with their length, texts up to the NUL
+  std::vector<std::u16string> wide_texts;  // the same texts from the UTF-16 retry, when asked
   int Int(size_t i) const { return static_cast<int>(numbers.at(i)); }
   const std::string& Text(size_t i) const { return texts.at(i); }
 };
@@ -57,6 +58,10 @@ class ComponentHarness {
   int GetInt(int id) { return static_cast<int>(entry_.get(object_, id, 0, nullptr)); }
   std::string GetText(int id);
   std::string GetBytes(int id);
+  // The UTF-16 form of text property `id` at `index`.
+  std::u16string GetWide(int id, int index = 0);
+  // Every event is asked again in its UTF-16 form, whose texts join the recorded event.
+  void RetryWide(bool on) { retry_wide_ = on; }
 
   // Method calls: numbers and texts by position; `answer` receives argument `answer_index`.
   int Call(int id) { return entry_.run(object_, id, 0, nullptr, nullptr); }
@@ -104,6 +109,8 @@ class ComponentHarness {
   std::function<void(const Event&)> handler_;
   std::vector<std::pair<size_t, int64_t>> answers_;
   int events_after_destroy_ = 0;
+  bool retry_wide_ = false;
+  size_t retried_ = 0;  // the recorded event whose UTF-16 retry comes next
 };
 
 // Dispatches the messages waiting in the thread's queue the way an application's own message

@@ -184,6 +184,78 @@ TEST_F(Xmlp, WellFormedDocumentsParse) {
   EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_TEXT), "x");
 }
 
+// A name with characters above 255 parses in every input encoding. Read as 8-bit bytes it
+// reaches the application as those bytes; decoded, each such character is its reference, as in
+// text and values.
+TEST_F(Xmlp, NamesAboveLatin1ParseInEveryEncoding) {
+  const std::u16string document = u"<\u540D\u524D \u5C5E\u6027='v'>x</\u540D\u524D>";
+  auto utf8 = [](std::u16string_view text) {
+    std::string out;
+    for (char16_t u : text) {
+      if (u < 0x80) {
+        out += static_cast<char>(u);
+      } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+      }
+    }
+    return out;
+  };
+  auto utf16 = [&](bool big_endian) {
+    std::string out;
+    for (char16_t u : document) {
+      const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+      out += big_endian ? high : low;
+      out += big_endian ? low : high;
+    }
+    return out;
+  };
+  const std::string bytes_name = utf8(u"\u540D\u524D"), bytes_attr = utf8(u"\u5C5E\u6027");
+  const std::string ref_name = "&#21517;&#21069;", ref_attr = "&#23646;&#24615;";
+  struct Case {
+    const char* encoding;
+    std::string input;  // fed by Input, or from a file when the encoding is UTF-16
+    std::string name, attr;
+  };
+  const Case cases[] = {
+      {"ASCII", utf8(document), bytes_name, bytes_attr},
+      {"UTF-8", utf8(document), ref_name, ref_attr},
+      {"UTF-16LE", utf16(false), ref_name, ref_attr},
+      {"UTF-16BE", utf16(true), ref_name, ref_attr},
+  };
+  const std::string file =
+      (std::filesystem::temp_directory_path() /
+       ("zk_xmlp_names_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
+          .string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    events_.clear();
+    ASSERT_EQ(
+        DoWithAnswer(ZK_XMLP_METHOD_CONFIG, ("UseEncoding=" + std::string(c.encoding)).c_str())
+            .first,
+        0);
+    ASSERT_EQ(Do(ZK_XMLP_METHOD_RESET), 0);
+    if (std::string(c.encoding).rfind("UTF-16", 0) == 0) {
+      std::ofstream(file, std::ios::binary) << c.input;
+      ASSERT_EQ(Do(ZK_XMLP_METHOD_PARSE_FILE, file.c_str()), 0) << XMLp_GetLastError(object_);
+    } else {
+      ASSERT_EQ(Do(ZK_XMLP_METHOD_INPUT, c.input.c_str()), 0) << XMLp_GetLastError(object_);
+      ASSERT_EQ(Do(ZK_XMLP_METHOD_FLUSH), 0) << XMLp_GetLastError(object_);
+    }
+    EXPECT_EQ(events_, (std::vector<std::string>{"11||" + c.name + "|" + c.name + "|0", "1|x|1",
+                                                 "3||" + c.name + "|" + c.name + "|0"}));
+    ASSERT_EQ(SetText(ZK_XMLP_PROP_XPATH, "/"), 0);
+    EXPECT_EQ(GetText(ZK_XMLP_PROP_ELEMENT_NAME), c.name);
+    EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_NAME, 0), c.attr);
+    EXPECT_EQ(GetText(ZK_XMLP_PROP_ATTR_VALUE, 0), "v");
+  }
+  std::remove(file.c_str());
+}
+
 // Each bound stops the parse where it is reached, with its own code and a text that names it;
 // one below the bound parses.
 TEST_F(Xmlp, BoundsReachedAreReportedAsSuch) {

@@ -1,10 +1,14 @@
 // The CalDAV engine: life cycle, settings, the calendar object and its events.
 #include "dav/caldav/caldav_engine.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "dav/ical/ical_writer.h"
 #include "dav/ical/ical_xml.h"
 #include "framework/text/charsets.h"
 #include "framework/text/string_helpers.h"
+#include "framework/wide_text.h"
 
 namespace zentrik {
 namespace {
@@ -120,6 +124,7 @@ void CalDavEngine::ReadETag() {
 }
 
 void CalDavEngine::ComponentRead(std::string_view markup) {
+  ++utf8_reads_.current;
   // The object's URL was read just now; the other texts are the import's own copies.
   std::string uri = event.url.empty() ? import_texts_.request_url : event.url;
   std::string data = debug_trace ? std::string(markup) : import_texts_.calendar_data;
@@ -136,15 +141,58 @@ int CalDavEngine::ImportCalendar(std::string_view text, ImportMode mode, bool fr
   // A fold may split a multi-byte character, so the lines are joined before any conversion.
   std::string work = UnfoldICalendar(text);
   unsigned from = 0;
+  Utf8Reads reads;
   if (from_reply && DeclaredCodePage(reply_head().content_type, &from)) {
+    if (code_page() != kUtf8CodePage) reads = ReadInUtf8(work, from, mode);
     work = RecodeCharset(work, from, code_page());
   }
   std::string error;
   // A handler may import a text of its own; this import's copies are back after it.
   ImportTexts outer = std::move(import_texts_);
+  Utf8Reads outer_reads = std::exchange(utf8_reads_, std::move(reads));
+  const bool nested = std::exchange(importing_, true);
+  set_fields_.clear();
   int rc = ImportCalendarText(work, mode, event, *this, error);
+  utf8_reads_.current = static_cast<int>(utf8_reads_.records.size()) - 1;
+  importing_ = nested;
   import_texts_ = std::move(outer);
+  if (nested) utf8_reads_ = std::move(outer_reads);
   return rc == 0 ? 0 : Fail(rc, error);
+}
+
+CalDavEngine::Utf8Reads CalDavEngine::ReadInUtf8(std::string_view text, unsigned from_code_page,
+                                                 ImportMode mode) const {
+  // Collects the record of each component, each read into a fresh one; it raises nothing. A
+  // field that the engine's own record carries over from elsewhere then differs, and reads as
+  // the code page gives it (see ReceivedUtf8).
+  struct Collector : CalendarImportHost {
+    CalendarEvent record;
+    std::vector<CalendarEvent> records;
+    void ComponentRead(std::string_view) override {
+      records.push_back(std::move(record));
+      record = CalendarEvent{};
+    }
+  };
+  Utf8Reads reads;
+  std::string utf8(text);
+  if (!RecodeCharsetToUtf8(utf8, from_code_page)) return reads;
+  Collector collector;
+  std::string error;
+  if (ImportCalendarText(utf8, mode, collector.record, collector, error) != 0) return reads;
+  // Read one by one, the last component's record is what stays; read at once, the one record.
+  if (collector.records.empty()) collector.records.push_back(std::move(collector.record));
+  reads.records = std::move(collector.records);
+  return reads;
+}
+
+const std::string* CalDavEngine::ReceivedUtf8(std::string CalendarEvent::*field) const {
+  const int i = utf8_reads_.current;
+  if (i < 0 || static_cast<size_t>(i) >= utf8_reads_.records.size()) return nullptr;
+  if (std::find(set_fields_.begin(), set_fields_.end(), field) != set_fields_.end()) return nullptr;
+  const std::string& utf8 = utf8_reads_.records[static_cast<size_t>(i)].*field;
+  // Anything else that changed the record since (a reset, another import) leaves this reading.
+  if (NarrowFromUtf8(utf8, code_page()) != event.*field) return nullptr;
+  return &utf8;
 }
 
 int CalDavEngine::SetEventData(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dav/caldav/report_filter.h"
 #include "dav/caldav/report_reply.h"
@@ -58,7 +59,7 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
                        std::string_view data);
   int FireFreeBusy(std::string_view type, std::string_view range);
   // The multistatus reader's events mean nothing here.
-  int FireDirList(std::string_view, std::string_view, std::string_view, std::string_view,
+  int FireDirList(std::string_view, std::string_view, bool, std::string_view, std::string_view,
                   std::string_view, std::string_view) override {
     return 0;
   }
@@ -69,6 +70,13 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
   std::string version;
   ReportFilter filter;
   CalendarEvent event;
+
+  // The text field F of `event` as received in UTF-8, when the last reply's charset was
+  // converted to a code page that may not hold it whole and the application has not set the
+  // field since; null otherwise.
+  const std::string* ReceivedUtf8(std::string CalendarEvent::*field) const;
+  // The application set the field: its own text is what both forms read.
+  void FieldSet(std::string CalendarEvent::*field) { set_fields_.push_back(field); }
 
  private:
   // Every body is written against exactly the D and C declarations: replies refill the
@@ -88,6 +96,17 @@ class CalDavEngine : public WebDavEngine, private CalendarImportHost, private Re
     std::string calendar_data;
   };
   ImportTexts import_texts_;
+
+  // The same import read from the reply in UTF-8: the record as each component left it, and
+  // the one that `event` now holds (-1 before the first).
+  struct Utf8Reads {
+    std::vector<CalendarEvent> records;
+    int current = -1;
+  };
+  Utf8Reads ReadInUtf8(std::string_view text, unsigned from_code_page, ImportMode mode) const;
+  Utf8Reads utf8_reads_;
+  std::vector<std::string CalendarEvent::*> set_fields_;  // set since the last import
+  bool importing_ = false;
 
   // CalendarImportHost
   bool DebugTrace() const override { return debug_trace; }

@@ -46,6 +46,7 @@ int WebDavEngine::PatchProperties(std::string_view url) {
 int WebDavEngine::ListResources(std::string_view url) {
   if (const int rc = CheckIdle(); rc != 0) return rc;
   resources.Clear();
+  resource_names_utf8_.clear();
   listing_resources = true;
   const int rc = SendXmlRequest(url, "PROPFIND", {});
   listing_resources = false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text/text_ops.h"
+
 namespace zentrik::dav {
 
 // Appends `text` with the five predefined entities and numeric character references decoded;
@@ -16,7 +18,6 @@ void DecodeXmlEntities(std::string& out, std::string_view text, unsigned code_pa
 // quote and every & that begins no predefined or numeric reference. Other bytes stay.
 void AppendEscapedXml(std::string& out, std::string_view text);
 
-// True when `text` is well-formed UTF-8.
-bool IsValidUtf8(std::string_view text);
+using ::zentrik::IsValidUtf8;
 
 }  // namespace zentrik::dav

@@ -221,18 +221,23 @@ int MultistatusReader::EndElement(std::string_view uri, std::string_view local, 
 }
 
 void MultistatusReader::EndPropstat() {
-  // Servers send display names in UTF-8; the application reads them in its code page.
+  // Servers send display names in UTF-8; the application reads them in its code page, and
+  // whole in UTF-16.
+  bool name_is_utf8 = false;
   if (dav::IsValidUtf8(display_name_)) {
     bool ok = false;
     const std::u16string wide = platform::ToUtf16(display_name_, kUtf8CodePage, &ok);
     if (ok && wide.size() <= kMaxConvertedName) {
       std::string converted = platform::FromUtf16(wide, engine_.code_page(), &ok);
-      if (ok) display_name_ = std::move(converted);
+      if (ok) {
+        name_is_utf8 = Listing();
+        if (!name_is_utf8) display_name_ = std::move(converted);
+      }
     }
   }
   if (Listing()) {
-    engine_.AddResource(href_, display_name_, content_language_, content_length_, content_type_,
-                        last_modified_);
+    engine_.AddResource(href_, display_name_, name_is_utf8, content_language_, content_length_,
+                        content_type_, last_modified_);
   } else {
     WriteStatus();
   }

@@ -3,6 +3,7 @@
 
 #include "dav/webdav/dav_text.h"
 #include "framework/text/string_helpers.h"
+#include "framework/wide_text.h"
 #include "xml/xml_codes.h"
 
 namespace zentrik {
@@ -74,6 +75,7 @@ void WebDavEngine::Reset() {
   SetPropertyCount(0);
   SetNamespaceCount(0);
   resources.Clear();
+  resource_names_utf8_.clear();
   depth = DavDepth::kNone;
   parse_reply = false;
 }
@@ -203,23 +205,27 @@ int WebDavEngine::OnTransfer(int direction, int64_t bytes, int percent, std::str
 }
 
 int WebDavEngine::AddResource(std::string_view href, std::string_view display_name,
-                              std::string_view language, std::string_view length,
+                              bool name_is_utf8, std::string_view language, std::string_view length,
                               std::string_view type, std::string_view last_modified) {
   std::string name;
-  dav::DecodeXmlEntities(name, display_name, code_page());
+  dav::DecodeXmlEntities(name, display_name, name_is_utf8 ? kUtf8CodePage : code_page());
   for (std::string_view field :
        {language, length, type, std::string_view(name), last_modified, href}) {
     if (const int rc = resources.Add(field); rc != 0) return rc;
   }
-  return FireDirList(href, name, language, length, type, last_modified);
+  resource_names_utf8_.resize(static_cast<size_t>(ResourceCount()), false);
+  resource_names_utf8_.back() = name_is_utf8;
+  return FireDirList(href, name, name_is_utf8, language, length, type, last_modified);
 }
 
 int WebDavEngine::FireDirList(std::string_view href, std::string_view display_name,
-                              std::string_view language, std::string_view length,
+                              bool name_is_utf8, std::string_view language, std::string_view length,
                               std::string_view type, std::string_view last_modified) {
   return Raise(kDirList,
-               {EventArg::Text(href), EventArg::Text(display_name), EventArg::Text(language),
-                EventArg::Text(length), EventArg::Text(type), EventArg::Text(last_modified)});
+               {EventArg::Text(href),
+                name_is_utf8 ? EventArg::Utf8(display_name) : EventArg::Text(display_name),
+                EventArg::Text(language), EventArg::Text(length), EventArg::Text(type),
+                EventArg::Text(last_modified)});
 }
 
 int WebDavEngine::FireResourceProperties(std::string_view href, std::string_view response_xml) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dav/webdav/multistatus_reader.h"
 #include "framework/text/packed_string_list.h"
@@ -131,6 +132,10 @@ class WebDavEngine : public HttpEngine {
   std::string_view ResourceText(int i, ResourceField field) const {
     return resources.Get(i * kResourceFieldCount + field);
   }
+  bool ResourceNameIsUtf8(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < resource_names_utf8_.size() &&
+           resource_names_utf8_[static_cast<size_t>(i)];
+  }
   int NamespaceCount() const { return namespace_uris.Count(); }
   int SetNamespaceCount(int n);
   int CheckNamespaceIndex(int i);
@@ -139,11 +144,12 @@ class WebDavEngine : public HttpEngine {
   int AddNamespace(std::string_view prefix, std::string_view uri);
 
   // ---- The reader's events ----
-  // Stores one resource record (the display name decoded) and raises DirList for it.
-  virtual int AddResource(std::string_view href, std::string_view display_name,
+  // Stores one resource record (the display name decoded) and raises DirList for it. A display
+  // name in UTF-8 (`name_is_utf8`) is kept so, for the UTF-16 forms to read it whole.
+  virtual int AddResource(std::string_view href, std::string_view display_name, bool name_is_utf8,
                           std::string_view language, std::string_view length, std::string_view type,
                           std::string_view last_modified);
-  virtual int FireDirList(std::string_view href, std::string_view display_name,
+  virtual int FireDirList(std::string_view href, std::string_view display_name, bool name_is_utf8,
                           std::string_view language, std::string_view length, std::string_view type,
                           std::string_view last_modified);
   virtual int FireResourceProperties(std::string_view href, std::string_view response_xml);
@@ -181,6 +187,7 @@ class WebDavEngine : public HttpEngine {
   PackedStringList property_namespaces;
   PackedStringList property_attributes;
   PackedStringList resources;
+  std::vector<bool> resource_names_utf8_;  // for each resource, whether its name is in UTF-8
 
  private:
   friend class TimeoutGuard;

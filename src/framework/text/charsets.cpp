@@ -211,4 +211,14 @@ std::string RecodeCharset(std::string_view text, unsigned from_code_page, unsign
   return narrow;
 }
 
+bool RecodeCharsetToUtf8(std::string& text, unsigned from_code_page) {
+  constexpr unsigned kUtf8 = 65001;
+  if (text.empty()) return true;
+  if (from_code_page == kUtf8) return true;
+  std::string utf8 = platform::FromUtf16(platform::ToUtf16(text, from_code_page), kUtf8);
+  if (utf8.empty()) return false;
+  text = std::move(utf8);
+  return true;
+}
+
 }  // namespace zentrik

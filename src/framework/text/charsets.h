@@ -24,4 +24,9 @@ std::u16string CharsetToUtf16(std::string_view text, unsigned code_page);
 // would convert to nothing.
 std::string RecodeCharset(std::string_view text, unsigned from_code_page, unsigned to_code_page);
 
+// The text converted from its declared code page to UTF-8, for readings that are whole in
+// UTF-16; false, and the text unchanged, when a non-empty text would convert to nothing. Read
+// in a code page, the result is what RecodeCharset gives for that page.
+bool RecodeCharsetToUtf8(std::string& text, unsigned from_code_page);
+
 }  // namespace zentrik

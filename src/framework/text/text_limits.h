@@ -18,12 +18,12 @@ inline constexpr std::size_t kMaxTextLength = std::numeric_limits<int32_t>::max(
 // Bodies, literals and downloads are data, not lines, and are not bounded by it.
 inline constexpr std::size_t kMaxPeerLineLength = std::size_t{16} << 20;
 
-// The longest reply head a peer may send (its status line and header lines, those of interim
-// replies included), in bytes and in lines. Real heads take a few kilobytes in a few dozen
-// lines; one of endless short lines would take memory and time without limit, so past either
-// bound the operation fails and the connection is closed.
-inline constexpr std::size_t kMaxPeerHeadLength = 2 * kMaxPeerLineLength;
-inline constexpr std::size_t kMaxPeerHeadLines = 10000;
+// One reply of several lines (continuation lines, and preliminary replies before the final
+// one) is bounded as a whole too, in lines and in bytes: the longest real ones (a feature or
+// help list, a status listing) have a few hundred lines. Past it the server is taken as
+// broken, as for a long line. Listings and articles sent as data blocks are not replies.
+inline constexpr std::size_t kMaxPeerReplyLines = 10000;
+inline constexpr std::size_t kMaxPeerReplyBytes = kMaxPeerLineLength;
 
 // True when a text of current_size bytes can take added more bytes.
 constexpr bool CanGrowBy(std::size_t current_size, std::size_t added) {

@@ -42,4 +42,7 @@ void EndWithCRLF(std::string& text);
 // is empty. An empty line gives nullopt.
 std::optional<std::string> SplitFieldValue(std::string& line);
 
+// True when `text` is well-formed UTF-8: no overlong form, surrogate or value above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace zentrik

@@ -1,6 +1,7 @@
 // The IMAP dispatcher: the busy check, the connection on demand, and the commands of every
 // action built from the engine's fields.
 #include "framework/text/string_helpers.h"
+#include "framework/wide_text.h"
 #include "mail/imap/imap_engine.h"
 #include "transport/line_break.h"
 
@@ -32,6 +33,7 @@ int ImapEngine::RunAction(int action, std::string_view argument) {
   ClearError();
   mailbox_list.Clear();
   message_info_list.Clear();
+  info_subjects_utf8.clear();
   if (current_action_ != 0 && action != kInterrupt && current_action_ != kIdle)
     return Fail(kImapBusy, "Busy performing current action.");
   // An Interrupt while idling ends the IDLE like any other call, so that the server leaves it.
@@ -204,6 +206,7 @@ int ImapEngine::StoreFlags(std::string_view how, std::string_view flags) {
 
 int ImapEngine::Connect() {
   message_part_list.Clear();
+  part_files_utf8.clear();
   if (!IsConnected()) {
     tag_counter_ = 0;
     in_literal_ = false;
@@ -291,7 +294,7 @@ int ImapEngine::Search() {
   message_id.clear();
   if (!message_set.empty()) {
     message_id = message_set;
-    AddMessageInfo(message_set, "", "", "", "", 0);
+    AddMessageInfo(message_set, "", false, "", "", "", 0);
   }
   message_id.clear();
   message_set.clear();
@@ -301,7 +304,9 @@ int ImapEngine::Search() {
 int ImapEngine::Append() {
   if (const int code = NeedSelected(false); code != 0) return code;
   std::string message = BuildHeadersText();
-  message.append("\r\n").append(message_text);
+  // A fetched text kept in UTF-8 goes back in the code page, as the application reads it.
+  message.append("\r\n").append(message_text_is_utf8 ? NarrowFromUtf8(message_text, code_page())
+                                                     : message_text);
   const std::string flags = FlagList(message_flags);
   return TaggedCommand("APPEND", &mailbox, message_flags.empty() ? nullptr : &flags, &message, -1);
 }

@@ -6,6 +6,7 @@
 #include "framework/text/string_helpers.h"
 #include "mail/common/mail_connection.h"
 #include "mail/imap/imap_engine.h"
+#include "transport/command_trace.h"
 #include "transport/line_break.h"
 
 namespace zentrik::mail {
@@ -107,8 +108,8 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
   if (command.empty()) return 0;
   std::string line = tag;
   line.append(command).append(arguments);
-  Trace(0, hide_second ? std::string_view(line).substr(0, tag.size() + command.size() + traced)
-                       : std::string_view(line));
+  Trace(0, hide_second ? line.substr(0, tag.size() + command.size() + traced)
+                       : tag + TracedCommand(std::string_view(line).substr(tag.size())));
   if (literal) line.append(" {").append(std::to_string(literal->size())).append("}");
   line.append("\r\n");
   if (const int code = SendAndWait(line); code != 0) return code;
@@ -154,6 +155,7 @@ int ImapEngine::CheckLiteralSize(std::string_view line) {
 int ImapEngine::ReplyLoop(const std::string& tag) {
   for (;;) {
     acc_.Clear();
+    StartReply();
     ChangeAcceptData(false);
     std::string line = reply();
     Trace(1, line);
@@ -196,6 +198,8 @@ int ImapEngine::ReplyLoop(const std::string& tag) {
 int ImapEngine::FoldLiterals(std::string& line) {
   size_t n = 0, at = 0;
   while (LiteralAnnounced(line, &n, &at)) {
+    // Each literal continues the response: their number is bounded as lines of a reply are.
+    if (const int code = CountReplyLine(at); code != 0) return code;
     acc_.text.append(line, 0, at);
     line.clear();
     const size_t start = acc_.text.size();
@@ -349,7 +353,7 @@ int ImapEngine::SaslStep(int* outcome) {
       if (session.ParseChallenge(rest) != 0 ||
           session.BuildResponse(user, password, authorization_identity, answer) != 0)
         return kImapProtocolError;
-      Trace(0, answer);
+      Trace(0, kTraceSecretMask);
       if (const int code = SendCommand(answer, {}, "\r\n"); code != 0) return code;
       while (reply().starts_with("* ")) {
         ChangeAcceptData(false);

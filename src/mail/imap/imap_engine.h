@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/text/packed_string_list.h"
 #include "mail/imap/imap_response_parser.h"
@@ -141,6 +142,11 @@ class ImapEngine : public TcpClient {
        fetch_after_search = true, one_step_sort = true, always_return_uids = false;
   int part_encoding = 0;
   std::string part_charset, message_charset, message_text, message_headers_text;
+  // Received texts kept in UTF-8 (converted from their charset or encoded words), so that the
+  // UTF-16 readings are whole: the subject, the fetched text, each listed message's subject and
+  // each listed part's file name.
+  bool message_subject_is_utf8 = false, message_text_is_utf8 = false;
+  std::vector<bool> info_subjects_utf8, part_files_utf8;
   PackedStringList mailbox_list, message_info_list, message_part_list;
   mime::AddressList recipients;
   int current_action() const { return current_action_; }
@@ -187,10 +193,11 @@ class ImapEngine : public TcpClient {
   void ParseBodyStructure(const ImapValue& body);
   void ParseBodyPart(const ImapValue& part, const std::string& id, const std::string& subtype);
   void AddMessagePart(const std::string& id, int size, const std::string& type,
-                      const std::string& file, const std::string& encoding,
+                      const std::string& file, bool file_is_utf8, const std::string& encoding,
                       std::string_view parameters, const std::string& subtype);
-  void AddMessageInfo(const std::string& id, const std::string& subject, const std::string& date,
-                      const std::string& from, const std::string& flags, int size);
+  void AddMessageInfo(const std::string& id, const std::string& subject, bool subject_is_utf8,
+                      const std::string& date, const std::string& from, const std::string& flags,
+                      int size);
   void NotePart(const std::string& id, const std::string& encoding, const std::string& charset);
   int ParsePartMimeHeaders();
 

@@ -101,6 +101,7 @@ int ImapEngine::ReceiveTextLiteral() {
   if (!FindFetchItem(item)) return 0;  // a line without the data changes nothing
   literal_taken_ = true;
   message_text.clear();
+  message_text_is_utf8 = false;
   in_literal_ = item.kind == FetchItem::Kind::kLiteral && item.size > 0;
   if (!local_file_name().empty()) {
     if (const int code = OpenLocalFile(); code != 0) {
@@ -139,7 +140,7 @@ int ImapEngine::ReceiveTextLiteral() {
     if (jis_converted_ && page != 0) page = 932;
     // A code page the system cannot convert keeps the text as it came.
     if (page >= 1 && page != code_page())
-      message_text = RecodeCharset(message_text, page, code_page());
+      message_text_is_utf8 = RecodeCharsetToUtf8(message_text, page);
   }
   Raise(kEndTransfer, {EventArg::Int(1)});
   CloseLocalFile();

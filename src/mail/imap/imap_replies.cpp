@@ -98,6 +98,7 @@ void ImapEngine::ClearMessageFields() {
         &message_net_id, &message_flags, &message_from, &message_sender, &message_reply_to,
         &message_date, &message_internal_date, &message_text, &message_headers_text})
     field->clear();
+  message_subject_is_utf8 = message_text_is_utf8 = false;
   message_size = 0;
   message_size_long = 0;
   recipients.Clear();
@@ -107,6 +108,7 @@ void ImapEngine::ClearMessageFields() {
 
 int ImapEngine::ParseFetchReply() {
   message_part_list.Clear();
+  part_files_utf8.clear();
   ImapReplyReader reader(acc_);
   reader.Next();
   const ImapValue number = reader.Next();
@@ -133,22 +135,25 @@ int ImapEngine::ParseFetchReply() {
       ParseBodyStructure(value);
     }
   }
-  AddMessageInfo(message_id, message_subject, message_date, message_from, message_flags,
-                 message_size);
+  AddMessageInfo(message_id, message_subject, message_subject_is_utf8, message_date, message_from,
+                 message_flags, message_size);
   return 0;
 }
 
 void ImapEngine::AddMessageInfo(const std::string& id, const std::string& subject,
-                                const std::string& date, const std::string& from,
-                                const std::string& flags, int size) {
+                                bool subject_is_utf8, const std::string& date,
+                                const std::string& from, const std::string& flags, int size) {
   message_info_list.AddText(date);
   message_info_list.AddText(flags);
   message_info_list.AddText(from);
   message_info_list.AddText(id);
   message_info_list.AddInt(size);
   message_info_list.AddText(subject);
-  Raise(kMessageInfo, {EventArg::Text(id), EventArg::Text(subject), EventArg::Text(date),
-                       EventArg::Text(from), EventArg::Text(flags), EventArg::Int(size)});
+  info_subjects_utf8.resize(static_cast<size_t>(message_info_list.Count() / 6), false);
+  info_subjects_utf8.back() = subject_is_utf8;
+  Raise(kMessageInfo,
+        {EventArg::Text(id), subject_is_utf8 ? EventArg::Utf8(subject) : EventArg::Text(subject),
+         EventArg::Text(date), EventArg::Text(from), EventArg::Text(flags), EventArg::Int(size)});
 }
 
 void ImapEngine::ParseEnvelope(const ImapValue& e) {
@@ -160,7 +165,8 @@ void ImapEngine::ParseEnvelope(const ImapValue& e) {
   } else {
     message_subject = subject;
     if (auto_decode_subject)
-      mime::DecodeHeaderEncodedWords(message_subject, static_cast<int>(code_page()));
+      message_subject_is_utf8 =
+          mime::DecodeHeaderForReading(message_subject, static_cast<int>(code_page()));
   }
   FormatAddressList(e.At(2), message_from, -1);
   FormatAddressList(e.At(3), message_sender, -1);
@@ -239,12 +245,12 @@ void ImapEngine::ParseBodyPart(const ImapValue& part, const std::string& id,
   const int size = ParseInt(part.At(6).Str());
   if (type == "message/rfc822") {
     NotePart(id, encoding, charset);
-    AddMessagePart(id, size, type, "", encoding, parameters.raw, subtype);
+    AddMessagePart(id, size, type, "", false, encoding, parameters.raw, subtype);
     const ImapValue& inner = part.At(8);
     if (!inner.IsList()) return;
     if (!IsMultipart(inner)) {
       const std::string inner_type = Lower(inner.At(0).Str()) + "/" + Lower(inner.At(1).Str());
-      AddMessagePart(id + ".1", ParseInt(inner.At(6).Str()), inner_type, "",
+      AddMessagePart(id + ".1", ParseInt(inner.At(6).Str()), inner_type, "", false,
                      Lower(inner.At(5).Str()), "", subtype);
       return;
     }
@@ -266,9 +272,10 @@ void ImapEngine::ParseBodyPart(const ImapValue& part, const std::string& id,
       if (!file.empty()) break;
     }
   }
-  if (auto_decode_subject) mime::DecodeHeaderEncodedWords(file, static_cast<int>(code_page()));
+  const bool file_is_utf8 =
+      auto_decode_subject && mime::DecodeHeaderForReading(file, static_cast<int>(code_page()));
   NotePart(id, encoding, charset);
-  AddMessagePart(id, size, type, file, encoding, parameters.raw, subtype);
+  AddMessagePart(id, size, type, file, file_is_utf8, encoding, parameters.raw, subtype);
 }
 
 void ImapEngine::NotePart(const std::string& id, const std::string& encoding,
@@ -280,8 +287,9 @@ void ImapEngine::NotePart(const std::string& id, const std::string& encoding,
 }
 
 void ImapEngine::AddMessagePart(const std::string& id, int size, const std::string& type,
-                                const std::string& file, const std::string& encoding,
-                                std::string_view parameters, const std::string& subtype) {
+                                const std::string& file, bool file_is_utf8,
+                                const std::string& encoding, std::string_view parameters,
+                                const std::string& subtype) {
   const std::string params(parameters);
   message_part_list.AddText(encoding);
   message_part_list.AddText(type);
@@ -290,9 +298,11 @@ void ImapEngine::AddMessagePart(const std::string& id, int size, const std::stri
   message_part_list.AddText(subtype);
   message_part_list.AddText(params);
   message_part_list.AddInt(size);
-  Raise(kMessagePart,
-        {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type), EventArg::Text(file),
-         EventArg::Text(encoding), EventArg::Text(params), EventArg::Text(subtype)});
+  part_files_utf8.resize(static_cast<size_t>(message_part_list.Count() / 7), false);
+  part_files_utf8.back() = file_is_utf8;
+  Raise(kMessagePart, {EventArg::Text(id), EventArg::Int(size), EventArg::Text(type),
+                       file_is_utf8 ? EventArg::Utf8(file) : EventArg::Text(file),
+                       EventArg::Text(encoding), EventArg::Text(params), EventArg::Text(subtype)});
 }
 
 int ImapEngine::ParsePartMimeHeaders() {

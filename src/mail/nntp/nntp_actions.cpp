@@ -3,6 +3,7 @@
 #include "mail/common/mail_connection.h"
 #include "mail/nntp/nntp_engine.h"
 #include "mime/header_folding.h"
+#include "transport/command_trace.h"
 
 namespace zentrik::mail {
 
@@ -101,7 +102,7 @@ bool AnnouncesBlock(std::string_view command, std::string_view reply) {
 
 int NntpEngine::RawCommand() {
   ClearError();
-  if (!command_.empty()) Trace(0, command_);
+  if (!command_.empty()) Trace(0, TracedCommand(command_));
   if (const int c = SendCommand(command_, {}, "\r\n", kNntpProtocolError); c != 0) {
     if (c == kInterrupted) DropConnection(*this);
     return c;

@@ -6,6 +6,7 @@
 #include "mail/common/mail_connection.h"
 #include "mime/encoded_words.h"
 #include "mime/jis_conversion.h"
+#include "transport/command_trace.h"
 
 namespace zentrik::mail {
 
@@ -84,7 +85,7 @@ int NntpEngine::Command(std::string_view command, std::string_view argument, con
   if (!command.empty()) {
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
-    Trace(0, trace ? std::string_view(trace) : std::string_view(line));
+    Trace(0, trace ? std::string(trace) : TracedCommand(line));
   }
   const auto unfinished = [this](int code) {
     // Lines still to come would be read as the next command's reply.
@@ -99,7 +100,7 @@ int NntpEngine::Command(std::string_view command, std::string_view argument, con
     if (command.data() != nullptr && command.empty()) return 0;
     const std::string& r = reply();
     if (!((r.size() > 3 && r[3] == '-') || (!r.empty() && r[0] == '1'))) break;
-    if (const int code = WaitForReply(); code != 0) return unfinished(code);
+    if (const int code = WaitForReplyContinuation(); code != 0) return unfinished(code);
   }
   const std::string& r = reply();
   if (!r.empty() && (r[0] == '2' || r[0] == '3')) return 0;

@@ -104,18 +104,13 @@ int NntpEngine::SendAttachedFile() {
   uint64_t size = 0;
   if (!file.Size(&size)) return Fail(kLocalFileError, "Can't open file for reading.");
   std::vector<char> block(kBlockSize);
-  bool at_line_start = true;
+  mime::DotStuffer stuffer;
   for (uint64_t done = 0; done < size;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - done));
     if (file.Read({block.data(), n}) != kFileOk)
       return Fail(kLocalFileError, "Can't open file for reading.");
     std::string out;
-    out.reserve(n + n / 8);
-    for (size_t i = 0; i < n; ++i) {
-      if (at_line_start && block[i] == '.') out.push_back('.');
-      out.push_back(block[i]);
-      at_line_start = block[i] == '\n';
-    }
+    stuffer.Append(out, {block.data(), n});
     if (const int c = SendAll(out, false, true); c != 0) return c;
     done += n;
   }

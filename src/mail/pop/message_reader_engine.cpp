@@ -1,5 +1,6 @@
 #include "mail/pop/message_reader_engine.h"
 
+#include "framework/text/kept_text.h"
 #include "framework/text/string_helpers.h"
 #include "framework/text/text_ops.h"
 #include "mail/common/mail_connection.h"
@@ -121,10 +122,7 @@ void MessageReaderEngine::OnBodyPiece(std::string_view piece, bool complete) {
 
 void MessageReaderEngine::Store(std::string_view bytes, bool complete) {
   if (collect_body_) {
-    try {
-      message_text_.append(bytes);
-      if (complete) message_text_.append("\r\n");
-    } catch (const std::bad_alloc&) {
+    if (!AppendKept(message_text_, bytes, complete)) {
       if (store_failure_ == 0) store_failure_ = kOutOfMemory;
       FireOutOfMemory();
     }

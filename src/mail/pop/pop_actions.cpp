@@ -4,6 +4,7 @@
 #include "mail/common/mail_connection.h"
 #include "mail/pop/pop_engine.h"
 #include "mime/encoded_words.h"
+#include "transport/command_trace.h"
 
 namespace zentrik::mail {
 
@@ -65,7 +66,7 @@ int PopEngine::Command(std::string_view command, std::string_view argument, cons
   if (!command.empty()) {
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
-    Trace(0, trace ? std::string_view(trace) : std::string_view(line));
+    Trace(0, trace ? std::string(trace) : TracedCommand(line));
   }
   if (const int code = SendCommand(command, argument, "\r\n", kPopProtocolError); code != 0) {
     // An unfinished reply would be read as the next command's.
@@ -95,6 +96,12 @@ int PopEngine::WaitForMessage() {
   ChangeAcceptData(true);
   int steps = 0;
   while (mode() != Mode::kReplies) {
+    // A message that can no longer be kept whole is lost already: reading on to its "." would
+    // only wait, for ever if the server never sends it.
+    if (store_failure_ == kOutOfMemory) {
+      DropConnection(*this);
+      return Fail(kOutOfMemory, "Out of memory.");
+    }
     // A connection that closed before the final "." never completes the message.
     if (!connected_flag() || !WaitStep()) {
       DropConnection(*this);
@@ -131,6 +138,7 @@ int PopEngine::Quit() {
 int PopEngine::RetrieveMessage() {
   headers_.Clear();
   message_text_buffer().clear();
+  message_text_is_utf8_ = false;
   recipients_.Clear();
   // An earlier message's Cc, Reply-To or Subject must not show for one without them.
   ResetMessageFields();
@@ -156,9 +164,10 @@ int PopEngine::RetrieveMessage() {
 }
 
 void PopEngine::ApplyHeaders() {
-  const auto set = [this](std::string& field, std::string_view value, bool decode) {
-    field.assign(value);
-    if (decode && auto_decode_subject_) mime::DecodeHeaderEncodedWords(field, code_page());
+  const auto set = [this](ReceivedText& field, std::string_view value, bool decode) {
+    field.Assign(value, false);
+    if (decode && auto_decode_subject_)
+      field.utf8 = mime::DecodeHeaderForReading(field.text, static_cast<int>(code_page()));
   };
   for (int i = 0; i + 1 < headers_.Count(); i += 2) {
     const std::string_view name = headers_.Get(i);
@@ -182,14 +191,16 @@ void PopEngine::ApplyHeaders() {
 }
 
 int PopEngine::ConvertMessageCharset(std::string_view content_type) {
-  if (jis_seen() || message_text().empty()) return 0;
+  // A second Content-Type field does not convert the text once more.
+  if (jis_seen() || message_text().empty() || message_text_is_utf8_) return 0;
   std::string charset;
   CharsetFromContentType(content_type, charset);
   if (charset.empty()) return 0;
   unsigned source = 0;
   CodePageFromCharsetName(charset, &source);
-  // A code page the system cannot convert keeps the text as it came.
-  message_text_buffer() = RecodeCharset(message_text(), source, code_page());
+  // Kept in UTF-8, so that the UTF-16 reading is whole; a code page the system cannot convert
+  // keeps the text as it came.
+  message_text_is_utf8_ = RecodeCharsetToUtf8(message_text_buffer(), source);
   return 0;
 }
 

@@ -105,13 +105,14 @@ int PopEngine::SetCommand(std::string_view text) {
 
 void PopEngine::ResetMessageFields() {
   headers_.Clear();
-  for (std::string* field : {&message_cc_, &message_from_, &message_date_, &message_reply_to_,
-                             &message_to_, &message_subject_})
+  for (ReceivedText* field : {&message_cc_, &message_from_, &message_date_, &message_reply_to_,
+                              &message_to_, &message_subject_})
     field->clear();
 }
 
 int PopEngine::SetMessageNumber(int n) {
   message_text_buffer().clear();
+  message_text_is_utf8_ = false;
   recipients_.Clear();
   ResetMessageFields();
   message_number_ = n;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/received_text.h"
 #include "framework/text/packed_string_list.h"
 #include "mail/pop/message_reader_engine.h"
 #include "mime/address_list.h"
@@ -68,12 +69,14 @@ class PopEngine : public MessageReaderEngine {
   std::string GetHeadersText() const;
   const PackedStringList& headers() const { return headers_; }
   const mime::AddressList& recipients() const { return recipients_; }
-  const std::string& message_cc() const { return message_cc_; }
-  const std::string& message_from() const { return message_from_; }
-  const std::string& message_date() const { return message_date_; }
-  const std::string& message_reply_to() const { return message_reply_to_; }
-  const std::string& message_to() const { return message_to_; }
-  const std::string& message_subject() const { return message_subject_; }
+  const ReceivedText& message_cc() const { return message_cc_; }
+  const ReceivedText& message_from() const { return message_from_; }
+  const ReceivedText& message_date() const { return message_date_; }
+  const ReceivedText& message_reply_to() const { return message_reply_to_; }
+  const ReceivedText& message_to() const { return message_to_; }
+  const ReceivedText& message_subject() const { return message_subject_; }
+  // Whether the message text was converted from its charset to UTF-8.
+  bool message_text_is_utf8() const { return message_text_is_utf8_; }
 
   // Methods.
   int Connect() { return RunAction(Action::kConnect); }
@@ -145,8 +148,9 @@ class PopEngine : public MessageReaderEngine {
   std::string message_uid_;
   std::string command_;
   std::string apop_timestamp_;
-  std::string message_cc_, message_from_, message_date_, message_reply_to_, message_to_,
+  ReceivedText message_cc_, message_from_, message_date_, message_reply_to_, message_to_,
       message_subject_;
+  bool message_text_is_utf8_ = false;
   bool auto_decode_subject_ = true;
   bool get_message_size_ = false;
   mime::AddressList recipients_;

@@ -6,6 +6,7 @@
 #include "framework/text/encoders.h"
 #include "mail/common/mail_connection.h"
 #include "mail/pop/pop_engine.h"
+#include "transport/command_trace.h"
 #include "transport/line_break.h"
 
 namespace zentrik::mail {
@@ -51,7 +52,7 @@ int PopEngine::Login() {
 int PopEngine::LoginCramMd5() {
   if (const int code = Command("AUTH CRAM-MD5"); code != 0) return code;
   const std::string challenge = AfterFirstBlank(reply(), false);
-  return Command(auth::CramMd5Response(challenge, user, password));
+  return Command(auth::CramMd5Response(challenge, user, password), {}, kTraceSecretMask);
 }
 
 int PopEngine::LoginNtlm() {
@@ -64,7 +65,7 @@ int PopEngine::LoginNtlm() {
   const std::string challenge = AfterFirstBlank(reply(), true);
   token.clear();
   if (const int code = MakeAuthToken(token, "NTLM", target, challenge); code != 0) return code;
-  return Command(token);
+  return Command(token, {}, kTraceSecretMask);
 }
 
 int PopEngine::LoginApop() {
@@ -83,7 +84,7 @@ int PopEngine::LoginPlain() {
       code != 0)
     return code;
   if (const int code = Command("AUTH PLAIN"); code != 0) return code;
-  return Command(answer, {}, "********");
+  return Command(answer, {}, kTraceSecretMask);
 }
 
 int PopEngine::LoginDigestMd5() {
@@ -96,7 +97,7 @@ int PopEngine::LoginDigestMd5() {
   std::string answer;
   if (session.BuildResponse(user, password, authorization_identity_, answer) != 0)
     return kPopProtocolError;
-  if (const int code = Command(answer); code != 0) return code;
+  if (const int code = Command(answer, {}, kTraceSecretMask); code != 0) return code;
   // The server proves that it knows the password too; a wrong proof ends the session.
   if (session.ParseChallenge(challenge()) != 0) {
     const std::string line = reply();
@@ -112,14 +113,14 @@ int PopEngine::LoginGssapi() {
   if (const int code = Command("AUTH GSSAPI"); code != 0) return code;
   std::string token;
   if (const int code = MakeAuthToken(token, "Kerberos", target, ""); code != 0) return code;
-  if (const int code = Command(token); code != 0) return code;
+  if (const int code = Command(token, {}, kTraceSecretMask); code != 0) return code;
   const std::string server_token = AfterFirstBlank(reply(), false);
   std::string answer;
   if (const int code =
           auth().GssapiSecurityLayerReply(answer, server_token, user, mutable_error_text());
       code != 0)
     return code;
-  return Command(answer);
+  return Command(answer, {}, kTraceSecretMask);
 }
 
 }  // namespace zentrik::mail

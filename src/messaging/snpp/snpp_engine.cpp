@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/config_table.h"
+#include "transport/command_trace.h"
 #include "transport/line_break.h"
 
 namespace zentrik::snpp {
@@ -20,15 +21,6 @@ bool IsPositive(char c) { return c == '2' || c == '3' || c == '8' || c == '9'; }
 // 1xx and 214 (help text) lines come before the final reply.
 bool IsFinal(std::string_view line) {
   return !line.empty() && line[0] != '1' && !line.starts_with("214");
-}
-
-// A password may follow the id after a blank: the trace shows only the id.
-std::string MaskedLogin(std::string_view login_id) {
-  std::string line = "LOGI ";
-  const std::size_t blank = login_id.find(' ');
-  if (blank == std::string_view::npos) return line.append(login_id);
-  line.append(login_id.substr(0, blank + 1));
-  return line.append(login_id.size() - blank - 1, '*');
 }
 
 }  // namespace
@@ -161,7 +153,7 @@ int SnppEngine::Transact(std::string_view command, std::string_view argument) {
       return Fail(kSnppProtocolError, kArgumentLineBreakText);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
-    Trace(kSent, command == "LOGI" ? MaskedLogin(argument) : line);
+    Trace(kSent, TracedCommand(line));
   }
   if (const int code = SendCommand(command, argument, kCrLf, kSnppProtocolError); code != 0)
     return code;
@@ -174,7 +166,7 @@ int SnppEngine::ReadFinalReply(bool trace) {
     ChangeAcceptData(false);
     if (trace && !line.empty()) Trace(kReceived, line);
     if (IsFinal(line)) return IsPositive(line[0]) ? 0 : Fail(kSnppProtocolError, line);
-    if (const int code = WaitForReply(); code != 0) return code;
+    if (const int code = WaitForReplyContinuation(); code != 0) return code;
   }
 }
 

@@ -185,6 +185,9 @@ class XmppEngine : public TcpClient {
   int SetUserInfoCount(int n);
   bool IsUserInfoIndex(int i) const { return i >= 0 && i < UserInfoCount(); }
   std::string UserInfoAt(int i, bool value);
+  bool UserInfoReceived(int i) const {
+    return IsUserInfoIndex(i) && info_received_[static_cast<std::size_t>(i)];
+  }
   int SetUserInfoAt(int i, bool value, std::string_view text);
 
   // Addresses and texts (xmpp_addresses.cpp).
@@ -302,6 +305,9 @@ class XmppEngine : public TcpClient {
   std::vector<std::string> compression_methods_;
   std::vector<Buddy> buddies_;
   std::vector<std::string> info_names_, info_values_;
+  // For each account field, whether its value is the server's (kept in UTF-8) rather than one
+  // the application set (in its code page).
+  std::vector<bool> info_received_;
   MethodSet wanted_methods_{};
   MethodSet default_methods_{};
   MethodSet offered_methods_{};

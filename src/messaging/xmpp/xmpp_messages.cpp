@@ -94,7 +94,7 @@ int XmppEngine::HandleMessage() {
   Jid sender;
   ParseJid(sender, from, {}, {});
   UnescapeNode(sender.node, true);
-  received_message_xml_ = ToCodePage(last_stanza_text_);
+  received_message_xml_ = last_stanza_text_;
   Raise(
       kMessageReceived,
       {EventArg::Utf8(id), EventArg::Utf8(sender.node), EventArg::Utf8(sender.domain),

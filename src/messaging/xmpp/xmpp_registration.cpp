@@ -35,6 +35,7 @@ int XmppEngine::QueryRegister(std::string_view server) {
   }
   info_names_.clear();
   info_values_.clear();
+  info_received_.clear();
   const std::string id = NextStanzaId();
   if (const int code =
           SendAndWait("<iq type='get' to='" + EscapeMarkup(ServerDomainValue()) + "' id='" + id +
@@ -59,7 +60,8 @@ int XmppEngine::HandleRegisterForm() {
     }
     if (IsElement("instructions", {}) || IsElement("x", "jabber:x:data")) continue;
     info_names_.push_back(CurrentName());
-    info_values_.push_back(ToCodePage(CurrentText()));
+    info_values_.push_back(CurrentText());
+    info_received_.push_back(true);
   }
   return 0;
 }
@@ -92,7 +94,9 @@ int XmppEngine::Register(std::string_view server) {
   Secret secret;
   for (std::size_t i = 0; i < info_names_.size(); ++i) {
     if (info_values_[i].empty()) continue;
-    const std::string value = EscapeMarkup(info_values_[i]);
+    // What is sent is in the code page, as every text the application gives.
+    const std::string value =
+        EscapeMarkup(info_received_[i] ? ToCodePage(info_values_[i]) : info_values_[i]);
     text += "<" + info_names_[i] + ">";
     if (EqualsNoCase(info_names_[i], "password")) secret = {text.size(), value.size()};
     text += value + "</" + info_names_[i] + ">";
@@ -145,6 +149,7 @@ int XmppEngine::SetUserInfoField(std::string_view field, std::string_view value)
   for (std::size_t i = 0; i < info_names_.size(); ++i) {
     if (EqualsNoCase(info_names_[i], field)) {
       info_values_[i].assign(value);
+      info_received_[i] = false;
       return 0;
     }
   }
@@ -159,6 +164,7 @@ int XmppEngine::SetUserInfoCount(int n) {
   if (n < 0) return 0;
   info_names_.resize(static_cast<std::size_t>(n));
   info_values_.resize(static_cast<std::size_t>(n));
+  info_received_.resize(static_cast<std::size_t>(n));
   return 0;
 }
 
@@ -175,6 +181,7 @@ std::string XmppEngine::UserInfoAt(int i, bool value) {
 int XmppEngine::SetUserInfoAt(int i, bool value, std::string_view text) {
   if (!IsUserInfoIndex(i)) return Fail(kIndexOutOfRange, "Invalid UserInfo index.");
   (value ? info_values_ : info_names_)[static_cast<std::size_t>(i)].assign(text);
+  if (value) info_received_[static_cast<std::size_t>(i)] = false;
   return 0;
 }
 

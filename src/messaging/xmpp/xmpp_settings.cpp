@@ -26,7 +26,7 @@ int XmppEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
     return 0;
   };
   if (request.Is("MessageXML"))
-    return request.is_query ? AnswerText(answer, received_message_xml_) : 0;
+    return request.is_query ? AnswerUtf8(answer, received_message_xml_) : 0;
   if (request.Is("Domain")) {
     if (request.is_query) return AnswerText(answer, UserDomainValue());
     return text(user_domain_);
@@ -39,8 +39,7 @@ int XmppEngine::Config(ConfigRequest& request, ConfigAnswer& answer) {
   if (request.Is("BuddyRealName")) {
     if (!request.is_query) return Fail(kXmppBadMethodList, "Setting is read-only.");
     if (!IsBuddyIndex(request.index)) return Fail(kIndexOutOfRange, "Invalid Buddy index");
-    return AnswerText(answer,
-                      ToCodePage(buddies_[static_cast<std::size_t>(request.index)].real_name));
+    return AnswerUtf8(answer, buddies_[static_cast<std::size_t>(request.index)].real_name);
   }
   if (request.Is("IgnoreSubscriptionRequests")) return flag(ignore_subscription_requests_);
   if (request.Is("AuthorizationIdentity")) return text(authorization_identity_);

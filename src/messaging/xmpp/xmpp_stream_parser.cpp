@@ -2,6 +2,7 @@
 
 #include "framework/text/string_helpers.h"
 #include "messaging/xmpp/xmpp_engine.h"
+#include "xml/xml_codes.h"
 
 namespace zentrik::xmpp {
 namespace {
@@ -47,6 +48,8 @@ int XmppStreamParser::Feed(std::string_view bytes) {
     }
     const int code = Core().PutByte(static_cast<unsigned char>(c));
     if (limit_ != 0) return limit_;
+    // The core's own bounds (attributes, namespaces in scope) end the stream as ours do.
+    if (code == xml::kXmlLimitReached && owner_) return ReachLimit(std::string(Core().ErrorText()));
     if (code != 0) return Fail(code, Core().ErrorText());
     // A handler that restarted the stream owns what follows.
     if (generation != generation_) return 0;

@@ -34,6 +34,7 @@ void XmppEngine::ResetDefaults() {
   }
   info_names_.clear();
   info_values_.clear();
+  info_received_.clear();
   buddies_.clear();
   presence_ = 1;
   status_ = "Available for Chat.";

@@ -164,6 +164,7 @@ int HtmlMailerEngine::Send(int action) {
   }
   if (busy_ || busy_sending()) return Fail(kActionBusy, kBusyText);
   if (action != 1) return 0;
+  if (const int code = CheckScan(); code != 0) return code;
   busy_ = true;
   std::string temp_path;
   int code = 0;
@@ -183,6 +184,7 @@ int HtmlMailerEngine::Queue(std::string_view folder, std::string* name) {
   const int mode_before = charset_mode();
   ClearError();
   if (busy_ || busy_sending() || !idle()) return Fail(kActionBusy, kBusyText);
+  if (const int code = CheckScan(); code != 0) return code;
   set_queuing(true);
   std::string temp_path;
   int code = ComposeHtml(temp_path);

@@ -68,6 +68,9 @@ class HtmlMailerEngine : public FileMailerEngine, public xml::XmlEventSink {
   int BuildAlternative();
   int BuildRelated();
   int ReadHtmlFile();
+  // The scan's failure at one of the parser's bounds, again: the HTML past it is not in the
+  // message, so no message may go out.
+  int CheckScan();
   void WriteAttribute(std::string_view element, std::string_view name, std::string_view value);
   // The content id of a reference, added to the list when new; empty when the list is full.
   std::string Embed(std::vector<Reference>& list, std::string_view reference, bool image);
@@ -75,6 +78,7 @@ class HtmlMailerEngine : public FileMailerEngine, public xml::XmlEventSink {
 
   bool busy_ = false;
   bool in_pre_ = false;
+  std::string scan_limit_text_;  // set when the last scan stopped at a bound
   std::vector<Reference> images_;
   std::vector<std::string> image_types_;
   std::vector<Reference> linked_files_;

@@ -7,6 +7,7 @@
 #include "mime/smtp/html_mailer_engine.h"
 #include "platform/file.h"
 #include "platform/folder.h"
+#include "xml/xml_codes.h"
 
 namespace zentrik::smtp {
 namespace {
@@ -96,6 +97,7 @@ int HtmlMailerEngine::SetHtmlFile(std::string_view path) {
 }
 
 int HtmlMailerEngine::ScanHtml() {
+  scan_limit_text_.clear();
   plain_text_.clear();
   html_body_.clear();
   images_.clear();
@@ -109,15 +111,21 @@ int HtmlMailerEngine::ScanHtml() {
   if (html_text_.empty() && html_file_.empty()) return 0;
   parser_.Reset();
   parser_.Settings().charset_mode = charset_mode();
-  parser_.Input(html_text_);
-  int code = html_file_.empty() ? 0 : ReadHtmlFile();
+  // Markup errors leave the scan going; a bound of the parser stops it where it is reached.
+  int code = parser_.Input(html_text_) == xml::kXmlLimitReached ? xml::kXmlLimitReached : 0;
+  if (code == 0 && !html_file_.empty()) code = ReadHtmlFile();
+  if (code == xml::kXmlLimitReached) scan_limit_text_ = parser_.ErrorText();
   parser_.Finish();
   if (charset_mode() == 1) {
     std::string converted;
     mime::ConvertShiftJisToJis(converted, plain_text_);
     plain_text_ = std::move(converted);
   }
-  return code;
+  return code == xml::kXmlLimitReached ? CheckScan() : code;
+}
+
+int HtmlMailerEngine::CheckScan() {
+  return scan_limit_text_.empty() ? 0 : Fail(xml::kXmlLimitReached, scan_limit_text_);
 }
 
 int HtmlMailerEngine::ReadHtmlFile() {

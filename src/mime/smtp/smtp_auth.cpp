@@ -26,7 +26,8 @@ std::string SmtpEngine::ReplyAfterBlank(bool whole_when_none) const {
 
 int SmtpEngine::Authenticate() {
   const bool credentials = !user_.empty() && !password_.empty();
-  const CommandOptions last_step{.need_completion = true};
+  // The answer to a challenge is traced as a mask: the password can be guessed from it.
+  const CommandOptions secret_last_step{.secret = true, .need_completion = true};
   switch (auth_mechanism) {
     case kLogin: {
       if (!credentials) return 0;
@@ -38,7 +39,7 @@ int SmtpEngine::Authenticate() {
       if (!credentials) return 0;
       if (const int code = ExecuteCommand("AUTH CRAM-MD5"); code != 0) return code;
       return ExecuteCommand(auth::CramMd5Response(ReplyAfterBlank(false), user_, password_),
-                            last_step);
+                            secret_last_step);
     }
     case kNtlm:
       return AuthenticateSsp("NTLM", "AUTH NTLM ", GetRemoteHost());
@@ -66,7 +67,7 @@ int SmtpEngine::AuthenticateSsp(std::string_view package, std::string_view comma
                                      : auth().GssapiSecurityLayerReply(answer, challenge, user_,
                                                                        mutable_error_text());
   if (code != 0) return code;
-  return ExecuteCommand(answer, {.need_completion = true});
+  return ExecuteCommand(answer, {.secret = true, .need_completion = true});
 }
 
 }  // namespace zentrik::smtp

@@ -5,14 +5,13 @@
 
 #include "mime/smtp/smtp_engine.h"
 #include "platform/socket.h"
+#include "transport/command_trace.h"
 #include "transport/line_break.h"
 
 namespace zentrik::smtp {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
-// The trail shows this in place of a secret; the bytes sent are unchanged.
-constexpr char kSecretMask[] = "********";
 
 }  // namespace
 
@@ -226,7 +225,9 @@ int SmtpEngine::ExecuteCommand(std::string_view command, std::string_view argume
     if (!argument.empty()) command_line_.append(" ").append(argument);
     // The same line goes to the server or into a queue file, so it is checked here for both.
     if (const int code = CheckCommandText(command_line_); code != 0) return code;
-    FireProtocolTrail(Trail::kSent, options.secret ? kSecretMask : command_line_);
+    // The trail shows a mask in place of a secret; the bytes sent are unchanged.
+    FireProtocolTrail(Trail::kSent,
+                      options.secret ? kTraceSecretMask : TracedCommand(command_line_));
   }
   if (options.queue != nullptr) return Output(command_line_ + kCrLf, options.queue);
   int code = SendCommand(command, argument, kCrLf, kProtocolError);
@@ -240,7 +241,7 @@ int SmtpEngine::ExecuteCommand(std::string_view command, std::string_view argume
     const bool continued = line.size() > 3 && line[3] == '-';
     if (!continued && (line.empty() || line[0] != '1')) break;
     if (continued && action_ == Action::kExpand) FireExpand(line.size() > 4 ? line.substr(4) : "");
-    code = WaitForReply();
+    code = WaitForReplyContinuation();
   }
   const std::string& line = reply();
   const char first = line.empty() ? 0 : line[0];

@@ -205,7 +205,7 @@ int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queu
   constexpr size_t kBlock = 16384;
   std::string block(kBlock, '\0');
   std::string out;
-  bool after_lf = true;
+  mime::DotStuffer stuffer;
   int result = 0;
   for (uint64_t done = 0; done < size && result == 0;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, size - done));
@@ -216,11 +216,7 @@ int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queu
       break;
     }
     out.clear();
-    for (size_t i = 0; i < got; ++i) {
-      if (after_lf && block[i] == '.') out.push_back('.');
-      out.push_back(block[i]);
-      after_lf = block[i] == '\n';
-    }
+    stuffer.Append(out, std::string_view(block).substr(0, got));
     if (queue != nullptr) {
       if (!queue->IsOpen()) {
         result = kQueueNotOpen;

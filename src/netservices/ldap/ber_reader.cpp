@@ -63,8 +63,12 @@ int BerFrameSize(std::string_view bytes, std::size_t& size) {
   if (first == kIndefiniteLength || first > kIndefiniteLength + kMaxLengthBytes) {
     return kBerMalformed;
   }
-  size = BerElementSize(bytes);
-  return size == 0 ? kBerIncomplete : kBerOk;
+  codec::ByteCursor cursor(bytes);
+  std::uint8_t tag = 0;
+  std::uint32_t length = 0;
+  if (!cursor.ReadU8(tag) || !BerReadLength(cursor, length)) return kBerIncomplete;
+  size = cursor.position() + length;
+  return size <= bytes.size() ? kBerOk : kBerIncomplete;
 }
 
 bool BerReadHeader(codec::ByteCursor& cursor, std::uint8_t& tag, std::uint32_t& length) {

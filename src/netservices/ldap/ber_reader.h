@@ -19,8 +19,9 @@ bool BerReadLength(codec::ByteCursor& cursor, std::uint32_t& length);
 std::size_t BerElementSize(std::string_view bytes);
 
 /// Frames the first element of a message stream: kBerOk with `size` (header and content) once
-/// all of it is present, kBerIncomplete while it is still arriving, kBerMalformed for a length
-/// that no message of the stream may have (the indefinite form, or five or more bytes).
+/// all of it is present, kBerIncomplete while it is still arriving (with `size` the announced
+/// total once the header has come, else 0), kBerMalformed for a length that no message of the
+/// stream may have (the indefinite form, or five or more bytes).
 int BerFrameSize(std::string_view bytes, std::size_t& size);
 
 /// Reads tag and length and leaves the cursor at the content; false for a high-tag-number tag,

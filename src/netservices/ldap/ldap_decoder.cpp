@@ -17,8 +17,14 @@ constexpr int kSaslBindInProgress = 14;
 // Consumed bytes are dropped once they are most of the buffer, so that taking a message off
 // the front never moves the rest.
 constexpr std::size_t kCompactAt = 64 * 1024;
-// What DecodeOne answers for a message that cannot be framed.
+// What DecodeOne answers for a message that cannot be framed, and for one longer than the
+// limit below.
 constexpr int kBerUnframed = -1;
+constexpr int kBerOversized = -2;
+// No real server's message comes near this (a search entry with large photos or certificates
+// is a few megabytes); a longer length would only make the client wait for it and keep it.
+// The error text names it.
+constexpr std::size_t kMaxMessageSize = std::size_t{32} << 20;
 
 enum Tag : std::uint8_t {
   kTagBoolean = 0x01,
@@ -64,6 +70,11 @@ int LdapEngine::OnDataIn(std::string_view bytes, bool /*line_complete*/) {
                         "Error decoding incoming data: a message length in the indefinite form "
                         "or of more than four bytes.");
     }
+    if (code == kBerOversized) {
+      return LoseStream(kBerMalformed,
+                        "Error decoding incoming data: a message longer than the limit of "
+                        "33554432 bytes.");
+    }
     if (code != 0) {
       FireError(code, kTextDecodeError);
       return code;
@@ -84,8 +95,10 @@ int LdapEngine::LoseStream(int code, std::string_view text) {
 
 int LdapEngine::DecodeOne() {
   std::size_t size = 0;
-  if (const int code = BerFrameSize(std::string_view(rx_).substr(rx_offset_), size); code != 0)
-    return code == kBerMalformed ? kBerUnframed : code;
+  const int framed = BerFrameSize(std::string_view(rx_).substr(rx_offset_), size);
+  if (framed == kBerMalformed) return kBerUnframed;
+  if (size > kMaxMessageSize) return kBerOversized;
+  if (framed != 0) return framed;
   // The message is taken out: an event may append to the buffer while it is handled. A
   // message that is the whole buffer moves out instead of being copied.
   std::string message;

@@ -1,6 +1,7 @@
 #include "netservices/whois/whois_engine.h"
 
 #include "framework/config_table.h"
+#include "framework/text/kept_text.h"
 #include "framework/text/string_helpers.h"
 #include "platform/socket.h"
 #include "transport/line_break.h"
@@ -29,7 +30,9 @@ int WhoisEngine::Ask(std::string_view host, const std::string& line) {
   ArmDeadline();
   if (const int code = ConnectAndWait(); code != 0) return code;
   if (const int code = SendAll(line, false, false); code != 0) return code;
-  return WaitForDisconnect();
+  answer_lost_ = false;
+  const int code = WaitForDisconnect();
+  return answer_lost_ ? Fail(kOutOfMemory, "Out of memory.") : code;
 }
 
 int WhoisEngine::Query(std::string_view domain) {
@@ -85,8 +88,12 @@ int WhoisEngine::OnDataIn(std::string_view bytes, bool line_complete) {
     TakeReferral(bytes);
     return 0;
   }
-  domain_info_.append(bytes);
-  if (line_complete) domain_info_ += "\r\n";
+  // The answer is kept whole; one that cannot be ends the query at once, where waiting for
+  // the rest would only wait, for ever if the server never stops.
+  if (!AppendKept(domain_info_, bytes, line_complete)) {
+    answer_lost_ = true;
+    SetConnected(false);
+  }
   return 0;
 }
 

@@ -50,6 +50,7 @@ class WhoisEngine : public TcpClient {
   std::string default_server_;
   std::string domain_;
   std::string domain_info_;
+  bool answer_lost_ = false;  // a piece of the answer could not be kept
 };
 
 }  // namespace zentrik::whois

@@ -115,7 +115,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
         if (is_abort && !preliminary_ends && line.compare(0, 3, "426") == 0) break;
         return Fail(kFtpProtocolError, line);
     }
-    if (const int code = WaitForReply(); code != 0) return DropIfReplyLost(code);
+    if (const int code = WaitForReplyContinuation(); code != 0) return DropIfReplyLost(code);
   }
 }
 
@@ -200,7 +200,7 @@ void FtpEngine::DrainDueReplies() {
   ArmDeadline();
   ClearInterrupt();
   while (replies_due_ > 0) {
-    if (WaitForReply() != 0) {
+    if (WaitForReplyContinuation() != 0) {
       SetConnected(false);
       replies_due_ = 0;
       return;

@@ -504,6 +504,75 @@ TEST_F(CalDavTest, OnlyAReplyThatNamesItsCharsetIsConverted) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// The fields of a reply that names its charset read in the object's code page and whole in the
+// UTF-16 forms, also from inside EventDetails; a field the application sets reads as it set it.
+TEST_F(CalDavTest, ConvertedFieldsAreWholeInUtf16) {
+  const std::string utf8 = "\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC", utf8_front = "\xE5\x89\x8D";
+  const std::u16string wide = u"\u00E9\u540D\u20AC";
+  auto object = [](const std::string& kind, const std::string& text) {
+    return "BEGIN:VCALENDAR\r\nBEGIN:" + kind + "\r\nUID:1\r\nSUMMARY:" + text +
+           "\r\nLOCATION:" + text + "\r\nEND:" + kind + "\r\nEND:VCALENDAR\r\n";
+  };
+  auto response = [&](const std::string& href, const std::string& text) {
+    return "<response><href>" + href + "</href><propstat><prop><C:calendar-data>" +
+           object("VEVENT", text) +
+           "</C:calendar-data></prop><status>HTTP/1.1 200 OK</status></propstat></response>";
+  };
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool report;
+    std::vector<std::string> narrow;  // each object's summary, in code page 1252
+    std::vector<std::u16string> wide;
+  };
+  const Case cases[] = {
+      {"utf-8 object",
+       Reply("200 OK", "Content-Type: text/calendar; charset=utf-8\r\n", object("VEVENT", utf8)),
+       false,
+       {"\xE9?\x80"},
+       {wide}},
+      {"shift_jis object",
+       Reply("200 OK", "Content-Type: text/calendar; charset=shift_jis\r\n",
+             object("VTODO", "\x96\xBC")),
+       false,
+       {"?"},
+       {u"\u540D"}},
+      {"report",
+       Reply("207 Multi-Status", "Content-Type: text/xml; charset=utf-8\r\n",
+             "<multistatus xmlns=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">" +
+                 response("/1.ics", utf8) + response("/2.ics", utf8_front) + "</multistatus>"),
+       true,
+       {"\xE9?\x80", "?"},
+       {wide, u"\u524D"}},
+  };
+  for (const Case& c : cases) Exchange(c.reply);
+  peer.Start();
+  Config("CodePage=1252");
+  std::vector<std::string> narrow_seen;
+  std::vector<std::u16string> wide_seen;
+  client.OnEvent([&](const Event& e) {
+    if (e.id != ZK_CALDAV_EVENT_EVENT_DETAILS) return;
+    narrow_seen.push_back(client.GetText(ZK_CALDAV_PROP_SUMMARY));
+    wide_seen.push_back(client.GetWide(ZK_CALDAV_PROP_SUMMARY));
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    narrow_seen.clear();
+    wide_seen.clear();
+    const int method =
+        c.report ? ZK_CALDAV_METHOD_GET_CALENDAR_REPORT : ZK_CALDAV_METHOD_GET_CALENDAR_EVENT;
+    ASSERT_EQ(client.CallText(method, Url("/cal/")), 0) << client.LastError();
+    EXPECT_EQ(narrow_seen, c.narrow);
+    EXPECT_EQ(wide_seen, c.wide);
+    EXPECT_EQ(client.GetText(ZK_CALDAV_PROP_LOCATION), c.narrow.back());
+    EXPECT_EQ(client.GetWide(ZK_CALDAV_PROP_LOCATION), c.wide.back());
+  }
+  ASSERT_EQ(client.SetText(ZK_CALDAV_PROP_SUMMARY, "?"), 0);
+  EXPECT_EQ(client.GetWide(ZK_CALDAV_PROP_SUMMARY), u"?");
+  EXPECT_EQ(client.GetWide(ZK_CALDAV_PROP_LOCATION), u"\u524D");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(CalDavTest, CreateCalendarRefusedWithAMultistatusFails) {
   peer.Do(ReadRequest(&requests))
       .Send(Reply("207 Multi-Status", "",

@@ -239,23 +239,35 @@ TEST_F(WebDavTest, ListDirectoryGivesOneRecordPerPropstat) {
 }
 
 // The display name arrives in UTF-8 and is read in the object's code page, whatever the
-// system's is: one of the two code pages below differs from it.
-TEST_F(WebDavTest, DisplayNamesComeInTheObjectsCodePage) {
+// system's is (one of the code pages below differs from it), and whole in the UTF-16 forms,
+// references included.
+TEST_F(WebDavTest, DisplayNamesComeInTheObjectsCodePageAndWholeInUtf16) {
   const std::string reply =
       "<multistatus xmlns=\"DAV:\"><response><href>/n</href><propstat><prop>"
-      "<displayname>\xC3\xA9/&#233;</displayname></prop><status>HTTP/1.1 200 OK</status>"
-      "</propstat></response></multistatus>";
+      "<displayname>\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC/&#233;&#x540D;</displayname></prop>"
+      "<status>HTTP/1.1 200 OK</status></propstat></response></multistatus>";
+  const std::u16string wide = u"\u00E9\u540D\u20AC/\u00E9\u540D";
   struct Case {
     const char* code_page;
     std::string name;
   };
-  const std::vector<Case> cases = {{"CodePage=1252", "\xE9/\xE9"},
-                                   {"CodePage=65001", "\xC3\xA9/\xC3\xA9"}};
+  const std::vector<Case> cases = {
+      {"CodePage=1252", "\xE9?\x80/\xE9?"},
+      {"CodePage=65001", "\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC/\xC3\xA9\xE5\x90\x8D"}};
   Serve({Multistatus(reply), Multistatus(reply)});
+  client.RetryWide(true);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.code_page);
     Config(c.code_page);
     ASSERT_EQ(Call(ZK_WEBDAV_METHOD_LIST_DIRECTORY, "/n"), 0) << client.LastError();
-    EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_DISPLAY_NAME, 0), c.name) << c.code_page;
+    EXPECT_EQ(Get(ZK_WEBDAV_PROP_RESOURCE_DISPLAY_NAME, 0), c.name);
+    EXPECT_EQ(client.GetWide(ZK_WEBDAV_PROP_RESOURCE_DISPLAY_NAME, 0), wide);
+    const Event* listed = client.Last(ZK_WEBDAV_EVENT_DIR_LIST);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->Text(1), c.name);
+    ASSERT_EQ(listed->wide_texts.size(), 6u);
+    EXPECT_EQ(listed->wide_texts[1], wide);
+    EXPECT_EQ(listed->wide_texts[0], u"/n");
   }
   EXPECT_EQ(peer.Finish(), "");
 }

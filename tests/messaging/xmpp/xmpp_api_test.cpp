@@ -911,29 +911,48 @@ TEST_F(XmppTest, StreamErrorsAndBadStreams) {
   }
 }
 
-// A stanza nested past the bound is reported when it is reached, ends that stream, and
-// leaves the object sound for the next call.
-TEST_F(XmppTest, AStanzaNestedPastTheBoundEndsTheStream) {
+// A stanza past a bound (nesting, attributes on one element, namespaces in scope) is reported
+// when it is reached, ends that stream, and leaves the object sound for the next call.
+TEST_F(XmppTest, AStanzaPastABoundEndsTheStream) {
   std::string deep = "<message from='bob@example.net'>";
   for (int i = 0; i < 200000; ++i) deep += "<a>";
-  ScriptLogin();
-  peer.Send(deep).Close().Accept();
-  ScriptLogin();
-  peer.ExpectClose();
-  ASSERT_EQ(Connect(), 0) << xmpp.LastError();
-  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
-  const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
-  ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
-  EXPECT_EQ(error->Text(1), "A received stanza is nested deeper than the limit of 254 levels.");
-  EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0);
-  EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
-  xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
-  EXPECT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
-                          {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
-            0)
-      << xmpp.LastError();
-  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_CONNECTED, 0, 0, 0);
+  std::string attributes = "<message from='bob@example.net'";
+  for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "='v'";
+  std::string namespaces = "<message from='bob@example.net'";
+  for (int i = 0; i < 300; ++i) namespaces += " xmlns:p" + std::to_string(i) + "='urn:p'";
+  const struct {
+    std::string stanza;
+    std::string text;
+  } cases[] = {
+      {deep, "A received stanza is nested deeper than the limit of 254 levels."},
+      {attributes + "><body>x</body></message>",
+       "Too many attributes in one element: the limit is 256."},
+      {namespaces + "><body>x</body></message>",
+       "Too many namespace declarations in scope: the limit is 256."},
+  };
+  // One connection a case, each logging in anew.
+  for (const auto& c : cases) {
+    if (&c != cases) peer.Accept();
+    ScriptLogin();
+    peer.Send(c.stanza + "<message from='bob@example.net'><body>after</body></message>").Close();
+  }
+  peer.Start();
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  for (const auto& c : cases) {
+    xmpp.events().clear();
+    ASSERT_EQ(xmpp.CallArgs(ZK_XMPP_METHOD_CONNECT,
+                            {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")}),
+              0)
+        << c.text << ": " << xmpp.LastError();
+    PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_DISCONNECTED) > 0; });
+    const Event* error = xmpp.Last(ZK_XMPP_EVENT_ERROR);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->Int(0), ZK_XMPP_ERR_STANZA_LIMIT);
+    EXPECT_EQ(error->Text(1), c.text);
+    EXPECT_EQ(xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED), 0) << c.text;
+    EXPECT_EQ(xmpp.GetInt(ZK_XMPP_PROP_CONNECTED), 0);
+    xmpp.SetText(ZK_XMPP_PROP_RESOURCE, "Zentrik XMPP Agent");
+  }
   EXPECT_EQ(peer.Finish(), "");
 }
 
@@ -1103,6 +1122,66 @@ TEST_F(XmppTest, RegistrationWithoutLoginAndUnregister) {
   EXPECT_EQ(Traced(2).back(), "Sending change password.");
   EXPECT_EQ(xmpp.Call(ZK_XMPP_METHOD_UNREGISTER), 0) << xmpp.LastError();
   EXPECT_EQ(xmpp.LastError(), "");
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+// The server's registration fields, a roster name asked through Config and the received
+// message's markup keep every character in UTF-16, and read in the code page in the narrow forms.
+TEST_F(XmppTest, ReceivedFieldsAndMarkupAreWholeInUtf16) {
+  const std::string text = "\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC";  // é名€
+  const std::u16string wide = u"\u00E9\u540D\u20AC";
+  const std::string narrow = "\xE9?\x80";  // code page 1252 has no 名
+  const std::string message = "<message from='bob@example.net'><body>" + text + "</body></message>";
+  const std::u16string wide_message =
+      u"<message from='bob@example.net'><body>" + wide + u"</body></message>";
+  peer.Expect(kHeader)
+      .Send(kServerHeader + Features(""))
+      .Expect(
+          "<iq type='get' to='example.net' id='00000001'><query xmlns='jabber:iq:register'/>"
+          "</iq>")
+      .Send("<iq type='result' id='00000001'><query xmlns='jabber:iq:register'><username>" + text +
+            "</username><email/></query></iq>")
+      .Expect("</stream:stream>")
+      .Close()
+      .Accept();
+  ScriptLogin();
+  peer.Send(message).Close();
+  peer.Start();
+  Config("CodePage=1252");
+  xmpp.SetInt(ZK_XMPP_PROP_IM_PORT, peer.port());
+  ASSERT_EQ(xmpp.CallText(ZK_XMPP_METHOD_QUERY_REGISTER, "127.0.0.1"), 0) << xmpp.LastError();
+  ASSERT_EQ(xmpp.GetInt(ZK_XMPP_PROP_USER_INFO_COUNT), 2);
+  EXPECT_EQ(At(ZK_XMPP_PROP_USER_INFO_VALUE, 0), narrow);
+  auto wide_at = [&](int id, int index) {
+    return std::u16string(reinterpret_cast<const char16_t*>(
+        static_cast<intptr_t>(XMPP_Get(xmpp.object(), id + ZK_WIDE, index, nullptr))));
+  };
+  EXPECT_EQ(wide_at(ZK_XMPP_PROP_USER_INFO_VALUE, 0), wide);
+  // A value the application sets is its own text again.
+  XMPP_Set(xmpp.object(), ZK_XMPP_PROP_USER_INFO_VALUE, 0, ComponentHarness::Arg("\x80"), 0);
+  EXPECT_EQ(wide_at(ZK_XMPP_PROP_USER_INFO_VALUE, 0), u"\u20AC");
+
+  auto config = [&](const char16_t* setting) {
+    int64_t values[2] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(setting)), 0};
+    int lengths[2] = {0, 0};
+    if (XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONFIG + ZK_WIDE, 2, values, lengths) != 0)
+      return u""s;
+    return std::u16string(reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[1])));
+  };
+  std::string narrow_xml;
+  std::u16string wide_xml;
+  xmpp.OnEvent([&](const Event& e) {
+    if (e.id != ZK_XMPP_EVENT_MESSAGE_RECEIVED) return;
+    narrow_xml = Config("MessageXML");
+    wide_xml = config(u"MessageXML");
+  });
+  int64_t login[2] = {ComponentHarness::Arg("alice"), ComponentHarness::Arg("secret")};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(XMPP_Do(xmpp.object(), ZK_XMPP_METHOD_CONNECT, 2, login, lengths), 0)
+      << xmpp.LastError();
+  PumpUntil([&] { return xmpp.Count(ZK_XMPP_EVENT_MESSAGE_RECEIVED) > 0; });
+  EXPECT_EQ(narrow_xml, "<message from='bob@example.net'><body>" + narrow + "</body></message>");
+  EXPECT_EQ(wide_xml, wide_message);
   EXPECT_EQ(peer.Finish(), "");
 }
 
