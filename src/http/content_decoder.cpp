@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kInflateBlock = 65536;
 constexpr int kRawDeflateWindow = -15;
+constexpr int kZlibWindow = 15;
 
 constexpr uint8_t kGzipId1 = 31;
 constexpr uint8_t kGzipId2 = 139;
@@ -90,7 +91,7 @@ int ContentDecoder::Fail(int code, std::string_view text) {
   return code;
 }
 
-int ContentDecoder::Start(std::string_view coding) {
+int ContentDecoder::Start(std::string_view coding, bool zlib_deflate) {
   coding = UpToNul(coding);
   // Only a coding we decode starts a stream; others leave the current one as it is.
   if (EqualsNoCase(coding, "gzip")) {
@@ -104,8 +105,10 @@ int ContentDecoder::Start(std::string_view coding) {
   gzip_header_read_ = ended_ = received_ = false;
   header_.clear();
   auto stream = std::make_unique<Stream>();
-  // Both codings carry raw deflate data here: the gzip member header is read by hand.
-  if (inflateInit2(&stream->z, kRawDeflateWindow) != Z_OK) {
+  // Both codings carry raw deflate data here (the gzip member header is read by hand), unless
+  // zlib reads the wrapper of deflate data itself.
+  const bool zlib = zlib_deflate && coding_ == ContentCoding::kDeflate;
+  if (inflateInit2(&stream->z, zlib ? kZlibWindow : kRawDeflateWindow) != Z_OK) {
     return Fail(kErrHttpProtocol, "Could not initialize decompressor.");
   }
   stream_ = std::move(stream);

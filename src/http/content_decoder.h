@@ -25,8 +25,10 @@ class ContentDecoder {
   void Reset();
 
   // A content-encoding value: "gzip" or "deflate" (whole, any case) starts a fresh stream;
-  // other codings are delivered as received. 0, or 151 when the stream cannot start.
-  int Start(std::string_view coding);
+  // other codings are delivered as received. 0, or 151 when the stream cannot start. Deflate
+  // content is read as raw deflate data; with zlib_deflate, as zlib data, the form that
+  // deflate takes as a transfer coding.
+  int Start(std::string_view coding, bool zlib_deflate = false);
 
   bool Active() const { return coding_ != ContentCoding::kNone; }
   ContentCoding Coding() const { return coding_; }

@@ -1,16 +1,12 @@
 #include "http/header_text.h"
 
+#include "framework/auth/http_challenges.h"
 #include "framework/text/string_helpers.h"
 
 namespace zentrik::http {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
-
-bool IsTokenChar(unsigned char c) {
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
 
 bool IsHeaderFieldLine(std::string_view line) {
   const size_t colon = line.find(':');
@@ -46,7 +42,7 @@ void AppendMaskedLine(std::string& out, std::string_view line, std::string_view 
 bool IsToken(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text)
-    if (!IsTokenChar(static_cast<unsigned char>(c))) return false;
+    if (!auth::IsHttpTokenChar(c)) return false;
   return true;
 }
 

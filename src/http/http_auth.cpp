@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "framework/auth/http_challenges.h"
 #include "framework/crypto/md5.h"
 #include "framework/text/encoders.h"
 #include "framework/text/string_helpers.h"
@@ -12,18 +13,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::string_view kUnknownQop = "Digest authentication error: unknown qop value.";
-
-struct SchemeWord {
-  std::string_view word;
-  std::string_view rest;
-};
-
-SchemeWord SplitScheme(std::string_view value) {
-  value = UpToNul(value);
-  const std::size_t blank = value.find(' ');
-  if (blank == kNone) return {value, {}};
-  return {value.substr(0, blank), value.substr(blank + 1)};
-}
 
 std::string Md5Hex(std::string_view bytes) {
   const crypto::Md5Bytes digest = crypto::Md5(bytes);
@@ -72,31 +61,6 @@ void StoreDigestParam(std::string_view name, std::string_view value, DigestChall
   }
 }
 
-// name=value pairs separated by ","; a quoted value runs to the next quote.
-void ParseDigestParams(std::string_view rest, DigestChallenge& digest) {
-  std::size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
-    const std::size_t eq = rest.find('=', i);
-    if (eq == kNone) return;
-    const std::string_view name = rest.substr(i, eq - i);
-    i = eq + 1;
-    std::size_t end = 0;
-    std::string_view value;
-    if (i < rest.size() && rest[i] == '"') {
-      end = rest.find('"', i + 1);
-      value = rest.substr(i + 1, end == kNone ? kNone : end - i - 1);
-      i = end == kNone ? rest.size() : end + 1;
-      if (i < rest.size() && rest[i] == ',') ++i;
-    } else {
-      end = rest.find(',', i);
-      value = rest.substr(i, end == kNone ? kNone : end - i);
-      i = end == kNone ? rest.size() : end + 1;
-    }
-    StoreDigestParam(name, value, digest);
-  }
-}
-
 void ReduceQop(std::string& qop) {
   if (qop.starts_with("auth,")) {
     qop = "auth";
@@ -111,9 +75,10 @@ bool KnownDigestAlgorithm(std::string_view algorithm) {
   return EqualsNoCase(algorithm, "MD5") || EqualsNoCase(algorithm, "MD5-sess");
 }
 
-void TakeDigestChallenge(std::string_view rest, uint32_t cnonce_seed, DigestChallenge& digest) {
+void TakeDigestChallenge(const auth::HttpChallenge& challenge, uint32_t cnonce_seed,
+                         DigestChallenge& digest) {
   DigestChallenge parsed;
-  ParseDigestParams(rest, parsed);
+  for (const auto& [name, value] : challenge.params) StoreDigestParam(name, value, parsed);
   // No value over another algorithm could be right, so such a challenge is passed over and an
   // MD5 one offered beside it is answered.
   if (!KnownDigestAlgorithm(parsed.algorithm)) return;
@@ -194,20 +159,31 @@ TokenMaker ExchangeTokens(auth::AuthExchange& exchange, std::string& error_text)
 void TakeServerChallenge(std::string_view value, AuthScheme scheme, uint32_t cnonce_seed,
                          AuthState& state) {
   state.authorization.clear();
-  const SchemeWord split = SplitScheme(value);
-  if (EqualsNoCase(split.word, "NTLM") && scheme == AuthScheme::kNtlm) {
-    state.challenge = split.rest;
-  } else if (EqualsNoCase(split.word, "Negotiate") && scheme == AuthScheme::kNegotiate) {
-    state.challenge = split.rest;
-  } else if (EqualsNoCase(split.word, "Digest")) {
-    TakeDigestChallenge(split.rest, cnonce_seed, state.digest);
+  // A server may offer several schemes in one header: the one in use is taken wherever it
+  // stands, and a handshake scheme's first challenge is its token.
+  bool token_taken = false;
+  for (const auth::HttpChallenge& challenge : auth::ReadHttpChallenges(value)) {
+    const bool ntlm = EqualsNoCase(challenge.scheme, "NTLM") && scheme == AuthScheme::kNtlm;
+    const bool negotiate =
+        EqualsNoCase(challenge.scheme, "Negotiate") && scheme == AuthScheme::kNegotiate;
+    if ((ntlm || negotiate) && !token_taken) {
+      state.challenge = challenge.token;
+      token_taken = true;
+    } else if (EqualsNoCase(challenge.scheme, "Digest")) {
+      TakeDigestChallenge(challenge, cnonce_seed, state.digest);
+    }
   }
 }
 
 void TakeProxyChallenge(std::string_view value, AuthState& state) {
   state.authorization.clear();
-  const SchemeWord split = SplitScheme(value);
-  if (split.word == "NTLM") state.challenge = split.rest;
+  // Scheme names are case-insensitive: a proxy that writes "ntlm" means NTLM.
+  for (const auth::HttpChallenge& challenge : auth::ReadHttpChallenges(value)) {
+    if (EqualsNoCase(challenge.scheme, "NTLM")) {
+      state.challenge = challenge.token;
+      return;
+    }
+  }
 }
 
 std::string DigestResponse(const AuthRequest& request, const DigestChallenge& digest) {

@@ -17,6 +17,14 @@ constexpr std::string_view kCutStream = "Could not decompress content.";
 constexpr std::string_view kBadLength = "HTTP protocol error. Invalid Content-Length.";
 constexpr std::string_view kLongLine =
     "HTTP protocol error. A status or header line of the reply is too long.";
+constexpr std::string_view kLongChunkLine =
+    "HTTP protocol error. A chunk size line of the reply is too long.";
+constexpr std::string_view kLongTrailerLine =
+    "HTTP protocol error. A trailer line of the reply is too long.";
+constexpr std::string_view kLongHead =
+    "HTTP protocol error. The head of the reply is too long or has too many lines.";
+constexpr std::string_view kUnknownTransferCoding =
+    "HTTP protocol error. The reply's transfer coding is not supported.";
 
 constexpr int kNoContent = 204;
 constexpr int kNotModified = 304;
@@ -60,8 +68,11 @@ int64_t ParseContentLength(std::string_view value) {
   int64_t length = -1;
   for (;;) {
     const std::size_t comma = value.find(',');
-    const std::string_view item = TrimBlanks(value.substr(0, comma));
-    if (item.empty() || item.size() > 18) return -1;
+    std::string_view item = TrimBlanks(value.substr(0, comma));
+    if (item.empty()) return -1;
+    // Leading zeros are digits like any other; only the digits after them can overflow.
+    while (item.size() > 1 && item.front() == '0') item.remove_prefix(1);
+    if (item.size() > 18) return -1;
     int64_t number = 0;
     for (const char c : item) {
       if (c < '0' || c > '9') return -1;
@@ -74,11 +85,18 @@ int64_t ParseContentLength(std::string_view value) {
   }
 }
 
-// Whether chunked is the last of the listed transfer codings (which frames the body).
-bool EndsWithChunked(std::string_view value) {
-  const std::size_t comma = value.rfind(',');
-  const std::string_view last = comma == kNone ? value : value.substr(comma + 1);
-  return EqualsNoCase(TrimBlanks(last), "chunked");
+// The codings of a Transfer-Encoding list, in the order they were applied, without their
+// parameters and without identity, which changes nothing.
+std::vector<std::string_view> TransferCodings(std::string_view list) {
+  std::vector<std::string_view> codings;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    item = TrimBlanks(item.substr(0, item.find(';')));
+    if (!item.empty() && !EqualsNoCase(item, "identity")) codings.push_back(item);
+    list = comma == kNone ? std::string_view() : list.substr(comma + 1);
+  }
+  return codings;
 }
 
 struct Field {
@@ -114,6 +132,10 @@ void ResponseParser::Reset(const ResponseOptions& options) {
   state_ = ResponseState::kAwaitStatusLine;
   head_ = ResponseHead{};
   decoder_.Reset();
+  transfer_decoder_.Reset();
+  transfer_codings_.clear();
+  head_bytes_ = 0;
+  head_lines_ = 0;
   // line_ and decoded_ are not touched: a callback that resets may still hold views into them.
   line_stale_ = true;
   bytes_transferred_ = 0;
@@ -179,7 +201,7 @@ int ResponseParser::OnClose() {
     case ResponseState::kFailed:
       return error_code_;
     case ResponseState::kBody:
-      if (head_.content_length < 0 && !decoder_.Truncated()) {
+      if (head_.content_length < 0 && !decoder_.Truncated() && !transfer_decoder_.Truncated()) {
         Finish();
         return 0;
       }
@@ -205,7 +227,7 @@ bool ResponseParser::ReadLine(std::string_view& bytes, std::string_view& line) {
   const std::size_t added = lf == kNone ? bytes.size() : lf;
   if (line_.size() + added > kMaxPeerLineLength) {
     bytes = {};
-    return Fail(kErrHttpProtocol, kLongLine);
+    return Fail(kErrHttpProtocol, LongLineText());
   }
   if (lf == kNone) {
     line_.append(bytes);
@@ -221,6 +243,31 @@ bool ResponseParser::ReadLine(std::string_view& bytes, std::string_view& line) {
   }
   bytes.remove_prefix(lf + 1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+std::string_view ResponseParser::LongLineText() const {
+  switch (state_) {
+    case ResponseState::kChunkSize:
+      return kLongChunkLine;
+    case ResponseState::kChunkEnd:
+      return kInvalidChunk;  // chunk data longer than its size said
+    case ResponseState::kTrailer:
+      return kLongTrailerLine;
+    default:
+      return kLongLine;
+  }
+}
+
+// Each line bounds itself; the head as a whole (interim replies included, since a server could
+// send them without end) is bounded here.
+bool ResponseParser::ReadHeadLine(std::string_view& bytes, std::string_view& line) {
+  if (!ReadLine(bytes, line)) return false;
+  head_bytes_ += line.size() + 2;
+  if (++head_lines_ > kMaxPeerReplyLines || head_bytes_ > kMaxPeerReplyBytes) {
+    bytes = {};
+    return Fail(kErrHttpProtocol, kLongHead);
+  }
   return true;
 }
 
@@ -256,7 +303,7 @@ bool ResponseParser::StepStatusLine(std::string_view& bytes) {
     return true;
   }
   std::string_view line;
-  if (!ReadLine(bytes, line)) return false;
+  if (!ReadHeadLine(bytes, line)) return false;
   return TakeStatusLine(line);
 }
 
@@ -282,7 +329,7 @@ bool ResponseParser::TakeStatusLine(std::string_view line) {
 
 bool ResponseParser::StepInterim(std::string_view& bytes) {
   std::string_view line;
-  if (!ReadLine(bytes, line)) return false;
+  if (!ReadHeadLine(bytes, line)) return false;
   if (line.size() <= 1) {
     StartReply();
     state_ = ResponseState::kAwaitStatusLine;
@@ -295,7 +342,7 @@ bool ResponseParser::StepInterim(std::string_view& bytes) {
 
 bool ResponseParser::StepHeaders(std::string_view& bytes) {
   std::string_view line;
-  if (!ReadLine(bytes, line)) return false;
+  if (!ReadHeadLine(bytes, line)) return false;
   return line.empty() ? EndOfHead() : TakeHeader(line);
 }
 
@@ -320,7 +367,9 @@ bool ResponseParser::InterpretHeader(std::string_view name, std::string_view val
       return Fail(kErrHttpProtocol, kBadLength);
     head_.content_length = length;
   } else if (EqualsNoCase(name, "Transfer-Encoding")) {
-    head_.chunked = EndsWithChunked(value);
+    // Several headers make one list; it is read when the head ends.
+    if (!transfer_codings_.empty()) transfer_codings_.push_back(',');
+    transfer_codings_.append(value);
   } else if (EqualsNoCase(name, "Content-Encoding") && options_.allow_compression) {
     const int rc = decoder_.Start(value);
     if (rc != 0) return Fail(rc, decoder_.ErrorText());
@@ -334,6 +383,7 @@ bool ResponseParser::EndOfHead() {
     Finish();
     return true;
   }
+  if (code != kNotModified && !TakeTransferCodings()) return false;
   if (!head_.IsRedirect()) {
     const uint64_t epoch = epoch_;
     if (!Check(listener_.OnBodyStart(), epoch)) return false;
@@ -349,6 +399,29 @@ bool ResponseParser::EndOfHead() {
   }
   state_ = ResponseState::kBody;
   if (head_.content_length == 0) Finish();
+  return true;
+}
+
+// Chunked frames the body when it is the last coding. One compression applied before it (or
+// alone, when the close ends the body) is undone here whatever AllowHTTPCompression says: the
+// coded bytes are not the body. Any other coding, or more than one, fails the reply rather
+// than hand the application bytes it cannot read as if they were the body.
+bool ResponseParser::TakeTransferCodings() {
+  std::vector<std::string_view> codings = TransferCodings(transfer_codings_);
+  if (!codings.empty() && EqualsNoCase(codings.back(), "chunked")) {
+    head_.chunked = true;
+    codings.pop_back();
+  }
+  if (codings.empty()) return true;
+  std::string_view coding = codings.front();
+  if (EqualsNoCase(coding, "x-gzip")) coding = "gzip";
+  if (codings.size() == 1) {
+    if (const int rc = transfer_decoder_.Start(coding, true); rc != 0)
+      return Fail(rc, transfer_decoder_.ErrorText());
+  }
+  if (!transfer_decoder_.Active()) return Fail(kErrHttpProtocol, kUnknownTransferCoding);
+  // A coded body that is not chunked ends with the connection, whatever length was given.
+  if (!head_.chunked) head_.content_length = -1;
   return true;
 }
 
@@ -415,15 +488,22 @@ bool ResponseParser::StepTrailer(std::string_view& bytes) {
 bool ResponseParser::Deliver(std::string_view raw) {
   bytes_transferred_ += static_cast<int64_t>(raw.size());
   const uint64_t epoch = epoch_;
-  if (!decoder_.Active()) return Check(listener_.OnBody(raw), epoch);
-  const int rc = decoder_.Decode(raw, decoded_);
-  if (rc != 0) return Fail(rc, decoder_.ErrorText());
+  if (!transfer_decoder_.Active() && !decoder_.Active()) return Check(listener_.OnBody(raw), epoch);
+  // The transfer coding is undone first, then the content coding.
+  std::string* decoded = nullptr;
+  for (auto [decoder, out] :
+       {std::pair{&transfer_decoder_, &transfer_decoded_}, std::pair{&decoder_, &decoded_}}) {
+    if (!decoder->Active()) continue;
+    const int rc = decoder->Decode(decoded ? std::string_view(*decoded) : raw, *out);
+    if (rc != 0) return Fail(rc, decoder->ErrorText());
+    decoded = out;
+  }
   // The piece lives here until its callback has returned, even if the callback resets the
-  // parser and with it the decoder.
+  // parser and with it the decoders.
   std::string piece;
-  piece.swap(decoded_);
+  piece.swap(*decoded);
   const int result = listener_.OnBody(piece);
-  if (epoch == epoch_) decoded_.swap(piece);
+  if (epoch == epoch_) decoded->swap(piece);
   return Check(result, epoch);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads one HTTP/1.x reply from the bytes of a connection, in whatever pieces they arrive:
-// status line, headers, a plain, length-delimited or chunked body (decoded when compressed),
-// and the end of the reply. It knows no socket: the engine feeds it and listens.
+// status line, headers, a plain, length-delimited or chunked body (its transfer coding undone,
+// and its content coding when compression is allowed), and the end of the reply. It knows no
+// socket: the engine feeds it and listens.
 
 #include <cstdint>
 #include <string>
@@ -48,8 +49,8 @@ struct ResponseHead {
   std::vector<std::pair<std::string, std::string>> fields;
   std::string content_type;
   int64_t content_length = -1;  // -1: none given
-  bool chunked = false;
-  std::string location;  // only recorded while redirects are followed
+  bool chunked = false;         // known once the head has ended
+  std::string location;         // only recorded while redirects are followed
 
   bool IsRedirect() const { return status_code >= 300 && status_code <= 399 && !location.empty(); }
 };
@@ -81,7 +82,8 @@ class ResponseParser {
   void Reset(const ResponseOptions& options);
 
   // Consumes bytes of the connection. 0, or the code that stopped the reply: 151 for an invalid
-  // chunk, 102 or 151 from content decoding, or the listener's. Bytes after the end are dropped.
+  // chunk, a line or head past its bound or a transfer coding that cannot be undone, 102 or 151
+  // from decoding, or the listener's. Bytes after the end are dropped.
   int Feed(std::string_view bytes);
 
   // The connection has closed. 0 when that completes the reply (a body delimited by the
@@ -99,6 +101,8 @@ class ResponseParser {
 
  private:
   bool ReadLine(std::string_view& bytes, std::string_view& line);
+  bool ReadHeadLine(std::string_view& bytes, std::string_view& line);
+  std::string_view LongLineText() const;
   bool StepStatusLine(std::string_view& bytes);
   bool StepInterim(std::string_view& bytes);
   bool StepHeaders(std::string_view& bytes);
@@ -113,6 +117,7 @@ class ResponseParser {
   bool TakeHeader(std::string_view line);
   bool InterpretHeader(std::string_view name, std::string_view value);
   bool EndOfHead();
+  bool TakeTransferCodings();
   bool Deliver(std::string_view raw);
   void Finish();
   bool DropRedirectBody(std::string_view& bytes);
@@ -124,10 +129,15 @@ class ResponseParser {
   ResponseOptions options_;
   ResponseState state_ = ResponseState::kAwaitStatusLine;
   ResponseHead head_;
-  ContentDecoder decoder_;
-  std::string line_;         // a line not yet complete
-  bool line_stale_ = false;  // line_ holds a finished line (or one of a reply since reset)
-  std::string decoded_;      // decoder output, reused between pieces
+  ContentDecoder decoder_;           // the content coding, when AllowHTTPCompression is on
+  ContentDecoder transfer_decoder_;  // a transfer coding other than chunked
+  std::string transfer_codings_;     // the Transfer-Encoding values, joined
+  std::string line_;                 // a line not yet complete
+  bool line_stale_ = false;          // line_ holds a finished line (or one of a reply since reset)
+  std::string decoded_;              // decoder output, reused between pieces
+  std::string transfer_decoded_;
+  std::size_t head_bytes_ = 0;  // of the reply's head so far, interim replies included
+  std::size_t head_lines_ = 0;
   int64_t bytes_transferred_ = 0;
   int64_t chunk_remaining_ = 0;
   int error_code_ = 0;

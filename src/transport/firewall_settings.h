@@ -76,7 +76,9 @@ class FirewallSettings {
     std::string saved_eol;
     bool eol_saved = false;
     std::string reply;
-    size_t scanned = 0;  // how far the reply has been searched for its end
+    size_t scanned = 0;   // how far the reply has been searched for its end
+    size_t answered = 0;  // bytes of the proxy's answers so far
+    size_t answer_lines = 0;
   };
   Negotiation& negotiation() { return negotiation_; }
   void set_negotiating(bool on) { negotiating_ = on; }

@@ -1,8 +1,11 @@
 // HTTP CONNECT tunnels: plain or with Basic credentials (type 1), and with an NTLM or
 // Negotiate token exchange (types 4 and 5).
 #include <algorithm>
+#include <utility>
 
+#include "framework/auth/http_challenges.h"
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_limits.h"
 #include "transport/proxy_negotiation.h"
 #include "transport/proxy_requests.h"
 
@@ -98,6 +101,10 @@ void ProxyNegotiation::OnHttpTokenData() {
 
 // One line of the proxy's answers; false when the negotiation has ended and the reply is gone.
 bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_end) {
+  if (++s_.answer_lines > kMaxPeerReplyLines) {
+    FailLongAnswer();
+    return false;
+  }
   switch (http_step()) {
     case HttpStep::kFirstStatus: {
       const std::string_view code = ParseStatusLine(line).code;
@@ -124,11 +131,13 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
         s_.content_length = ParseDecimal(value);
         s_.body_count = 0;
       } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
-        // A proxy may offer several schemes, each in a header of its own: only the one this
-        // tunnel speaks holds its challenge.
-        const std::size_t blank = value.find(' ');
-        if (EqualsNoCase(value.substr(0, blank), Package()))
-          challenge() = blank == std::string_view::npos ? std::string() : value.substr(blank + 1);
+        // A proxy may offer several schemes, in headers of their own or listed in one: only
+        // the one this tunnel speaks holds its challenge.
+        for (auth::HttpChallenge& offered : auth::ReadHttpChallenges(value)) {
+          if (!EqualsNoCase(offered.scheme, Package())) continue;
+          challenge() = std::move(offered.token);
+          break;
+        }
       }
       return true;
     }

@@ -25,11 +25,13 @@ void ProxyNegotiation::Start() {
 
 void ProxyNegotiation::OnData(std::string_view bytes, bool line_complete) {
   if (!link_.ProxyNegotiating()) return;
+  const std::size_t before = pending().size();
   pending().append(bytes);
   if (line_complete) pending() += link_.ProxyEol();
-  // A proxy answers in a few short lines; an answer that never ends is no proxy's.
-  if (pending().size() > kMaxPeerLineLength)
-    return Fail("Firewall error: the proxy's answer is too long.");
+  // A proxy answers in a few short lines; an answer that never ends is no proxy's, whether
+  // it is kept whole or read line by line.
+  s_.answered += pending().size() - before;
+  if (s_.answered > kMaxPeerReplyBytes) return FailLongAnswer();
   switch (type_) {
     case FirewallType::kHttpConnect:
       return OnHttpBasicData();
@@ -67,6 +69,8 @@ void ProxyNegotiation::Fail(std::string_view text, int code) {
   link_.ProxyConnected(code);
   link_.DropProxyConnection();
 }
+
+void ProxyNegotiation::FailLongAnswer() { Fail("Firewall error: the proxy's answer is too long."); }
 
 void ProxyNegotiation::Refuse(const std::string& reported, const std::string& text) {
   link_.SetProxyNegotiating(false);

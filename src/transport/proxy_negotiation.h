@@ -64,6 +64,8 @@ class ProxyNegotiation {
 
   // An HTTP proxy's refusal: the same reports as a failure, with the proxy's own text.
   void Refuse(const std::string& reported, const std::string& text);
+  // An answer past the bounds of a head, in bytes or in lines.
+  void FailLongAnswer();
   void Succeed(std::size_t consumed);
   void Finish();
   void RestoreEol();

@@ -1,10 +1,12 @@
 // Authentication challenges come from the peer: the NTLM challenge reader, the DIGEST-MD5
-// directive parser and the base64 decoder must hold for any bytes.
+// directive parser, the HTTP challenge list reader and the base64 decoder must hold for any
+// bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "framework/auth/digest_md5_session.h"
+#include "framework/auth/http_challenges.h"
 #include "framework/auth/ntlm_session.h"
 #include "framework/text/encoders.h"
 
@@ -25,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string response;
   digest.BuildResponse("user", "password", "authz", response);
   digest.ParseChallenge(base64);
+
+  zentrik::auth::ReadHttpChallenges(bytes);
 
   std::string decoded = bytes;
   zentrik::Base64DecodeInPlace(decoded);

@@ -952,7 +952,7 @@ TEST_F(HttpTest, ABodyGoesWithTheFirstLegAndIsNotSentAgainAfterAnAnswer) {
 // Transfer-Encoding is a list of codings: chunked frames the body when it is the last.
 TEST_F(HttpTest, ChunkedIsTheLastTransferCodingWhateverItsBlanks) {
   const std::string chunks = "3\r\nabc\r\n0\r\n\r\n";
-  for (const std::string value : {"  chunked ", "identity, chunked", "gzip,Chunked\t"}) {
+  for (const std::string value : {"  chunked ", "identity, chunked", "identity,Chunked\t"}) {
     SCOPED_TRACE(value);
     ScriptedPeer server;
     std::string request;
@@ -987,30 +987,206 @@ TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
     EXPECT_EQ(client.LastError(), "HTTP protocol error. Invalid Content-Length.");
     EXPECT_EQ(server.Finish(), "");
   }
-  // The same number twice, in one header or two, is one length.
+  // The same number twice, in one header or two, is one length; leading zeros are digits.
   peer.Do(Drop())
       .Send("HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\nContent-Length: 5\r\n\r\nhello")
+      .Close()
+      .Accept()
+      .Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\nContent-Length: 0000000000000000005\r\n\r\nworld")
       .ExpectClose();
   peer.Start();
   EXPECT_EQ(Get("/"), 0) << client.LastError();
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "hello");
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "world");
   EXPECT_EQ(peer.Finish(), "");
 }
 
-// A status or header line without an end takes no more than the bound, then the request
-// fails and the connection closes.
-TEST_F(HttpTest, AnEndlessHeaderLineFailsTheRequest) {
-  peer.Do(Drop()).Send("HTTP/1.1 200 OK\r\nX-Long: ").Do([](TestSocket& s) {
-    const std::string block(1 << 16, 'x');
-    while (s.SendAll(block)) {
-    }
-  });
+// A line without an end, or a head of lines without an end, takes no more than its bound:
+// then the request fails with a text that says what was too long, and the connection closes.
+TEST_F(HttpTest, AnEndlessLineOrHeadFailsTheRequest) {
+  const std::string long_head = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 16, 'x') + "\r\n";
+  struct Case {
+    std::string start;
+    std::string repeated;  // sent again and again until the client closes
+    std::string text;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\r\nX-Long: ", std::string(1 << 16, 'x'),
+       "HTTP protocol error. A status or header line of the reply is too long."},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", std::string(1 << 16, '0'),
+       "HTTP protocol error. A chunk size line of the reply is too long."},
+      {"HTTP/1.1 200 OK\r\n", "X: y\r\n",
+       "HTTP protocol error. The head of the reply is too long or has too many lines."},
+      {"HTTP/1.1 200 OK\r\n", long_head.substr(17),
+       "HTTP protocol error. The head of the reply is too long or has too many lines."},
+      {"", "HTTP/1.1 100 Continue\r\n\r\n",
+       "HTTP protocol error. The head of the reply is too long or has too many lines."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " " + c.start);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request)).Send(c.start).Do([&c](TestSocket& s) {
+      std::string block;
+      while (block.size() < (1 << 16)) block += c.repeated;
+      while (s.SendAll(block)) {
+      }
+    });
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              151);
+    EXPECT_EQ(client.LastError(), c.text);
+    EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
+    EXPECT_EQ(server.Finish(), "");
+  }
+  // A chunked body's trailer ends the reply at its first line, so an endless one is not read.
+  peer.Do(Drop())
+      .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n")
+      .Do([](TestSocket& s) {
+        std::string block;
+        while (block.size() < (1 << 16)) block += "X: y\r\n";
+        while (s.SendAll(block)) {
+        }
+      });
   peer.Start();
-  EXPECT_EQ(Get("/"), 151);
-  EXPECT_EQ(client.LastError(),
-            "HTTP protocol error. A status or header line of the reply is too long.");
+  EXPECT_EQ(Get("/"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abc");
   EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
   EXPECT_EQ(peer.Finish(), "");
+}
+
+// A transfer coding before chunked, or alone up to the close, is undone, whatever
+// AllowHTTPCompression says; one that cannot be undone fails the request, never hands the
+// coded bytes over as the body.
+TEST_F(HttpTest, TransferCodingsAreUndoneOrRefused) {
+  const std::string chunked_gzip =
+      "10\r\n" + kGzip.substr(0, 16) + "\r\n" + "21\r\n" + kGzip.substr(16) + "\r\n0\r\n\r\n";
+  struct Case {
+    std::string headers;
+    std::string body;
+    int rc;
+    std::string text;  // the error text, or the body read
+  };
+  const Case cases[] = {
+      {"Transfer-Encoding: gzip, chunked\r\n", chunked_gzip, 0, kPlain},
+      {"Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", chunked_gzip, 0, kPlain},
+      {"Transfer-Encoding: x-gzip\r\nContent-Length: 3\r\n", kGzip, 0, kPlain},
+      {"Transfer-Encoding: br, chunked\r\n", "3\r\nabc\r\n0\r\n\r\n", 151,
+       "HTTP protocol error. The reply's transfer coding is not supported."},
+      {"Transfer-Encoding: chunked, gzip\r\n", kGzip, 151,
+       "HTTP protocol error. The reply's transfer coding is not supported."},
+      {"Transfer-Encoding: gzip, chunked\r\n", "3\r\nabc\r\n0\r\n\r\n", 102,
+       "The GZIP header is invalid."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headers);
+    ScriptedPeer server;
+    std::string request;
+    server.Do(ReadRequest(&request)).Send("HTTP/1.1 200 OK\r\n" + c.headers + "\r\n" + c.body);
+    server.Close();
+    server.Start();
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET,
+                              "http://127.0.0.1:" + std::to_string(server.port()) + "/"),
+              c.rc);
+    if (c.rc == 0) {
+      EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), c.text);
+    } else {
+      EXPECT_EQ(client.LastError(), c.text);
+      EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "");
+    }
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+// The NTLM challenge of a built-in client's exchange, as a server or proxy sends it.
+constexpr char kNtlmChallenge[] = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+
+// A server or proxy lists several challenges, in one header or in several, with quoted
+// commas in their parameters: the scheme in use finds its own wherever it stands.
+TEST_F(HttpTest, TheChallengeOfTheSchemeInUseIsFoundAmongSeveral) {
+  const std::string digest = "Digest realm=\"b, c\", nonce=\"n1\", qop=\"auth\"";
+  const std::string ntlm = std::string("NTLM ") + kNtlmChallenge;
+  struct Case {
+    bool proxy;
+    int scheme;
+    std::string challenges;  // header lines, each without its name
+    std::string answer;      // what the second request's credentials start with
+  };
+  const Case cases[] = {
+      {false, 1, "Basic realm=\"a\", " + digest,
+       "Authorization: Digest username=\"u\", realm=\"b, c\", nonce=\"n1\""},
+      {false, 1, "Negotiate, Basic realm=\"a, b\"\r\n\tNTLM, " + digest + ", Basic realm=x",
+       "Authorization: Digest username=\"u\", realm=\"b, c\", nonce=\"n1\""},
+      {false, 4, "Negotiate, " + ntlm + ", Basic realm=\"x\"", "Authorization: NTLM TlRMTVNTUAAD"},
+      {true, 4, "Basic realm=\"p, q\", ntlm " + std::string(kNtlmChallenge),
+       "Proxy-Authorization: NTLM TlRMTVNTUAAD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.challenges);
+    const std::string name = c.proxy ? "Proxy-Authenticate: " : "WWW-Authenticate: ";
+    std::string headers;
+    for (size_t at = 0; at != std::string::npos;) {
+      const size_t end = c.challenges.find("\r\n\t", at);
+      headers += name + c.challenges.substr(at, end - at) + "\r\n";
+      at = end == std::string::npos ? end : end + 3;
+    }
+    ScriptedPeer server;
+    requests_.clear();
+    server.Do(Capture())
+        .Send(
+            Reply(c.proxy ? "407 Proxy Authentication Required" : "401 Unauthorized", headers, ""))
+        .Do(Capture())
+        .Send(Reply("200 OK", "", "in"))
+        .ExpectClose();
+    server.Start();
+    Config("UseSystemSSPI=False");
+    client.SetInt(c.proxy ? ZK_HTTP_PROP_PROXY_AUTH_SCHEME : ZK_HTTP_PROP_AUTH_SCHEME, c.scheme);
+    client.SetText(c.proxy ? ZK_HTTP_PROP_PROXY_USER : ZK_HTTP_PROP_USER, "u");
+    client.SetText(c.proxy ? ZK_HTTP_PROP_PROXY_PASSWORD : ZK_HTTP_PROP_PASSWORD, "p");
+    Config("KeepAlive=true");
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    if (c.proxy) {
+      client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+      client.SetInt(ZK_HTTP_PROP_PROXY_PORT, server.port());
+      url = "http://origin.test/";
+    }
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, url), 0) << client.LastError();
+    EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "in");
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_NE(requests_[1].find("\r\n" + c.answer), std::string::npos) << requests_[1];
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 0);
+    client.SetInt(ZK_HTTP_PROP_PROXY_AUTH_SCHEME, 0);
+    client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "");
+  }
+  // With Basic the credentials go with the request, and such an offer changes nothing: the
+  // 401 ends the request, and the next one sends Basic again.
+  ScriptedPeer server;
+  requests_.clear();
+  for (int i = 0; i < 2; ++i) {
+    if (i > 0) server.Accept();
+    server.Do(Capture())
+        .Send(Reply("401 Unauthorized", "WWW-Authenticate: " + digest + ", Basic realm=\"a\"\r\n",
+                    ""))
+        .Close();
+  }
+  server.Start();
+  Config("KeepAlive=false");
+  client.SetText(ZK_HTTP_PROP_USER, "u");
+  client.SetText(ZK_HTTP_PROP_PASSWORD, "p");
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, url), 151);
+    EXPECT_EQ(client.LastError(), "HTTP protocol error. 401 Unauthorized.");
+  }
+  EXPECT_EQ(server.Finish(), "");
+  ASSERT_EQ(requests_.size(), 2u);
+  for (const std::string& r : requests_)
+    EXPECT_NE(r.find("\r\nAuthorization: Basic dTpw\r\n"), std::string::npos) << r;
 }
 
 // The gzip member header may come in several reads, each of its optional fields too.

@@ -204,8 +204,11 @@ TEST(HandshakeAuth, BuiltInNtlmStartsWithItsNegotiateMessage) {
 TEST(ProxyAuth, BasicOrNtlmOnly) {
   TokenLog log;
   AuthState state;
-  TakeProxyChallenge("ntlm abc", state);
-  EXPECT_EQ(state.challenge, "");
+  // Scheme names are case-insensitive, and the NTLM challenge may follow another.
+  TakeProxyChallenge("Basic realm=\"a, b\", ntlm xyz", state);
+  EXPECT_EQ(state.challenge, "xyz");
+  TakeProxyChallenge("Basic realm=p", state);
+  EXPECT_EQ(state.challenge, "xyz");
   TakeProxyChallenge("NTLM abc", state);
   EXPECT_EQ(state.challenge, "abc");
   ASSERT_EQ(

@@ -58,6 +58,19 @@ struct Reading {
   }
 };
 
+// data framed in chunks of the given size, and the last chunk.
+std::string Chunked(std::string_view data, std::size_t size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t at = 0; at < data.size(); at += size) {
+    const std::string_view chunk = data.substr(at, size);
+    std::string hex;
+    for (std::size_t n = chunk.size(); n > 0; n >>= 4) hex.insert(hex.begin(), kHex[n & 15]);
+    out.append(hex).append("\r\n").append(chunk).append("\r\n");
+  }
+  return out + "0\r\n\r\n";
+}
+
 struct ReplyCase {
   const char* name;
   std::string reply;
@@ -106,11 +119,12 @@ std::vector<ReplyCase> ReplyCases() {
        {},
        "S304|HTransfer-Encoding=chunked|B|E|",
        ""},
-      {"chunked as the last coding frames the body",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+      {"chunked as the last coding frames the body, and the coding before it comes off",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" +
+           Chunked(Compress(SampleText(300), Wrapper::kGzip), 20),
        {},
        "S200|HTransfer-Encoding=gzip, chunked|B|E|",
-       "abc"},
+       SampleText(300)},
       {"continuation line",
        "HTTP/1.0 200 OK\r\nX-A: one\r\n two\r\nContent-Length: 0\r\n\r\n",
        {},
@@ -304,6 +318,36 @@ TEST(ResponseParser, CutCompressedStreamFailsAtTheClose) {
             0);
   EXPECT_EQ(run.parser.OnClose(), kErrHttpProtocol);
   EXPECT_EQ(run.parser.ErrorText(), "Could not decompress content.");
+}
+
+// The transfer coding comes off before the content coding, whether compression is allowed or
+// not; a coded body that the close ends early is no success, whatever length was given.
+TEST(ResponseParser, TransferCodingComesOffFirst) {
+  const std::string text = SampleText(5000);
+  const std::string inner = Compress(text, Wrapper::kGzip);
+  const std::string outer = Compress(inner, Wrapper::kGzip);
+  const std::string reply =
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nContent-Encoding: gzip\r\n\r\n" +
+      Chunked(outer, 1000);
+  for (const bool allowed : {true, false}) {
+    Reading run(ResponseOptions{.allow_compression = allowed});
+    ASSERT_EQ(run.Feed(reply, 700), 0);
+    EXPECT_EQ(run.recorder.body, allowed ? text : inner);
+    EXPECT_TRUE(run.parser.Done());
+  }
+  Reading deflate;
+  ASSERT_EQ(deflate.Feed("HTTP/1.1 200 OK\r\nTransfer-Encoding: deflate, chunked\r\n\r\n" +
+                             Chunked(Compress(text, Wrapper::kZlib), 300),
+                         100),
+            0);
+  EXPECT_EQ(deflate.recorder.body, text);
+  Reading cut;
+  ASSERT_EQ(cut.Feed("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 5\r\n\r\n" +
+                     outer.substr(0, outer.size() / 2)),
+            0);
+  EXPECT_FALSE(cut.parser.Done());
+  EXPECT_EQ(cut.parser.OnClose(), kErrHttpProtocol);
+  EXPECT_EQ(cut.parser.ErrorText(), "Could not decompress content.");
 }
 
 TEST(ResponseParser, BadGzipHeaderStopsTheReply) {

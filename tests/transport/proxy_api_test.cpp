@@ -21,11 +21,14 @@ class ProxyTest : public ::testing::Test {
   // A waiting client set up for the firewall the peer plays.
   void UseFirewall(int type, const std::string& user = {}, const std::string& password = {}) {
     peer.Start();
+    SetFirewall(type, peer.port(), user, password);
+  }
+  void SetFirewall(int type, int port, const std::string& user, const std::string& password) {
     client.SetInt(ZK_RUVIZA_PROP_TIMEOUT, 10);
     client.SetBytes(ZK_RUVIZA_PROP_EOL, "\r\n");
     client.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, type);
     client.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
-    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, peer.port());
+    client.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, port);
     client.SetText(ZK_RUVIZA_PROP_FIREWALL_USER, user);
     client.SetText(ZK_RUVIZA_PROP_FIREWALL_PASSWORD, password);
   }
@@ -123,26 +126,63 @@ std::string ReadRequest(TestSocket& s) {
   return request;
 }
 
+// The proxy may list its schemes in headers of their own or in one, with quoted commas in
+// their parameters: the tunnel's own challenge is found either way.
 TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
   const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
-  std::string first, second;
-  peer.Do([&](TestSocket& s) { first = ReadRequest(s); })
-      .Send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
-            "\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\nContent-Length: 4\r\n\r\ndeny")
-      .Do([&](TestSocket& s) { second = ReadRequest(s); })
-      .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
-      .Expect("QUIT\r\n")
-      .ExpectClose();
-  UseFirewall(4, "DOMAIN\\user", "password");
-  client.Config("UseSystemSSPI=False");
-  ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
-  ExpectTunnel();
-  // A negotiate message, then the authenticate message that answers the challenge.
-  const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
-  EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
-  EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
-  for (const std::string& request : {first, second})
-    EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
+  for (const std::string& offer :
+       {"Proxy-Authenticate: NTLM " + challenge + "\r\nProxy-Authenticate: Basic realm=\"proxy\"",
+        "Proxy-Authenticate: Basic realm=\"proxy, inner\", ntlm " + challenge}) {
+    SCOPED_TRACE(offer);
+    ScriptedPeer proxy;
+    std::string first, second;
+    proxy.Do([&](TestSocket& s) { first = ReadRequest(s); })
+        .Send("HTTP/1.1 407 Proxy Authentication Required\r\n" + offer +
+              "\r\nContent-Length: 4\r\n\r\ndeny")
+        .Do([&](TestSocket& s) { second = ReadRequest(s); })
+        .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
+        .Expect("QUIT\r\n")
+        .ExpectClose();
+    proxy.Start();
+    SetFirewall(4, proxy.port(), "DOMAIN\\user", "password");
+    client.Config("UseSystemSSPI=False");
+    ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(GetLine(), "220 ready");
+    EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "QUIT"), 0);
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    EXPECT_EQ(proxy.Finish(), "");
+    // A negotiate message, then the authenticate message that answers the challenge.
+    const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
+    EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
+    EXPECT_EQ(second.rfind(head + "TlRMTVNTUAAD", 0), 0u) << second;
+    for (const std::string& request : {first, second})
+      EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
+  }
+}
+
+// An answer of endless header lines is no proxy's: past the bound the tunnel fails and closes,
+// whether the lines are long or short.
+TEST_F(ProxyTest, AnEndlessProxyAnswerFails) {
+  for (const std::string& line :
+       {std::string("X: y\r\n"), "X: " + std::string(60000, 'y') + "\r\n"}) {
+    ScriptedPeer proxy;
+    proxy.Do([](TestSocket& s) { ReadRequest(s); })
+        .Send("HTTP/1.1 407 Proxy Authentication Required\r\n")
+        .Do([&line](TestSocket& s) {
+          std::string block;
+          while (block.size() < (1 << 16)) block += line;
+          while (s.SendAll(block)) {
+          }
+        });
+    proxy.Start();
+    SetFirewall(4, proxy.port(), "user", "password");
+    client.Config("UseSystemSSPI=False");
+    EXPECT_EQ(Connect("mail.example"), 118);
+    EXPECT_EQ(client.LastError(), "Firewall error: the proxy's answer is too long.");
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(proxy.Finish(), "");
+  }
 }
 
 // A challenge the built-in client cannot answer ends the tunnel with the client's reason.

@@ -308,13 +308,14 @@ TEST_F(TokenTunnelTest, TwoRequestsThenTunnel) {
   EXPECT_EQ(link_.eol, "\n");
 }
 
-// A proxy offers several schemes in headers of their own; the tunnel's own holds the challenge,
-// wherever it stands.
+// A proxy offers several schemes, in headers of their own or in one; the tunnel's own holds
+// the challenge, wherever it stands.
 TEST_F(TokenTunnelTest, TheChallengeOfTheTunnelsSchemeIsTakenAmongSeveral) {
   for (const char* headers :
        {"Proxy-Authenticate: NTLM C1\r\nProxy-Authenticate: Basic realm=x\r\n",
         "Proxy-Authenticate: Basic realm=x\r\nproxy-authenticate: ntlm C1\r\n"
-        "Proxy-Authenticate: Negotiate N\r\n"}) {
+        "Proxy-Authenticate: Negotiate N\r\n",
+        "Proxy-Authenticate: Negotiate N, Basic realm=\"x, NTLM C2\", NTLM C1\r\n"}) {
     SCOPED_TRACE(headers);
     link_.sent.clear();
     tunnel_.state = {};
