@@ -51,4 +51,10 @@ std::string TracedCommand(std::string_view line) {
   return std::string(line.substr(0, starts[secret])).append(kTraceSecretMask);
 }
 
+bool IsLoginChallenge(std::string_view reply) {
+  if (reply == "+" || reply.starts_with("+ ")) return true;
+  if (!reply.starts_with("334") && !reply.starts_with("383")) return false;
+  return reply.size() == 3 || IsSeparator(reply[3]) || reply[3] == '-';
+}
+
 }  // namespace zentrik

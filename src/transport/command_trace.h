@@ -15,4 +15,8 @@ inline constexpr char kTraceSecretMask[] = "********";
 // The trace form of one command line, given without its tag and line end.
 std::string TracedCommand(std::string_view line);
 
+// True when a reply asks for the next step of a login: SMTP's 334, NNTP's 383, and the bare
+// "+" continuation of POP and IMAP. A raw command that answers it is traced as the mask alone.
+bool IsLoginChallenge(std::string_view reply);
+
 }  // namespace zentrik

@@ -174,7 +174,7 @@ std::vector<Component> Components() {
        ftp_connect,
        ZK_FTP_PROP_COMMAND,
        ZK_FTP_METHOD_LOGOFF,
-       {{"pass s3cret", "PASS"}}},
+       {{"pass s3cret", "PASS"}, {"acct s3cret", "ACCT"}}},
   };
 }
 
@@ -184,6 +184,29 @@ std::vector<std::string> SentTraces(ComponentHarness& c, int event) {
   for (const Event& e : c.events())
     if (e.id % ZK_WIDE == event && e.Int(0) == 0) sent.push_back(e.Text(1));
   return sent;
+}
+
+// What a session traced as sent, what the server read, and the scripted peer's verdict.
+struct Session {
+  std::vector<std::string> sent, lines;
+  std::string peer_result;
+};
+
+// Runs a session on a fresh component against the server.
+Session TracedSession(const Server& server, const EntryPoints& entry, int event,
+                      const std::function<void(ComponentHarness&, int)>& run) {
+  Session out;
+  ScriptedPeer peer;
+  peer.Do([&](TestSocket& s) { Serve(server, s, out.lines); });
+  peer.Start();
+  {
+    ComponentHarness c(entry,
+                       [event](int id, int index) { return id % ZK_WIDE == event && index == 1; });
+    run(c, peer.port());
+    out.sent = SentTraces(c, event);
+  }
+  out.peer_result = peer.Finish();
+  return out;
 }
 
 TEST(LoginTrace, ALoginSentAsARawCommandShowsNoSecret) {
@@ -296,26 +319,81 @@ TEST(LoginTrace, AChallengeAnswerShowsNoSecret) {
        ZK_SMTP_PROP_AUTH_MECHANISM, 1, smtp_connect, answer_after_auth},
   };
   for (const Case& k : cases) {
-    std::vector<std::string> lines;
-    ScriptedPeer peer;
-    peer.Do([&](TestSocket& s) { Serve(k.server, s, lines); });
-    peer.Start();
-    std::vector<std::string> sent;
-    {
-      const int event = k.trace_event;
-      ComponentHarness c(
-          k.entry, [event](int id, int index) { return id % ZK_WIDE == event && index == 1; });
-      c.SetInt(k.mechanism_id, k.mechanism);
-      const int code = k.connect(c, peer.port());
-      if (k.logs_in) {
-        EXPECT_EQ(code, 0) << k.name << ": " << c.LastError();
-      }
-      sent = SentTraces(c, event);
-    }
-    peer.Finish();
-    const std::string secret = k.secret(lines);
+    const Session session =
+        TracedSession(k.server, k.entry, k.trace_event, [&](ComponentHarness& c, int port) {
+          c.SetInt(k.mechanism_id, k.mechanism);
+          const int code = k.connect(c, port);
+          if (k.logs_in) {
+            EXPECT_EQ(code, 0) << k.name << ": " << c.LastError();
+          }
+        });
+    const std::string secret = k.secret(session.lines);
     ASSERT_GT(secret.size(), 8u) << k.name;
-    for (const std::string& t : sent) EXPECT_EQ(t.find(secret), std::string::npos) << k.name;
+    for (const std::string& t : session.sent)
+      EXPECT_EQ(t.find(secret), std::string::npos) << k.name;
+  }
+}
+
+// An AUTH LOGIN exchange that the application runs through raw commands: the user name and
+// the password go as base64 lines of their own, each the answer to the server's challenge.
+TEST(LoginTrace, AChallengeAnswerSentAsARawCommandShowsNoSecret) {
+  const std::string user = "am9l", password = "czNjcmV0";  // "joe" and "s3cret" in base64
+  // A server that asks for the user name and then the password with challenge replies.
+  const auto asking = [&](std::string greeting, std::string begin, std::string challenge,
+                          std::string ok, std::string quit) {
+    return Server{greeting,
+                  [=](const std::string& l) {
+                    if (l == begin || l == user) return challenge;
+                    return ok;
+                  },
+                  quit};
+  };
+  struct Case {
+    const char* name;
+    EntryPoints entry;
+    int trace_event;
+    Server server;
+    std::function<int(ComponentHarness&, int)> connect;
+    int command, disconnect;
+    std::string begin;
+  };
+  const std::vector<Case> cases = {
+      {"POP", ZK_TEST_ENTRY_POINTS(POP), ZK_POP_EVENT_PROTOCOL_TRACE,
+       asking("+OK ready", "AUTH LOGIN", "+ VXNlcm5hbWU6", "+OK", "QUIT"),
+       Connector(ZK_POP_PROP_MAIL_SERVER, ZK_POP_PROP_MAIL_PORT, ZK_POP_PROP_TIMEOUT,
+                 ZK_POP_PROP_USER, ZK_POP_PROP_PASSWORD, ZK_POP_METHOD_CONNECT),
+       ZK_POP_PROP_COMMAND, ZK_POP_METHOD_DISCONNECT, "AUTH LOGIN"},
+      {"SMTP", ZK_TEST_ENTRY_POINTS(SMTP), ZK_SMTP_EVENT_PROTOCOL_TRAIL,
+       asking("220 ready", "auth login", "334 VXNlcm5hbWU6", "235 ok", "QUIT"),
+       Connector(ZK_SMTP_PROP_MAIL_SERVER, ZK_SMTP_PROP_MAIL_PORT, ZK_SMTP_PROP_TIMEOUT, 0, 0,
+                 ZK_SMTP_METHOD_CONNECT),
+       ZK_SMTP_PROP_COMMAND, ZK_SMTP_METHOD_DISCONNECT, "auth login"},
+      {"NNTP", ZK_TEST_ENTRY_POINTS(NNTP), ZK_NNTP_EVENT_PROTOCOL_TRACE,
+       asking("200 ready", "AUTHINFO SASL LOGIN", "383 VXNlcm5hbWU6", "281 ok", "QUIT"),
+       Connector(ZK_NNTP_PROP_NEWS_SERVER, ZK_NNTP_PROP_NEWS_PORT, ZK_NNTP_PROP_TIMEOUT, 0, 0,
+                 ZK_NNTP_METHOD_CONNECT),
+       ZK_NNTP_PROP_COMMAND, ZK_NNTP_METHOD_DISCONNECT, "AUTHINFO SASL LOGIN"},
+  };
+  for (const Case& k : cases) {
+    const Session session =
+        TracedSession(k.server, k.entry, k.trace_event, [&](ComponentHarness& c, int port) {
+          ASSERT_EQ(k.connect(c, port), 0) << k.name << ": " << c.LastError();
+          for (const std::string& raw : {k.begin, user, password})
+            EXPECT_EQ(c.SetText(k.command, raw), 0)
+                << k.name << " " << raw << ": " << c.LastError();
+          // A command after the login is traced whole again.
+          EXPECT_EQ(c.SetText(k.command, "NOOP"), 0) << k.name << ": " << c.LastError();
+          c.Call(k.disconnect);
+        });
+    EXPECT_EQ(session.peer_result, "") << k.name;
+    const std::vector<std::string>& lines = session.lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), password), lines.end()) << k.name;
+    const std::vector<std::string>& sent = session.sent;
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "NOOP"), sent.end()) << k.name;
+    for (const std::string& t : sent) {
+      EXPECT_EQ(t.find(password), std::string::npos) << k.name << ": " << t;
+      EXPECT_EQ(t.find(user), std::string::npos) << k.name << ": " << t;
+    }
   }
 }
 

@@ -102,7 +102,9 @@ bool AnnouncesBlock(std::string_view command, std::string_view reply) {
 
 int NntpEngine::RawCommand() {
   ClearError();
-  if (!command_.empty()) Trace(0, TracedCommand(command_));
+  // The application may answer a login challenge with it.
+  if (!command_.empty())
+    Trace(0, IsLoginChallenge(reply()) ? std::string(kTraceSecretMask) : TracedCommand(command_));
   if (const int c = SendCommand(command_, {}, "\r\n", kNntpProtocolError); c != 0) {
     if (c == kInterrupted) DropConnection(*this);
     return c;

@@ -46,7 +46,8 @@ int PopEngine::RunAction(Action action) {
     case Action::kCommand:
       stat_known_ = false;
       listed_number_ = 0;
-      code = Command(command_);
+      // The application may answer a login challenge with it.
+      code = Command(command_, {}, IsLoginChallenge(reply()) ? kTraceSecretMask : nullptr);
       break;
     case Action::kList:
       code = List("LIST", false);

@@ -204,7 +204,8 @@ int SmtpEngine::RawCommand() {
     if (const int code = Connect(); code != 0) return code;
     action_ = Action::kIdle;
   }
-  return ExecuteCommand(command_);
+  // The application may answer a login challenge with it.
+  return ExecuteCommand(command_, {}, {.secret = IsLoginChallenge(reply())});
 }
 
 // --- The exchange ---------------------------------------------------------------------------

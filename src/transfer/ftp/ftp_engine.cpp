@@ -11,11 +11,19 @@ namespace {
 
 constexpr char kBusyText[] = "Busy performing current action.";
 
-bool StartsWithPass(std::string_view line) {
-  if (line.size() < 4) return false;
-  for (size_t i = 0; i < 4; ++i)
-    if ((line[i] & ~0x20) != "PASS"[i]) return false;
+bool StartsWithWord(std::string_view line, std::string_view word) {
+  if (line.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if ((line[i] & ~0x20) != word[i]) return false;
   return true;
+}
+
+// The password, and the account that some servers ask for as a second password, are traced
+// as the command word alone.
+std::string_view TracedLine(std::string_view line) {
+  for (std::string_view secret : {"PASS", "ACCT"})
+    if (StartsWithWord(line, secret)) return secret;
+  return line;
 }
 
 }  // namespace
@@ -79,8 +87,8 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
       return Fail(kFtpProtocolError, kArgumentLineBreakText);
     std::string line(command);
     if (!argument.empty()) line.append(" ").append(argument);
-    // The password never reaches the trace, whatever the case of the command word.
-    RaiseTrace(Trace::kSent, StartsWithPass(line) ? std::string_view("PASS") : line);
+    // No secret reaches the trace, whatever the case of the command word.
+    RaiseTrace(Trace::kSent, TracedLine(line));
   }
   ++replies_due_;
   if (const int code = SendCommand(command, argument, "\r\n", kFtpProtocolError); code != 0) {
