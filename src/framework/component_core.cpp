@@ -397,6 +397,10 @@ int64_t ComponentCore::Answer(int id, PropKind kind, PropValue value, bool wide,
     c.narrow = std::move(value.owned);
     text = c.narrow;
   }
+  if (wide && !value.wide_utf8.empty()) {
+    c.wide = WideFromUtf8(value.wide_utf8, engine().code_page());
+    return AddressOf(c.wide.c_str());
+  }
   if (value.is_utf8) {
     if (wide) {
       c.wide = WideFromUtf8(text, engine().code_page());

@@ -48,6 +48,9 @@ struct PropValue {
   bool is_wide = false;
   // A received text known to be UTF-8: read in the object's code page, or whole in UTF-16.
   bool is_utf8 = false;
+  // The UTF-16 forms' own reading, in UTF-8, of a text whose narrow form keeps bytes of its
+  // own (a MIME name's decoded words); empty: the UTF-16 forms read the narrow text.
+  std::string_view wide_utf8;
   // Bytes whose reading failed: the value is empty and the length output receives this code,
   // where a component's rules report the failure that way. -1: the length is the size.
   int failure_length = -1;
@@ -70,6 +73,11 @@ struct PropValue {
   static PropValue BorrowUtf8(const std::string& s) {
     PropValue p = Borrow(s);
     p.is_utf8 = true;
+    return p;
+  }
+  static PropValue WithUtf8Reading(const std::string& narrow, const std::string& utf8) {
+    PropValue p = Borrow(narrow);
+    p.wide_utf8 = utf8;
     return p;
   }
   static PropValue Received(const ReceivedText& r) {

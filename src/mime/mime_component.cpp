@@ -15,6 +15,12 @@ constexpr Property<E> PartTextRow(int id) {
       TextProp<E, &E::template PartField<Field>, &E::template SetPartField<Kind>>(id));
 }
 
+template <std::string MimePart::*Field, std::string MimePart::*Utf8, T Kind>
+constexpr Property<E> PartNameRow(int id) {
+  return List<E, &E::PartCount>(
+      TextProp<E, &E::template PartName<Field, Utf8>, &E::template SetPartField<Kind>>(id));
+}
+
 const Property<E> kProperties[] = {
     TextProp<E, &E::boundary, &E::SetBoundary>(ZK_MIME_PROP_BOUNDARY),
     TextProp<E, &E::content_type, &E::content_type>(ZK_MIME_PROP_CONTENT_TYPE),
@@ -42,9 +48,10 @@ const Property<E> kProperties[] = {
         ZK_MIME_PROP_PART_DECODED_STRING)),
     List<E, &E::PartCount>(
         IntProp<E, &E::PartEncoding, &E::SetPartEncodingAt>(ZK_MIME_PROP_PART_ENCODING)),
-    PartTextRow<&MimePart::filename, T::kFilename>(ZK_MIME_PROP_PART_FILENAME),
+    PartNameRow<&MimePart::filename, &MimePart::filename_utf8, T::kFilename>(
+        ZK_MIME_PROP_PART_FILENAME),
     PartTextRow<&MimePart::headers, T::kHeaders>(ZK_MIME_PROP_PART_HEADERS),
-    PartTextRow<&MimePart::name, T::kName>(ZK_MIME_PROP_PART_NAME),
+    PartNameRow<&MimePart::name, &MimePart::name_utf8, T::kName>(ZK_MIME_PROP_PART_NAME),
     List<E, &E::PartCount>(IntProp<E, &E::PartSize>(ZK_MIME_PROP_PART_SIZE)),
 };
 

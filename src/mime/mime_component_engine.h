@@ -35,6 +35,12 @@ class MimeComponentEngine : public MimeMessage {
     const MimePart* p = CheckedPart(index);
     return p ? p->*Field : empty_;
   }
+  // A received name: the narrow reads give its bytes, the UTF-16 reads its exact text.
+  template <std::string MimePart::*Field, std::string MimePart::*Utf8>
+  PropValue PartName(int index) {
+    const MimePart* p = CheckedPart(index);
+    return p ? PropValue::WithUtf8Reading(p->*Field, p->*Utf8) : PropValue::Borrow(empty_);
+  }
   template <PartText Field>
   int SetPartField(int index, std::string_view text) {
     if (!ValidPart(index)) return RefuseIndex();

@@ -129,9 +129,11 @@ int MimeMessage::SetPartText(int index, PartText field, std::string_view text) {
       break;
     case PartText::kFilename:
       target = &p.filename;
+      p.filename_utf8.clear();
       break;
     case PartText::kName:
       target = &p.name;
+      p.name_utf8.clear();
       break;
     case PartText::kHeaders:
       break;

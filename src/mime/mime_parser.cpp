@@ -63,26 +63,30 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 // Takes the parameter value at `at` the way the header text is cut in place: afterwards the
 // work text ends where the value ended, so later searches do not see what followed it.
-std::string TakeValue(std::string& work, size_t at) {
+ParameterText TakeValue(std::string& work, size_t at, unsigned code_page) {
   std::string value = ExtractParameterValue(std::string_view(work).substr(at));
   bool quoted = at < work.size() && work[at] == '"';
   work.resize(at);
   if (quoted) work.push_back('"');
   work.append(value);
-  std::string decoded;
-  DecodeWordsInto(decoded, value);
-  return decoded;
+  return DecodedParameterWords(value, code_page);
+}
+
+void Store(std::string& text, std::string& utf8, ParameterText value) {
+  text = std::move(value.text);
+  utf8 = std::move(value.utf8);
 }
 
 // Takes the value of the first "name=" from `from` on that is not preceded by a letter
 // (any "name=" with `any_prefix`); returns where it was found, or npos.
-size_t FindNameParameter(std::string& work, size_t from, std::string& name, bool any_prefix) {
+size_t FindNameParameter(std::string& work, size_t from, ParameterText& name, bool any_prefix,
+                         unsigned code_page) {
   while (from < work.size()) {
     size_t at = FindSubstringNoCase(std::string_view(work).substr(from), "name=");
     if (at == std::string::npos) break;
     at += from;
     if (any_prefix || at == 0 || !IsAsciiLetter(work[at - 1])) {
-      name = TakeValue(work, at + 5);
+      name = TakeValue(work, at + 5, code_page);
       return at;
     }
     from = at + 1;
@@ -92,31 +96,36 @@ size_t FindNameParameter(std::string& work, size_t from, std::string& name, bool
 
 // The "name" parameter of a parameter text; without a plain one, its extended form (which
 // senders use for names that are not ASCII or too long for one line).
-void ReadNameParameter(std::string_view params, std::string& name, bool any_prefix,
+void ReadNameParameter(std::string_view params, MimePart& part, bool any_prefix,
                        unsigned code_page) {
   std::string work(params);
-  if (FindNameParameter(work, 0, name, any_prefix) != std::string::npos) return;
-  if (auto extended = ExtendedParameterValue(params, "name", code_page)) name = *extended;
+  ParameterText name;
+  if (FindNameParameter(work, 0, name, any_prefix, code_page) != std::string::npos) {
+    Store(part.name, part.name_utf8, std::move(name));
+  } else if (auto extended = ExtendedParameterValue(params, "name", code_page)) {
+    Store(part.name, part.name_utf8, std::move(*extended));
+  }
 }
 
 void ReadDispositionParameters(MimePart& part, std::string_view params, unsigned code_page) {
   std::string work(params);
   size_t at = FindSubstringNoCase(work, "filename=");
   if (at != std::string::npos) {
-    part.filename = TakeValue(work, at + 9);
+    Store(part.filename, part.filename_utf8, TakeValue(work, at + 9, code_page));
   } else if (auto extended = ExtendedParameterValue(params, "filename", code_page)) {
-    part.filename = *extended;
+    Store(part.filename, part.filename_utf8, std::move(*extended));
   }
   // Every qualifying "name=" sets the name; the last one wins.
-  std::string name;
+  ParameterText name;
   bool found = false;
-  for (size_t at = FindNameParameter(work, 0, name, false); at != std::string::npos;
-       at = FindNameParameter(work, at + 1, name, false)) {
-    part.name = name;
+  for (size_t at = FindNameParameter(work, 0, name, false, code_page); at != std::string::npos;
+       at = FindNameParameter(work, at + 1, name, false, code_page)) {
+    Store(part.name, part.name_utf8, std::move(name));
     found = true;
   }
   if (!found) {
-    if (auto extended = ExtendedParameterValue(params, "name", code_page)) part.name = *extended;
+    if (auto extended = ExtendedParameterValue(params, "name", code_page))
+      Store(part.name, part.name_utf8, std::move(*extended));
   }
 }
 
@@ -154,7 +163,7 @@ int MimeMessage::Parse(int mode) {
     parts_.resize(1);
     parts_[0].content_type = content_type;
     parts_[0].content_type_attr = content_type_attr;
-    ReadNameParameter(content_type_attr, parts_[0].name, false, code_page());
+    ReadNameParameter(content_type_attr, parts_[0], false, code_page());
   }
   if (parts_.size() != 1) return Fail(kMimeNoBoundary, kNoBoundaryText);
   MimePart& part = parts_[0];
@@ -208,7 +217,7 @@ int MimeMessage::ApplyMessageField(std::string_view name, std::string_view value
       part.content_disposition_attr = params;
       ReadDispositionParameters(part, params, code_page());
     } else {
-      ReadNameParameter(content_type_attr, part.name, false, code_page());
+      ReadNameParameter(content_type_attr, part, false, code_page());
       part.encoding = EncodingFromName(value);
     }
   }
@@ -220,7 +229,7 @@ void MimeMessage::ApplyPartField(MimePart& part, std::string_view name, std::str
   if (EqualsNoCase(name, "Content-Type")) {
     part.content_type = value;
     part.content_type_attr = params;
-    ReadNameParameter(params, part.name, true, code_page());
+    ReadNameParameter(params, part, true, code_page());
   } else if (EqualsNoCase(name, "Content-Transfer-Encoding")) {
     part.encoding = EncodingFromName(value);
   } else if (EqualsNoCase(name, "Content-Id")) {

@@ -22,6 +22,10 @@ struct MimePart {
   std::string decoded_string;
   std::string filename;
   std::string name;
+  // Where the sender declared their charset, the exact texts of `filename` and `name` in
+  // UTF-8, which the UTF-16 reads give; empty where the narrow text reads exactly.
+  std::string filename_utf8;
+  std::string name_utf8;
   std::string headers;  // each line ends in CR LF
 
   // Regenerates `headers` from the fields.

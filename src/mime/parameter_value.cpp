@@ -79,8 +79,8 @@ std::string ExtractParameterValue(std::string_view text) {
   return joined.substr(0, end);
 }
 
-std::optional<std::string> ExtendedParameterValue(std::string_view params, std::string_view name,
-                                                  unsigned code_page) {
+std::optional<ParameterText> ExtendedParameterValue(std::string_view params, std::string_view name,
+                                                    unsigned code_page) {
   const std::string text = WithoutLineBreaks(params);
   std::map<unsigned, Section> sections;
   for (size_t at = 0; at < text.size();) {
@@ -139,11 +139,17 @@ std::optional<std::string> ExtendedParameterValue(std::string_view params, std::
     }
     out.append(s.encoded ? PercentDecoded(value) : std::string(value));
   }
-  if (charset.empty()) return out;
+  ParameterText value;
   unsigned from = 0;
-  CodePageFromCharsetName(charset, &from);
-  if (from == 0 || from == code_page) return out;
-  return RecodeCharset(out, from, code_page);
+  if (!charset.empty()) CodePageFromCharsetName(charset, &from);
+  if (from == 0) {
+    value.text = std::move(out);
+    return value;
+  }
+  value.text = from == code_page ? out : RecodeCharset(out, from, code_page);
+  value.utf8 = std::move(out);
+  if (!RecodeCharsetToUtf8(value.utf8, from)) value.utf8.clear();
+  return value;
 }
 
 std::string StripComments(std::string_view text) {
@@ -164,6 +170,14 @@ std::string StripComments(std::string_view text) {
 int DecodeWordsInto(std::string& out, std::string_view text) {
   out.assign(text);
   return DecodeHeaderEncodedWords(out, -1);
+}
+
+ParameterText DecodedParameterWords(std::string_view value, unsigned code_page) {
+  ParameterText decoded;
+  DecodeWordsInto(decoded.text, value);
+  decoded.utf8 = value;
+  if (!DecodeHeaderForReading(decoded.utf8, static_cast<int>(code_page))) decoded.utf8.clear();
+  return decoded;
 }
 
 }  // namespace zentrik::mime

@@ -68,6 +68,10 @@ class Mime {
     if (length_out) *length_out = length;
     return p && length >= 0 ? std::string(p, static_cast<size_t>(length)) : std::string();
   }
+  std::u16string GetWide(int id, int index = 0) {
+    const char16_t* p = WideText(MIME_Get(object_, id + ZK_WIDE, index, nullptr));
+    return p ? p : u"";
+  }
   int LastCode() { return MIME_GetLastErrorCode(object_); }
   std::string LastError() { return MIME_GetLastError(object_); }
 
@@ -440,6 +444,61 @@ TEST_F(MimeApi, ReadsMessagesThatPythonWrote) {
                                                << " bytes, python " << want[i].body.size() << "\n"
                                                << got[i].body.substr(0, 200) << "\n----\n"
                                                << want[i].body.substr(0, 200);
+    }
+  }
+}
+
+// Names whose charset the sender declared read whole in UTF-16, even where the object's code
+// page lacks a character; the narrow reads stay as they were: the extended form converted to
+// the code page, an encoded word's decoded bytes.
+TEST_F(MimeApi, DecodedNamesAreWholeInUtf16) {
+  struct Case {
+    const char* fields;  // the part's header lines
+    const char* narrow;  // Filename and Name in code page 1252
+    std::u16string wide;
+  } cases[] = {
+      {"Content-Type: text/plain; name*=utf-8''%C3%A9%E5%90%8D%E2%82%AC.txt\r\n"
+       "Content-Disposition: attachment; filename*=utf-8''%C3%A9%E5%90%8D%E2%82%AC.txt",
+       "\xE9?\x80.txt", u"\u00e9\u540d\u20ac.txt"},
+      {"Content-Type: text/plain;\r\n name*0*=UTF-8''%C3%A9%E5%90%8D;\r\n name*1*=%E2%82%AC.txt\r\n"
+       "Content-Disposition: attachment;\r\n filename*0*=UTF-8'en'%C3%A9%E5%90%8D;\r\n"
+       " filename*1=\"\xE2\x82\xAC.txt\"",
+       "\xE9?\x80.txt", u"\u00e9\u540d\u20ac.txt"},
+      {"Content-Type: text/plain; name=\"=?utf-8?Q?=C3=A9=E5=90=8D=E2=82=AC?=.txt\"\r\n"
+       "Content-Disposition: attachment; filename=\"=?UTF-8?B?w6nlkI3igqw=?=.txt\"",
+       "\xC3\xA9\xE5\x90\x8D\xE2\x82\xAC.txt", u"\u00e9\u540d\u20ac.txt"},
+      {"Content-Type: text/plain; name*=shift_jis''%96%BC.txt\r\n"
+       "Content-Disposition: attachment; filename*=Shift_JIS''%96%BC.txt",
+       "?.txt", u"\u540d.txt"},
+      {"Content-Type: text/plain; name==?shift_jis?B?lrw=?=.txt\r\n"
+       "Content-Disposition: attachment; filename==?Shift_JIS?Q?=96=BC?=.txt",
+       "\x96\xBC.txt", u"\u540d.txt"},
+      // Without a declared charset the code page gives both readings.
+      {"Content-Type: text/plain; name=\"caf\xE9.txt\"\r\n"
+       "Content-Disposition: attachment; filename=\"caf\xE9.txt\"",
+       "caf\xE9.txt", u"caf\u00e9.txt"},
+  };
+  // A message's own Content-Transfer-Encoding field gives its single part the name.
+  constexpr const char* kEncoding = "Content-Transfer-Encoding: 7bit";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    for (bool multipart : {true, false}) {
+      Mime m(dir_);
+      m.Config("CodePage=1252");
+      const std::string message =
+          multipart ? std::string("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n") +
+                          c.fields + "\r\n" + kEncoding + "\r\n\r\nbody\r\n--b--\r\n"
+                    : std::string(c.fields) + "\r\n" + kEncoding + "\r\n\r\nbody";
+      m.SetBytes(ZK_MIME_PROP_MESSAGE, message);
+      ASSERT_EQ(m.Do(ZK_MIME_METHOD_DECODE_FROM_STRING), 0) << m.LastError();
+      ASSERT_EQ(m.GetInt(ZK_MIME_PROP_PART_COUNT), 1);
+      EXPECT_EQ(m.GetText(ZK_MIME_PROP_PART_FILENAME, 0), c.narrow);
+      EXPECT_EQ(m.GetText(ZK_MIME_PROP_PART_NAME, 0), c.narrow);
+      EXPECT_EQ(m.GetWide(ZK_MIME_PROP_PART_FILENAME, 0), c.wide);
+      EXPECT_EQ(m.GetWide(ZK_MIME_PROP_PART_NAME, 0), c.wide);
+      // A name the application sets replaces the received one in both widths.
+      ASSERT_EQ(m.SetText(ZK_MIME_PROP_PART_FILENAME, "plain.txt", 0), 0);
+      EXPECT_EQ(m.GetWide(ZK_MIME_PROP_PART_FILENAME, 0), u"plain.txt");
     }
   }
 }
