@@ -1,6 +1,8 @@
 // Servers that send a large last answer, many socket reads long, and close the connection at
 // once. Everything sent before the close is read: the call gives the server's answer whole (or
 // the protocol's failure where the answer says so), never "Interrupted." and never a lost tail.
+#include <cstdint>
+
 #include "hostile.h"
 #include "zentrik/ftp.h"
 #include "zentrik/http.h"
@@ -143,7 +145,10 @@ Hostile HttpBodyEndedByClose() {
   };
   h.dialogue.setup = [](ComponentHarness& x, const Context&) {
     x.SetInt(ZK_HTTP_PROP_TIMEOUT, kTimeoutSeconds);
-    x.SetInt(ZK_HTTP_PROP_TRANSFERRED_DATA_LIMIT, 1 << 20);
+    // Passed by address; 0 keeps the whole body.
+    int64_t no_limit = 0;
+    HTTP_Set(x.object(), ZK_HTTP_PROP_TRANSFERRED_DATA_LIMIT, 0,
+             static_cast<int64_t>(reinterpret_cast<intptr_t>(&no_limit)), 0);
   };
   h.dialogue.calls = {[](ComponentHarness& x, const Context& c) {
     const int r =
