@@ -47,9 +47,6 @@ RUVizaEngine::RUVizaEngine() {
   SetRemoteHost({});
   SetRemotePort(0);
   SetTimeout(0);
-  // An application that reads with AcceptData off must still get every line after the
-  // peer's orderly close.
-  set_hold_orderly_close(true);
 }
 
 int RUVizaEngine::BytesSent() const {

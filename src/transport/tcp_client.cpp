@@ -273,7 +273,15 @@ int TcpClient::WaitForReply() {
       return reply_lost_ ? Fail(kOutOfMemory, "Out of memory.") : 0;
     }
     if (const int r = CheckReply(); r != 0) return r;
-    if (firewall().negotiating() || !connected_flag()) return kInterrupted;
+    if (firewall().negotiating()) return kInterrupted;
+    if (!connected_flag()) {
+      // A server that closes while its reply is still owed fails the protocol; the call was
+      // not interrupted.
+      if (closed_by_peer() && line_bound_code_ != 0)
+        return Fail(line_bound_code_,
+                    "Protocol error: the server closed the connection before its reply.");
+      return kInterrupted;
+    }
   }
 }
 

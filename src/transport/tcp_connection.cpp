@@ -286,9 +286,10 @@ bool TcpConnection::IdleConnectionUsable() {
 }
 
 void TcpConnection::FinishPeerClose(intptr_t code) {
-  // An orderly close waits while the application still has lines to read.
-  if (hold_orderly_close_ && HighWord(code) == 0 && !MayDeliver() && !destroying() &&
-      HasUndelivered()) {
+  // An orderly close waits while lines the peer sent before it are still to be read: the
+  // engines read a reply line by line with AcceptData off in between, and applications may
+  // read so too.
+  if (HighWord(code) == 0 && !MayDeliver() && !destroying() && HasUndelivered()) {
     peer_close_deferred_ = true;
     NotePendingClose(code, true);
     return;
@@ -338,9 +339,9 @@ bool TcpConnection::Sweep(bool more_may_follow, bool orderly_peer_close) {
   std::string_view line;
   auto may_go_on = [&] {
     if (MayDeliver() && !destroying()) return true;
-    // Kept for the application when the peer's orderly close waits for it; otherwise
-    // nobody will take it.
-    if (!(orderly_peer_close && hold_orderly_close_) || destroying()) buffer_.Clear();
+    // Kept for the reader when the peer's orderly close waits for it; otherwise nobody
+    // will take it.
+    if (!orderly_peer_close || destroying()) buffer_.Clear();
     return false;
   };
   while (buffer_.NextLine(&line)) {
@@ -435,7 +436,9 @@ int TcpConnection::Close(int code) {
   close_by_peer_ = false;
   if (accept_data_) {
     in_receive_ = true;
-    Receive(ReceiveMode::kDrainBeforeClose);
+    // After the peer's orderly close everything it sent is still read.
+    Receive(closed_by_peer_ && HighWord(code) == 0 ? ReceiveMode::kDrainOnClose
+                                                   : ReceiveMode::kDrainBeforeClose);
     in_receive_ = false;
   }
   close_pending_ = false;

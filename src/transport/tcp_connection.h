@@ -130,9 +130,6 @@ class TcpConnection : public SocketEngine {
   // Runs the receive loop as the read handler, then carries out a close that was asked for
   // inside it, however the loop ended.
   void RunReceive(ReceiveMode mode);
-  // An orderly close by the peer waits until the buffered data has been delivered (the
-  // components whose applications read with AcceptData off need every line).
-  void set_hold_orderly_close(bool on) { hold_orderly_close_ = on; }
   bool peer_close_deferred() const { return peer_close_deferred_; }
   // Takes over a socket that was opened elsewhere (an accepted connection).
   int AdoptSocket(platform::SocketHandle socket, bool owned_elsewhere);
@@ -178,7 +175,6 @@ class TcpConnection : public SocketEngine {
   bool closing_ = false;
   bool no_delay_ = false;
   bool owned_elsewhere_ = false;
-  bool hold_orderly_close_ = false;
   bool peer_close_deferred_ = false;
   bool read_posted_ = false;
   bool read_missed_ = false;  // a read notification came while the receive loop ran

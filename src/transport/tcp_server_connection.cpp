@@ -6,10 +6,7 @@
 
 namespace zentrik {
 
-TcpServerConnection::TcpServerConnection(TcpServer& server) : server_(server) {
-  // The application may read with AcceptData off: a client's orderly close waits for it.
-  set_hold_orderly_close(true);
-}
+TcpServerConnection::TcpServerConnection(TcpServer& server) : server_(server) {}
 
 TcpServerConnection::~TcpServerConnection() {
   file_.Close();

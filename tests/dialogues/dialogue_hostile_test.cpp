@@ -13,7 +13,8 @@ namespace {
 
 std::vector<Hostile> AllHostile() {
   std::vector<Hostile> all;
-  for (auto family : {HostileMessagingDialogues, HostileNetServiceDialogues, HostileReplyDialogues})
+  for (auto family : {HostileMessagingDialogues, HostileNetServiceDialogues, HostileReplyDialogues,
+                      HostileCloseTailDialogues})
     for (Hostile& h : family()) all.push_back(std::move(h));
   return all;
 }

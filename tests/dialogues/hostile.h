@@ -26,9 +26,15 @@ struct Hostile {
 
 inline void PrintTo(const Hostile& h, std::ostream* os) { *os << h.dialogue.name; }
 
+// Protocol error codes that the public headers do not name.
+constexpr int kSmtpProtocolError = 161;
+constexpr int kNntpProtocolError = 181;
+constexpr int kImapProtocolError = 311;
+
 // The families' hostile rows.
 std::vector<Hostile> HostileMessagingDialogues();
 std::vector<Hostile> HostileNetServiceDialogues();
 std::vector<Hostile> HostileReplyDialogues();
+std::vector<Hostile> HostileCloseTailDialogues();
 
 }  // namespace zentrik::test::dialogue

@@ -15,10 +15,6 @@ namespace {
 constexpr char kReplyTooLong[] = "Protocol error: the server sent a reply longer than the limit.";
 // A few more lines than any reply may have: the server sends them all at once.
 constexpr int kEndlessLines = 10100;
-// The three headers name no error codes.
-constexpr int kSmtpProtocolError = 161;
-constexpr int kNntpProtocolError = 181;
-constexpr int kImapProtocolError = 311;
 
 std::string Lines(const std::string& line) {
   std::string out;

@@ -284,8 +284,9 @@ int SmtpEngine::ConnectAndGreet() {
 int SmtpEngine::SayHello() {
   if (use_ehlo != 0) {
     const int code = ExecuteCommand("EHLO", hello_);
-    // Only a server that refused EHLO is asked with HELO; a closed connection ends here.
-    if (code == 0 || !IsConnected()) return code;
+    // Only a server that refused EHLO is asked with HELO; a closed connection ends here, and
+    // so does a 421, with which the server says it is closing the connection.
+    if (code == 0 || !IsConnected() || reply().starts_with("421")) return code;
   }
   return ExecuteCommand("HELO", hello_);
 }

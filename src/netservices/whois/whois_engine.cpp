@@ -51,10 +51,12 @@ int WhoisEngine::Query(std::string_view domain) {
   if (const int code = SetEol("\r\n"); code != 0) return code;
   SetSplitAnyCrLf(true);
   set_pause_after_reply(false);
+  skipping_rest_ = false;
   int code = 0;
   if (server_.empty()) code = Ask(default_server_, "domain " + domain_ + "\r\n");
   if (code == 0 || code == kAbortedByPeer) {
     domain_info_.clear();
+    skipping_rest_ = false;
     SetAcceptData(true);
     code = server_.empty()
                ? Fail(kNoRegistrar,
@@ -79,11 +81,13 @@ void WhoisEngine::TakeReferral(std::string_view line) {
   if (start == std::string::npos) start = lower.size();
   const size_t end = lower.find_first_of(" \t\r\n", start);
   server_ = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  // The rest of the default server's answer is not needed.
-  SetAcceptData(false);
+  // The rest of the default server's answer is not needed, but it is read: its server's
+  // close, which the query waits for, comes after it.
+  skipping_rest_ = true;
 }
 
 int WhoisEngine::OnDataIn(std::string_view bytes, bool line_complete) {
+  if (skipping_rest_) return 0;
   if (server_.empty()) {
     TakeReferral(bytes);
     return 0;

@@ -50,7 +50,8 @@ class WhoisEngine : public TcpClient {
   std::string default_server_;
   std::string domain_;
   std::string domain_info_;
-  bool answer_lost_ = false;  // a piece of the answer could not be kept
+  bool answer_lost_ = false;    // a piece of the answer could not be kept
+  bool skipping_rest_ = false;  // the default server named the registrar: the rest is not kept
 };
 
 }  // namespace zentrik::whois

@@ -32,6 +32,7 @@ struct Selection {
   bool accept_armed = true;
   bool connecting = false;
   bool close_posted = false;
+  bool close_waiting = false;  // the peer has closed; data it sent before is still unread
 };
 
 struct Loop {
@@ -67,13 +68,26 @@ bool HasData(SocketHandle socket, bool datagram) {
   return datagram ? n >= 0 : n > 0;
 }
 
+// Whether nothing but the end of the stream is left to read.
+bool AtEnd(SocketHandle socket) {
+  char probe;
+  return recv(static_cast<int>(socket), &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+void PostClose(Selection& s, SocketHandle socket) {
+  s.close_posted = true;
+  s.close_waiting = false;
+  Post(s, socket, kFdClose, PendingError(socket));
+}
+
 short WantedEvents(const Selection& s) {
   short wanted = 0;
   if (s.connecting) return POLLOUT;
   if ((s.events & kFdRead) && s.read_armed) wanted |= POLLIN;
   if ((s.events & kFdAccept) && s.accept_armed) wanted |= POLLIN;
   if ((s.events & kFdWrite) && s.write_armed) wanted |= POLLOUT;
-  if ((s.events & kFdClose) && !s.close_posted && !s.datagram) wanted |= POLLRDHUP;
+  if ((s.events & kFdClose) && !s.close_posted && !s.close_waiting && !s.datagram)
+    wanted |= POLLRDHUP;
   return wanted;
 }
 
@@ -101,8 +115,12 @@ void Notify(SocketHandle socket, Selection& s, short revents) {
   }
   if ((revents & (POLLRDHUP | POLLHUP | POLLERR)) && (s.events & kFdClose) && !s.close_posted &&
       !s.datagram) {
-    s.close_posted = true;
-    Post(s, socket, kFdClose, PendingError(socket));
+    // As Windows does, an orderly close is announced once the data sent before it has been
+    // read; a reset at once.
+    if (!(revents & POLLERR) && HasData(socket, false))
+      s.close_waiting = true;
+    else
+      PostClose(s, socket);
   }
 }
 
@@ -139,6 +157,7 @@ void RearmRead(SocketHandle socket, bool may_remain) {
   auto it = sel.find(socket);
   if (it == sel.end()) return;
   Selection& s = it->second;
+  if (s.close_waiting && !s.close_posted && AtEnd(socket)) PostClose(s, socket);
   // As on Windows, a read that leaves data behind is announced again at once, whether or not
   // an earlier notification is still queued.
   if ((s.events & kFdRead) && s.window && !s.connecting && (may_remain || s.datagram) &&
