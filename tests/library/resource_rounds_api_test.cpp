@@ -10,6 +10,7 @@
 #else
 #include <dirent.h>
 #include <stdlib.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -302,7 +303,13 @@ class ResourceRounds : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     home_ = fs::current_path();
-    dir_ = SystemTemp() / "zk-resource-rounds";
+    // Named for this process: two checkouts' runs may share the machine's temporary folder.
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    dir_ = SystemTemp() / ("zk-resource-rounds-" + std::to_string(process));
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
     fs::create_directories(dir_ / "temp");
