@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
   std::printf("RapidJSON document: %.1f MiB/s\n", mb / rapid);
   std::printf("JSON component, tree, no callback: %.1f MiB/s (ratio %.2f, goal 0.7: %s)\n",
               mb / tree, rapid / tree, Goal(rapid / tree, 0.7));
-  std::printf("JSON component, callback counting %llu events: %.1f MiB/s (ratio %.2f, goal 0.5: %s)\n",
-              static_cast<unsigned long long>(event_count), mb / events, rapid_again / events,
-              Goal(rapid_again / events, 0.5));
+  std::printf(
+      "JSON component, callback counting %llu events: %.1f MiB/s (ratio %.2f, goal 0.5: %s)\n",
+      static_cast<unsigned long long>(event_count), mb / events, rapid_again / events,
+      Goal(rapid_again / events, 0.5));
 
 #ifdef ZENTRIK_STATIC
   uint64_t ours = 0;

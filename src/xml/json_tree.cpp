@@ -45,8 +45,8 @@ uint32_t JsonParser::StoreText(std::string_view text) {
 
 void JsonParser::StoreValue(std::string_view value) {
   JsonNode& node = nodes_[current_];
-  node.value =
-      node.value == 0 ? StoreText(value) : StoreText(std::string(TextAt(node.value)) + std::string(value));
+  node.value = node.value == 0 ? StoreText(value)
+                               : StoreText(std::string(TextAt(node.value)) + std::string(value));
 }
 
 std::string_view JsonParser::TextAt(uint32_t offset) const {

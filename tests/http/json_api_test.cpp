@@ -281,20 +281,24 @@ TEST_F(JsonTest, AnObjectWithoutACallbackBuildsTheSameTree) {
   int lengths[2] = {0, 0};
   ASSERT_EQ(JSON_Do(quiet, ZK_JSON_METHOD_INPUT, 1, text, lengths), 0);
   auto read = [](zk_object* o, int id) {
-    return std::string(reinterpret_cast<const char*>(static_cast<intptr_t>(JSON_Get(o, id, 0, nullptr))));
+    return std::string(
+        reinterpret_cast<const char*>(static_cast<intptr_t>(JSON_Get(o, id, 0, nullptr))));
   };
-  for (const char* path : {"/json", "/json/a", "/json/a/[2]", "/json/a/[3]", "/json/a/[4]",
-                           "/json/a/[5]", "/json/a/[6]/[2]", "/json/k\"ey/n", "/json/e",
-                           "/json/m/p/q"}) {
+  for (const char* path :
+       {"/json", "/json/a", "/json/a/[2]", "/json/a/[3]", "/json/a/[4]", "/json/a/[5]",
+        "/json/a/[6]/[2]", "/json/k\"ey/n", "/json/e", "/json/m/p/q"}) {
     ASSERT_EQ(client.SetText(ZK_JSON_PROP_X_PATH, path), 0) << path;
     ASSERT_EQ(JSON_Set(quiet, ZK_JSON_PROP_X_PATH, 0,
-                       static_cast<int64_t>(reinterpret_cast<intptr_t>(path)), 0), 0) << path;
+                       static_cast<int64_t>(reinterpret_cast<intptr_t>(path)), 0),
+              0)
+        << path;
     EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_TEXT), client.GetText(ZK_JSON_PROP_X_TEXT)) << path;
     EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_ELEMENT), client.GetText(ZK_JSON_PROP_X_ELEMENT)) << path;
     EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_SUB_TREE), client.GetText(ZK_JSON_PROP_X_SUB_TREE))
         << path;
     EXPECT_EQ(JSON_Get(quiet, ZK_JSON_PROP_X_CHILD_COUNT, 0, nullptr),
-              client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT)) << path;
+              client.GetInt(ZK_JSON_PROP_X_CHILD_COUNT))
+        << path;
   }
   EXPECT_EQ(read(quiet, ZK_JSON_PROP_X_TEXT), "\"deep\"");
   JSON_Destroy(quiet);

@@ -53,9 +53,8 @@ namespace {
 
 // What a value leaves behind when it breaks out of its line: a command of this name.
 constexpr char kInjected[] = "ZKINJECT";
-const char* const kHostile[] = {"zk\rZKINJECT 1", "zk\nZKINJECT 1", "zk\r\nZKINJECT 1",
-                                "zk\r\n.\r\nZKINJECT 1", "zk\n.\nZKINJECT 1",
-                                "zk\r.\rZKINJECT 1"};
+const char* const kHostile[] = {"zk\rZKINJECT 1",        "zk\nZKINJECT 1",    "zk\r\nZKINJECT 1",
+                                "zk\r\n.\r\nZKINJECT 1", "zk\n.\nZKINJECT 1", "zk\r.\rZKINJECT 1"};
 
 // --- The table, read from a public header ---------------------------------------------------
 

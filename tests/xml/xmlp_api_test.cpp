@@ -359,7 +359,6 @@ TEST_F(Xmlp, FilesAndDomFiles) {
   std::remove(dom.c_str());
 }
 
-
 // Texts of every size reach the callback terminated, with their lengths, in the narrow form
 // and again in the UTF-16 retry: short ones, ones of up to 32 bytes, and long ones.
 struct SeenText {
