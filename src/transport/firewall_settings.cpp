@@ -94,7 +94,10 @@ void FirewallSettings::OnConnect(int error) {
     owner_.OnConnected(0);
     return;
   }
+  const uint32_t generation = owner_.socket_generation();
   owner_.OnStatus("Firewall connection complete.", 0);
+  // A connection the application opened from that event negotiates for itself once it is up.
+  if (generation != owner_.socket_generation()) return;
   // Closed by the application from that event: there is nothing left to negotiate over.
   if (!owner_.socket_open() || !owner_.connected_flag() || owner_.close_pending()) {
     negotiating_ = false;

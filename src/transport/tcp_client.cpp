@@ -218,7 +218,10 @@ int TcpClient::DisconnectAndWait() {
   if (!IsConnected()) return 0;
   // Inside the receive loop the close can only happen once the loop ends: it stays pending.
   if (in_receive()) return SetConnected(false);
+  const uint32_t generation = socket_generation();
   if (const int code = SetConnected(false); code != 0) return code;
+  // A handler that connected anew from the close's events: the close is done.
+  if (generation != socket_generation()) return 0;
   return WaitForDisconnect();
 }
 

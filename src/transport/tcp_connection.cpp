@@ -1,6 +1,7 @@
 #include "transport/tcp_connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/config_table.h"
 
@@ -63,7 +64,7 @@ int TcpConnection::SetRemoteHost(std::string_view text) {
     remote_unresolved_ = true;
     return 0;
   }
-  if (socket_open())
+  if (socket_in_use())
     return Fail(kRemoteHostBusy,
                 "You cannot change the RemoteHost at this time. A connection is in progress.");
   remote_unresolved_ = false;
@@ -83,7 +84,7 @@ std::string TcpConnection::GetRemoteHost() {
 
 int TcpConnection::SetRemotePort(int port) {
   ClearError();
-  if (socket_open())
+  if (socket_in_use())
     return Fail(kRemotePortBusy,
                 "You cannot change the RemotePort at this time. A connection is in progress.");
   remote_port_ = port;
@@ -92,7 +93,7 @@ int TcpConnection::SetRemotePort(int port) {
 
 int TcpConnection::SetLocalPort(int port) {
   ClearError();
-  if (socket_open())
+  if (socket_in_use())
     return Fail(kLocalPortBusy,
                 "You cannot change the LocalPort at this time. A connection is in progress.");
   local_port_ = port;
@@ -122,9 +123,16 @@ int TcpConnection::SetConnected(bool on) {
   ClearError();
   close_code_ = 0;
   if (!on) return Close(0);
-  if (socket_open())
-    return Fail(kAlreadyConnected,
-                "Already connected. If you want to reconnect, close the current connection first.");
+  if (socket_open()) {
+    if (socket_in_use())
+      return Fail(kAlreadyConnected,
+                  "Already connected. If you want to reconnect, close the current connection "
+                  "first.");
+    // Connecting anew from an event that reports the close: the closed socket goes now, and
+    // the close that raised the event leaves the new one alone.
+    CloseSocket();
+    closing_ = false;
+  }
   close_pending_ = false;
   peer_close_deferred_ = false;
   closed_by_peer_ = false;
@@ -444,8 +452,12 @@ int TcpConnection::Close(int code) {
   close_pending_ = false;
   if (connected_) {
     connected_ = false;
-    firewall_.OnClosed(HighWord(code));
     transcript().Close();
+    const uint32_t generation = socket_generation_;
+    const bool reporting = std::exchange(reporting_close_, true);
+    firewall_.OnClosed(HighWord(code));
+    reporting_close_ = reporting;
+    if (generation != socket_generation_) return 0;
   }
   const int result = socket_open() ? CloseSocket() : 0;
   closing_ = false;
@@ -528,7 +540,7 @@ void TcpConnection::SetSplitAnyCrLf(bool on) {
 
 int TcpConnection::SetMaxLineLength(int length) {
   ClearError();
-  if (socket_open())
+  if (socket_in_use())
     return Fail(kMaxLineLengthBusy,
                 "You cannot change MaxLineLength at this time. A connection is in progress.");
   // A buffer without room could hold no line at all.

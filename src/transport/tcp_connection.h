@@ -52,6 +52,9 @@ class TcpConnection : public SocketEngine {
   // Counts the sockets this connection has opened: a handler that closes and connects anew
   // leaves a different count behind.
   uint32_t socket_generation() const { return socket_generation_; }
+  // Open, and not merely reporting its close: a handler of the close's events may change the
+  // settings and connect anew.
+  bool socket_in_use() const { return socket_open() && !reporting_close_; }
   // The code of the bind that refused the local address of the last connect, 0 when the
   // bind succeeded (or none was needed).
   int bind_error() const { return bind_error_; }
@@ -173,6 +176,8 @@ class TcpConnection : public SocketEngine {
   bool close_by_peer_ = false;
   bool closed_by_peer_ = false;
   bool closing_ = false;
+  // The events that report a close are running: a connect from them may replace the socket.
+  bool reporting_close_ = false;
   bool no_delay_ = false;
   bool owned_elsewhere_ = false;
   bool peer_close_deferred_ = false;

@@ -78,6 +78,15 @@ bool NothingArrives(TestSocket& s) {
   return n < 0;
 }
 
+// Points a client of a test's own at the server of one case: a short time-out, and no SIZE
+// asked before a download.
+void AimAt(ComponentHarness& ftp, const ScriptedPeer& server) {
+  ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+  ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+  ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+  ftp.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=0");
+}
+
 class FtpTest : public ::testing::Test {
  protected:
   FtpTest() : client(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg), data(TestSocket::Listen()) {
@@ -494,10 +503,7 @@ TEST_F(FtpTest, APassiveReplyNamingAnotherHostConnectsToTheServerItself) {
         .Send("226 done\r\n");
     server.Start();
     ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
-    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
-    ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
-    ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
-    ftp.CallText(ZK_FTP_METHOD_CONFIG, "CalculatePercentDone=0");
+    AimAt(ftp, server);
     ftp.CallText(ZK_FTP_METHOD_CONFIG, c.config);
     if (c.command == "EPSV") ftp.CallText(ZK_FTP_METHOD_CONFIG, "UseEPSV=true");
     ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
@@ -507,6 +513,112 @@ TEST_F(FtpTest, APassiveReplyNamingAnotherHostConnectsToTheServerItself) {
     for (const Event& e : ftp.events())
       if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS) received += e.Text(3);
     EXPECT_TRUE(received == content);
+  }
+}
+
+// Passive replies a careless or hostile server may give: each either leads to the server
+// itself or fails with a protocol error, and the control connection stays usable after it.
+TEST_F(FtpTest, MalformedPassiveRepliesFailOrLeadToTheServer) {
+  const std::string content = Pattern(3000);
+  const int p = data.port();
+  const std::string hi = std::to_string(p / 256), lo = std::to_string(p % 256);
+  const struct {
+    const char* name;
+    std::string command, reply;
+    bool connects;
+  } cases[] = {
+      {"unspecified address", "PASV", "227 Entering Passive Mode (0,0,0,0," + hi + "," + lo + ")\r\n",
+       true},
+      {"port 0", "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", false},
+      {"host name", "PASV", "227 Entering Passive Mode (ftp.example.net:" + hi + ")\r\n", false},
+      {"five numbers", "PASV", "227 Entering Passive Mode (127,0,0,1," + hi + ")\r\n", false},
+      {"EPSV port 0", "EPSV", "229 Extended Passive Mode (|||0|)\r\n", false},
+      {"EPSV port too large", "EPSV", "229 Extended Passive Mode (|||70000|)\r\n", false},
+      {"EPSV not a number", "EPSV", "229 Extended Passive Mode (|||port|)\r\n", false},
+      {"EPSV no delimiters", "EPSV", "229 Extended Passive Mode (" + std::to_string(p) + ")\r\n",
+       false},
+      {"EPSV unclosed", "EPSV", "229 Extended Passive Mode (|||" + std::to_string(p) + "|\r\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Expect(c.command + "\r\n").Send(c.reply);
+    if (c.connects) {
+      server.Expect("RETR f\r\n")
+          .Send("150 opening\r\n")
+          .Do([&](TestSocket&) { data.Accept(3000).SendAll(content); })
+          .Send("226 done\r\n");
+    }
+    server.Expect("NOOP\r\n").Send("200 still here\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    if (c.command == "EPSV") ftp.CallText(ZK_FTP_METHOD_CONFIG, "UseEPSV=true");
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    const int code = ftp.Call(ZK_FTP_METHOD_DOWNLOAD);
+    if (c.connects) {
+      EXPECT_EQ(code, 0) << ftp.LastError();
+      std::string received;
+      for (const Event& e : ftp.events())
+        if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS) received += e.Text(3);
+      EXPECT_TRUE(received == content);
+    } else {
+      EXPECT_NE(code, 0);
+      EXPECT_FALSE(ftp.LastError().empty());
+    }
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+// A server that refuses the resume or the transfer itself: the action fails with its reply,
+// the data connection it had opened is closed, the local file is as it was, and the next
+// command is answered in step.
+TEST_F(FtpTest, ARefusedTransferEndsItsDataConnectionAndLeavesTheLocalFile) {
+  const struct {
+    const char* name;
+    int method;
+    const char* start;
+    std::string refused, reply;
+  } cases[] = {
+      {"download, REST refused", ZK_FTP_METHOD_DOWNLOAD, "1000", "REST 1000",
+       "502 REST not implemented"},
+      {"download, RETR refused", ZK_FTP_METHOD_DOWNLOAD, "", "RETR f", "550 Permission denied"},
+      {"resumed download, RETR refused", ZK_FTP_METHOD_DOWNLOAD, "1000", "RETR f",
+       "550 Permission denied"},
+      {"upload, REST refused", ZK_FTP_METHOD_UPLOAD, "1000", "REST 1000",
+       "502 REST not implemented"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(file, Pattern(2000));
+    bool closed = false;
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Expect("PASV\r\n").Send(PasvReply());
+    if (c.refused != "REST 1000" && *c.start) server.Expect("REST 1000\r\n").Send("350 ok\r\n");
+    server.Expect(c.refused + "\r\n")
+        .Do([&](TestSocket& control) {
+          TestSocket d = data.Accept();
+          control.SendAll(c.reply + "\r\n");
+          char byte;
+          closed = d.Receive(&byte, 1) == 0;
+        })
+        .Expect("NOOP\r\n")
+        .Send("200 ok\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    ftp.SetText(ZK_FTP_PROP_START_BYTE, c.start);
+    EXPECT_EQ(ftp.Call(c.method), ZK_FTP_ERR_PROTOCOL);
+    EXPECT_EQ(ftp.LastError(), c.reply);
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ReadWholeFile(file) == Pattern(2000));
   }
 }
 

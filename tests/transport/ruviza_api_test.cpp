@@ -21,6 +21,21 @@
 namespace zentrik::test {
 namespace {
 
+// After a reconnect from an event: the counts of Connected and Disconnected, no Error, and the
+// connection that stays up is the second one.
+void ExpectTheSecondConnectionUp(ComponentHarness& app, ScriptedPeer& first, ScriptedPeer& second,
+                                 int connected) {
+  for (int i = 0; i < 10; ++i) app.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
+  EXPECT_EQ(app.GetInt(ZK_RUVIZA_PROP_CONNECTED), 1);
+  EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_CONNECTED), connected);
+  EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
+  EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
+  EXPECT_EQ(app.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "hello"), 0) << app.LastError();
+  EXPECT_EQ(app.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+  EXPECT_EQ(first.Finish(), "");
+  EXPECT_EQ(second.Finish(), "");
+}
+
 class RUVizaTest : public ::testing::Test {
  protected:
   RUVizaTest() : client(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg) {}
@@ -324,16 +339,87 @@ TEST_F(RUVizaTest, AReconnectFromTheConnectionCompleteEventConnectsOnce) {
       app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_CONNECTED) > 0; },
                     [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
     }
-    for (int i = 0; i < 10; ++i) app.Call(ZK_RUVIZA_METHOD_DO_EVENTS);
-    EXPECT_EQ(app.GetInt(ZK_RUVIZA_PROP_CONNECTED), 1);
-    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_CONNECTED), 1);
-    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_DISCONNECTED), 1);
-    EXPECT_EQ(app.Count(ZK_RUVIZA_EVENT_ERROR), 0);
-    // The connection that stays up is the second one.
-    EXPECT_EQ(app.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "hello"), 0) << app.LastError();
-    EXPECT_EQ(app.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
-    EXPECT_EQ(first.Finish(), "");
-    EXPECT_EQ(second.Finish(), "");
+    ExpectTheSecondConnectionUp(app, first, second, 1);
+  }
+}
+
+// Connecting anew from the events that report a close, whoever closed: the new connection
+// comes up as if the application had connected from outside any event.
+TEST_F(RUVizaTest, AReconnectFromTheEventsOfACloseConnectsAnew) {
+  for (const bool from_status : {true, false})
+    for (const bool peer_closes : {false, true})
+      for (const int timeout : {0, 5}) {
+        SCOPED_TRACE(std::string(from_status ? "status" : "Disconnected") +
+                     (peer_closes ? ", peer closes" : ", application closes") + ", Timeout " +
+                     std::to_string(timeout));
+        ScriptedPeer first;
+        if (peer_closes) {
+          first.Close();
+        } else {
+          first.ExpectClose();
+        }
+        first.Start();
+        ScriptedPeer second;
+        second.Expect("hello\r\n").ExpectClose();
+        second.Start();
+        ComponentHarness app(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+        app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, timeout);
+        int reconnect = -1;
+        app.OnEvent([&](const Event& e) {
+          const bool trigger =
+              from_status ? e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS &&
+                                e.Text(0) == "Remote host disconnected."
+                          : e.id == ZK_RUVIZA_EVENT_DISCONNECTED;
+          if (!trigger || reconnect != -1) return;
+          reconnect = app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", second.port());
+        });
+        ASSERT_EQ(app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", first.port()), 0)
+            << app.LastError();
+        app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_CONNECTED) > 0; },
+                      [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+        if (!peer_closes) {
+          EXPECT_EQ(app.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0) << app.LastError();
+        }
+        app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_CONNECTED) > 1; },
+                      [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+        EXPECT_EQ(reconnect, 0) << app.LastError();
+        ExpectTheSecondConnectionUp(app, first, second, 2);
+      }
+}
+
+// The same through a firewall: the negotiation runs once, over the new connection only.
+TEST_F(RUVizaTest, AReconnectFromTheFirewallCompleteEventNegotiatesOnce) {
+  for (const int timeout : {0, 5}) {
+    SCOPED_TRACE("Timeout " + std::to_string(timeout));
+    ScriptedPeer first;
+    first.ExpectClose();
+    first.Start();
+    ScriptedPeer second;
+    second.Expect("CONNECT target.example:25 HTTP/1.0\r\n\r\n")
+        .Send("HTTP/1.0 200 Connection established\r\n\r\n")
+        .Expect("hello\r\n")
+        .ExpectClose();
+    second.Start();
+    ComponentHarness app(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, timeout);
+    app.SetInt(ZK_RUVIZA_PROP_FIREWALL_TYPE, 1);
+    app.SetText(ZK_RUVIZA_PROP_FIREWALL_HOST, "127.0.0.1");
+    app.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, first.port());
+    bool reconnected = false;
+    app.OnEvent([&](const Event& e) {
+      if (e.id != ZK_RUVIZA_EVENT_CONNECTION_STATUS ||
+          e.Text(0) != "Firewall connection complete." || std::exchange(reconnected, true))
+        return;
+      app.SetInt(ZK_RUVIZA_PROP_CONNECTED, 0);
+      app.SetInt(ZK_RUVIZA_PROP_FIREWALL_PORT, second.port());
+      app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25);
+    });
+    EXPECT_EQ(app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "target.example", 25), 0)
+        << app.LastError();
+    app.PumpUntil([&] { return app.Count(ZK_RUVIZA_EVENT_CONNECTED) > 0; },
+                  [&] { app.Call(ZK_RUVIZA_METHOD_DO_EVENTS); });
+    ExpectTheSecondConnectionUp(app, first, second, 1);
+    EXPECT_EQ(first.received(), "");  // nor was anything asked of the first firewall
   }
 }
 

@@ -58,7 +58,8 @@ int FtpEngine::Download() {
   if (const int code = TransferCommand(IssueCommand("RETR", remote_file, false)); code != 0)
     return code;
   if (const int code = FinishTransfer(); code != 0) return code;
-  return CheckTransferEnd(true);
+  if (const int code = CheckTransferEnd(true); code != 0) return code;
+  return data_.OpenUnopenedFile();
 }
 
 int FtpEngine::Upload(FtpAction action) {

@@ -99,6 +99,7 @@ int FtpDataConnection::OpenLocalFile() {
       return code;
     }
   } else if (mode_ == Mode::kToFile) {
+    file_opened_ = true;
     if (const int code = name.OpenForWrite(file_, static_cast<uint64_t>(start)); code != kFileOk) {
       if (start > 0) {
         FailTransfer(kFtpNoLocalFile, code == kFileSeekFailed ? kResumePastEnd : kNoFileToResume);
@@ -125,8 +126,28 @@ void FtpDataConnection::OnConnected(int code) {
   came_up_ = true;
   discarding_ = cutting_line_ = false;
   if (owner_.tcp_no_delay()) SetTcpNoDelay(true);
-  if (OpenLocalFile() != 0) return;
+  // A download's file is opened, and so emptied or cut at StartByte, only once the server
+  // takes the transfer command: a refused one leaves the local file as it was.
+  if (mode_ != Mode::kToFile || accepted_) {
+    if (OpenLocalFile() != 0) return;
+  }
   owner_.Raise(FtpEngine::kTransferStarted, {EventArg::Int(Direction())});
+}
+
+int FtpDataConnection::OpenDownloadFile() {
+  if (mode_ != Mode::kToFile || file_opened_ || !came_up_ || failure_code_ != 0) return 0;
+  return OpenLocalFile();
+}
+
+void FtpDataConnection::OnTransferAccepted() {
+  accepted_ = true;
+  OpenDownloadFile();
+}
+
+int FtpDataConnection::OpenUnopenedFile() {
+  const int code = OpenDownloadFile();
+  file_.Close();
+  return code;
 }
 
 void FtpDataConnection::OnDisconnected(int code) {
@@ -164,7 +185,8 @@ int FtpDataConnection::OnData(std::string_view bytes, bool line_complete) {
     case Mode::kToApplication:
       return progress(bytes);
     case Mode::kToFile:
-      if (failure_code_ != 0) return 0;
+      // Data before the preliminary reply has been read: the server has taken the command.
+      if (OpenDownloadFile() != 0 || failure_code_ != 0) return 0;
       if (!file_.IsOpen()) {
         FailTransfer(kFileNotOpen, kWriteError);
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The FTP data connection: connects to the server (passive) or takes the server's connection
-// (active), opens the local file when it comes up, writes downloads and listing lines, sends
+// (active), opens the local file when the transfer starts, writes downloads and listing lines, sends
 // uploads block by block from the reply wait, and reports start, progress and end.
 
 #include <cstdint>
@@ -63,7 +63,14 @@ class FtpDataConnection : public ListenSocket {
     connect_code_ = 0;
     broken_code_ = 0;
     came_up_ = upload_complete_ = false;
+    accepted_ = file_opened_ = false;
   }
+  // The server has answered the transfer command with its preliminary reply: a download
+  // may now open its local file.
+  void OnTransferAccepted();
+  // After a download that the server ended without a preliminary reply or a byte: the local
+  // file is made, empty, as any download makes it. 0 or a local-file error code.
+  int OpenUnopenedFile();
   // The code of a failed connect to the server, 0 when none.
   int connect_code() const { return connect_code_; }
   // Closes the connection, the file and any listener; data still buffered is dropped.
@@ -80,6 +87,7 @@ class FtpDataConnection : public ListenSocket {
   void NoteBroken(int code);
   void Break(int code);
   int OpenLocalFile();
+  int OpenDownloadFile();
 
   FtpEngine& owner_;
   Mode mode_ = Mode::kNone;
@@ -94,6 +102,8 @@ class FtpDataConnection : public ListenSocket {
   std::string broken_text_;
   bool came_up_ = false;
   bool upload_complete_ = false;
+  bool accepted_ = false;     // the transfer command has had its preliminary reply
+  bool file_opened_ = false;  // a download opens its file once a transfer, never twice
   bool discarding_ = false;    // closed by the owner: what the socket still delivers is dropped
   bool cutting_line_ = false;  // the rest of an over-long listing line is skipped
 };

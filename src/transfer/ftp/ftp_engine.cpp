@@ -114,6 +114,7 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
         open_code.clear();
         if (line[0] == '1') {
           if (std::exchange(upload_waits_for_start_, false)) upload_may_flow_ = true;
+          data_.OnTransferAccepted();
           if (preliminary_ends) return 0;
           break;
         }
