@@ -8,7 +8,6 @@
 namespace zentrik::http {
 namespace {
 
-constexpr std::size_t kInflateBlock = 65536;
 constexpr int kRawDeflateWindow = -15;
 constexpr int kZlibWindow = 15;
 
@@ -117,9 +116,18 @@ int ContentDecoder::Start(std::string_view coding, bool zlib_deflate) {
 
 int ContentDecoder::Decode(std::string_view piece, std::string& out) {
   out.clear();
+  const int rc = Decode(piece, [&out](std::string_view block) {
+    out.append(block);
+    return 0;
+  });
+  if (rc != 0) out.clear();
+  return rc;
+}
+
+int ContentDecoder::Decode(std::string_view piece, const DecodedSink& sink) {
   if (!Active() || !stream_) return 0;
   if (!piece.empty()) received_ = true;
-  if (coding_ != ContentCoding::kGzip || gzip_header_read_) return Inflate(piece, out);
+  if (coding_ != ContentCoding::kGzip || gzip_header_read_) return Inflate(piece, sink);
   // The member header may come in several reads: its bytes are kept until it is whole.
   const bool joined = !header_.empty();
   if (joined) header_.append(piece);
@@ -137,34 +145,37 @@ int ContentDecoder::Decode(std::string_view piece, std::string& out) {
   const std::string rest(data.substr(static_cast<std::size_t>(length)));
   header_.clear();
   header_.shrink_to_fit();
-  return Inflate(rest, out);
+  return Inflate(rest, sink);
 }
 
-int ContentDecoder::Inflate(std::string_view input, std::string& out) {
+int ContentDecoder::Inflate(std::string_view input, const DecodedSink& sink) {
   z_stream& z = stream_->z;
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   z.avail_in = static_cast<uInt>(input.size());
+  // The block lives here, not in the decoder, so it outlasts a sink that resets the decoder.
+  const auto block = std::make_unique_for_overwrite<char[]>(kDecodedBlock);
   for (;;) {
-    const std::size_t offset = out.size();
-    out.resize(offset + kInflateBlock);
-    z.next_out = reinterpret_cast<Bytef*>(out.data() + offset);
-    z.avail_out = static_cast<uInt>(kInflateBlock);
+    z.next_out = reinterpret_cast<Bytef*>(block.get());
+    z.avail_out = static_cast<uInt>(kDecodedBlock);
     const bool had_input = z.avail_in > 0;
     const int rc = inflate(&z, Z_SYNC_FLUSH);
-    const bool filled = z.avail_out == 0;
-    out.resize(offset + kInflateBlock - z.avail_out);
+    const std::size_t produced = kDecodedBlock - z.avail_out;
     // No input and no progress is not a fault: the stream simply waits for more.
     if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && !had_input)) {
-      out.clear();
       return Fail(kErrHttpProtocol, "Could not decompress content.");
     }
     if (rc == Z_STREAM_END) ended_ = true;
-    if (ended_) break;
-    if (z.avail_in == 0 && !filled) break;
+    const bool more = !ended_ && (z.avail_in > 0 || z.avail_out == 0);
+    if (!more) {
+      z.next_in = nullptr;
+      z.avail_in = 0;
+    }
+    if (produced > 0) {
+      if (const int result = sink(std::string_view(block.get(), produced)); result != 0)
+        return result;
+    }
+    if (!more) return 0;
   }
-  z.next_in = nullptr;
-  z.avail_in = 0;
-  return 0;
 }
 
 }  // namespace zentrik::http

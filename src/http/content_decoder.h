@@ -3,6 +3,7 @@
 // Decodes a gzip or raw deflate response body piece by piece as it arrives.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace zentrik::http {
 
 inline constexpr int kErrGzipHeader = 102;
 inline constexpr int kErrHttpProtocol = 151;
+
+// Takes one block of decoded bytes; a result other than 0 stops the decoding and is returned.
+using DecodedSink = std::function<int(std::string_view)>;
 
 enum class ContentCoding : uint8_t { kNone, kGzip, kDeflate };
 
@@ -37,8 +41,13 @@ class ContentDecoder {
   // Input came but the stream has not ended: a body that stops here was cut short.
   bool Truncated() const { return Active() && received_ && !ended_; }
 
-  // out := the decoded bytes of piece (possibly none). 0, 102 for an invalid gzip header (one
-  // cut across pieces is joined first), 151 when the data cannot be inflated.
+  // Hands the decoded bytes of piece (possibly none) to sink in blocks of at most
+  // kDecodedBlock bytes, so a small piece that inflates to gigabytes never has to be held
+  // whole. 0, 102 for an invalid gzip header (one cut across pieces is joined first), 151 when
+  // the data cannot be inflated, or the first non-zero result of sink. After sink returns
+  // non-zero the decoder is not touched again: sink may have reset it.
+  int Decode(std::string_view piece, const DecodedSink& sink);
+  // The same, with every block collected in out (emptied on failure).
   int Decode(std::string_view piece, std::string& out);
 
   // Error text for the last failure.
@@ -47,7 +56,7 @@ class ContentDecoder {
  private:
   struct Stream;
   int Fail(int code, std::string_view text);
-  int Inflate(std::string_view input, std::string& out);
+  int Inflate(std::string_view input, const DecodedSink& sink);
 
   std::unique_ptr<Stream> stream_;
   ContentCoding coding_ = ContentCoding::kNone;
@@ -57,6 +66,9 @@ class ContentDecoder {
   std::string header_;  // the start of a gzip header that a piece cut short
   std::string_view error_text_;
 };
+
+// The largest block of decoded bytes handed over at once.
+inline constexpr std::size_t kDecodedBlock = 65536;
 
 inline constexpr int kGzipHeaderInvalid = -1;
 inline constexpr int kGzipHeaderIncomplete = -2;

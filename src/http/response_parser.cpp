@@ -136,7 +136,7 @@ void ResponseParser::Reset(const ResponseOptions& options) {
   transfer_codings_.clear();
   head_bytes_ = 0;
   head_lines_ = 0;
-  // line_ and decoded_ are not touched: a callback that resets may still hold views into them.
+  // line_ is not touched: a callback that resets may still hold a view into it.
   line_stale_ = true;
   bytes_transferred_ = 0;
   chunk_remaining_ = 0;
@@ -489,22 +489,32 @@ bool ResponseParser::Deliver(std::string_view raw) {
   bytes_transferred_ += static_cast<int64_t>(raw.size());
   const uint64_t epoch = epoch_;
   if (!transfer_decoder_.Active() && !decoder_.Active()) return Check(listener_.OnBody(raw), epoch);
+  // Decoded bytes go to the listener block by block as they come out: held whole, a small
+  // piece could take gigabytes. A block lives in its decoder's frame until its callback has
+  // returned, even if the callback resets the parser and with it the decoders.
+  bool stopped = false;  // the listener failed or reset the parser
+  bool delivered = false;
+  int listener_result = 0;
+  const DecodedSink to_listener = [&](std::string_view piece) {
+    delivered = true;
+    listener_result = listener_.OnBody(piece);
+    stopped = listener_result != 0 || epoch != epoch_;
+    return stopped ? 1 : 0;
+  };
   // The transfer coding is undone first, then the content coding.
-  std::string* decoded = nullptr;
-  for (auto [decoder, out] :
-       {std::pair{&transfer_decoder_, &transfer_decoded_}, std::pair{&decoder_, &decoded_}}) {
-    if (!decoder->Active()) continue;
-    const int rc = decoder->Decode(decoded ? std::string_view(*decoded) : raw, *out);
-    if (rc != 0) return Fail(rc, decoder->ErrorText());
-    decoded = out;
-  }
-  // The piece lives here until its callback has returned, even if the callback resets the
-  // parser and with it the decoders.
-  std::string piece;
-  piece.swap(*decoded);
-  const int result = listener_.OnBody(piece);
-  if (epoch == epoch_) decoded->swap(piece);
-  return Check(result, epoch);
+  bool content_failed = false;
+  const DecodedSink to_content = [&](std::string_view piece) {
+    const int rc = decoder_.Decode(piece, to_listener);
+    content_failed = rc != 0 && !stopped;
+    return rc;
+  };
+  const bool both = transfer_decoder_.Active() && decoder_.Active();
+  ContentDecoder& first = transfer_decoder_.Active() ? transfer_decoder_ : decoder_;
+  const int rc = first.Decode(raw, both ? to_content : to_listener);
+  if (stopped) return Check(listener_result, epoch);
+  // A piece that decodes to nothing (a gzip header) is still progress the listener hears of.
+  if (rc == 0) return delivered || Check(listener_.OnBody({}), epoch);
+  return Fail(rc, (content_failed ? decoder_ : first).ErrorText());
 }
 
 }  // namespace zentrik::http

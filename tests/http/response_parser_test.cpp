@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "http/compress_fixture.h"
@@ -348,6 +349,38 @@ TEST(ResponseParser, TransferCodingComesOffFirst) {
   EXPECT_FALSE(cut.parser.Done());
   EXPECT_EQ(cut.parser.OnClose(), kErrHttpProtocol);
   EXPECT_EQ(cut.parser.ErrorText(), "Could not decompress content.");
+}
+
+// Gzip over gzip inflates a few hundred wire bytes to many megabytes: the body reaches the
+// listener in bounded blocks, whole, and is never held in one piece.
+TEST(ResponseParser, ADecompressionBombArrivesInBoundedBlocks) {
+  const std::string zeros(16 << 20, '\0');
+  const std::string outer = Compress(Compress(zeros, Wrapper::kGzip), Wrapper::kGzip);
+  ASSERT_LT(outer.size(), 4000u);
+  for (const std::string coding : {"Transfer-Encoding: gzip, chunked\r\n", ""}) {
+    SCOPED_TRACE(coding);
+    Reading run(ResponseOptions{.allow_compression = true});
+    std::size_t largest = 0;
+    std::size_t total = 0;
+    bool all_zero = true;
+    run.recorder.on_body = [&](std::string_view piece) {
+      largest = std::max(largest, piece.size());
+      total += piece.size();
+      all_zero = all_zero && piece.find_first_not_of('\0') == std::string_view::npos;
+      run.recorder.body.clear();
+      run.recorder.pieces.clear();
+    };
+    // Without the transfer coding the body is coded once and ends with the close.
+    const std::string body =
+        coding.empty() ? Compress(zeros, Wrapper::kGzip) : Chunked(outer, 4000);
+    ASSERT_EQ(
+        run.Feed("HTTP/1.1 200 OK\r\n" + coding + "Content-Encoding: gzip\r\n\r\n" + body, 4000),
+        0);
+    EXPECT_EQ(run.parser.OnClose(), 0);
+    EXPECT_EQ(total, zeros.size());
+    EXPECT_TRUE(all_zero);
+    EXPECT_LE(largest, std::size_t{65536});
+  }
 }
 
 TEST(ResponseParser, BadGzipHeaderStopsTheReply) {
