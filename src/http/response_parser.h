@@ -134,7 +134,7 @@ class ResponseParser {
   std::string transfer_codings_;     // the Transfer-Encoding values, joined
   std::string line_;                 // a line not yet complete
   bool line_stale_ = false;          // line_ holds a finished line (or one of a reply since reset)
-  std::size_t head_bytes_ = 0;  // of the reply's head so far, interim replies included
+  std::size_t head_bytes_ = 0;       // of the reply's head so far, interim replies included
   std::size_t head_lines_ = 0;
   int64_t bytes_transferred_ = 0;
   int64_t chunk_remaining_ = 0;

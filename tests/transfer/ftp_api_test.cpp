@@ -527,8 +527,8 @@ TEST_F(FtpTest, MalformedPassiveRepliesFailOrLeadToTheServer) {
     std::string command, reply;
     bool connects;
   } cases[] = {
-      {"unspecified address", "PASV", "227 Entering Passive Mode (0,0,0,0," + hi + "," + lo + ")\r\n",
-       true},
+      {"unspecified address", "PASV",
+       "227 Entering Passive Mode (0,0,0,0," + hi + "," + lo + ")\r\n", true},
       {"port 0", "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", false},
       {"host name", "PASV", "227 Entering Passive Mode (ftp.example.net:" + hi + ")\r\n", false},
       {"five numbers", "PASV", "227 Entering Passive Mode (127,0,0,1," + hi + ")\r\n", false},

@@ -366,10 +366,9 @@ TEST_F(RUVizaTest, AReconnectFromTheEventsOfACloseConnectsAnew) {
         app.SetInt(ZK_RUVIZA_PROP_TIMEOUT, timeout);
         int reconnect = -1;
         app.OnEvent([&](const Event& e) {
-          const bool trigger =
-              from_status ? e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS &&
-                                e.Text(0) == "Remote host disconnected."
-                          : e.id == ZK_RUVIZA_EVENT_DISCONNECTED;
+          const bool trigger = from_status ? e.id == ZK_RUVIZA_EVENT_CONNECTION_STATUS &&
+                                                 e.Text(0) == "Remote host disconnected."
+                                           : e.id == ZK_RUVIZA_EVENT_DISCONNECTED;
           if (!trigger || reconnect != -1) return;
           reconnect = app.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", second.port());
         });

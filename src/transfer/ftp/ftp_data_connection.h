@@ -1,7 +1,7 @@
 #pragma once
 // The FTP data connection: connects to the server (passive) or takes the server's connection
-// (active), opens the local file when the transfer starts, writes downloads and listing lines, sends
-// uploads block by block from the reply wait, and reports start, progress and end.
+// (active), opens the local file when the transfer starts, writes downloads and listing lines,
+// sends uploads block by block from the reply wait, and reports start, progress and end.
 
 #include <cstdint>
 #include <string>
@@ -102,8 +102,8 @@ class FtpDataConnection : public ListenSocket {
   std::string broken_text_;
   bool came_up_ = false;
   bool upload_complete_ = false;
-  bool accepted_ = false;     // the transfer command has had its preliminary reply
-  bool file_opened_ = false;  // a download opens its file once a transfer, never twice
+  bool accepted_ = false;      // the transfer command has had its preliminary reply
+  bool file_opened_ = false;   // a download opens its file once a transfer, never twice
   bool discarding_ = false;    // closed by the owner: what the socket still delivers is dropped
   bool cutting_line_ = false;  // the rest of an over-long listing line is skipped
 };
