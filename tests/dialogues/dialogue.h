@@ -102,8 +102,6 @@ struct Dialogue {
   // to the loopback address is: it has nothing to cut.
   bool raw_icmp = false;
   int icmp_request_type = -1;
-  // Why the pass that fails each allocation in turn skips this row, when it does.
-  const char* no_allocation_pass = nullptr;
   // What the application does in each event (before any pass acts), if anything.
   std::function<void(ComponentHarness&, const Event&)> on_event;
   // The calls, in order; the first that fails ends the dialogue.

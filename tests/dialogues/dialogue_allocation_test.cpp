@@ -101,7 +101,6 @@ class DialogueAllocationTest : public ::testing::TestWithParam<Dialogue> {};
 TEST_P(DialogueAllocationTest, FailEachAllocationInTurn) {
   Dialogue d = GetParam();
   ZK_DIALOGUE_SKIP_WITHOUT_RIGHTS(d);
-  if (d.no_allocation_pass) GTEST_SKIP() << d.no_allocation_pass;
   g_real = d.entry;
   d.entry = EntryPoints{&Create, &Destroy, &Get, &Set, &RunMethod, &LastError, &LastErrorCode};
   g_counted_thread = std::this_thread::get_id();

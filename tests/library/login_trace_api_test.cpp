@@ -1,5 +1,5 @@
 // A password never shows in a protocol trace: not when the application sends the login
-// command itself as a raw command (the line goes to the server as written, and the trace
+// command itself as a raw command (the line goes to the server unchanged, and the trace
 // shows it with the secret masked, as it shows the engines' own logins), and not as the
 // answer to a login challenge, from which the password can be guessed offline.
 #include <gtest/gtest.h>
