@@ -308,8 +308,8 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
 
 void TcpConnection::PostReadNotification() {
   if (read_posted_ || !socket_open()) return;
-  read_posted_ = true;
-  PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
+  // Not marked when the queue refused it, so that a later call posts it.
+  read_posted_ = PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
 }
 
 // --- Receive -----------------------------------------------------------------------------
