@@ -1,6 +1,7 @@
 #include "transport/tcp_connection.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "framework/config_table.h"
@@ -308,8 +309,9 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
 
 void TcpConnection::PostReadNotification() {
   if (read_posted_ || !socket_open()) return;
-  // Not marked when the queue refused it, so that a later call posts it.
-  read_posted_ = PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
+  // A queue with no room ends the call as out of memory; unmarked, a later call posts anew.
+  if (!PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead)) throw std::bad_alloc();
+  read_posted_ = true;
 }
 
 // --- Receive -----------------------------------------------------------------------------

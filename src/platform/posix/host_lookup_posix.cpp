@@ -58,8 +58,8 @@ std::vector<std::string> Names(char** list) {
 
 LookupTask Post(WindowHandle window, unsigned message, int error) {
   const LookupTask task = ++g_next_task;
-  // A completion that could not be queued would never come: the look-up did not start.
-  return PostToWindow(window, message, task, static_cast<intptr_t>(error) << 16) ? task : 0;
+  PostToWindow(window, message, task, static_cast<intptr_t>(error) << 16);
+  return task;
 }
 
 constexpr int kHostNotFound = 11001;

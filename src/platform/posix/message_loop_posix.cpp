@@ -330,7 +330,10 @@ void DestroySocketWindow(WindowHandle window) {
 bool WindowExists(WindowHandle window) { return window && ThisThread().windows.count(window) != 0; }
 
 bool PostToWindow(WindowHandle window, unsigned message, uintptr_t wparam, intptr_t lparam) {
-  return WindowExists(window) && Enqueue({window, message, wparam, lparam});
+  if (!WindowExists(window)) return false;
+  // The library's own post: an allocation failure here is the library's, and ends its call.
+  ThisThread().queue.push_back({window, message, wparam, lparam});
+  return true;
 }
 
 void RemoveQueuedMessages(WindowHandle window, unsigned message, uintptr_t wparam) {
