@@ -23,6 +23,8 @@ constexpr std::string_view kLongTrailerLine =
     "HTTP protocol error. A trailer line of the reply is too long.";
 constexpr std::string_view kLongHead =
     "HTTP protocol error. The head of the reply is too long or has too many lines.";
+constexpr std::string_view kLongTrailer =
+    "HTTP protocol error. The trailer of the reply is too long or has too many lines.";
 constexpr std::string_view kUnknownTransferCoding =
     "HTTP protocol error. The reply's transfer coding is not supported.";
 
@@ -260,13 +262,13 @@ std::string_view ResponseParser::LongLineText() const {
 }
 
 // Each line bounds itself; the head as a whole (interim replies included, since a server could
-// send them without end) is bounded here.
+// send them without end) is bounded here, and so is the trailer after a chunked body.
 bool ResponseParser::ReadHeadLine(std::string_view& bytes, std::string_view& line) {
   if (!ReadLine(bytes, line)) return false;
   head_bytes_ += line.size() + 2;
   if (++head_lines_ > kMaxPeerReplyLines || head_bytes_ > kMaxPeerReplyBytes) {
     bytes = {};
-    return Fail(kErrHttpProtocol, kLongHead);
+    return Fail(kErrHttpProtocol, state_ == ResponseState::kTrailer ? kLongTrailer : kLongHead);
   }
   return true;
 }
@@ -451,7 +453,12 @@ bool ResponseParser::StepChunkSize(std::string_view& bytes) {
   int64_t size = 0;
   if (!ParseChunkSize(line, size)) return Fail(kErrHttpProtocol, kInvalidChunk);
   chunk_remaining_ = size;
-  state_ = size > 0 ? ResponseState::kChunkData : ResponseState::kTrailer;
+  if (size > 0) {
+    state_ = ResponseState::kChunkData;
+  } else {
+    state_ = ResponseState::kTrailer;
+    head_bytes_ = head_lines_ = 0;  // the trailer has a bound of its own
+  }
   return true;
 }
 
@@ -478,10 +485,12 @@ bool ResponseParser::StepChunkEnd(std::string_view& bytes) {
   return true;
 }
 
+// The trailer's fields are read and dropped: the reply ends at its blank line, and a field
+// left unread on a kept connection would be taken for the next reply's status line.
 bool ResponseParser::StepTrailer(std::string_view& bytes) {
   std::string_view line;
-  if (!ReadLine(bytes, line)) return false;
-  Finish();
+  if (!ReadHeadLine(bytes, line)) return false;
+  if (line.empty()) Finish();
   return true;
 }
 
