@@ -27,6 +27,9 @@ std::string Unfold(std::string_view text);
 class DotStuffer {
  public:
   void Append(std::string& out, std::string_view bytes);
+  // Notes bytes that went out stuffed already, so that what follows them continues their
+  // last line rather than starting one.
+  void Continue(std::string_view sent);
 
  private:
   bool line_start_ = true;
