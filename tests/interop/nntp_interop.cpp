@@ -119,7 +119,7 @@ TEST(NewsServer, AnAttachedFileGoesOnWithTheTextsLastLine) {
   const std::string file = ::testing::TempDir() + "nntp_interop_file.txt";
   {
     std::ofstream out(file, std::ios::binary);
-    out << ".x\r\n.y\r\n";
+    out << ".x\r\n.y";
   }
   news.SetText(ZK_NNTP_PROP_ATTACHED_FILE, file);
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();

@@ -438,7 +438,7 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
       {ZK_SMTP_PROP_RETURN_PATH, "a@x.org> SIZE=1"},
       {ZK_SMTP_PROP_FROM, "alice@a.test>\r\nRCPT TO:<mallory@evil.test>"},
       {ZK_SMTP_PROP_FROM, "alice@a.test> <mallory@evil.test>"},
-      {ZK_SMTP_PROP_FROM, "a@b.c\r\nSIZE=1"},
+      {ZK_SMTP_PROP_FROM, "a@b.c\r\n"},
       {ZK_SMTP_PROP_FROM, "<a@b.c> <mallory@evil.test>"},
       {ZK_SMTP_PROP_FROM, "Ann (mallory@evil.test)"},
       {ZK_SMTP_PROP_FROM, "a@b.c\tSIZE=1"},
@@ -524,7 +524,6 @@ TEST_F(SmtpTest, TheEnvelopeNeverTakesAnAddressFromADisplayNameOrAComment) {
       {"a@b.test (x (y) <m@e.test>)", "r@b.test", "a@b.test", {"r@b.test"}},
       {"a@b.test (x \\) <m@e.test>)", "r@b.test", "a@b.test", {"r@b.test"}},
       {"\"x \\\" <m@e.test>\" <a@b.test>", "r@b.test", "a@b.test", {"r@b.test"}},
-      {"a@b.test\r\n", "r@b.test", "a@b.test", {"r@b.test"}},  // blanks around it are no part
       {"s@b.test", "\"x <m@e.test>\" <a@b.test>", "s@b.test", {"a@b.test"}},
       {"s@b.test", "a@b.test (x <m@e.test>)", "s@b.test", {"a@b.test"}},
       {"s@b.test", "a@b.test (x, <m@e.test>); c@b.test", "s@b.test", {"a@b.test", "c@b.test"}},

@@ -71,9 +71,11 @@ int SmtpEngine::EnvelopeSender(std::string& out) {
   // and never an address written inside its display name or a comment.
   const mime::ParsedAddress parsed = mime::ParseAddress(text);
   if (parsed.ambiguous) return Fail(kProtocolError, kBadEnvelope);
-  // With no mailbox in the text (or one only in a comment, which the header does not show
-  // as the sender) the whole text is the address, and the check below decides.
-  const bool found = !parsed.address.empty() && !parsed.from_comment;
+  // A text with no brackets, quotes or comments is the address as it stands, blanks and
+  // all; so is one with no mailbox outside a comment (the header shows none as the sender).
+  // The check below then decides.
+  const bool plain = text.find_first_of("<(\"") == std::string_view::npos;
+  const bool found = !plain && !parsed.address.empty() && !parsed.from_comment;
   const std::string_view address = found ? std::string_view(parsed.address) : text;
   const std::string_view path = return_path_.empty() ? address : std::string_view(return_path_);
   if (!IsEnvelopeAddress(path)) return Fail(kProtocolError, kBadEnvelope);
