@@ -60,7 +60,7 @@ Hostile DocumentBomb(const DocumentClient& c) {
                              Send(std::string("HTTP/1.1 200 OK\r\nContent-Type: ") + c.type +
                                   "\r\nContent-Encoding: gzip\r\nContent-Length: " +
                                   std::to_string(body.size()) + "\r\n\r\n"),
-                             Send(body), Close()};
+                             Flood(body), Close()};
   };
   d.setup = [c](ComponentHarness& x, const Context& ctx) {
     x.SetInt(c.timeout, kTimeoutSeconds);
