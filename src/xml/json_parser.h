@@ -19,9 +19,9 @@ enum JsonCode : int {
   kJsonNoTree = 10234,
 };
 
-// The JSON reader, fed in pieces of any size. It raises element-shaped events (the root is "json",
-// every key an element, every array element an unnamed one) and can build a tree of nodes that
-// slash-separated paths select from.
+// The JSON reader, fed in pieces of any size. It raises element-shaped events (the root is
+// "json", every key an element, every array element an unnamed one) and can build a tree of nodes
+// that slash-separated paths select from.
 class JsonParser : public EngineBase {
  public:
   JsonParser();
@@ -127,10 +127,10 @@ class JsonParser : public EngineBase {
   bool EndNode(bool before_terminator);
   uint32_t AddNode();
   void UnlinkPremade();
-  uint32_t StoreText(std::string_view text);
+  uint32_t StoreText(std::string_view text) { return texts_.Add(text); }
   // Stores the current node's value, or adds to it.
   void StoreValue(std::string_view value);
-  std::string_view TextAt(uint32_t offset) const;
+  std::string_view TextAt(uint32_t offset) const { return texts_.At(offset); }
   uint32_t FindStep(uint32_t node, std::string_view step, bool top);
   uint32_t FindByIndex(uint32_t node, std::string_view name, std::string_view index, bool top);
   bool NameMatches(uint32_t node, std::string_view name) const;
@@ -158,8 +158,7 @@ class JsonParser : public EngineBase {
   std::string sub_tree_text_;
   // Node 0 is a placeholder so that 0 can mean "none".
   JsonNodeTable nodes_;
-  // Texts of names and values: a variable-length size, then the bytes.
-  std::string texts_;
+  JsonTextStore texts_;
   // Last child of every open node, innermost last; the tree is only ever appended at the top.
   std::vector<uint32_t> open_last_child_;
   // The node made in advance for a container's first value, and the child before it.
