@@ -72,14 +72,20 @@ int JsonEngine::GetJson(std::string_view url) {
   const bool cut_short = max_transferred_data > 0 &&
                          static_cast<int64_t>(transferred_data.size()) >= max_transferred_data;
   // A reply without a body has nothing to parse; one with a body must hold a document.
-  return Parse(transferred_data, cut_short, !transferred_data.empty());
+  return ParseStable(transferred_data, cut_short, !transferred_data.empty());
 }
 
 int JsonEngine::ParseText(std::string_view text) {
   if (parsing_) return FailBusy();
-  // A copy, so that nothing the events do can touch the bytes being parsed.
+  return ParseStable(text, false, true);
+}
+
+// The parser's events carry pieces of the text it is given, which must not change under it: when
+// a handler can run, it parses a copy that nothing the handler does can touch.
+int JsonEngine::ParseStable(std::string_view text, bool cut_short, bool need_document) {
+  if (!Listening()) return Parse(text, cut_short, need_document);
   const std::string copy(text);
-  return Parse(copy, false, true);
+  return Parse(copy, cut_short, need_document);
 }
 
 int JsonEngine::ParseFile(std::string_view file_name) {
@@ -109,7 +115,7 @@ int JsonEngine::ParseFile(std::string_view file_name) {
 int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
   // Without a callback the events are never made.
-  parser_.raise_events = sink() == nullptr || sink()->Listening();
+  parser_.raise_events = Listening();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
   const int rc = parser_.ParseBody(text, cut_short, need_document);

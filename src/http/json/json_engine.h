@@ -75,6 +75,8 @@ class JsonEngine : public HttpEngine {
   };
 
   int Parse(std::string_view text, bool cut_short, bool need_document);
+  int ParseStable(std::string_view text, bool cut_short, bool need_document);
+  bool Listening() const { return sink() == nullptr || sink()->Listening(); }
   int RequestUnparsed(std::string_view url, int action);
   int FailBusy();
 
