@@ -127,17 +127,4 @@ int JsonEngine::SetXPath(std::string_view path) { return path.empty() ? 0 : pars
 
 std::string JsonEngine::SubTree() { return parser_.GetSubTree(); }
 
-int JsonEngine::FireCharacters(std::string_view text) {
-  return Raise(kCharacters, {EventArg::Bytes(text)});
-}
-int JsonEngine::FireEndElement(std::string_view name) {
-  return Raise(kEndElement, {EventArg::Text(name)});
-}
-int JsonEngine::FireIgnorableWhitespace(std::string_view text) {
-  return Raise(kIgnorableWhitespace, {EventArg::Text(text)});
-}
-int JsonEngine::FireStartElement(std::string_view name) {
-  return Raise(kStartElement, {EventArg::Text(name)});
-}
-
 }  // namespace zentrik
