@@ -40,9 +40,10 @@ class JsonNodeTable {
     return node;
   }
   void pop_back() { --size_; }
-  // Empties the table down to node 0, keeping the first block only.
+  // Empties the table down to node 0. The blocks stay for the next document, as the parser's
+  // text buffers keep theirs: a parser that reads document after document touches no new memory
+  // once it has held its largest tree.
   void ResetToPlaceholder() {
-    if (blocks_.size() > 1) blocks_.resize(1);
     size_ = 0;
     emplace_back();
   }
