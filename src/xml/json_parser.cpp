@@ -6,7 +6,6 @@
 #include <array>
 
 #include "framework/text/byte_scan.h"
-#include "framework/text/string_helpers.h"
 
 namespace zentrik::xml {
 
@@ -17,6 +16,19 @@ bool IsNumberByte(unsigned char c) {
 }
 
 bool EndsScalar(unsigned char c) { return c == ',' || c == '}' || c == ']'; }
+
+// "true", "false" or "null" in any case. Setting bit 5 makes a letter lower case, and only the
+// two cases of a letter give that letter.
+bool IsLiteral(std::string_view word) {
+  auto lower = [&](std::string_view to) {
+    for (size_t i = 0; i < to.size(); ++i)
+      if ((static_cast<unsigned char>(word[i]) | 0x20) != static_cast<unsigned char>(to[i]))
+        return false;
+    return true;
+  };
+  if (word.size() == 4) return lower("true") || lower("null");
+  return word.size() == 5 && lower("false");
+}
 
 }  // namespace
 
@@ -156,8 +168,7 @@ inline int JsonParser::StepString(unsigned char byte) {
 
 inline int JsonParser::StepScalar(unsigned char byte, bool& again) {
   if (IsWhitespace(byte) || EndsScalar(byte)) {
-    if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") && !EqualsNoCase(token_, "FALSE") &&
-        !EqualsNoCase(token_, "null")) {
+    if (state_ == kLiteral && !IsLiteral(token_)) {
       return FailMarkup();
     }
     state_ = kAfterValue;
@@ -277,9 +288,7 @@ inline const char* JsonParser::ScalarEnd(const char* p, const char* end) const {
     ++q;
   if (q == end || q == p || q - p > 5) return nullptr;
   const std::string_view word(p, static_cast<size_t>(q - p));
-  return EqualsNoCase(word, "TRUE") || EqualsNoCase(word, "FALSE") || EqualsNoCase(word, "null")
-             ? q
-             : nullptr;
+  return IsLiteral(word) ? q : nullptr;
 }
 
 // Reports the blanks at p as the byte after them is taken. False when the caller is to return
