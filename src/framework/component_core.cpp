@@ -177,10 +177,15 @@ bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, int& an
 // for the application to write into but the copy.
 int ComponentCore::DeliverText(int meaning, std::string_view text, bool bytes) {
   if (!callback_ || destroy_requested_) return 0;
-  const int id = FindEvent(meaning);
+  const int id = meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size()
+                     ? small_meanings_[meaning]
+                     : FindEvent(meaning);
   if (id == 0) return 0;
-  const EventArg arg = bytes ? EventArg::Bytes(text) : EventArg::Text(text);
-  if (text.size() >= kPlainText) return DeliverAny(id, &arg, 1);
+  auto arg = [&] { return bytes ? EventArg::Bytes(text) : EventArg::Text(text); };
+  if (text.size() >= kPlainText) {
+    const EventArg long_text = arg();
+    return DeliverAny(id, &long_text, 1);
+  }
   char copy[kPlainText];
   CopyText(copy, text.data(), text.size());
   copy[text.size()] = '\0';
@@ -192,7 +197,8 @@ int ComponentCore::DeliverText(int meaning, std::string_view text, bool bytes) {
   if (delivering_engine_ == nullptr) delivering_engine_ = &engine();
   int64_t number = 0;
   size_t offset = 0;
-  const Packed packed{&arg, 1, values, lengths, &number, &offset, copy};
+  const EventArg sent = arg();
+  const Packed packed{&sent, 1, values, lengths, &number, &offset, copy};
   return RetryWide(id, packed, delivering_engine_->code_page());
 }
 
