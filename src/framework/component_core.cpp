@@ -29,7 +29,7 @@ void CopyByWords(char* to, const char* from, size_t n) {
 }
 
 // Event texts are mostly names and short runs: those are copied without a call.
-inline void CopyText(char* to, const char* from, size_t n) {
+void CopyText(char* to, const char* from, size_t n) {
   struct Word16 {
     char bytes[16];
   };
