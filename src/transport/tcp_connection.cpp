@@ -1,6 +1,7 @@
 #include "transport/tcp_connection.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "framework/config_table.h"
@@ -319,8 +320,9 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
 
 void TcpConnection::PostReadNotification() {
   if (read_posted_ || !socket_open()) return;
+  // A queue with no room ends the call as out of memory; unmarked, a later call posts anew.
+  if (!PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead)) throw std::bad_alloc();
   read_posted_ = true;
-  PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
 }
 
 // --- Receive -----------------------------------------------------------------------------
