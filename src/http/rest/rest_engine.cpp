@@ -93,6 +93,7 @@ int RestEngine::ParseReply() {
         max_transferred_data > 0 && static_cast<int64_t>(body.size()) >= max_transferred_data;
     {
       ParseScope scope(parsing_);
+      json_.raise_events = listened();
       if (const int rc = json_.ParseBody(text, cut_short); rc != 0) return rc;
     }
     return json_.ApplyErrorPath(error_path);
