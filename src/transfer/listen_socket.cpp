@@ -49,9 +49,8 @@ int ListenSocket::Listen(uint16_t port, std::string_view range) {
   // its start: a server that connects late to the port announced for an earlier transfer or
   // command must find nobody there, not the listener of the next one.
   const int count = ports.last - ports.first + 1;
-  const int after_last = listen_port_ >= ports.first && listen_port_ < ports.last
-                             ? listen_port_ + 1 - ports.first
-                             : 0;
+  const int after_last =
+      listen_port_ >= ports.first && listen_port_ < ports.last ? listen_port_ + 1 - ports.first : 0;
   int code = 0;
   for (int i = 0; i < count; ++i) {
     platform::SocketAddress local =

@@ -52,6 +52,7 @@ int TcpConnection::Init() {
   keep_alive_ = false;
   keep_alive_time_ = keep_alive_interval_ = 0;
   no_delay_ = owned_elsewhere_ = peer_close_deferred_ = read_posted_ = read_missed_ = false;
+  read_unanswered_ = false;
   return buffer_.SetCapacity(kDefaultLineLength) ? 0 : kOutOfMemory;
 }
 
@@ -237,6 +238,7 @@ void TcpConnection::OnSocketMessage(unsigned event, int error, intptr_t lparam) 
   switch (event) {
     case platform::kFdRead:
       read_posted_ = false;
+      read_unanswered_ = true;
       if (in_receive_)
         read_missed_ = true;
       else if (MayDeliver())
@@ -299,6 +301,13 @@ bool TcpConnection::HasUndelivered() {
 
 bool TcpConnection::IdleConnectionUsable() {
   if (!IsConnected() || close_pending_ || !buffer_.empty()) return false;
+  // Bytes or a close that came while the connection sat idle are announced by a notification
+  // that stays queued until someone pumps. With none queued, and none handled without a read
+  // after it, nothing came: the look at the queue is one call where the look at the socket
+  // is a read (under Wine, one round trip to its server against two).
+  if (!read_unanswered_ && !platform::HasQueuedMessage(window(), platform::kMsgTcpSocket))
+    return true;
+  read_unanswered_ = false;
   char probe;
   // Nothing to read and no end of the stream: the only answer of a connection still usable.
   return platform::Receive(socket_, &probe, 1, platform::kMsgPeek) < 0 &&
@@ -407,6 +416,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
     if (close_pending_ && !close_by_peer_ && mode == ReceiveMode::kReadNotification) return 0;
     if (!socket_open()) return 0;
     const int n = platform::Receive(socket_, space.data(), space.size(), 0);
+    read_unanswered_ = false;
     if (n > 0) {
       transcript().Record(TranscriptDirection::kReceived, {space.data(), static_cast<size_t>(n)});
       // The proxies of types 1 to 3 read their answers raw, never through the buffer.
@@ -490,7 +500,7 @@ int TcpConnection::CloseSocket() {
   connected_ = connecting_ = false;
   accept_data_ = true;
   in_receive_ = false;
-  read_posted_ = read_missed_ = false;
+  read_posted_ = read_missed_ = read_unanswered_ = false;
   peer_close_deferred_ = false;
   return result;
 }

@@ -104,8 +104,7 @@ TEST(RshellInterop, RunsThreeTimesInQuickSuccessionOnBothServers) {
     const char* port = rexec ? "ZENTRIK_INTEROP_REXEC_PORT" : "ZENTRIK_INTEROP_RSH_PORT";
     client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(Env(port).c_str()));
     client.SetText(ZK_REXEC_PROP_REMOTE_USER, user);
-    if (rexec)
-      client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, Env("ZENTRIK_INTEROP_RSH_PASSWORD"));
+    if (rexec) client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, Env("ZENTRIK_INTEROP_RSH_PASSWORD"));
     for (int run = 0; run < 3; ++run) {
       SCOPED_TRACE("run " + std::to_string(run));
       const std::string expected = "run" + std::to_string(run) + "\n";

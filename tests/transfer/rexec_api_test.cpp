@@ -131,9 +131,7 @@ TEST_F(RexecTest, ABusyExecuteKeepsTheRunningCommandsOutput) {
 TEST_F(RexecTest, ALateStderrConnectionOfAnEndedCommandIsNotTakenByTheNext) {
   uint16_t first_port = 0;
   bool late_taken = false;
-  peer.Do([&](TestSocket& c) {
-        first_port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
-      })
+  peer.Do([&](TestSocket& c) { first_port = static_cast<uint16_t>(std::stoi(ReadRequest(c))); })
       .ExpectClose()
       .Accept()
       .Do([&](TestSocket& c) {

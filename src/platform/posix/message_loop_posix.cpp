@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <new>
@@ -334,6 +335,14 @@ bool PostToWindow(WindowHandle window, unsigned message, uintptr_t wparam, intpt
   // The library's own post: an allocation failure here is the library's, and ends its call.
   ThisThread().queue.push_back({window, message, wparam, lparam});
   return true;
+}
+
+bool HasQueuedMessage(WindowHandle window, unsigned message) {
+  // The real system posts as soon as a socket is ready; the stand-in posts when it polls.
+  posix::PollSockets(0);
+  const auto& queue = ThisThread().queue;
+  return std::any_of(queue.begin(), queue.end(),
+                     [&](const Message& m) { return m.window == window && m.message == message; });
 }
 
 void RemoveQueuedMessages(WindowHandle window, unsigned message, uintptr_t wparam) {
