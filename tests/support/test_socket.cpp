@@ -33,6 +33,18 @@ TestSocket TestSocket::Listen(int backlog) {
   return out;
 }
 
+TestSocket TestSocket::ListenIPv6(int backlog) {
+  EnsureStarted();
+  const auto s = static_cast<intptr_t>(socket(AF_INET6, SOCK_STREAM, 0));
+  TestSocket out(s);
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_addr = in6addr_loopback;
+  if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(Raw(s), backlog) != 0)
+    out.Close();
+  return out;
+}
+
 TestSocket TestSocket::Connect(uint16_t port) {
   EnsureStarted();
   const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
@@ -63,10 +75,11 @@ TestSocket TestSocket::Accept(int timeout_ms) const {
 }
 
 uint16_t TestSocket::port() const {
-  sockaddr_in a{};
+  // The port stands at the same place in the addresses of both families.
+  sockaddr_in6 a{};
   SockLen len = sizeof(a);
   getsockname(Raw(handle_), reinterpret_cast<sockaddr*>(&a), &len);
-  return ntohs(a.sin_port);
+  return ntohs(a.sin6_port);
 }
 
 bool TestSocket::SendAll(std::string_view bytes) const {

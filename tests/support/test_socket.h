@@ -19,6 +19,8 @@ class TestSocket {
 
   // Listens on 127.0.0.1 at a port the system chooses.
   static TestSocket Listen(int backlog = 16);
+  // Listens on the IPv6 loopback ::1 at a port the system chooses.
+  static TestSocket ListenIPv6(int backlog = 16);
   // Bound to 127.0.0.1 at a port the system chooses, without listening: a connection to it
   // is refused, and while it is held no other socket can take that port.
   static TestSocket Bound();
