@@ -28,6 +28,7 @@ class ComponentCore : public EventSink {
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
+  int DeliverText(int meaning, std::string_view text, bool bytes) override;
   bool Listening() const override { return callback_ != nullptr; }
   void EnterCall() final { ++depth_; }
   void LeaveCall() final;

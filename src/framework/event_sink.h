@@ -89,6 +89,12 @@ class EventSink {
   virtual ~EventSink() = default;
   // Raises the event bound to `meaning`; 0 when the component binds none.
   virtual int Deliver(int meaning, const EventArg* args, int count) = 0;
+  // The same for an event whose one argument is a text (with its length when `bytes` is set),
+  // the shape of most parser events; a sink may pack it without walking an argument list.
+  virtual int DeliverText(int meaning, std::string_view text, bool bytes) {
+    const EventArg arg = bytes ? EventArg::Bytes(text) : EventArg::Text(text);
+    return Deliver(meaning, &arg, 1);
+  }
   // Call scope: every entry point and every window-message dispatch holds one, so that an
   // object destroyed from inside an event is freed only when the outermost scope ends.
   virtual void EnterCall() = 0;

@@ -138,6 +138,17 @@ int TcpConnection::SetConnected(bool on) {
   closed_by_peer_ = false;
   buffer_.Clear();
   buffer_.ClearPendingPartner();
+  firewall_.ForgetNegotiation();
+  return OpenAndConnect();
+}
+
+int TcpConnection::ReconnectToFirewall() {
+  const bool accept = accept_data_;
+  transcript().Close();
+  CloseSocket();
+  accept_data_ = accept;
+  close_pending_ = peer_close_deferred_ = closed_by_peer_ = false;
+  buffer_.Clear();
   return OpenAndConnect();
 }
 

@@ -1,11 +1,11 @@
-// The JSON state machine: one call per byte, no lookahead.
+// The JSON state machine: whole tokens where the piece holds them, one byte at a time where a
+// piece cuts one.
 #include "xml/json_parser.h"
 
 #include <algorithm>
 #include <array>
 
 #include "framework/text/byte_scan.h"
-#include "framework/text/string_helpers.h"
 
 namespace zentrik::xml {
 
@@ -16,6 +16,19 @@ bool IsNumberByte(unsigned char c) {
 }
 
 bool EndsScalar(unsigned char c) { return c == ',' || c == '}' || c == ']'; }
+
+// "true", "false" or "null" in any case. Setting bit 5 makes a letter lower case, and only the
+// two cases of a letter give that letter.
+bool IsLiteral(std::string_view word) {
+  auto lower = [&](std::string_view to) {
+    for (size_t i = 0; i < to.size(); ++i)
+      if ((static_cast<unsigned char>(word[i]) | 0x20) != static_cast<unsigned char>(to[i]))
+        return false;
+    return true;
+  };
+  if (word.size() == 4) return lower("true") || lower("null");
+  return word.size() == 5 && lower("false");
+}
 
 }  // namespace
 
@@ -155,8 +168,7 @@ inline int JsonParser::StepString(unsigned char byte) {
 
 inline int JsonParser::StepScalar(unsigned char byte, bool& again) {
   if (IsWhitespace(byte) || EndsScalar(byte)) {
-    if (state_ == kLiteral && !EqualsNoCase(token_, "TRUE") && !EqualsNoCase(token_, "FALSE") &&
-        !EqualsNoCase(token_, "null")) {
+    if (state_ == kLiteral && !IsLiteral(token_)) {
       return FailMarkup();
     }
     state_ = kAfterValue;
@@ -209,8 +221,7 @@ inline int JsonParser::Step(unsigned char byte, bool& again) {
   return state_ == kValueStart ? StepValueStart(byte, again) : StepStructure(byte, again);
 }
 
-inline int JsonParser::TakeByte(unsigned char byte) {
-  ++position_;
+inline int JsonParser::StepAgain(unsigned char byte) {
   uint32_t generation = generation_;
   bool again;
   do {
@@ -221,10 +232,194 @@ inline int JsonParser::TakeByte(unsigned char byte) {
   return kJsonOk;
 }
 
+inline int JsonParser::TakeByte(unsigned char byte) {
+  ++position_;
+  return StepAgain(byte);
+}
+
 // One byte is a run of one: the same effects, and one way through the state machine.
 int JsonParser::PutByte(unsigned char byte) {
   const char c = static_cast<char>(byte);
   return Input(std::string_view(&c, 1));
+}
+
+bool JsonParser::RaiseValue(std::string_view value) {
+  if (raise_events) {
+    const uint32_t generation = generation_;
+    OnCharacters(value);
+    if (WasReset(generation)) return false;
+  }
+  if (build_tree && current_ != 0) StoreValue(value);
+  return true;
+}
+
+bool JsonParser::RaiseBlanks(std::string_view blanks) {
+  if (!raise_events) return true;
+  const uint32_t generation = generation_;
+  OnIgnorableWhitespace(blanks);
+  return !WasReset(generation);
+}
+
+// Past the closing quote of the string value that opens at p; null when the piece ends first.
+inline const char* JsonParser::StringEnd(const char* p, const char* end) const {
+  const char* q = p + 1;
+  for (;;) {
+    q += FindStopByte(q, static_cast<size_t>(end - q), '"', '\\', '"', false);
+    if (q == end) return nullptr;
+    if (*q == '"') return q + 1;
+    // The byte after a backslash, and four more after a 'u', are taken as they are.
+    const ptrdiff_t escape = end - q >= 2 && q[1] == 'u' ? 6 : 2;
+    if (end - q < escape) return nullptr;
+    q += escape;
+  }
+}
+
+// The end of the number or literal that starts at p, where its terminator is; null when the
+// piece ends first or the token is refused (the byte-by-byte way then says where).
+inline const char* JsonParser::ScalarEnd(const char* p, const char* end) const {
+  const char* q = p;
+  if (IsNumberByte(static_cast<unsigned char>(*p))) {
+    while (q != end && (classes_[static_cast<unsigned char>(*q)] & kNumberByte) != 0) ++q;
+    if (q == end) return nullptr;
+    const auto after = static_cast<unsigned char>(*q);
+    return IsWhitespace(after) || EndsScalar(after) ? q : nullptr;
+  }
+  while (q != end && q - p <= 5 && (classes_[static_cast<unsigned char>(*q)] & kLiteralByte) != 0)
+    ++q;
+  if (q == end || q == p || q - p > 5) return nullptr;
+  const std::string_view word(p, static_cast<size_t>(q - p));
+  return IsLiteral(word) ? q : nullptr;
+}
+
+// Reports the blanks at p as the byte after them is taken. False when the caller is to return
+// `out`: the piece ends (in the blanks, which may go on in the next piece), or a handler changed
+// the parser.
+inline bool JsonParser::TakeBlanks(const char*& p, const char* end, uint32_t generation,
+                                   bool keeping, Taken& out) {
+  if (p == end) {
+    out = {p, 0, false};
+    return false;
+  }
+  if (!IsWhitespace(static_cast<unsigned char>(*p))) return true;
+  const char* q = p + 1;
+  while (q != end && IsWhitespace(static_cast<unsigned char>(*q))) ++q;
+  if (q == end) {
+    out = {p, 0, false};
+    return false;
+  }
+  position_ += static_cast<uint32_t>(q - p);
+  const std::string_view blanks(p, static_cast<size_t>(q - p));
+  p = q;
+  if (!RaiseBlanks(blanks)) {
+    out = {q + 1, 0, true};  // the byte after the blanks goes with the reset
+    return false;
+  }
+  if (keeping == keep_text) return true;
+  out = AfterEvents(p, generation);
+  return false;
+}
+
+// Takes whole tokens that lie in the piece, with no copy: a string to its closing quote, a
+// number or literal to its terminator, a run of blanks, a key, a structural byte. Each label
+// takes the bytes of one state and jumps to the state that follows, so that the branches follow
+// the document's shape. The events and the tree are those of the byte-by-byte machine; what it
+// does not take (a token that the piece cuts, an escape in a key, an error, the start and the
+// end of the document) is left to that machine, which keeps the unfinished token in Token.
+JsonParser::Taken JsonParser::TakeTokens(const char* p, const char* const end) {
+  const uint32_t generation = generation_;
+  const bool keeping = keep_text;
+  const auto changed = [&] { return generation != generation_ || keeping != keep_text; };
+  Taken out{p, 0, false};
+  switch (state_) {
+    case kMemberStart:
+      goto member;
+    case kAfterKey:
+      goto after_key;
+    case kValueStart:
+      goto value;
+    case kAfterValue:
+      goto after_value;
+    default:
+      return out;
+  }
+
+member : {
+  if (!TakeBlanks(p, end, generation, keeping, out)) return out;
+  if (*p != '"') return {p, 0, false};
+  const char* q =
+      p + 1 + FindStopByte(p + 1, static_cast<size_t>(end - p - 1), '"', '\\', '"', false);
+  if (q == end || *q != '"') return {p, 0, false};  // cut, or a backslash to drop
+  const std::string_view key(p + 1, static_cast<size_t>(q - p - 1));
+  position_ += static_cast<uint32_t>(q + 1 - p);
+  p = q + 1;
+  state_ = kAfterKey;
+  if (build_tree && current_ != 0) nodes_[current_].name = StoreText(key);
+  if (!key.empty() && raise_events) OnStartElement(key);
+  if (changed()) return {p, 0, true};
+}
+
+after_key:
+  if (!TakeBlanks(p, end, generation, keeping, out)) return out;
+  if (*p != ':') return {p, 0, false};
+  ++position_;
+  ++p;
+  state_ = kValueStart;
+
+value : {
+  if (!TakeBlanks(p, end, generation, keeping, out)) return out;
+  const auto c = static_cast<unsigned char>(*p);
+  if (c == '{' || c == '[') {
+    ++position_;
+    ++p;
+    PushContainer(true, c == '[' ? kArray : kObject);
+    if (changed()) return {p, 0, true};
+    if (c == '{') goto member;
+    goto value;
+  }
+  if (c == ']') return {p, 0, false};
+  const bool quoted = c == '"';
+  const char* q = quoted ? StringEnd(p, end) : ScalarEnd(p, end);
+  if (q == nullptr) return {p, 0, false};
+  position_ += static_cast<uint32_t>(q - p);
+  state_ = kAfterValue;
+  const std::string_view text(p, static_cast<size_t>(q - p));
+  p = q;
+  if (RaiseValue(text)) EndNode(false);
+  // A string ends with its closing quote; a number or literal with the terminator after it, the
+  // byte that raised these events, which is yet to be taken.
+  if (changed()) return quoted ? Taken{p, 0, true} : AfterEvents(p, generation);
+}
+
+after_value : {
+  if (!TakeBlanks(p, end, generation, keeping, out)) return out;
+  const auto c = static_cast<unsigned char>(*p);
+  const auto open = nesting_.empty() ? Container{} : static_cast<Container>(nesting_.back());
+  if (c == ',' && open != Container{}) {
+    ++position_;
+    ++p;
+    PushContainer(false, open);
+    if (changed()) return {p, 0, true};
+    if (open == kObject) goto member;
+    goto value;
+  }
+  if ((c == ']' && open == kArray) || (c == '}' && open == kObject)) {
+    ++position_;
+    ++p;
+    CloseContainer(c);
+    if (changed()) return {p, 0, true};
+    if (state_ == kEnd) return {p, 0, false};
+    goto after_value;
+  }
+  return {p, 0, false};
+}
+}
+
+// A handler changed the parser while the byte at `next` was being taken: that byte is
+// finished the byte-by-byte way, unless the parser was reset, which drops it.
+JsonParser::Taken JsonParser::AfterEvents(const char* next, uint32_t generation) {
+  if (generation != generation_) return {next + 1, 0, true};
+  ++position_;
+  return {next + 1, StepAgain(static_cast<unsigned char>(*next)), true};
 }
 
 int JsonParser::Input(std::string_view text) {
@@ -236,35 +431,41 @@ int JsonParser::Input(std::string_view text) {
   if (keeping) kept_text_.append(text);
   uint32_t generation = generation_;
   while (p != end) {
-    // Bytes that only join Token are taken in one step; the byte that ends the run cannot join
-    // it, so it goes the byte-by-byte way at once.
-    if (uint8_t joins = RunClass()) {
-      const char* run_end = p;
-      const char* stop = end;
-      if (joins == kLiteralByte) {
-        // A literal takes five bytes at most; the one after them is refused byte by byte.
-        size_t room = 5 - std::min<size_t>(token_.size(), 5);
-        stop = p + std::min(room, static_cast<size_t>(end - p));
-      }
-      if (joins == kStringByte) {
-        run_end += FindStopByte(p, static_cast<size_t>(end - p), '"', '\\', '"', false);
-      } else {
-        while (run_end != stop && (classes_[static_cast<unsigned char>(*run_end)] & joins) != 0)
-          ++run_end;
-      }
-      if (run_end != p) {
-        std::string_view part(p, static_cast<size_t>(run_end - p));
-        position_ += static_cast<uint32_t>(part.size());
-        p = run_end;
-        if (joins == kWhitespaceByte && token_.empty() && p != end) {
-          pending_blanks_ = part;  // the byte at p reports it before the piece can go away
+    Taken taken{p, 0, false};
+    if (token_.empty() && pending_blanks_.empty()) taken = TakeTokens(p, end);
+    p = taken.p;
+    if (!taken.changed) {
+      if (p == end) break;
+      // Bytes that only join Token are taken in one step; the byte that ends the run cannot
+      // join it, so it goes the byte-by-byte way at once.
+      if (uint8_t joins = RunClass()) {
+        const char* run_end = p;
+        const char* stop = end;
+        if (joins == kLiteralByte) {
+          // A literal takes five bytes at most; the one after them is refused byte by byte.
+          size_t room = 5 - std::min<size_t>(token_.size(), 5);
+          stop = p + std::min(room, static_cast<size_t>(end - p));
+        }
+        if (joins == kStringByte) {
+          run_end += FindStopByte(p, static_cast<size_t>(end - p), '"', '\\', '"', false);
         } else {
-          token_.append(part);
-          if (p == end) break;
+          while (run_end != stop && (classes_[static_cast<unsigned char>(*run_end)] & joins) != 0)
+            ++run_end;
+        }
+        if (run_end != p) {
+          std::string_view part(p, static_cast<size_t>(run_end - p));
+          position_ += static_cast<uint32_t>(part.size());
+          p = run_end;
+          if (joins == kWhitespaceByte && token_.empty() && p != end) {
+            pending_blanks_ = part;  // the byte at p reports it before the piece can go away
+          } else {
+            token_.append(part);
+            if (p == end) break;
+          }
         }
       }
+      taken.rc = TakeByte(static_cast<unsigned char>(*p++));
     }
-    const int rc = TakeByte(static_cast<unsigned char>(*p++));
     if (generation != generation_ || keeping != keep_text) [[unlikely]] {
       // A handler reset the parser or turned keeping on or off: the rest of the piece is kept
       // from here on when keeping is on now.
@@ -273,11 +474,11 @@ int JsonParser::Input(std::string_view text) {
       keeping = keep_text;
       generation = generation_;
     }
-    if (rc != 0) {
+    if (taken.rc != 0) {
       if (keeping)
         kept_text_.resize(kept_text_.size() -
                           std::min(kept_text_.size(), static_cast<size_t>(end - p)));
-      return rc;
+      return taken.rc;
     }
   }
   return kJsonOk;

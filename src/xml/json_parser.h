@@ -19,9 +19,9 @@ enum JsonCode : int {
   kJsonNoTree = 10234,
 };
 
-// The JSON reader, fed one byte at a time. It raises element-shaped events (the root is "json",
-// every key an element, every array element an unnamed one) and can build a tree of nodes that
-// slash-separated paths select from.
+// The JSON reader, fed in pieces of any size. It raises element-shaped events (the root is
+// "json", every key an element, every array element an unnamed one) and can build a tree of nodes
+// that slash-separated paths select from.
 class JsonParser : public EngineBase {
  public:
   JsonParser();
@@ -43,6 +43,7 @@ class JsonParser : public EngineBase {
   void Reset();
   // 0 or 10232.
   int PutByte(unsigned char byte);
+  // The text must stay as it is until the call returns: events may carry pieces of it.
   int Input(std::string_view text);
   // True while a container is open: a document cut off in the middle.
   bool HasOpenContainer() const { return !nesting_.empty(); }
@@ -97,6 +98,21 @@ class JsonParser : public EngineBase {
   bool IsWhitespace(unsigned char c) const { return (classes_[c] & kWhitespaceByte) != 0; }
   uint8_t RunClass() const;
   int TakeByte(unsigned char byte);
+  int StepAgain(unsigned char byte);
+  // What taking whole tokens from the piece left: where it stopped, the result of a byte that
+  // failed, and whether a handler reset the parser or turned keeping on or off.
+  struct Taken {
+    const char* p;
+    int rc;
+    bool changed;
+  };
+  Taken TakeTokens(const char* p, const char* end);
+  Taken AfterEvents(const char* next, uint32_t generation);
+  bool TakeBlanks(const char*& p, const char* end, uint32_t generation, bool keeping, Taken& out);
+  bool RaiseValue(std::string_view value);
+  bool RaiseBlanks(std::string_view blanks);
+  const char* ScalarEnd(const char* p, const char* end) const;
+  const char* StringEnd(const char* p, const char* end) const;
   bool TakeEscape(unsigned char byte);
   bool FlushPending() {
     if (!pending_blanks_.empty()) return ReportPendingBlanks();
@@ -111,10 +127,10 @@ class JsonParser : public EngineBase {
   bool EndNode(bool before_terminator);
   uint32_t AddNode();
   void UnlinkPremade();
-  uint32_t StoreText(std::string_view text);
+  uint32_t StoreText(std::string_view text) { return texts_.Add(text); }
   // Stores the current node's value, or adds to it.
   void StoreValue(std::string_view value);
-  std::string_view TextAt(uint32_t offset) const;
+  std::string_view TextAt(uint32_t offset) const { return texts_.At(offset); }
   uint32_t FindStep(uint32_t node, std::string_view step, bool top);
   uint32_t FindByIndex(uint32_t node, std::string_view name, std::string_view index, bool top);
   bool NameMatches(uint32_t node, std::string_view name) const;
@@ -142,8 +158,7 @@ class JsonParser : public EngineBase {
   std::string sub_tree_text_;
   // Node 0 is a placeholder so that 0 can mean "none".
   JsonNodeTable nodes_;
-  // Texts of names and values: a variable-length size, then the bytes.
-  std::string texts_;
+  JsonTextStore texts_;
   // Last child of every open node, innermost last; the tree is only ever appended at the top.
   std::vector<uint32_t> open_last_child_;
   // The node made in advance for a container's first value, and the child before it.

@@ -15,7 +15,7 @@ void JsonParser::Reset() {
   path_text_.clear();
   sub_tree_text_.clear();
   nodes_.ResetToPlaceholder();
-  texts_.assign(1, '\0');
+  texts_.Clear();
   open_last_child_.clear();
   index_labels_.clear();
   root_ = current_ = selected_ = 0;
@@ -29,38 +29,10 @@ void JsonParser::Reset() {
   children_.clear();
 }
 
-uint32_t JsonParser::StoreText(std::string_view text) {
-  uint32_t offset = static_cast<uint32_t>(texts_.size());
-  char head[10];
-  size_t used = 0;
-  size_t length = text.size();
-  do {
-    unsigned char part = length & 0x7F;
-    length >>= 7;
-    head[used++] = static_cast<char>(length ? part | 0x80 : part);
-  } while (length);
-  texts_.append(head, used).append(text);
-  return offset;
-}
-
 void JsonParser::StoreValue(std::string_view value) {
   JsonNode& node = nodes_[current_];
   node.value = node.value == 0 ? StoreText(value)
                                : StoreText(std::string(TextAt(node.value)) + std::string(value));
-}
-
-std::string_view JsonParser::TextAt(uint32_t offset) const {
-  if (offset == 0 || offset >= texts_.size()) return {};
-  size_t length = 0;
-  int shift = 0;
-  size_t at = offset;
-  while (at < texts_.size() && shift < 64) {
-    unsigned char part = static_cast<unsigned char>(texts_[at++]);
-    length |= static_cast<size_t>(part & 0x7F) << shift;
-    shift += 7;
-    if ((part & 0x80) == 0) break;
-  }
-  return std::string_view(texts_).substr(at, length);
 }
 
 uint32_t JsonParser::AddNode() {

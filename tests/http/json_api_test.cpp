@@ -304,5 +304,60 @@ TEST_F(JsonTest, AnObjectWithoutACallbackBuildsTheSameTree) {
   JSON_Destroy(quiet);
 }
 
+// A handler gets each text as a copy of its own: writing over it changes neither the parse nor
+// the tree. Asked again in UTF-16, an event comes back with its id + 10000 and the same text,
+// a value with its length, short and long texts alike.
+TEST_F(JsonTest, EventTextsAreTheHandlersOwnAndComeAgainInUtf16) {
+  struct Seen {
+    bool scribble = true;  // writes over each text, or else asks for it again in UTF-16
+    std::vector<std::string> narrow;
+    std::vector<std::string> wide;  // the UTF-16 texts, narrowed back for the comparison
+  } seen;
+  auto callback = [](void* context, int id, int count, int64_t* values, int* lengths) -> int {
+    auto& s = *static_cast<Seen*>(context);
+    if (id == ZK_JSON_EVENT_CHARACTERS + ZK_WIDE || id == ZK_JSON_EVENT_START_ELEMENT + ZK_WIDE) {
+      const auto* w = reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[0]));
+      std::string text;
+      for (size_t i = 0; w[i] != 0; ++i) text += static_cast<char>(w[i]);
+      s.wide.push_back(std::to_string(id) + ":" + text + "/" + std::to_string(lengths[0]));
+      return 0;
+    }
+    if (id != ZK_JSON_EVENT_CHARACTERS && id != ZK_JSON_EVENT_START_ELEMENT) return 0;
+    EXPECT_EQ(count, 1);
+    auto* text = reinterpret_cast<char*>(static_cast<intptr_t>(values[0]));
+    s.narrow.push_back(std::to_string(id) + ":" + text + "/" + std::to_string(lengths[0]));
+    if (!s.scribble) return ZK_EVENT_RETRY_WIDE;
+    for (char* c = text; *c != 0; ++c) *c = '#';
+    return 0;
+  };
+  const std::string long_text(300, 'v');
+  const std::string quoted = "\"" + long_text + "\"";
+  const std::string doc = "{\"key\": " + quoted + ", \"n\": 12}";
+  zk_object* object = JSON_Create(callback, &seen);
+  int64_t text[1] = {static_cast<int64_t>(reinterpret_cast<intptr_t>(doc.c_str()))};
+  int lengths[2] = {0, 0};
+  ASSERT_EQ(JSON_Do(object, ZK_JSON_METHOD_INPUT, 1, text, lengths), 0);
+  const char* path = "/json/key";
+  ASSERT_EQ(JSON_Set(object, ZK_JSON_PROP_X_PATH, 0,
+                     static_cast<int64_t>(reinterpret_cast<intptr_t>(path)), 0),
+            0);
+  EXPECT_EQ(reinterpret_cast<const char*>(
+                static_cast<intptr_t>(JSON_Get(object, ZK_JSON_PROP_X_TEXT, 0, nullptr))),
+            quoted);
+
+  seen.scribble = false;
+  seen.narrow.clear();
+  ASSERT_EQ(JSON_Do(object, ZK_JSON_METHOD_INPUT, 1, text, lengths), 0);
+  const std::string c = std::to_string(ZK_JSON_EVENT_CHARACTERS) + ":";
+  const std::string b = std::to_string(ZK_JSON_EVENT_START_ELEMENT) + ":";
+  const std::string cw = std::to_string(ZK_JSON_EVENT_CHARACTERS + ZK_WIDE) + ":";
+  const std::string bw = std::to_string(ZK_JSON_EVENT_START_ELEMENT + ZK_WIDE) + ":";
+  EXPECT_EQ(seen.narrow, (std::vector<std::string>{b + "json/0", b + "key/0", c + quoted + "/302",
+                                                   b + "n/0", c + "12/2"}));
+  EXPECT_EQ(seen.wide, (std::vector<std::string>{bw + "json/0", bw + "key/0", cw + quoted + "/302",
+                                                 bw + "n/0", cw + "12/2"}));
+  JSON_Destroy(object);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "xml/json_parser.h"
 
 namespace zentrik::xml {
@@ -81,6 +83,74 @@ TEST(JsonParser, WholeTextAndSingleBytesAgree) {
     EXPECT_EQ(whole.KeptText(), bytes.KeptText());
     EXPECT_EQ(whole.NameOf(whole.Child(whole.Root(), 0)), "key \"q\" long");
     EXPECT_TRUE(whole.IsComplete());
+  }
+}
+
+// Everything a parse leaves: its result, events, position, kept text and tree.
+std::string Outcome(RecordingJson& parser, int rc) {
+  std::string out = std::to_string(rc) + "@" + std::to_string(parser.Position()) + "|";
+  for (const std::string& e : parser.events) out += e + "|";
+  out += "kept:" + parser.KeptText() + "|";
+  // The nodes in document order with their links, texts and extents.
+  std::vector<uint32_t> stack;
+  if (parser.Root() != 0) stack.push_back(parser.Root());
+  while (!stack.empty()) {
+    const uint32_t n = stack.back();
+    stack.pop_back();
+    const JsonNode& node = parser.Node(n);
+    out += std::to_string(n) + "<" + std::to_string(node.parent) + ":" +
+           std::string(parser.NameOf(n)) + "=" + std::string(parser.ValueOf(n)) + "[" +
+           std::to_string(node.start) + "," + std::to_string(node.end) + "]#" +
+           std::to_string(node.child_count) + "|";
+    for (uint32_t i = node.child_count; i > 0; --i) stack.push_back(parser.Child(n, i - 1));
+  }
+  return out;
+}
+
+// Tokens are taken whole from the piece they lie in and carried over when a piece cuts them:
+// cut anywhere, fed a byte at a time or in random pieces, a text parses as it does whole,
+// including the byte where it is refused.
+TEST(JsonParser, PiecesParseAsTheWhole) {
+  const char* docs[] = {
+      "({\"k\\\"q\":\"v \\\" \\u0041\\u\"abc\", \"n\" : [ -1.5e+3,17 ,true,null, FALSE,[],{} ,"
+      "[[\"\"]]], \"o\":{\"p\":{\"q\":\"\"}},\r\n\t\"\":0,} ) ",
+      "[1 , \"x\"\t,{\"a\":[{}]} ]   ",
+      "{\"a\": 1 x, \"b\": 2}",
+      "[tru]",
+      "[true5]",
+      "{\"a\":[1,}",
+  };
+  std::mt19937 random(25);
+  for (const char* extra : {"", "7"}) {
+    for (std::string_view doc : docs) {
+      auto parse = [&](const std::vector<size_t>& cuts) {
+        RecordingJson parser;
+        parser.build_tree = true;
+        parser.keep_text = true;
+        parser.SetExtraWhitespaceChars(extra);
+        int rc = 0;
+        size_t from = 0;
+        for (size_t to : cuts) {
+          if (rc == 0) rc = parser.Input(doc.substr(from, to - from));
+          from = to;
+        }
+        return Outcome(parser, rc);
+      };
+      const std::string whole = parse({doc.size()});
+      for (size_t cut = 0; cut <= doc.size(); ++cut)
+        EXPECT_EQ(parse({cut, doc.size()}), whole) << doc << " cut at " << cut << extra;
+      std::vector<size_t> bytes;
+      for (size_t i = 1; i <= doc.size(); ++i) bytes.push_back(i);
+      EXPECT_EQ(parse(bytes), whole) << doc << " byte by byte" << extra;
+      for (int round = 0; round < 20; ++round) {
+        std::vector<size_t> cuts;
+        for (size_t at = 0; at < doc.size();) {
+          at = std::min(doc.size(), at + 1 + random() % 7);
+          cuts.push_back(at);
+        }
+        EXPECT_EQ(parse(cuts), whole) << doc << " in random pieces" << extra;
+      }
+    }
   }
 }
 
@@ -261,11 +331,18 @@ TEST(JsonParser, HandlerResetIsSafe) {
 }
 
 // The kept text holds what was parsed: up to the refused byte after an error, and only the
-// bytes after a reset that a handler made, whether the text comes whole or byte by byte.
+// bytes after a reset that a handler made (the byte that raised the event goes with it), whether
+// the text comes whole or byte by byte.
 TEST(JsonParser, KeptTextFollowsWhatWasParsed) {
   struct Resetting : JsonParser {
     void OnStartElement(std::string_view name) override {
       if (name == "r") Reset();
+    }
+    void OnCharacters(std::string_view text) override {
+      if (text == "\"r\"" || text == "7") Reset();
+    }
+    void OnIgnorableWhitespace(std::string_view text) override {
+      if (text == "  ") Reset();
     }
   };
   struct Case {
@@ -276,6 +353,9 @@ TEST(JsonParser, KeptTextFollowsWhatWasParsed) {
   const Case cases[] = {
       {"{\"a\": 1 x, \"b\": 2}", kJsonInvalidMarkup, "{\"a\": 1 x"},
       {"{\"a\":1, \"r\"[ 2 ] ", 0, "[ 2 ] "},
+      {"{\"a\":\"r\"[1] ", 0, "[1] "},
+      {"[7 [2] ", 0, "[2] "},
+      {"[1,  x[3]", 0, "[3]"},
   };
   for (const Case& c : cases) {
     Resetting whole, bytes;

@@ -15,6 +15,7 @@ constexpr size_t kFileBlock = 65536;
 }  // namespace
 
 JsonEngine::JsonEngine() {
+  ReadRepliesAsDocuments();
   parser_.keep_text = true;
   ResetJson();
   ApplyComponentDefaults(0);
@@ -72,14 +73,20 @@ int JsonEngine::GetJson(std::string_view url) {
   const bool cut_short = max_transferred_data > 0 &&
                          static_cast<int64_t>(transferred_data.size()) >= max_transferred_data;
   // A reply without a body has nothing to parse; one with a body must hold a document.
-  return Parse(transferred_data, cut_short, !transferred_data.empty());
+  return ParseStable(transferred_data, cut_short, !transferred_data.empty());
 }
 
 int JsonEngine::ParseText(std::string_view text) {
   if (parsing_) return FailBusy();
-  // A copy, so that nothing the events do can touch the bytes being parsed.
+  return ParseStable(text, false, true);
+}
+
+// The parser's events carry pieces of the text it is given, which must not change under it: when
+// a handler can run, it parses a copy that nothing the handler does can touch.
+int JsonEngine::ParseStable(std::string_view text, bool cut_short, bool need_document) {
+  if (!Listening()) return Parse(text, cut_short, need_document);
   const std::string copy(text);
-  return Parse(copy, false, true);
+  return Parse(copy, cut_short, need_document);
 }
 
 int JsonEngine::ParseFile(std::string_view file_name) {
@@ -109,7 +116,7 @@ int JsonEngine::ParseFile(std::string_view file_name) {
 int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
   // Without a callback the events are never made.
-  parser_.raise_events = sink() == nullptr || sink()->Listening();
+  parser_.raise_events = Listening();
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
   const int rc = parser_.ParseBody(text, cut_short, need_document);
@@ -120,18 +127,5 @@ int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document)
 int JsonEngine::SetXPath(std::string_view path) { return path.empty() ? 0 : parser_.Select(path); }
 
 std::string JsonEngine::SubTree() { return parser_.GetSubTree(); }
-
-int JsonEngine::FireCharacters(std::string_view text) {
-  return Raise(kCharacters, {EventArg::Bytes(text)});
-}
-int JsonEngine::FireEndElement(std::string_view name) {
-  return Raise(kEndElement, {EventArg::Text(name)});
-}
-int JsonEngine::FireIgnorableWhitespace(std::string_view text) {
-  return Raise(kIgnorableWhitespace, {EventArg::Text(text)});
-}
-int JsonEngine::FireStartElement(std::string_view name) {
-  return Raise(kStartElement, {EventArg::Text(name)});
-}
 
 }  // namespace zentrik

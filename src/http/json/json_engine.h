@@ -53,10 +53,12 @@ class JsonEngine : public HttpEngine {
   std::string error_path;
   bool require_json_content_type = false;
 
-  int FireCharacters(std::string_view text);
-  int FireEndElement(std::string_view name);
-  int FireIgnorableWhitespace(std::string_view text);
-  int FireStartElement(std::string_view name);
+  int FireCharacters(std::string_view text) { return RaiseBytes(kCharacters, text); }
+  int FireEndElement(std::string_view name) { return RaiseText(kEndElement, name); }
+  int FireIgnorableWhitespace(std::string_view text) {
+    return RaiseText(kIgnorableWhitespace, text);
+  }
+  int FireStartElement(std::string_view name) { return RaiseText(kStartElement, name); }
 
  private:
   // The parser with its events bound to this engine.
@@ -75,6 +77,8 @@ class JsonEngine : public HttpEngine {
   };
 
   int Parse(std::string_view text, bool cut_short, bool need_document);
+  int ParseStable(std::string_view text, bool cut_short, bool need_document);
+  bool Listening() const { return sink() == nullptr || sink()->Listening(); }
   int RequestUnparsed(std::string_view url, int action);
   int FailBusy();
 
