@@ -68,12 +68,13 @@ http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])),
 PY
   python3 "$dir/origin.py" "$origin_port" "$dir/origin" >"$dir/origin.log" 2>&1 &
   PIDS+=($!)
-  squid -N -f "$dir/basic.conf" >"$dir/basic.out" 2>&1 &
-  PIDS+=($!)
-  squid -N -f "$dir/ntlm.conf" >"$dir/ntlm.out" 2>&1 &
-  PIDS+=($!)
-  squid -N -f "$dir/open.conf" >"$dir/open.out" 2>&1 &
-  PIDS+=($!)
+  # Squid names its shared memory after the service, and that memory is the machine's, not the
+  # namespace's: each instance gets a service name of its own.
+  local name
+  for name in basic ntlm open; do
+    squid -N -n "zentrik${name}$$" -f "$dir/$name.conf" >"$dir/$name.out" 2>&1 &
+    PIDS+=($!)
+  done
   local port
   for port in "$origin_port" "$basic_port" "$ntlm_port" "$open_port"; do
     wait_for_port "$port" || { cat "$dir"/*.out "$dir"/*-cache.log >&2; return 1; }
