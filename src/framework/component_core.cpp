@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/text/small_copy.h"
 #include "framework/wide_text.h"
 
 namespace zentrik {
@@ -16,34 +17,6 @@ int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<
 
 int BytesLength(const PropValue& value, size_t size) {
   return value.failure_length >= 0 ? value.failure_length : static_cast<int>(size);
-}
-
-// A copy of n bytes, Word's size to twice that, as two words that may overlap.
-template <class Word>
-void CopyByWords(char* to, const char* from, size_t n) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-}
-
-// Event texts are mostly names and short runs: those are copied without a call.
-void CopyText(char* to, const char* from, size_t n) {
-  struct Word16 {
-    char bytes[16];
-  };
-  if (n > 32) {
-    std::memcpy(to, from, n);
-  } else if (n > 16) {
-    CopyByWords<Word16>(to, from, n);
-  } else if (n >= 8) {
-    CopyByWords<uint64_t>(to, from, n);
-  } else if (n >= 4) {
-    CopyByWords<uint32_t>(to, from, n);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
 }
 
 bool IsTextKind(EventArg::Kind k) {
@@ -86,16 +59,10 @@ ComponentCore::ComponentCore(zk_event_callback callback, void* context,
   }
 }
 
-int ComponentCore::FindEvent(int meaning) const {
-  if (meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size())
-    return small_meanings_[meaning];
+int ComponentCore::FindOtherEvent(int meaning) const {
   for (const auto& e : events_)
     if (e.meaning == meaning) return e.id;
   return 0;
-}
-
-void ComponentCore::LeaveCall() {
-  if (--depth_ == 0 && destroy_requested_) delete this;
 }
 
 void ComponentCore::RequestDestroy() {
@@ -126,7 +93,7 @@ int ComponentCore::Deliver(int meaning, const EventArg* args, int count) {
 // The parsers raise millions of events of a few numbers and short texts that take nothing
 // back: those are packed in one pass over small arrays. False, with nothing done, for an event
 // that needs the general path.
-bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, int& answer) {
+inline bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, int& answer) {
   int64_t values[kPlainArgs + 1];
   int lengths[kPlainArgs + 1];
   int64_t numbers[kPlainArgs];
@@ -149,7 +116,7 @@ bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, int& an
         const size_t size = a.text.size();
         if (size >= kPlainText - used) return false;
         char* copy = texts + used;
-        CopyText(copy, a.text.data(), size);
+        CopySmall(copy, a.text.data(), size);
         copy[size] = '\0';
         offsets[i] = used;
         used += size + 1;
@@ -187,7 +154,7 @@ int ComponentCore::DeliverText(int meaning, std::string_view text, bool bytes) {
     return DeliverAny(id, &long_text, 1);
   }
   char copy[kPlainText];
-  CopyText(copy, text.data(), text.size());
+  CopySmall(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   int64_t values[2] = {AddressOf(copy), 0};
   int lengths[2] = {bytes ? static_cast<int>(text.size()) : 0, 0};
@@ -280,7 +247,7 @@ int ComponentCore::DeliverAny(int id, const EventArg* args, int count) {
           }
         }
         char* copy = texts + used;
-        CopyText(copy, t.data(), t.size());
+        CopySmall(copy, t.data(), t.size());
         copy[t.size()] = '\0';
         offsets[i] = used;
         used += t.size() + 1;

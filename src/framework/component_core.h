@@ -31,7 +31,9 @@ class ComponentCore : public EventSink {
   int DeliverText(int meaning, std::string_view text, bool bytes) override;
   bool Listening() const override { return callback_ != nullptr; }
   void EnterCall() final { ++depth_; }
-  void LeaveCall() final;
+  void LeaveCall() final {
+    if (--depth_ == 0 && destroy_requested_) delete this;
+  }
   bool Destroying() const override { return destroy_requested_; }
 
   // X_Destroy: frees now, or when the outermost running call returns.
@@ -54,10 +56,16 @@ class ComponentCore : public EventSink {
     std::u16string wide;
     int64_t number = 0;
   };
-  int FindEvent(int meaning) const;
+  // Every event looks its id up, so the common case is inline.
+  int FindEvent(int meaning) const {
+    if (meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size())
+      return small_meanings_[meaning];
+    return FindOtherEvent(meaning);
+  }
+  int FindOtherEvent(int meaning) const;
   static constexpr size_t kPlainArgs = 4;
   static constexpr size_t kPlainText = 256;
-  bool DeliverPlain(int id, const EventArg* args, size_t n, int& answer);
+  [[gnu::always_inline]] bool DeliverPlain(int id, const EventArg* args, size_t n, int& answer);
   int DeliverAny(int id, const EventArg* args, int count);
   // An event's arguments as the application receives them: its values and lengths, with the
   // texts copied into a buffer that lasts as long as the delivery.

@@ -94,6 +94,9 @@ class EngineBase {
     Raise(meaning, {EventArg::Int(code), EventArg::Text(text)});
     return 0;
   }
+  // True when an event can reach an application, so that a parse may skip preparing events
+  // that nobody would receive.
+  bool listened() const { return sink_ && sink_->Listening(); }
   // True once the application asked to destroy the object from inside an event.
   bool destroying() const { return sink_ && sink_->Destroying(); }
 

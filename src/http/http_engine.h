@@ -4,6 +4,7 @@
 // answers authentication challenges, keeps cookies and delivers the body into memory or a
 // local file. The HTTP component uses it directly; the other web components derive from it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -227,15 +228,39 @@ class HttpEngine : public TcpClient {
   int SendHeaderLine(std::string_view name, std::string_view value);
   // Reports request text through Transfer when DebugTrace is on, credentials masked.
   void TraceSent(std::string_view text, int percent);
-  // For engines that read their replies as documents: what their reader reads (TransferredData
-  // while it has no limit) is kept up to kMaxDocumentReplyBytes; a longer reply fails the
-  // request with 213 and closes the connection.
-  void ReadRepliesAsDocuments() { reads_documents_ = true; }
-  // The same, and every later reply is also kept whole for WholeReply, since
-  // TransferredDataLimit bounds only what TransferredData keeps for the application, never
-  // what the engine's own reader sees.
-  void KeepWholeReplies() { reads_documents_ = keep_whole_replies_ = true; }
-  // The whole body of the last reply when KeepWholeReplies is on, else TransferredData.
+  // How an engine reads the replies of the requests it marks as documents.
+  enum class DocumentRead {
+    kTransferredData,  // what TransferredData keeps, once the reply is in
+    kWholeReply,       // the whole body, once the reply is in, through WholeReply
+    kStreamed,         // the body while it arrives, through OnTransfer
+  };
+  // What the requests now sent are: documents or data, and for documents how they are read.
+  struct DocumentMark {
+    bool active = false;
+    DocumentRead read = DocumentRead::kTransferredData;
+    bool (*is_document)(const http::ResponseHead& head) = nullptr;
+  };
+  // While one lives, the engine's requests are ones whose replies the engine itself reads as
+  // documents (every reply, or those whose head `is_document` accepts). What the reader reads
+  // is bounded at kMaxDocumentReplyBytes whatever TransferredDataLimit says: a longer reply
+  // fails the request with 213 and closes the connection. Every other reply is data that the
+  // application asked for, held under TransferredDataLimit alone.
+  class DocumentRequest {
+   public:
+    using Test = bool (*)(const http::ResponseHead& head);
+    DocumentRequest(HttpEngine& engine, DocumentRead read, Test is_document = nullptr)
+        : engine_(engine), outer_(engine.document_) {
+      engine.document_ = {true, read, is_document};
+    }
+    ~DocumentRequest() { engine_.document_ = outer_; }
+    DocumentRequest(const DocumentRequest&) = delete;
+    DocumentRequest& operator=(const DocumentRequest&) = delete;
+
+   private:
+    HttpEngine& engine_;
+    const DocumentMark outer_;
+  };
+  // The whole body of the last reply read as DocumentRead::kWholeReply, else TransferredData.
   const std::string& WholeReply() const {
     return whole_reply_kept_ ? whole_reply_ : transferred_data;
   }
@@ -295,6 +320,7 @@ class HttpEngine : public TcpClient {
   void OnRedirectBody();
   void OnReplyEnd();
   int WriteBodyToFile(std::string_view piece);
+  void DecideReplyUse();
   int KeepBody(std::string_view piece);
   int FailBody(int code, std::string_view text);
   void FinishTransfer();
@@ -317,9 +343,11 @@ class HttpEngine : public TcpClient {
   int last_close_code_ = 0;
   int body_failure_ = 0;  // first failure while delivering the body
   std::string body_failure_text_;
-  bool keep_whole_replies_ = false;
-  bool reads_documents_ = false;
-  bool whole_reply_kept_ = false;  // this reply is kept in whole_reply_ as well
+  DocumentMark document_;           // what the requests now sent are
+  bool reply_use_decided_ = false;  // this reply's body has begun and its use is known
+  bool document_bounded_ = false;   // this reply is read as a document and bounded
+  std::size_t document_bytes_ = 0;  // what the reader reads of it so far
+  bool whole_reply_kept_ = false;   // this reply is kept in whole_reply_ as well
   std::string whole_reply_;
   int close_result_ = 0;  // the parser's verdict on a close inside the reply
   bool sending_body_ = false;

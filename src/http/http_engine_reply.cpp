@@ -99,14 +99,27 @@ int HttpEngine::WriteBodyToFile(std::string_view piece) {
   return FailBody(kFileWriteFailed, kCannotWriteFile);
 }
 
+void HttpEngine::DecideReplyUse() {
+  reply_use_decided_ = true;
+  const DocumentMark& mark = document_;
+  if (!mark.active || (mark.is_document != nullptr && !mark.is_document(parser_.Head()))) return;
+  // Without a limit TransferredData itself holds the whole body; with one, a reader of
+  // TransferredData reads no more than the limit keeps.
+  whole_reply_kept_ = mark.read == DocumentRead::kWholeReply && max_transferred_data > 0;
+  document_bounded_ = mark.read != DocumentRead::kTransferredData || max_transferred_data <= 0;
+}
+
 int HttpEngine::KeepBody(std::string_view piece) {
+  if (!reply_use_decided_) DecideReplyUse();
   // What a document reader will read is bounded whatever the application's limit says.
-  if (reads_documents_ && (whole_reply_kept_ || max_transferred_data <= 0)) {
-    std::string& kept = whole_reply_kept_ ? whole_reply_ : transferred_data;
-    if (kept.size() + piece.size() > kMaxDocumentReplyBytes) {
-      std::string().swap(kept);  // no part of a document is left to be read, nor held
+  if (document_bounded_) {
+    if (piece.size() > kMaxDocumentReplyBytes - document_bytes_) {
+      // No part of a document is left to be read, nor held.
+      std::string().swap(whole_reply_);
+      if (max_transferred_data <= 0) std::string().swap(transferred_data);
       return FailBody(kLimitReached, kDocumentTooLong);
     }
+    document_bytes_ += piece.size();
   }
   if (whole_reply_kept_) {
     try {

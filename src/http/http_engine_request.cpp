@@ -248,8 +248,9 @@ void HttpEngine::PrepareReply(std::string_view verb) {
   options.max_piece = static_cast<size_t>(max_line_length());
   parser_.Reset(options);
   transferred_data.clear();
-  // Without a limit TransferredData itself holds the whole body.
-  whole_reply_kept_ = keep_whole_replies_ && max_transferred_data > 0;
+  // What this reply is for is known once its head is in.
+  reply_use_decided_ = document_bounded_ = whole_reply_kept_ = false;
+  document_bytes_ = 0;
   whole_reply_.clear();
   body_started_ = file_opened_ = false;
   body_failure_ = close_result_ = last_close_code_ = 0;

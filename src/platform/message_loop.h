@@ -25,6 +25,9 @@ WindowHandle CreateSocketWindow(SocketWindowClient* client);
 void DestroySocketWindow(WindowHandle window);
 bool WindowExists(WindowHandle window);
 bool PostToWindow(WindowHandle window, unsigned message, uintptr_t wparam, intptr_t lparam);
+// Whether a message of this number for the window is queued, the system's notifications as
+// far as it has posted them; takes nothing out.
+bool HasQueuedMessage(WindowHandle window, unsigned message);
 // Drops queued messages of this number and wParam for the window (stale socket notifications
 // must not reach a socket that reuses the handle).
 void RemoveQueuedMessages(WindowHandle window, unsigned message, uintptr_t wparam);

@@ -1,6 +1,7 @@
 #include "transport/tcp_connection.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "framework/config_table.h"
@@ -51,6 +52,7 @@ int TcpConnection::Init() {
   keep_alive_ = false;
   keep_alive_time_ = keep_alive_interval_ = 0;
   no_delay_ = owned_elsewhere_ = peer_close_deferred_ = read_posted_ = read_missed_ = false;
+  read_unanswered_ = false;
   return buffer_.SetCapacity(kDefaultLineLength) ? 0 : kOutOfMemory;
 }
 
@@ -236,6 +238,7 @@ void TcpConnection::OnSocketMessage(unsigned event, int error, intptr_t lparam) 
   switch (event) {
     case platform::kFdRead:
       read_posted_ = false;
+      read_unanswered_ = true;
       if (in_receive_)
         read_missed_ = true;
       else if (MayDeliver())
@@ -298,6 +301,13 @@ bool TcpConnection::HasUndelivered() {
 
 bool TcpConnection::IdleConnectionUsable() {
   if (!IsConnected() || close_pending_ || !buffer_.empty()) return false;
+  // Bytes or a close that came while the connection sat idle are announced by a notification
+  // that stays queued until someone pumps. With none queued, and none handled without a read
+  // after it, nothing came: the look at the queue is one call where the look at the socket
+  // is a read (under Wine, one round trip to its server against two).
+  if (!read_unanswered_ && !platform::HasQueuedMessage(window(), platform::kMsgTcpSocket))
+    return true;
+  read_unanswered_ = false;
   char probe;
   // Nothing to read and no end of the stream: the only answer of a connection still usable.
   return platform::Receive(socket_, &probe, 1, platform::kMsgPeek) < 0 &&
@@ -319,8 +329,9 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
 
 void TcpConnection::PostReadNotification() {
   if (read_posted_ || !socket_open()) return;
+  // A queue with no room ends the call as out of memory; unmarked, a later call posts anew.
+  if (!PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead)) throw std::bad_alloc();
   read_posted_ = true;
-  PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
 }
 
 // --- Receive -----------------------------------------------------------------------------
@@ -405,6 +416,7 @@ int TcpConnection::Receive(ReceiveMode mode) {
     if (close_pending_ && !close_by_peer_ && mode == ReceiveMode::kReadNotification) return 0;
     if (!socket_open()) return 0;
     const int n = platform::Receive(socket_, space.data(), space.size(), 0);
+    read_unanswered_ = false;
     if (n > 0) {
       transcript().Record(TranscriptDirection::kReceived, {space.data(), static_cast<size_t>(n)});
       // The proxies of types 1 to 3 read their answers raw, never through the buffer.
@@ -488,7 +500,7 @@ int TcpConnection::CloseSocket() {
   connected_ = connecting_ = false;
   accept_data_ = true;
   in_receive_ = false;
-  read_posted_ = read_missed_ = false;
+  read_posted_ = read_missed_ = read_unanswered_ = false;
   peer_close_deferred_ = false;
   return result;
 }

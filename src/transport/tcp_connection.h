@@ -186,6 +186,9 @@ class TcpConnection : public SocketEngine {
   bool peer_close_deferred_ = false;
   bool read_posted_ = false;
   bool read_missed_ = false;  // a read notification came while the receive loop ran
+  // A read notification was handled and no read followed it: until one does, the system
+  // announces nothing more, so the queue no longer tells whether bytes are waiting.
+  bool read_unanswered_ = false;
   int receive_error_ = 0;
   uint32_t socket_generation_ = 0;
   int bind_error_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/text/small_copy.h"
 #include "xml/xml_codes.h"
 
 namespace zentrik::xml {
@@ -12,16 +13,7 @@ constexpr uint32_t kNamespaceFixed = 12;
 constexpr uint32_t kAttributeFixed = 12;
 constexpr uint32_t kTextFixed = 8;
 
-void AppendU32(std::string& out, uint32_t value) {
-  char bytes[4];
-  std::memcpy(bytes, &value, 4);
-  out.append(bytes, 4);
-}
-
-void AppendCString(std::string& out, std::string_view text) {
-  out.append(text);
-  out.push_back('\0');
-}
+void Store(char* at, uint32_t value) { std::memcpy(at, &value, 4); }
 
 }  // namespace
 
@@ -35,34 +27,34 @@ void XmlDomBuffer::Reset() {
   walk_index_ = 0;
   walk_child_ = 0;
   attr_walk_element_ = 0;
-  uint32_t start = BeginRecord(DomTag::kNamespace, kNamespaceFixed);
-  records_.append(2, '\0');
-  EndRecord(start);
+  AppendRecord(DomTag::kNamespace, kNamespaceFixed, {}, {});
 }
 
-uint32_t XmlDomBuffer::BeginRecord(DomTag tag, uint32_t fixed_size) {
-  uint32_t start = Size();
-  AppendU32(records_, static_cast<uint32_t>(tag));
-  records_.append(fixed_size - 4, '\0');
-  return start;
+// The record is sized once and zero-filled, so its fields, terminators and padding need no
+// writes of their own: a document makes millions of records.
+char* XmlDomBuffer::AppendRecord(DomTag tag, uint32_t fixed_size, std::string_view first,
+                                 std::optional<std::string_view> second) {
+  const size_t start = records_.size();
+  size_t size = fixed_size + first.size() + 1 + (second ? second->size() + 1 : 0);
+  size = (size + 3) & ~size_t{3};
+  records_.resize(start + size);
+  char* record = records_.data() + start;
+  Store(record, static_cast<uint32_t>(tag));
+  Store(record + 4, static_cast<uint32_t>(size));
+  char* text = record + fixed_size;
+  CopySmall(text, first.data(), first.size());
+  if (second) CopySmall(text + first.size() + 1, second->data(), second->size());
+  return record;
 }
 
-void XmlDomBuffer::EndRecord(uint32_t start) {
-  records_.append((4 - records_.size() % 4) % 4, '\0');
-  SetField(start, 4, Size() - start);
-}
-
-void XmlDomBuffer::SetField(uint32_t offset, uint32_t field, uint32_t value) {
-  if (offset + field + 4 <= Size()) std::memcpy(records_.data() + offset + field, &value, 4);
+uint32_t XmlDomBuffer::OffsetOf(const char* record) const {
+  return static_cast<uint32_t>(record - records_.data());
 }
 
 void XmlDomBuffer::AddNamespaceRecord(std::string_view prefix, std::string_view uri,
                                       uint32_t entry) {
-  uint32_t start = BeginRecord(DomTag::kNamespace, kNamespaceFixed);
-  AppendCString(records_, prefix);
-  AppendCString(records_, uri);
-  EndRecord(start);
-  if (entry != 0 && entry <= kMaxDepth) namespace_record_[entry] = start;
+  char* record = AppendRecord(DomTag::kNamespace, kNamespaceFixed, prefix, uri);
+  if (entry != 0 && entry <= kMaxDepth) namespace_record_[entry] = OffsetOf(record);
 }
 
 void XmlDomBuffer::ForgetNamespaceEntry(uint32_t entry) {
@@ -80,41 +72,35 @@ void XmlDomBuffer::AddElementRecord(std::string_view local_name, uint32_t depth,
                                     uint32_t attr_count, uint32_t markup_start,
                                     uint32_t content_start) {
   if (depth == 0 || depth > kMaxDepth) return;
-  uint32_t start = BeginRecord(DomTag::kElement, kElemName);
-  AppendCString(records_, local_name);
-  EndRecord(start);
+  char* record = AppendRecord(DomTag::kElement, kElemName, local_name, std::nullopt);
+  const uint32_t start = OffsetOf(record);
   if (root_ == 0) root_ = start;
   element_at_depth_[depth] = start;
-  SetField(start, kElemChildCount, empty ? 0xFFFFFFFFu : 0);
-  if (depth > 1) SetField(start, kElemParent, element_at_depth_[depth - 1]);
+  if (empty) Store(record + kElemChildCount, 0xFFFFFFFFu);
+  if (depth > 1) Store(record + kElemParent, element_at_depth_[depth - 1]);
   if (namespace_entry != 0 && namespace_entry <= kMaxDepth) {
-    SetField(start, kElemNamespace, namespace_record_[namespace_entry]);
+    Store(record + kElemNamespace, namespace_record_[namespace_entry]);
   }
-  SetField(start, kElemNamespaceCount, namespace_count);
+  Store(record + kElemNamespaceCount, namespace_count);
   uint32_t first = element_at_depth_[0];
-  SetField(start, kElemFirstRecord, first != 0 && first <= start ? first : start);
-  SetField(start, kElemAttrCount, attr_count);
-  SetField(start, kElemMarkupStart, markup_start);
-  SetField(start, kElemContentStart, content_start);
+  Store(record + kElemFirstRecord, first != 0 && first <= start ? first : start);
+  Store(record + kElemAttrCount, attr_count);
+  Store(record + kElemMarkupStart, markup_start);
+  Store(record + kElemContentStart, content_start);
 }
 
 void XmlDomBuffer::AddAttributeRecord(std::string_view local_name, std::string_view value,
                                       uint32_t namespace_entry) {
-  uint32_t start = BeginRecord(DomTag::kAttribute, kAttributeFixed);
-  AppendCString(records_, local_name);
-  AppendCString(records_, value);
-  EndRecord(start);
+  char* record = AppendRecord(DomTag::kAttribute, kAttributeFixed, local_name, value);
   if (namespace_entry != 0 && namespace_entry <= kMaxDepth) {
-    SetField(start, 8, namespace_record_[namespace_entry]);
+    Store(record + 8, namespace_record_[namespace_entry]);
   }
 }
 
 void XmlDomBuffer::AddTextRecord(uint32_t depth, std::string_view text) {
   if (depth == 0 || depth > kMaxDepth || element_at_depth_[depth] == 0) return;
-  uint32_t start = BeginRecord(DomTag::kText, kTextFixed);
-  AppendCString(records_, text);
-  EndRecord(start);
-  SetField(element_at_depth_[depth], kElemText, start);
+  const char* record = AppendRecord(DomTag::kText, kTextFixed, text, std::nullopt);
+  SetField(element_at_depth_[depth], kElemText, OffsetOf(record));
 }
 
 void XmlDomBuffer::EndElementRecord(uint32_t depth, uint32_t markup_end, uint32_t content_end) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,9 +102,15 @@ class XmlDomBuffer {
   std::string GetExpandedName() const { return ExpandedName(current_); }
 
  private:
-  uint32_t BeginRecord(DomTag tag, uint32_t fixed_size);
-  void EndRecord(uint32_t start);
-  void SetField(uint32_t offset, uint32_t field, uint32_t value);
+  // Appends a record: its tag, its size, zeros up to `fixed_size`, then the texts, each
+  // terminated, padded to a multiple of 4. The pointer is valid until the next append.
+  char* AppendRecord(DomTag tag, uint32_t fixed_size, std::string_view first,
+                     std::optional<std::string_view> second);
+  uint32_t OffsetOf(const char* record) const;
+  void SetField(uint32_t offset, uint32_t field, uint32_t value) {
+    if (static_cast<uint64_t>(offset) + field + 4 <= records_.size())
+      std::memcpy(records_.data() + offset + field, &value, 4);
+  }
   uint32_t RecordSize(uint32_t offset) const { return Field(offset, 4); }
   std::string_view CString(uint32_t record, uint32_t from) const;
   uint32_t SkipNamespaceRecords(uint32_t offset) const;

@@ -1,6 +1,7 @@
 // Start and end tags: open elements, attributes, namespace scopes and their DOM records.
 #include <algorithm>
 
+#include "framework/text/small_copy.h"
 #include "framework/text/string_helpers.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
@@ -26,6 +27,7 @@ void XmlPushParser::AddSgmlTag(std::string_view name) {
 
 void XmlPushParser::PlaceSynthesizedEndTag(std::string_view name) {
   if (!settings_.keep_original_text) return;
+  FlushKept();
   std::string tag = "</";
   tag += name;
   tag += '>';
@@ -40,16 +42,21 @@ int XmlPushParser::BeginStartTag() {
   if (int rc = FlushText(TextFlush::kPlain)) return rc;
   if (WasReset(generation)) return kXmlOk;
   // The name moves from Token to ElementName, and Token takes the previous name's buffer.
-  std::string last_start;
-  last_start.swap(element_name_);
-  element_name_.swap(token_);
-  if (!sgml_tags_.empty() && !last_start.empty() && !InSgmlTags(last_start)) {
-    if (int rc = CloseLastStartElement(last_start)) return rc;
-    if (WasReset(generation)) return kXmlOk;
+  if (sgml_tags_.empty()) {
+    element_name_.swap(token_);
+  } else {
+    // The previous name is the last start element, which may need closing first.
+    std::string last_start;
+    last_start.swap(element_name_);
+    element_name_.swap(token_);
+    if (!last_start.empty() && !InSgmlTags(last_start)) {
+      if (int rc = CloseLastStartElement(last_start)) return rc;
+      if (WasReset(generation)) return kXmlOk;
+    }
+    token_.swap(last_start);
   }
   // Marked after the closing above, whose text record belongs before this tag's records.
   dom_.MarkTagStart();
-  token_.swap(last_start);
   token_.clear();
   attr_name_.clear();
   return kXmlOk;
@@ -216,7 +223,7 @@ int XmlPushParser::EndElement(bool empty, bool synthesized) {
     dom_.EndElementRecord(depth, position_, markup_start_);
   }
   if (settings_.validate) {
-    if (open_elements_.Name(depth - 1) != token_) {
+    if (!SameBytes(open_elements_.Name(depth - 1), token_)) {
       error_text_ = "Unbalanced element tag: " + token_;
       return kXmlUnbalancedTag;
     }

@@ -24,14 +24,6 @@ int XmlNameValueList::Take(std::string& name, std::string& value) {
   return kXmlOk;
 }
 
-int XmlNameValueList::Find(std::string_view name, bool from_last) const {
-  for (uint32_t k = 0; k < count_; ++k) {
-    uint32_t i = from_last ? count_ - 1 - k : k;
-    if (pairs_[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 void XmlNameValueList::RemoveLast() {
   if (count_ == 0) return;
   --count_;

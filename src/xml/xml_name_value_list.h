@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/text/small_copy.h"
+
 namespace zentrik::xml {
 
 // A list of at most 256 (name, value) pairs whose buffers are kept for reuse when it is emptied.
@@ -23,7 +25,13 @@ class XmlNameValueList {
   const std::string& Value(uint32_t i) const { return pairs_[i].value; }
   // Index of the pair named exactly `name`, searching from the last pair when `from_last`; -1 if
   // absent.
-  int Find(std::string_view name, bool from_last) const;
+  int Find(std::string_view name, bool from_last) const {
+    for (uint32_t k = 0; k < count_; ++k) {
+      uint32_t i = from_last ? count_ - 1 - k : k;
+      if (SameBytes(pairs_[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
   void RemoveLast();
   // Empties the texts of the used pairs; `release` frees their buffers as well.
   void Clear(bool release = false);

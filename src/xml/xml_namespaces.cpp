@@ -1,4 +1,5 @@
 // Prefix resolution and the attribute and namespace accessors.
+#include "framework/text/small_copy.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
 
@@ -9,7 +10,7 @@ namespace {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 std::string_view AfterColon(std::string_view name) {
-  size_t colon = name.find(':');
+  size_t colon = FindByte(name, ':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
@@ -17,7 +18,7 @@ std::string_view AfterColon(std::string_view name) {
 
 int XmlPushParser::ResolveElementPrefix(std::string_view qualified_name, std::string_view& uri,
                                         std::string_view& local_name, int& ns_index) {
-  size_t colon = qualified_name.find(':');
+  size_t colon = FindByte(qualified_name, ':');
   local_name = qualified_name;
   uri = {};
   if (colon == std::string_view::npos) {
@@ -50,7 +51,7 @@ int XmlPushParser::ResolveElementPrefix(std::string_view qualified_name, std::st
 int XmlPushParser::ResolveAttrPrefix(std::string_view name, std::string_view& prefix,
                                      std::string_view& uri, std::string_view& local_name,
                                      int& ns_index) const {
-  size_t colon = name.find(':');
+  size_t colon = FindByte(name, ':');
   ns_index = -1;
   prefix = {};
   uri = {};

@@ -8,8 +8,14 @@ namespace zentrik::xml {
 XmlParser::XmlParser() { AttachCore(); }
 
 void XmlParser::AttachCore() {
-  core_.SetSink(this);
+  AttachSink();
   core_.Settings().charset_mode = charset_mode();
+}
+
+// The owner is set after the wrapper is built, so the choice is made again at each feeding.
+void XmlParser::AttachSink() {
+  XmlEventSink* sink = WantsEvents() ? this : nullptr;
+  if (core_.Sink() != sink) core_.SetSink(sink);
 }
 
 int XmlParser::FromCore(int code) {
@@ -17,7 +23,10 @@ int XmlParser::FromCore(int code) {
   return code;
 }
 
-int XmlParser::Input(std::string_view text) { return FromCore(core_.Input(text)); }
+int XmlParser::Input(std::string_view text) {
+  AttachSink();
+  return FromCore(core_.Input(text));
+}
 
 int XmlParser::Flush(bool final) { return final ? FromCore(core_.Finish(true)) : kXmlOk; }
 

@@ -36,8 +36,13 @@ class XmlParser : public EngineBase, public XmlEventSink {
 
   XmlPushParser& Core() { return core_; }
   const XmlPushParser& Core() const { return core_; }
-  // Points the core at this wrapper's forwarding sink and copies the charset mode into it.
+  // Points the core at this wrapper's sink operations, or at none when WantsEvents says that
+  // nobody takes them, and copies the charset mode into it.
   void AttachCore();
+  // Whether the core's events must reach the sink operations. A wrapper that only forwards
+  // them answers whether an application listens, so that a parse for nobody builds no event
+  // arguments; one that acts on them itself keeps the default.
+  virtual bool WantsEvents() const { return true; }
 
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
@@ -82,6 +87,7 @@ class XmlParser : public EngineBase, public XmlEventSink {
   bool WantsCharacterHook() const override { return false; }
 
  private:
+  void AttachSink();
   // Copies the core's error text when `code` is a failure.
   int FromCore(int code);
   int CheckCount(int i, int count, int none_code, const char* none_text, int bad_code,

@@ -29,6 +29,7 @@ bool ReadAll(platform::File& file, std::string& bytes) {
 int XmlParser::ParseFile(const std::string& file_name) {
   core_.Settings().charset_mode = charset_mode();
   core_.Reset();
+  AttachSink();
   platform::File file;
   if (!file.Open(file_name, platform::FileOpen::kReadExisting)) {
     return Fail(kXmlCantOpenFile, "Can't open file for reading.");

@@ -30,9 +30,14 @@ void XmlPushParser::Reset() {
   raw_script_ = false;
   {
     FeedScope scope(*this);
-    FlushText(TextFlush::kPlain);  // the text is detached first, so a handler's reset ends here
+    FlushText(TextFlush::kPlain);  // text being reported is not reported again
   }
-  ClearText();
+  // Text being reported is cleared when its report ends: its handler may still read it.
+  if (text_out_) {
+    keep_tail_ = false;
+  } else {
+    ClearText();
+  }
   // Input fed for the document that ends here.
   pending_input_.clear();
   if (!in_step) follow_up_ = reset_in_step_ = false;
@@ -48,6 +53,8 @@ void XmlPushParser::Reset() {
   dom_.Reset();
   current_path_.clear();
   kept_text_.clear();
+  kept_run_ = nullptr;
+  kept_run_size_ = 0;
   error_text_.clear();
   decode_value_ = 0;
   high_surrogate_ = 0;
@@ -201,6 +208,7 @@ int XmlPushParser::SpanOf(uint32_t from_field, uint32_t to_field, std::string_vi
   if (!settings_.keep_original_text) return SetError(kXmlNoSubTree);
   uint32_t element = dom_.Current();
   if (!dom_.IsRecord(element, DomTag::kElement)) return kXmlOk;
+  FlushKept();
   uint32_t from = dom_.Field(element, from_field);
   uint32_t to = dom_.Field(element, to_field);
   // A span that ends before it starts (an empty tag's contents) is empty.

@@ -80,7 +80,10 @@ class XmlPushParser {
   const std::string& ErrorText() const { return error_text_; }
   void SetErrorText(std::string_view text) { error_text_.assign(text); }
   uint32_t Position() const { return position_; }
-  const std::string& KeptText() const { return kept_text_; }
+  const std::string& KeptText() const {
+    FlushKept();
+    return kept_text_;
+  }
   bool InStartElement() const { return in_start_element_; }
 
   // The recorded document and the selection on it.
@@ -166,6 +169,7 @@ class XmlPushParser {
   // After a step: parses what its handlers fed.
   int FollowUp();
   int Feed(std::string_view bytes);
+  int FeedSteps(std::string_view bytes);
   int DecodeByte(unsigned char byte);
   int PutChar(uint32_t code_point);
   // Length of the run at the start of `bytes` whose every byte the current state would only
@@ -186,6 +190,20 @@ class XmlPushParser {
     prev_char2_ = n >= 2 ? static_cast<unsigned char>(p[n - 2]) : prev_char_;
     prev_char_ = static_cast<unsigned char>(p[n - 1]);
   }
+  // Keeps n bytes of the input being fed, which follow the bytes kept before them.
+  [[gnu::always_inline]] void Keep(const char* p, size_t n) {
+    if (!settings_.keep_original_text) return;
+    if (p != kept_run_ + kept_run_size_) {
+      FlushKept();
+      kept_run_ = p;
+    }
+    kept_run_size_ += n;
+  }
+  void FlushKept() const {
+    if (kept_run_size_ != 0) kept_text_.append(kept_run_, kept_run_size_);
+    kept_run_ = nullptr;
+    kept_run_size_ = 0;
+  }
   int DecodeUtf8(unsigned char byte);
   int DecodeUtf16(unsigned char byte);
   int Tokenize(unsigned char byte);
@@ -200,7 +218,7 @@ class XmlPushParser {
 
   // Text reporting and markup reports.
   // Most calls find no text, so that test is made before the call.
-  int FlushText(TextFlush mode) { return text_.empty() ? 0 : FlushPendingText(mode); }
+  int FlushText(TextFlush mode) { return text_.empty() || text_out_ ? 0 : FlushPendingText(mode); }
   int FlushPendingText(TextFlush mode);
   int ReportCharacters(std::string_view text);
   int StoreText(std::string_view text);
@@ -214,6 +232,9 @@ class XmlPushParser {
     text_.clear();
     text_space_prefix_ = 0;
   }
+  // Set while Text is being reported; `keep_tail_` keeps what is left of it afterwards.
+  bool text_out_ = false;
+  bool keep_tail_ = false;
 
   // Elements, attributes and namespaces.
   int BeginStartTag();
@@ -292,7 +313,12 @@ class XmlPushParser {
   std::string current_path_;
   std::string extra_name_chars_;
   std::string extra_whitespace_chars_;
-  std::string kept_text_;
+  mutable std::string kept_text_;
+  // The input bytes taken last and not yet in KeptText: a run of the bytes being fed, which
+  // joins KeptText in one piece when the run breaks, when KeptText is read, or before the
+  // feeding call returns.
+  mutable const char* kept_run_ = nullptr;
+  mutable size_t kept_run_size_ = 0;
   XmlNameValueList attributes_;
   XmlNameValueList open_elements_;
   XmlNameValueList namespaces_;

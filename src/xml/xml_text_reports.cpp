@@ -85,9 +85,21 @@ int XmlPushParser::FlushPendingText(TextFlush mode) {
     return kXmlOk;
   }
   uint32_t generation = generation_;
-  Detached detached(text_);
+  // The text is reported where it is: while it is out, nothing reports it again or changes
+  // it (see FlushText and Reset), and afterwards it is gone but for a line end's tail.
+  struct Reporting {
+    XmlPushParser& parser;
+    explicit Reporting(XmlPushParser& parser) : parser(parser) { parser.text_out_ = true; }
+    ~Reporting() {
+      parser.text_out_ = false;
+      if (!parser.keep_tail_) parser.ClearText();
+      parser.keep_tail_ = false;
+    }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+  } reporting(*this);
   text_space_prefix_ = 0;
-  std::string_view all = detached.Text();
+  const std::string_view all = text_;
   if (mode == TextFlush::kWhitespace) {
     return sink_ != nullptr ? sink_->IgnorableWhitespace(all) : kXmlOk;
   }
@@ -96,9 +108,9 @@ int XmlPushParser::FlushPendingText(TextFlush mode) {
     if (WasReset(generation)) return kXmlOk;
   }
   if (mode == TextFlush::kLineEnd) {
-    detached.Text().erase(0, split);
-    text_.swap(detached.Text());
+    text_.erase(0, split);
     text_space_prefix_ = text_.size();
+    keep_tail_ = true;
     return kXmlOk;
   }
   if (split < all.size() && sink_ != nullptr) return sink_->IgnorableWhitespace(all.substr(split));

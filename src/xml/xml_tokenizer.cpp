@@ -304,16 +304,19 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
     const char* p;
     const size_t& i;
     size_t kept = 0;
-    void operator()() {
-      if (parser.settings_.keep_original_text) parser.kept_text_.append(p + kept, i - kept);
+    [[gnu::always_inline]] void operator()() {
+      parser.Keep(p + kept, i - kept);
       kept = i;
     }
     ~Keeper() { (*this)(); }
   } keep{*this, p, i};
 
+  // The steps below run for every tag, so they are inlined where GCC would make calls of them.
   // A byte that UTF-8 must decode ends the pass, as does anything that needs another path.
-  auto plain = [&](size_t at) { return !utf8 || static_cast<unsigned char>(p[at]) < 0x80; };
-  auto name_end = [&](size_t at) {
+  auto plain = [&](size_t at) __attribute__((always_inline)) {
+    return !utf8 || static_cast<unsigned char>(p[at]) < 0x80;
+  };
+  auto name_end = [&](size_t at) __attribute__((always_inline)) {
     const uint8_t* classes = classes_.data();
     const bool stop_high = utf8;
     for (; at < n; ++at) {
@@ -324,13 +327,13 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
   };
   // A handler may have fed input, which comes next, or changed the encoding: the pass goes on
   // only in the state that it expects, with plain input and nothing fed.
-  auto still = [&](State expected) {
+  auto still = [&](State expected) __attribute__((always_inline)) {
     utf8 = encoding_ == XmlEncoding::kUtf8;
     return state_ == expected && !hook_wanted_ && !follow_up_ &&
            (utf8 || encoding_ == XmlEncoding::kEightBit);
   };
   // The byte at i, taken for a step of its own as PutBytes takes a single byte.
-  auto take_byte = [&] {
+  auto take_byte = [&]() __attribute__((always_inline)) {
     ++position_;
     if (utf8) {
       decode_count_ = 0;
@@ -341,7 +344,7 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
   // Bytes up to `end` that their steps only append to Token (or skip): the first one a step of
   // its own when `first_alone`, the rest a run, which PutBytes would take in one piece from
   // two bytes on.
-  auto take_run = [&](size_t end, bool first_alone, bool to_token) {
+  auto take_run = [&](size_t end, bool first_alone, bool to_token) __attribute__((always_inline)) {
     if (end == i) return;
     const size_t length = end - i;
     position_ += static_cast<uint32_t>(length);
@@ -530,6 +533,21 @@ int XmlPushParser::PutBytes(std::string_view bytes) {
 }
 
 int XmlPushParser::Feed(std::string_view bytes) {
+  // The kept run points into these bytes, which the caller may free once this returns. When
+  // memory runs out it is dropped, as the rest of a failed step is.
+  struct DropKeptRun {
+    const XmlPushParser& parser;
+    ~DropKeptRun() {
+      parser.kept_run_ = nullptr;
+      parser.kept_run_size_ = 0;
+    }
+  } drop_kept{*this};
+  const int rc = FeedSteps(bytes);
+  FlushKept();
+  return rc;
+}
+
+int XmlPushParser::FeedSteps(std::string_view bytes) {
   AskSinkForHook();
   while (!bytes.empty()) {
     // A tag in plain input goes in one pass.
@@ -554,7 +572,7 @@ int XmlPushParser::Feed(std::string_view bytes) {
       if (run >= 2) {
         std::string_view part = bytes.substr(0, run);
         if (target != nullptr) target->append(part);
-        if (settings_.keep_original_text) kept_text_.append(part);
+        Keep(part.data(), run);
         position_ += static_cast<uint32_t>(run);
         prev_char2_ = static_cast<unsigned char>(part[run - 2]);
         prev_char_ = static_cast<unsigned char>(part[run - 1]);
@@ -573,7 +591,7 @@ int XmlPushParser::Feed(std::string_view bytes) {
         decode_count_ = 0;
         decode_value_ = 0;
       }
-      if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+      Keep(bytes.data() - 1, 1);
       ++position_;
       if (int rc = Tokenize(byte)) return rc;
       if (follow_up_) [[unlikely]] {
@@ -595,7 +613,10 @@ int XmlPushParser::PutDecodedByte(unsigned char byte) {
     if (int rc = sink_->CharacterHook(byte)) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
-  if (settings_.keep_original_text) kept_text_.push_back(static_cast<char>(byte));
+  if (settings_.keep_original_text) {
+    FlushKept();
+    kept_text_.push_back(static_cast<char>(byte));
+  }
   ++position_;
   return Tokenize(byte);
 }

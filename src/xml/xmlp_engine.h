@@ -14,6 +14,9 @@ class XmlpEngine : public XmlParser {
  public:
   XmlpEngine();
 
+  // The events only go on to the application.
+  bool WantsEvents() const override { return listened(); }
+
   bool BuildDom() const { return Core().Settings().build_dom; }
   void SetBuildDom(bool on);
   bool Validate() const { return Core().Settings().validate; }

@@ -73,8 +73,7 @@ TEST_F(LighttpdInterop, TheAddressFamilyFollowsEachUrl) {
   const std::string port = std::getenv("ZENTRIK_INTEROP_LIGHTTPD_PORT");
   for (const std::string host : {"[::1]", "127.0.0.1", "[::1]", "localhost"}) {
     SCOPED_TRACE(host);
-    ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://" + host + ":" + port + "/static.txt"),
-              0)
+    ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://" + host + ":" + port + "/static.txt"), 0)
         << client.LastError();
     EXPECT_EQ(Body(), "lighttpd static file\n");
   }

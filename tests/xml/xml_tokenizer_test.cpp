@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "recording_sink.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
@@ -97,6 +100,62 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
       EXPECT_EQ(fast.KeptText(), slow.KeptText());
       EXPECT_EQ(fast.Dom().Records(), slow.Dom().Records());
     }
+  }
+}
+
+// The input text that a handler reads (a finished element's markup) is there in full at every
+// event, however the input was cut: one byte at a time, in random pieces, or whole.
+TEST(XmlTokenizer, KeptTextIsCompleteWheneverAHandlerReadsIt) {
+  struct Reader : RecordingSink {
+    XmlPushParser* parser = nullptr;
+    bool WantsCharacterHook() const override { return false; }
+    int StartElement(std::string_view uri, std::string_view local, std::string_view qname,
+                     int empty) override {
+      RecordingSink::StartElement(uri, local, qname, empty);
+      // The element before this one has ended; its markup must be readable now.
+      if (parser->SelectPath("/r/[last()]") == 0) {
+        std::string_view span;
+        parser->GetSubTree(span);
+        events.push_back("T:" + std::string(span));
+      }
+      return 0;
+    }
+  };
+  const std::string doc =
+      "<r xmlns:p='urn:p'>\n  <a x=\"1\" p:y='2'>t &amp; u</a>\n  <p:b>long text of b\nline two"
+      "</p:b><c/><!-- note --><d k=v>\xC3\xA9</d>\n  <e/>tail</r>\n";
+  auto parse = [&doc](const std::vector<size_t>& cuts) {
+    XmlPushParser parser;
+    Reader sink;
+    sink.parser = &parser;
+    parser.SetSink(&sink);
+    parser.SetEncoding("UTF-8");
+    parser.Settings().build_dom = true;
+    size_t at = 0;
+    for (size_t cut : cuts) {
+      EXPECT_EQ(parser.Input(doc.substr(at, cut - at)), 0);
+      at = cut;
+    }
+    EXPECT_EQ(parser.Input(doc.substr(at)), 0);
+    EXPECT_EQ(parser.Finish(), 0);
+    sink.events.push_back("K:" + parser.KeptText());
+    sink.events.push_back("D:" + parser.Dom().Records());
+    return sink.events;
+  };
+  const Events whole = parse({});
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), "T:<a x=\"1\" p:y='2'>t &amp; u</a>"), 1);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), "T:<c/>"), 1);
+  std::string decoded = doc;  // the text is kept as decoded: one byte for the e acute
+  decoded.replace(decoded.find("\xC3\xA9"), 2, "\xE9");
+  EXPECT_EQ(whole[whole.size() - 2], "K:" + decoded);
+  std::vector<size_t> every_byte;
+  for (size_t i = 1; i < doc.size(); ++i) every_byte.push_back(i);
+  EXPECT_EQ(parse(every_byte), whole);
+  std::mt19937 random(25);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<size_t> cuts;
+    for (size_t at = random() % 9; at < doc.size(); at += 1 + random() % 13) cuts.push_back(at);
+    EXPECT_EQ(parse(cuts), whole) << "round " << round;
   }
 }
 

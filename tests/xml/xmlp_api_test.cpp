@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,60 @@ TEST_F(Xmlp, FilesAndDomFiles) {
   EXPECT_EQ(Do(ZK_XMLP_METHOD_LOAD_DOM, dom.c_str()), ZK_XMLP_ERR_DOM_FILE_SHORT);
   EXPECT_STREQ(XMLp_GetLastError(object_), "Can't read from DOM file.");
   std::remove(dom.c_str());
+}
+
+// An object without a callback records the same document, and one fed in random pieces
+// raises the same events and records the same document as one fed whole.
+TEST_F(Xmlp, SameDocumentWithoutCallbackAndInAnyPieces) {
+  std::string doc = "<?xml version='1.0'?>\n<r xmlns='urn:r' xmlns:q='urn:q'>\n";
+  for (int i = 0; i < 40; ++i) {
+    doc += "  <q:item id='" + std::to_string(i) + "' kind=\"k&amp;\">text " + std::to_string(i) +
+           " &lt;<b/>more\n</q:item><!-- c --><![CDATA[x<y]]>\n";
+  }
+  doc += "</r>\n";
+  auto dir = std::filesystem::temp_directory_path();
+  std::string seed = std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  auto parse = [&](zk_object* object, const std::vector<size_t>& cuts, const std::string& name) {
+    int64_t none[1] = {0};
+    int lengths[2] = {0, 0};
+    EXPECT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_RESET, 0, none, lengths), 0);
+    size_t at = 0;
+    auto input = [&](size_t end) {
+      const std::string piece = doc.substr(at, end - at);
+      int64_t values[1] = {Arg(piece.c_str())};
+      EXPECT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_INPUT, 1, values, lengths), 0);
+      at = end;
+    };
+    for (size_t cut : cuts) input(cut);
+    input(doc.size());
+    EXPECT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_FLUSH, 0, none, lengths), 0);
+    EXPECT_EQ(XMLp_Set(object, ZK_XMLP_PROP_XPATH, 0, Arg("/r/item[7]"), 0), 0);
+    std::string sub_tree = Text(XMLp_Get(object, ZK_XMLP_PROP_SUB_TREE, 0, nullptr));
+    std::string file = (dir / ("zk_xmlp_pieces_" + name + seed)).string();
+    int64_t file_arg[1] = {Arg(file.c_str())};
+    EXPECT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_SAVE_DOM, 1, file_arg, lengths), 0);
+    std::ifstream in(file, std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(file.c_str());
+    return sub_tree + "|" + saved;
+  };
+  const std::string whole = parse(object_, {}, "whole");
+  const std::vector<std::string> whole_events = events_;
+  EXPECT_EQ(whole.find("<q:item id='6' kind=\"k&amp;\">text 6 &lt;<b/>more\n</q:item>|"), 0u);
+  EXPECT_GT(whole_events.size(), 400u);
+  zk_object* silent = XMLp_Create(nullptr, nullptr);
+  EXPECT_EQ(parse(silent, {}, "silent"), whole);
+  XMLp_Destroy(silent);
+  std::mt19937 random(25);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<size_t> cuts;
+    for (size_t at = 1 + random() % 50; at < doc.size(); at += 1 + random() % 50)
+      cuts.push_back(at);
+    events_.clear();
+    EXPECT_EQ(parse(object_, cuts, "pieces"), whole) << "round " << round;
+    EXPECT_EQ(events_, whole_events) << "round " << round;
+  }
 }
 
 // Texts of every size reach the callback terminated, with their lengths, in the narrow form

@@ -242,7 +242,7 @@ int CalDavEngine::GetCalendarReport(std::string_view target) {
   std::string error;
   int rc = BuildCalendarQuery(body, filter, Namespaces(), error);
   if (rc != 0) return Fail(rc, error);
-  rc = SendXmlRequest(target, "REPORT", body);
+  rc = SendXmlRequest(target, "REPORT", body, DocumentRead::kWholeReply);
   if (rc != 0) return rc;
   return ReadReport();
 }
@@ -279,7 +279,7 @@ int CalDavEngine::GetFreeBusyReport(std::string_view target) {
   SetCalDavNamespaces();
   std::string body;
   BuildFreeBusyQuery(body, filter, Namespaces());
-  int rc = SendXmlRequest(target, "REPORT", body);
+  int rc = SendXmlRequest(target, "REPORT", body, DocumentRead::kWholeReply);
   if (rc != 0) return rc;
   std::string data = WholeReply();
   event.calendar_data = data;
@@ -311,6 +311,7 @@ int CalDavEngine::CreateCalendar(std::string_view target) {
 int CalDavEngine::GetCalendarEvent(std::string_view target) {
   if (int rc = CheckIdle(); rc != 0) return rc;
   event.Reset();
+  DocumentRequest document(*this, DocumentRead::kWholeReply);
   int rc = Get(target);
   if (rc != 0) return rc;
   std::string body = WholeReply();

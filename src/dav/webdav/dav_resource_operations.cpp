@@ -93,6 +93,7 @@ int WebDavEngine::Lock(std::string_view url) {
     other_headers = std::move(headers);
     if (lock_token.empty()) post_data = body;
     rc = AnnounceRequestBody(body);
+    DocumentRequest document(*this, DocumentRead::kWholeReply);
     if (rc == 0) rc = RunWaiting(kActionPost);
   }
   http_method.clear();

@@ -128,9 +128,12 @@ int MultistatusReader::StartElement(std::string_view uri, std::string_view local
         state_ = State::kResponse;
         engine_.SetPropertyCount(0);
         href_.clear();
-        StartTag(response_xml_, qualified_name);
-        response_xml_.append(">");
-        capturing_response_ = true;
+        // The response's markup is only for the event, which nobody may receive.
+        capturing_response_ = !Listing() && engine_.listened();
+        if (capturing_response_) {
+          StartTag(response_xml_, qualified_name);
+          response_xml_.append(">");
+        }
       } else {
         ++depth_;
       }
@@ -201,7 +204,7 @@ int MultistatusReader::EndElement(std::string_view uri, std::string_view local, 
     case State::kResponse:
       state_ = State::kMultistatus;
       capturing_response_ = false;
-      if (!Listing()) engine_.FireResourceProperties(href_, response_xml_);
+      if (!Listing() && engine_.listened()) engine_.FireResourceProperties(href_, response_xml_);
       href_.clear();
       response_xml_.clear();
       break;

@@ -42,7 +42,6 @@ class TimeoutGuard {
 };
 
 WebDavEngine::WebDavEngine() {
-  KeepWholeReplies();
   Init();
   ApplyComponentDefaults(kComponentTransferLimit);
   lock_type = "write";
@@ -139,8 +138,8 @@ int WebDavEngine::GetStatusCode() const {
 
 int WebDavEngine::FailWithStatusLine() { return Fail(kDavStatusRefused, reply_head().status_line); }
 
-int WebDavEngine::SendXmlRequest(std::string_view url, std::string_view verb,
-                                 std::string_view body) {
+int WebDavEngine::SendXmlRequest(std::string_view url, std::string_view verb, std::string_view body,
+                                 DocumentRead read) {
   if (const int rc = CheckIdle(); rc != 0) return rc;
   std::string headers;
   AppendOtherHeaders(headers);
@@ -157,6 +156,7 @@ int WebDavEngine::SendXmlRequest(std::string_view url, std::string_view verb,
     SetNamespaceCount(0);
     reader_.Reset();
     rc = AnnounceRequestBody(body);
+    DocumentRequest document(*this, read);
     if (rc == 0) rc = RunWaiting(kActionPost);
   }
   post_data.clear();

@@ -70,8 +70,10 @@ class WebDavEngine : public HttpEngine {
   int Config(ConfigRequest& request, ConfigAnswer& answer) override;
 
   // ---- Request frame ----
-  // Sends one DAV request with a text/xml body and reads its multistatus reply.
-  int SendXmlRequest(std::string_view url, std::string_view verb, std::string_view body);
+  // Sends one DAV request with a text/xml body and reads its multistatus reply while it
+  // arrives; a caller that reads the reply again once it is in says so by `read`.
+  int SendXmlRequest(std::string_view url, std::string_view verb, std::string_view body,
+                     DocumentRead read = DocumentRead::kStreamed);
   // Runs an HTTP action so that it waits for the whole exchange whatever Timeout says.
   int RunWaiting(int action);
   int AppendDepthHeader(std::string& out) const;

@@ -68,7 +68,6 @@ void ReadTextConstruct(xml::XmlParser& parser, std::string_view text, FeedText& 
 }  // namespace
 
 AtomEngine::AtomEngine() {
-  KeepWholeReplies();
   ApplyComponentDefaults(0);
   ResetFeed();
   ClearError();

@@ -25,6 +25,14 @@ struct AttachedFileGuard {
   ~AttachedFileGuard() { engine.attached_file.SetNarrow({}); }
 };
 
+// Atom serves a member entry with the feed's type, and only a reply of that type is read.
+bool ServedAsAtom(const http::ResponseHead& head) {
+  for (const auto& [name, value] : head.fields)
+    if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml"))
+      return true;
+  return false;
+}
+
 bool IsEntryDocument(std::string_view text) {
   feeds::FeedXmlParser parser;
   if (parser.Parse(text, true) != 0) return false;
@@ -78,6 +86,7 @@ int AtomEngine::GetFeed(std::string_view url) {
   if (int rc = ApplyRequestHeaders()) return rc;
   content_type = atom_content_type;
   if (int rc = SetURL(target, false)) return rc;
+  DocumentRequest document(*this, DocumentRead::kWholeReply);
   if (int rc = RunAction(kActionGet)) return rc;
   return ParseFeed(WholeReply());
 }
@@ -87,16 +96,14 @@ int AtomEngine::GetResource(std::string_view url) {
   if (int rc = ApplyRequestHeaders()) return rc;
   content_type = atom_content_type;
   if (int rc = SetURL(target, false)) return rc;
+  // Any other resource is the application's data, however long.
+  DocumentRequest document(*this, DocumentRead::kWholeReply, ServedAsAtom);
   if (int rc = RunAction(kActionGet)) return rc;
   atom_data = transferred_data;
-  for (const auto& [name, value] : reply_head().fields) {
-    if (EqualsNoCase(name, "content-type") && EqualsNoCase(value, "application/atom+xml")) {
-      // Atom serves a member entry with the feed's type: it becomes the resource entry.
-      const std::string body = WholeReply();
-      return IsEntryDocument(body) ? SetResourceXml(body) : ParseFeed(body);
-    }
-  }
-  return 0;
+  if (!ServedAsAtom(reply_head())) return 0;
+  // A member entry becomes the resource entry.
+  const std::string body = WholeReply();
+  return IsEntryDocument(body) ? SetResourceXml(body) : ParseFeed(body);
 }
 
 int AtomEngine::DeleteResource(std::string_view url) {
@@ -118,6 +125,7 @@ int AtomEngine::PutResource(std::string_view url, int action) {
     post_data = resource_xml;
     if (action != kActionPost && action != kActionPut) return Fail(-1, kPutPostError);
     if (int rc = SetURL(target, false)) return rc;
+    DocumentRequest document(*this, DocumentRead::kWholeReply);
     if (int rc = RunAction(action)) return rc;
     const std::string reply = WholeReply();
     ClearResource();

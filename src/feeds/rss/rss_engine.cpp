@@ -11,7 +11,6 @@ constexpr char kInvalidIndex[] = "Invalid Index";
 }  // namespace
 
 RssEngine::RssEngine() {
-  KeepWholeReplies();
   ApplyComponentDefaults(0);
   SetKeepAlive(true);
   Reset();

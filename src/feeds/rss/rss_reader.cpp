@@ -338,6 +338,7 @@ int RssEngine::GetURL(std::string_view url) {
 }
 
 int RssEngine::GetFeed(std::string_view url) {
+  DocumentRequest document(*this, DocumentRead::kWholeReply);
   if (int rc = GetURL(url)) return rc;
   return ParseFeed(WholeReply());
 }

@@ -12,10 +12,13 @@ namespace {
 constexpr char kBusyText[] = "Busy performing current action.";
 constexpr size_t kFileBlock = 65536;
 
+bool HasJsonType(const http::ResponseHead& head) {
+  return head.content_type.find("json") != std::string::npos;
+}
+
 }  // namespace
 
 JsonEngine::JsonEngine() {
-  ReadRepliesAsDocuments();
   parser_.keep_text = true;
   ResetJson();
   ApplyComponentDefaults(0);
@@ -63,6 +66,9 @@ int JsonEngine::RequestUnparsed(std::string_view url, int action) {
 
 int JsonEngine::GetJson(std::string_view url) {
   if (parsing_) return FailBusy();
+  // A reply of another type is refused unread when the type is required.
+  DocumentRequest document(*this, DocumentRead::kTransferredData,
+                           require_json_content_type ? &HasJsonType : nullptr);
   if (const int rc = Request(url, kActionGet); rc != 0) return rc;
   // Without blocking the reply arrives later, through events; there is nothing to parse yet.
   if (GetTimeout() < 0) return 0;

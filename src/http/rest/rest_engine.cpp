@@ -20,10 +20,15 @@ class ParseScope {
   bool& flag_;
 };
 
+// Only an XML or JSON reply is parsed; any other is raised whole as the application's data.
+bool ParsedType(const http::ResponseHead& head) {
+  return head.content_type.find("xml") != std::string::npos ||
+         head.content_type.find("json") != std::string::npos;
+}
+
 }  // namespace
 
 RestEngine::RestEngine() {
-  ReadRepliesAsDocuments();
   xml_.AttachCore();
   json_.Reset();
   json_.build_tree = false;
@@ -62,6 +67,7 @@ int RestEngine::ParsedRequest(std::string_view url, int action) {
   if (parsing_) return FailBusy();
   if (current_action != 0) return Fail(kHttpBusy, kBusyText);
   ResetParsers();
+  DocumentRequest document(*this, DocumentRead::kTransferredData, ParsedType);
   if (const int rc = Request(url, action); rc != 0) return rc;
   // Without blocking the reply arrives later, through events; there is nothing to parse yet.
   if (GetTimeout() < 0) return 0;
@@ -87,6 +93,7 @@ int RestEngine::ParseReply() {
         max_transferred_data > 0 && static_cast<int64_t>(body.size()) >= max_transferred_data;
     {
       ParseScope scope(parsing_);
+      json_.raise_events = listened();
       if (const int rc = json_.ParseBody(text, cut_short); rc != 0) return rc;
     }
     return json_.ApplyErrorPath(error_path);

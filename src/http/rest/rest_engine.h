@@ -128,6 +128,7 @@ class RestEngine : public HttpEngine {
     int StartPrefixMapping(std::string_view prefix, std::string_view uri) override {
       return Done(owner_.FireStartPrefixMapping(prefix, uri));
     }
+    bool WantsEvents() const override { return owner_.listened(); }
 
    private:
     static int Done(int) { return 0; }

@@ -48,7 +48,6 @@ void SoapEscapeAppend(std::string& out, std::string_view text, bool quote_mode) 
 
 SoapEngine::SoapEngine() {
   reply_.Core().Settings().keep_original_text = true;
-  KeepWholeReplies();
   SetDefaults();
   value_format = 0;
   content_type = kSoapContentType;
@@ -227,6 +226,8 @@ int SoapEngine::Send(bool build) {
     if (const int rc = BuildEnvelope(post_data); rc != 0) return rc;
   }
   if (const int rc = PrepareRepeatRequest(); rc != 0) return rc;
+  // The reply is the packet: an envelope, read now or by a later evaluation.
+  DocumentRequest document(*this, DocumentRead::kWholeReply);
   const int rc = RunAction(kActionPost);
   if (rc == 0) {
     post_data = WholeReply();

@@ -36,6 +36,11 @@ bool PostToWindow(WindowHandle window, unsigned message, uintptr_t wparam, intpt
   return PostMessageA(Raw(window), message, wparam, lparam) != 0;
 }
 
+bool HasQueuedMessage(WindowHandle window, unsigned message) {
+  MSG msg;
+  return window && PeekMessageA(&msg, Raw(window), message, message, PM_NOREMOVE) != 0;
+}
+
 void RemoveQueuedMessages(WindowHandle window, unsigned message, uintptr_t wparam) {
   if (!window) return;
   // Messages of other sockets are taken out too and put back in their order.
