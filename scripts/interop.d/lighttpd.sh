@@ -1,6 +1,7 @@
 # lighttpd from a configuration of its own (the package's service is never started): static
 # files with Range and 304, a Digest realm whose POSTs reach a CGI program that counts them,
-# WebDAV under /dav/, and an idle limit of one second on kept-alive connections.
+# WebDAV under /dav/, and an idle limit of one second on kept-alive connections. It listens
+# on the IPv6 loopback too, at the same port.
 INTEROP_FILTER='Lighttpd*'
 start_peer() {
   local port dir=$WORK/lighttpd
@@ -35,6 +36,7 @@ auth.backend = "htdigest"
 auth.backend.htdigest.userfile = "$dir/htdigest"
 auth.require = ("/digest/" => ("method" => "digest", "realm" => "zentrik", "require" => "valid-user"))
 cgi.assign = (".py" => "/usr/bin/python3")
+\$SERVER["socket"] == "[::1]:$port" { }
 \$HTTP["url"] =~ "^/dav(\$|/)" {
   webdav.activate = "enable"
 }

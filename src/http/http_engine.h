@@ -227,10 +227,14 @@ class HttpEngine : public TcpClient {
   int SendHeaderLine(std::string_view name, std::string_view value);
   // Reports request text through Transfer when DebugTrace is on, credentials masked.
   void TraceSent(std::string_view text, int percent);
-  // For engines that read their replies themselves: every later reply is also kept whole for
-  // WholeReply, since TransferredDataLimit bounds only what TransferredData keeps for the
-  // application, never what the engine's own reader sees.
-  void KeepWholeReplies() { keep_whole_replies_ = true; }
+  // For engines that read their replies as documents: what their reader reads (TransferredData
+  // while it has no limit) is kept up to kMaxDocumentReplyBytes; a longer reply fails the
+  // request with 213 and closes the connection.
+  void ReadRepliesAsDocuments() { reads_documents_ = true; }
+  // The same, and every later reply is also kept whole for WholeReply, since
+  // TransferredDataLimit bounds only what TransferredData keeps for the application, never
+  // what the engine's own reader sees.
+  void KeepWholeReplies() { reads_documents_ = keep_whole_replies_ = true; }
   // The whole body of the last reply when KeepWholeReplies is on, else TransferredData.
   const std::string& WholeReply() const {
     return whole_reply_kept_ ? whole_reply_ : transferred_data;
@@ -291,7 +295,7 @@ class HttpEngine : public TcpClient {
   void OnRedirectBody();
   void OnReplyEnd();
   int WriteBodyToFile(std::string_view piece);
-  void KeepBody(std::string_view piece);
+  int KeepBody(std::string_view piece);
   int FailBody(int code, std::string_view text);
   void FinishTransfer();
   int AfterResponse(int wait_result);
@@ -314,6 +318,7 @@ class HttpEngine : public TcpClient {
   int body_failure_ = 0;  // first failure while delivering the body
   std::string body_failure_text_;
   bool keep_whole_replies_ = false;
+  bool reads_documents_ = false;
   bool whole_reply_kept_ = false;  // this reply is kept in whole_reply_ as well
   std::string whole_reply_;
   int close_result_ = 0;  // the parser's verdict on a close inside the reply

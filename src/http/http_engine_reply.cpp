@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/text/string_helpers.h"
+#include "framework/text/text_limits.h"
 #include "http/header_text.h"
 #include "http/http_engine.h"
 #include "http/url.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr char kCannotCreateFile[] = "Can't open local file for writing.";
 constexpr char kCannotWriteFile[] = "Error writing to LocalFile.";
 constexpr char kCannotKeepBody[] = "Error appending to TransferredData.";
+constexpr char kDocumentTooLong[] =
+    "The reply is too long to be read as a document: it passed the limit of 33554432 bytes.";
 constexpr int kRedirectSteps = 10;
 
 bool IsSuccess(int code) { return code >= 200 && code <= 299; }
@@ -96,7 +99,15 @@ int HttpEngine::WriteBodyToFile(std::string_view piece) {
   return FailBody(kFileWriteFailed, kCannotWriteFile);
 }
 
-void HttpEngine::KeepBody(std::string_view piece) {
+int HttpEngine::KeepBody(std::string_view piece) {
+  // What a document reader will read is bounded whatever the application's limit says.
+  if (reads_documents_ && (whole_reply_kept_ || max_transferred_data <= 0)) {
+    std::string& kept = whole_reply_kept_ ? whole_reply_ : transferred_data;
+    if (kept.size() + piece.size() > kMaxDocumentReplyBytes) {
+      std::string().swap(kept);  // no part of a document is left to be read, nor held
+      return FailBody(kLimitReached, kDocumentTooLong);
+    }
+  }
   if (whole_reply_kept_) {
     try {
       whole_reply_.append(piece);
@@ -106,7 +117,7 @@ void HttpEngine::KeepBody(std::string_view piece) {
   }
   if (max_transferred_data > 0) {
     const int64_t room = max_transferred_data - static_cast<int64_t>(transferred_data.size());
-    if (room <= 0) return;
+    if (room <= 0) return 0;
     piece = piece.substr(0, static_cast<size_t>(std::min<int64_t>(room, piece.size())));
   }
   // The body goes on arriving and being reported: the application hears that what it
@@ -116,14 +127,15 @@ void HttpEngine::KeepBody(std::string_view piece) {
   } catch (const std::bad_alloc&) {
     FireError(kOutOfMemory, kCannotKeepBody);
   }
+  return 0;
 }
 
 int HttpEngine::OnReplyBody(std::string_view piece) {
   const bool to_file = !local_file_name().empty() && IsSuccess(parser_.Head().status_code);
   if (to_file) {
     if (const int rc = WriteBodyToFile(piece); rc != 0) return rc;
-  } else {
-    KeepBody(piece);
+  } else if (const int rc = KeepBody(piece); rc != 0) {
+    return rc;
   }
   OnTransfer(1, parser_.BytesTransferred(), parser_.Percent(), piece);
   return 0;

@@ -1,8 +1,8 @@
 #include "http/response_parser.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "framework/text/http_framing.h"
 #include "framework/text/string_helpers.h"
 #include "framework/text/text_limits.h"
 
@@ -23,6 +23,8 @@ constexpr std::string_view kLongTrailerLine =
     "HTTP protocol error. A trailer line of the reply is too long.";
 constexpr std::string_view kLongHead =
     "HTTP protocol error. The head of the reply is too long or has too many lines.";
+constexpr std::string_view kLongTrailer =
+    "HTTP protocol error. The trailer of the reply is too long or has too many lines.";
 constexpr std::string_view kUnknownTransferCoding =
     "HTTP protocol error. The reply's transfer coding is not supported.";
 
@@ -30,74 +32,6 @@ constexpr int kNoContent = 204;
 constexpr int kNotModified = 304;
 
 bool IsInterim(int code) { return code >= 100 && code <= 199; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Hexadecimal digits, then optional blanks and a ";" that starts extensions. A size without
-// digits, with a sign, with other bytes after it or too large for 63 bits is invalid: read
-// leniently it could pass for the last chunk and let a cut body succeed.
-bool ParseChunkSize(std::string_view line, int64_t& size) {
-  constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) >> 4;
-  std::size_t i = 0;
-  uint64_t value = 0;
-  for (; i < line.size() && HexValue(line[i]) >= 0; ++i) {
-    if (value > kLimit) return false;
-    value = value * 16 + uint64_t(HexValue(line[i]));
-  }
-  if (i == 0) return false;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  if (i < line.size() && line[i] != ';') return false;
-  size = static_cast<int64_t>(value);
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// A Content-Length: decimal digits, or a list of the same number repeated. -1 when it is
-// anything else, since a reader that guessed could take the next reply for this body.
-int64_t ParseContentLength(std::string_view value) {
-  int64_t length = -1;
-  for (;;) {
-    const std::size_t comma = value.find(',');
-    std::string_view item = TrimBlanks(value.substr(0, comma));
-    if (item.empty()) return -1;
-    // Leading zeros are digits like any other; only the digits after them can overflow.
-    while (item.size() > 1 && item.front() == '0') item.remove_prefix(1);
-    if (item.size() > 18) return -1;
-    int64_t number = 0;
-    for (const char c : item) {
-      if (c < '0' || c > '9') return -1;
-      number = number * 10 + (c - '0');
-    }
-    if (length >= 0 && number != length) return -1;
-    length = number;
-    if (comma == kNone) return length;
-    value.remove_prefix(comma + 1);
-  }
-}
-
-// The codings of a Transfer-Encoding list, in the order they were applied, without their
-// parameters and without identity, which changes nothing.
-std::vector<std::string_view> TransferCodings(std::string_view list) {
-  std::vector<std::string_view> codings;
-  while (!list.empty()) {
-    const std::size_t comma = list.find(',');
-    std::string_view item = list.substr(0, comma);
-    item = TrimBlanks(item.substr(0, item.find(';')));
-    if (!item.empty() && !EqualsNoCase(item, "identity")) codings.push_back(item);
-    list = comma == kNone ? std::string_view() : list.substr(comma + 1);
-  }
-  return codings;
-}
 
 struct Field {
   std::string_view name;
@@ -260,13 +194,13 @@ std::string_view ResponseParser::LongLineText() const {
 }
 
 // Each line bounds itself; the head as a whole (interim replies included, since a server could
-// send them without end) is bounded here.
+// send them without end) is bounded here, and so is the trailer after a chunked body.
 bool ResponseParser::ReadHeadLine(std::string_view& bytes, std::string_view& line) {
   if (!ReadLine(bytes, line)) return false;
   head_bytes_ += line.size() + 2;
   if (++head_lines_ > kMaxPeerReplyLines || head_bytes_ > kMaxPeerReplyBytes) {
     bytes = {};
-    return Fail(kErrHttpProtocol, kLongHead);
+    return Fail(kErrHttpProtocol, state_ == ResponseState::kTrailer ? kLongTrailer : kLongHead);
   }
   return true;
 }
@@ -451,7 +385,12 @@ bool ResponseParser::StepChunkSize(std::string_view& bytes) {
   int64_t size = 0;
   if (!ParseChunkSize(line, size)) return Fail(kErrHttpProtocol, kInvalidChunk);
   chunk_remaining_ = size;
-  state_ = size > 0 ? ResponseState::kChunkData : ResponseState::kTrailer;
+  if (size > 0) {
+    state_ = ResponseState::kChunkData;
+  } else {
+    state_ = ResponseState::kTrailer;
+    head_bytes_ = head_lines_ = 0;  // the trailer has a bound of its own
+  }
   return true;
 }
 
@@ -478,10 +417,12 @@ bool ResponseParser::StepChunkEnd(std::string_view& bytes) {
   return true;
 }
 
+// The trailer's fields are read and dropped: the reply ends at its blank line, and a field
+// left unread on a kept connection would be taken for the next reply's status line.
 bool ResponseParser::StepTrailer(std::string_view& bytes) {
   std::string_view line;
-  if (!ReadLine(bytes, line)) return false;
-  Finish();
+  if (!ReadHeadLine(bytes, line)) return false;
+  if (line.empty()) Finish();
   return true;
 }
 

@@ -55,6 +55,10 @@ void DotStuffer::Append(std::string& out, std::string_view bytes) {
   }
 }
 
+void DotStuffer::Continue(std::string_view sent) {
+  if (!sent.empty()) line_start_ = IsLineBreak(sent.back());
+}
+
 int DotStuffText(std::string& out, std::string_view bytes) {
   out.clear();
   DotStuffer().Append(out, bytes);

@@ -27,6 +27,9 @@ std::string Unfold(std::string_view text);
 class DotStuffer {
  public:
   void Append(std::string& out, std::string_view bytes);
+  // Notes bytes that went out stuffed already: what follows them starts a line only when
+  // they ended one.
+  void Continue(std::string_view sent);
 
  private:
   bool line_start_ = true;

@@ -45,14 +45,21 @@ int ListenSocket::Listen(uint16_t port, std::string_view range) {
   if (s == platform::kNoSocket) return platform::LastSocketError();
   // No SO_REUSEADDR: with it two listeners could share a port and busy ports would not be
   // skipped.
+  // A range is searched from the port after the one this socket listened on last, round to
+  // its start: a server that connects late to the port announced for an earlier transfer or
+  // command must find nobody there, not the listener of the next one.
+  const int count = ports.last - ports.first + 1;
+  const int after_last = listen_port_ >= ports.first && listen_port_ < ports.last
+                             ? listen_port_ + 1 - ports.first
+                             : 0;
   int code = 0;
-  for (int p = ports.first; p <= ports.last; ++p) {
+  for (int i = 0; i < count; ++i) {
     platform::SocketAddress local =
         ipv6 ? platform::SocketAddress::AnyIPv6() : platform::SocketAddress::IPv4(0, 0);
-    local.port = static_cast<uint16_t>(p);
+    local.port = static_cast<uint16_t>(ports.first + (after_last + i) % count);
     code = platform::Bind(s, local);
     const bool busy = code == 10048 || code == 10013;
-    if (code == 0 || !busy || p == ports.last) break;
+    if (code == 0 || !busy) break;
   }
   if (code == 0) code = platform::Listen(s, 1) == 0 ? 0 : platform::LastSocketError();
   if (code == 0)

@@ -77,6 +77,11 @@ int FirewallSettings::SetAutoDetect(bool on) {
   return 0;
 }
 
+void FirewallSettings::ForgetNegotiation() {
+  if (negotiation_.eol_saved) owner_.receive_buffer().SetEol(negotiation_.saved_eol);
+  negotiation_ = Negotiation{};
+}
+
 bool FirewallSettings::IsConnected() const { return !negotiating_ && owner_.connected_flag(); }
 
 void FirewallSettings::OnConnect(int error) {

@@ -60,6 +60,9 @@ class FirewallSettings {
   void BeginNegotiation();
   int NegotiationData(std::string_view bytes, bool line_complete);
   void EndNegotiation();
+  // A new connect starts a negotiation of its own: one that a close cut short while it waited
+  // for its next connection is not taken up again, and gives back the end of line it changed.
+  void ForgetNegotiation();
   // Ends a failed negotiation: reports 118 with the text and closes. Returns 0.
   int Fail(std::string_view text);
   // The IPv4 address of the RemoteHost text, resolved here; false after ending the
@@ -70,8 +73,10 @@ class FirewallSettings {
   // Negotiation state, shared by the proxy kinds.
   struct Negotiation {
     int step = 0;
-    int content_length = 0;
-    int body_count = 0;
+    int64_t content_length = -1;  // of the proxy's answer; -1 while it gives none
+    int64_t body_count = 0;       // of that body, or of the current chunk when it is chunked
+    bool chunked = false;
+    std::string next_challenge;  // kept while the next leg waits for a new connection
     std::string line;
     std::string saved_eol;
     bool eol_saved = false;

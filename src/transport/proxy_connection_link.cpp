@@ -21,6 +21,7 @@ class ConnectionLink final : public ProxyLink {
   void ProxyError(int code, std::string_view text) override { c_.OnError(code, text); }
   void ProxyConnected(int code) override { c_.OnConnected(code); }
   void DropProxyConnection() override { c_.SetConnected(false); }
+  int ReconnectToProxy() override { return c_.ReconnectToFirewall(); }
   void ReturnToReceiveBuffer(std::string_view bytes) override {
     c_.receive_buffer().PushBack(bytes);
     c_.PostReadNotification();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/auth/http_challenges.h"
+#include "framework/text/http_framing.h"
 #include "framework/text/string_helpers.h"
 #include "framework/text/text_limits.h"
 #include "transport/proxy_negotiation.h"
@@ -13,6 +14,9 @@ namespace zentrik {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kBadLength =
+    "Firewall error: the proxy's answer has an invalid Content-Length.";
+constexpr std::string_view kBadChunk = "Firewall error: the proxy's answer has an invalid chunk.";
 
 // The status line's second blank-separated word, and what follows it.
 struct StatusLine {
@@ -80,14 +84,20 @@ void ProxyNegotiation::StartHttpToken() {
 void ProxyNegotiation::OnHttpTokenData() {
   std::size_t at = 0;
   while (link_.ProxyNegotiating() && at < pending().size()) {
-    if (http_step() == HttpStep::kBody) {
-      // The body is counted in bytes: it need not end with a line break.
-      const int64_t want = static_cast<int64_t>(s_.content_length) - s_.body_count;
+    const HttpStep step = http_step();
+    if (step == HttpStep::kReconnecting) break;  // nothing more is read on this connection
+    if (step == HttpStep::kBody || step == HttpStep::kChunkData) {
+      // Bodies are counted in bytes: they need not end with a line break.
+      const int64_t want = s_.content_length - s_.body_count;
       const auto take = static_cast<std::size_t>(
           std::min<int64_t>(want, static_cast<int64_t>(pending().size() - at)));
-      s_.body_count += static_cast<int>(take);
+      s_.body_count += static_cast<int64_t>(take);
       at += take;
-      if (s_.body_count >= s_.content_length) SendSecondTokenRequest();
+      if (s_.body_count < s_.content_length) continue;
+      if (step == HttpStep::kChunkData)
+        set_step(HttpStep::kChunkEnd);
+      else
+        SendSecondTokenRequest();
       continue;
     }
     const std::size_t end = pending().find(kCrLf, at);
@@ -112,35 +122,18 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
         RefuseHttp(line);
         return false;
       }
-      s_.content_length = 0;
+      s_.content_length = -1;
       s_.body_count = 0;
+      s_.chunked = false;
       set_step(HttpStep::kHeaders);
       return true;
     }
-    case HttpStep::kHeaders: {
-      if (line.empty()) {
-        set_step(HttpStep::kBody);
-        if (s_.content_length <= 0) SendSecondTokenRequest();
-        return link_.ProxyNegotiating();
-      }
-      const std::size_t colon = line.find(':');
-      if (colon == std::string_view::npos) return true;
-      const std::string_view name = line.substr(0, colon);
-      const std::string_view value = TrimLeadingBlanks(line.substr(colon + 1));
-      if (EqualsNoCase(name, "Content-Length")) {
-        s_.content_length = ParseDecimal(value);
-        s_.body_count = 0;
-      } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
-        // A proxy may offer several schemes, in headers of their own or listed in one: only
-        // the one this tunnel speaks holds its challenge.
-        for (auth::HttpChallenge& offered : auth::ReadHttpChallenges(value)) {
-          if (!EqualsNoCase(offered.scheme, Package())) continue;
-          challenge() = std::move(offered.token);
-          break;
-        }
-      }
-      return true;
-    }
+    case HttpStep::kHeaders:
+      return OnChallengeHeader(line);
+    case HttpStep::kChunkSize:
+    case HttpStep::kChunkEnd:
+    case HttpStep::kTrailer:
+      return OnChallengeBodyLine(line);
     case HttpStep::kSecondStatus:
       if (ParseStatusLine(line).code.substr(0, 1) != "2") {
         RefuseHttp(line);
@@ -157,6 +150,86 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
   }
 }
 
+bool ProxyNegotiation::OnChallengeHeader(std::string_view line) {
+  if (line.empty()) {
+    EndOfChallengeHead();
+    return link_.ProxyNegotiating();
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return true;
+  const std::string_view name = line.substr(0, colon);
+  const std::string_view value = TrimLeadingBlanks(line.substr(colon + 1));
+  if (EqualsNoCase(name, "Content-Length")) {
+    // Read as the HTTP engine reads it: a length guessed from a bad one would take the
+    // proxy's next answer for this body, or this body for the next answer.
+    const int64_t length = ParseContentLength(value);
+    if (length < 0 || (s_.content_length >= 0 && length != s_.content_length)) {
+      Fail(kBadLength);
+      return false;
+    }
+    s_.content_length = length;
+  } else if (EqualsNoCase(name, "Transfer-Encoding")) {
+    s_.chunked = EndsInChunked(value);
+  } else if (EqualsNoCase(name, "Proxy-Authenticate")) {
+    // A proxy may offer several schemes, in headers of their own or listed in one: only
+    // the one this tunnel speaks holds its challenge.
+    for (auth::HttpChallenge& offered : auth::ReadHttpChallenges(value)) {
+      if (!EqualsNoCase(offered.scheme, Package())) continue;
+      challenge() = std::move(offered.token);
+      break;
+    }
+  }
+  return true;
+}
+
+void ProxyNegotiation::EndOfChallengeHead() {
+  s_.body_count = 0;
+  if (s_.chunked) return set_step(HttpStep::kChunkSize);
+  if (s_.content_length > 0) return set_step(HttpStep::kBody);
+  if (s_.content_length == 0) return SendSecondTokenRequest();
+  // Without a length the body ends with the proxy's close: the next leg cannot follow it on
+  // this connection.
+  set_step(HttpStep::kReconnecting);
+  s_.next_challenge = challenge();
+  if (link_.ReconnectToProxy() != 0) Fail({});
+}
+
+// The chunked body of a challenge, read as the HTTP engine reads one, so that none of its
+// framing is taken for the answer to the next leg.
+bool ProxyNegotiation::OnChallengeBodyLine(std::string_view line) {
+  switch (http_step()) {
+    case HttpStep::kChunkSize: {
+      int64_t size = 0;
+      if (!ParseChunkSize(line, size)) {
+        Fail(kBadChunk);
+        return false;
+      }
+      s_.content_length = size;
+      s_.body_count = 0;
+      set_step(size > 0 ? HttpStep::kChunkData : HttpStep::kTrailer);
+      return true;
+    }
+    case HttpStep::kChunkEnd:
+      if (!line.empty()) {
+        Fail(kBadChunk);
+        return false;
+      }
+      set_step(HttpStep::kChunkSize);
+      return true;
+    default:  // the trailer: its fields are dropped
+      if (line.empty()) SendSecondTokenRequest();
+      return link_.ProxyNegotiating();
+  }
+}
+
+void ProxyNegotiation::ResumeOnNewConnection() {
+  link_.SetProxyNegotiating(true);
+  s_.line.clear();
+  challenge() = std::move(s_.next_challenge);
+  s_.next_challenge.clear();
+  SendSecondTokenRequest();
+}
+
 void ProxyNegotiation::SendSecondTokenRequest() {
   std::string token;
   if (link_.ProxyAuthToken(Package(), user_, password_, challenge(), &token) != 0)
@@ -164,7 +237,7 @@ void ProxyNegotiation::SendSecondTokenRequest() {
   const std::string request =
       HttpConnectTokenRequest(link_.ProxyTargetHost(), link_.ProxyTargetPort(), Package(), token);
   if (link_.SendToProxy(request) != 0) return Fail({});
-  s_.content_length = 0;
+  s_.content_length = -1;
   s_.body_count = 0;
   set_step(HttpStep::kSecondStatus);
 }

@@ -27,6 +27,9 @@ class ProxyLink {
   virtual void ProxyConnected(int code) = 0;
   // Closes the connection to the proxy.
   virtual void DropProxyConnection() = 0;
+  // Closes the connection to the proxy and opens a new one, over which the negotiation starts
+  // again once it is up; 0 or the connect's code.
+  virtual int ReconnectToProxy() = 0;
   // Gives bytes that followed the proxy's answer back to the connection's receive buffer and
   // has them delivered by the next pump of the message queue.
   virtual void ReturnToReceiveBuffer(std::string_view bytes) = 0;

@@ -6,6 +6,7 @@
 namespace zentrik {
 
 void ProxyNegotiation::Start() {
+  if (TokenTunnel() && http_step() == HttpStep::kReconnecting) return ResumeOnNewConnection();
   s_ = State{};
   link_.SetProxyNegotiating(true);
   switch (type_) {

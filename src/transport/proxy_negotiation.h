@@ -45,9 +45,14 @@ class ProxyNegotiation {
   enum class HttpStep : uint8_t {
     kFirstStatus = 1,
     kHeaders,
-    kBody,
+    kBody,  // counted by Content-Length
     kSecondStatus,
-    kSuccessHeaders
+    kSuccessHeaders,
+    kChunkSize,
+    kChunkData,
+    kChunkEnd,      // the line break after a chunk's data
+    kTrailer,       // after the last chunk, up to its blank line
+    kReconnecting,  // the next leg waits for a new connection to the proxy
   };
   enum class SocksStep : uint8_t { kGreeting = 1, kLogin, kConnect };
 
@@ -80,7 +85,13 @@ class ProxyNegotiation {
   void OnHttpBasicData();
   void OnHttpTokenData();
   bool OnHttpTokenLine(std::string_view line, std::size_t line_end);
+  bool OnChallengeHeader(std::string_view line);
+  bool OnChallengeBodyLine(std::string_view line);
+  // The challenge's head has ended: its body is skipped by its framing, or, when it has none,
+  // ends with a close, so the next leg goes over a new connection.
+  void EndOfChallengeHead();
   void SendSecondTokenRequest();
+  void ResumeOnNewConnection();
   // A token the exchange could not make ends the negotiation with the exchange's text.
   void FailToken();
   void RefuseHttp(std::string_view status_line);

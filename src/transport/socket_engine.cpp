@@ -127,8 +127,8 @@ bool SocketEngine::WindowProc(unsigned, uintptr_t, intptr_t) {
   return ignore_external_events_ && !in_dispatch_;
 }
 
-void SocketEngine::PostToSelf(unsigned message, uintptr_t wparam, unsigned event) {
-  platform::PostToWindow(window_, message, wparam, static_cast<intptr_t>(event));
+bool SocketEngine::PostToSelf(unsigned message, uintptr_t wparam, unsigned event) {
+  return platform::PostToWindow(window_, message, wparam, static_cast<intptr_t>(event));
 }
 
 std::string SocketEngine::GetLocalHost() {

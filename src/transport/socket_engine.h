@@ -145,8 +145,8 @@ class SocketEngine : public EngineBase, public platform::SocketWindowClient {
   // when it was handled (result 0), false for the system's default handling.
   virtual bool WindowProc(unsigned message, uintptr_t wparam, intptr_t lparam);
   // Posts the engine's own notification to itself, so that buffered data is delivered by the
-  // next pump of the queue.
-  void PostToSelf(unsigned message, uintptr_t wparam, unsigned event);
+  // next pump of the queue. False when the queue had no room for it.
+  bool PostToSelf(unsigned message, uintptr_t wparam, unsigned event);
 
   platform::SocketHandle socket_ = platform::kNoSocket;
 

@@ -1,6 +1,7 @@
 #include "transport/tcp_connection.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "framework/config_table.h"
@@ -138,6 +139,17 @@ int TcpConnection::SetConnected(bool on) {
   closed_by_peer_ = false;
   buffer_.Clear();
   buffer_.ClearPendingPartner();
+  firewall_.ForgetNegotiation();
+  return OpenAndConnect();
+}
+
+int TcpConnection::ReconnectToFirewall() {
+  const bool accept = accept_data_;
+  transcript().Close();
+  CloseSocket();
+  accept_data_ = accept;
+  close_pending_ = peer_close_deferred_ = closed_by_peer_ = false;
+  buffer_.Clear();
   return OpenAndConnect();
 }
 
@@ -308,8 +320,9 @@ void TcpConnection::FinishPeerClose(intptr_t code) {
 
 void TcpConnection::PostReadNotification() {
   if (read_posted_ || !socket_open()) return;
+  // A queue with no room ends the call as out of memory; unmarked, a later call posts anew.
+  if (!PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead)) throw std::bad_alloc();
   read_posted_ = true;
-  PostToSelf(platform::kMsgTcpSocket, socket_, platform::kFdRead);
 }
 
 // --- Receive -----------------------------------------------------------------------------

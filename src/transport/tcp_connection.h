@@ -70,6 +70,9 @@ class TcpConnection : public SocketEngine {
   bool IdleConnectionUsable();
 
   int Close(int code);
+  // A firewall negotiation goes on over a new connection to the firewall: the old one closes
+  // without a close being reported, since the connect has not ended. 0 or the connect's code.
+  int ReconnectToFirewall();
   // Closes the socket exactly once and resets the connection state; 0 or closesocket's code.
   int CloseSocket();
   int Receive(ReceiveMode mode);

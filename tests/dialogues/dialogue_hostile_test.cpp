@@ -14,7 +14,7 @@ namespace {
 std::vector<Hostile> AllHostile() {
   std::vector<Hostile> all;
   for (auto family : {HostileMessagingDialogues, HostileNetServiceDialogues, HostileReplyDialogues,
-                      HostileCloseTailDialogues})
+                      HostileCloseTailDialogues, HostileDocumentDialogues})
     for (Hostile& h : family()) all.push_back(std::move(h));
   return all;
 }

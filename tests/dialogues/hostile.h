@@ -36,5 +36,6 @@ std::vector<Hostile> HostileMessagingDialogues();
 std::vector<Hostile> HostileNetServiceDialogues();
 std::vector<Hostile> HostileReplyDialogues();
 std::vector<Hostile> HostileCloseTailDialogues();
+std::vector<Hostile> HostileDocumentDialogues();
 
 }  // namespace zentrik::test::dialogue

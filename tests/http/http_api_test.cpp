@@ -1003,8 +1003,33 @@ TEST_F(HttpTest, AContentLengthThatIsNoNumberOrDisagreesIsAProtocolError) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A chunked reply ends at its trailer's blank line: on a kept connection the next request
+// gets its own reply, not the rest of the trailer. The trailer is longer than the reads
+// that take it, as a trailer of many fields is.
+TEST_F(HttpTest, ATrailerIsReadToItsEndOnAKeptConnection) {
+  std::string trailer = "X-Sum: 1\r\nX-Other: 2\r\n";
+  for (int i = 0; i < 2000; ++i) trailer += "X-Pad: " + std::string(4000, 'p') + "\r\n";
+  peer.Do(Capture())
+      .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n" + trailer +
+            "\r\n")
+      .Do(Capture())
+      .Send(Reply("200 OK", "", "second"))
+      .ExpectClose();
+  peer.Start();
+  Config("KeepAlive=true");
+  EXPECT_EQ(Get("/a"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abc");
+  EXPECT_EQ(Get("/b"), 0) << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "second");
+  client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(requests_[1].starts_with("GET /b ")) << requests_[1];
+}
+
 // A line without an end, or a head of lines without an end, takes no more than its bound:
 // then the request fails with a text that says what was too long, and the connection closes.
+// A trailer after a chunked body has the head's bound.
 TEST_F(HttpTest, AnEndlessLineOrHeadFailsTheRequest) {
   const std::string long_head = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(1 << 16, 'x') + "\r\n";
   struct Case {
@@ -1023,6 +1048,8 @@ TEST_F(HttpTest, AnEndlessLineOrHeadFailsTheRequest) {
        "HTTP protocol error. The head of the reply is too long or has too many lines."},
       {"", "HTTP/1.1 100 Continue\r\n\r\n",
        "HTTP protocol error. The head of the reply is too long or has too many lines."},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n", "X: y\r\n",
+       "HTTP protocol error. The trailer of the reply is too long or has too many lines."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.start);
@@ -1042,20 +1069,6 @@ TEST_F(HttpTest, AnEndlessLineOrHeadFailsTheRequest) {
     EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
     EXPECT_EQ(server.Finish(), "");
   }
-  // A chunked body's trailer ends the reply at its first line, so an endless one is not read.
-  peer.Do(Drop())
-      .Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n")
-      .Do([](TestSocket& s) {
-        std::string block;
-        while (block.size() < (1 << 16)) block += "X: y\r\n";
-        while (s.SendAll(block)) {
-        }
-      });
-  peer.Start();
-  EXPECT_EQ(Get("/"), 0) << client.LastError();
-  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "abc");
-  EXPECT_EQ(client.GetInt(ZK_HTTP_PROP_CONNECTED), 0);
-  EXPECT_EQ(peer.Finish(), "");
 }
 
 // A transfer coding before chunked, or alone up to the close, is undone, whatever

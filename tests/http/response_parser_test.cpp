@@ -144,8 +144,9 @@ std::vector<ReplyCase> ReplyCases() {
        {},
        "S200|HContent-Length=2|B|E|",
        "ok"},
-      {"trailer ends at its first line",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\nX-T: 1\r\n\r\n",
+      {"a trailer of several fields ends at its blank line",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\nX-T: 1\r\nX-U: 2\r\n"
+       "\r\n",
        {},
        "S200|HTransfer-Encoding=chunked|B|E|",
        "ab"},

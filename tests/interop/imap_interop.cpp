@@ -95,6 +95,22 @@ TEST_F(ImapServer, DigestMd5ReachesTheServersVerdictOnTheAcknowledgement) {
   imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
 }
 
+// A message set or search that would announce a literal is refused before it is sent, so the
+// server's next command is the next one the application gives.
+TEST_F(ImapServer, AnArgumentEndingInALiteralIsRefusedAndTheSessionStaysInStep) {
+  ASSERT_NE(ImapPort(), 0) << "run through scripts/interop";
+  imap.SetText(ZK_IMAP_PROP_MAILBOX, "INBOX");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_SELECT_MAILBOX), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1:{9}");
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 311);
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "SUBJECT {5+}"), 311);
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+  imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, "1");
+  ASSERT_EQ(imap.Call(ZK_IMAP_METHOD_FETCH_MESSAGE_INFO), 0) << imap.LastError();
+  EXPECT_FALSE(imap.GetText(ZK_IMAP_PROP_MESSAGE_SUBJECT).empty());
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_DISCONNECT), 0) << imap.LastError();
+}
+
 TEST_F(ImapServer, WorksTheMailbox) {
   ASSERT_NE(ImapPort(), 0) << "run through scripts/interop";
   imap.SetText(ZK_IMAP_PROP_MAILBOX, "INBOX");

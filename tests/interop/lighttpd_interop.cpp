@@ -67,6 +67,19 @@ TEST_F(LighttpdInterop, FilesRangesAndNotModified) {
   EXPECT_EQ(Body(), "lighttpd static file\n");
 }
 
+// The address family follows each URL's own host: an IPv6 literal, then the IPv4 address and
+// the name of the same server.
+TEST_F(LighttpdInterop, TheAddressFamilyFollowsEachUrl) {
+  const std::string port = std::getenv("ZENTRIK_INTEROP_LIGHTTPD_PORT");
+  for (const std::string host : {"[::1]", "127.0.0.1", "[::1]", "localhost"}) {
+    SCOPED_TRACE(host);
+    ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://" + host + ":" + port + "/static.txt"),
+              0)
+        << client.LastError();
+    EXPECT_EQ(Body(), "lighttpd static file\n");
+  }
+}
+
 // The count of bodies that the program behind the Digest realm has seen, from its answer
 // "<count> <body>".
 int SeenBodies(const std::string& answer) { return std::atoi(answer.c_str()); }

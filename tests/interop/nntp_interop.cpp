@@ -2,7 +2,9 @@
 // fetching the posted article back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,19 @@ bool NntpText(int id, int index) {
   }
 }
 
-TEST(NewsServer, PostListSearchAndFetch) {
+// Points the client at the server that scripts/interop started; false when there is none.
+bool PointAtNewsServer(ComponentHarness& news) {
   const char* port = std::getenv("ZENTRIK_INTEROP_NNTP_PORT");
-  ASSERT_NE(port, nullptr) << "run through scripts/interop";
-  ComponentHarness news(ZK_TEST_ENTRY_POINTS(NNTP), NntpText);
+  if (port == nullptr) return false;
   news.SetText(ZK_NNTP_PROP_NEWS_SERVER, "127.0.0.1");
   news.SetInt(ZK_NNTP_PROP_NEWS_PORT, std::atoi(port));
   news.SetInt(ZK_NNTP_PROP_TIMEOUT, 20);
+  return true;
+}
+
+TEST(NewsServer, PostListSearchAndFetch) {
+  ComponentHarness news(ZK_TEST_ENTRY_POINTS(NNTP), NntpText);
+  ASSERT_TRUE(PointAtNewsServer(news)) << "run through scripts/interop";
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
 
   ASSERT_EQ(news.Call(ZK_NNTP_METHOD_LIST_GROUPS), 0) << news.LastError();
@@ -95,6 +103,43 @@ TEST(NewsServer, PostListSearchAndFetch) {
 
   EXPECT_EQ(news.Call(ZK_NNTP_METHOD_DISCONNECT), 0) << news.LastError();
   EXPECT_EQ(news.GetInt(ZK_NNTP_PROP_CONNECTED), 0);
+}
+
+// The attached file goes on with the text's last line when that has no line break: the
+// server stores the article with no dot added in mid-line.
+TEST(NewsServer, AnAttachedFileGoesOnWithTheTextsLastLine) {
+  ComponentHarness news(ZK_TEST_ENTRY_POINTS(NNTP), NntpText);
+  ASSERT_TRUE(PointAtNewsServer(news)) << "run through scripts/interop";
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
+  const std::string subject = "file " + std::to_string(std::rand() % 100000);
+  news.SetText(ZK_NNTP_PROP_FROM, "Ann <ann@example.test>");
+  news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "local.test");
+  news.SetText(ZK_NNTP_PROP_SUBJECT, subject);
+  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "text\r\nend");
+  const std::string file = ::testing::TempDir() + "nntp_interop_file.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << ".x\r\n.y";
+  }
+  news.SetText(ZK_NNTP_PROP_ATTACHED_FILE, file);
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  std::remove(file.c_str());
+
+  ASSERT_EQ(news.SetText(ZK_NNTP_PROP_CURRENT_GROUP, "local.test"), 0) << news.LastError();
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_GROUP_OVERVIEW), 0) << news.LastError();
+  int number = 0;
+  for (const Event& e : news.events())
+    if (e.id == ZK_NNTP_EVENT_GROUP_OVERVIEW && e.Text(1) == subject) number = e.Int(0);
+  ASSERT_NE(number, 0) << "the posted article is not in the overview";
+  news.Call(ZK_NNTP_METHOD_RESET_HEADERS);
+  news.SetText(ZK_NNTP_PROP_ARTICLE_ID, std::to_string(number));
+  const size_t before = news.events().size();
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_FETCH_ARTICLE), 0) << news.LastError();
+  std::vector<std::string> lines;
+  for (size_t i = before; i < news.events().size(); ++i)
+    if (news.events()[i].id == ZK_NNTP_EVENT_TRANSFER) lines.push_back(news.events()[i].Text(3));
+  EXPECT_EQ(lines, (std::vector<std::string>{"text", "end.x", ".y"}));
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_DISCONNECT), 0) << news.LastError();
 }
 
 }  // namespace

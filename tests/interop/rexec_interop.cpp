@@ -88,5 +88,42 @@ TEST(RshellInterop, RunsFromAReservedPortForATrustedUserOnly) {
   EXPECT_EQ(client.GetBytes(ZK_RSHELL_PROP_STDOUT_TEXT), "Permission denied.\n");
 }
 
+// Commands run one after the other with LocalPort left as the last run set it, as an
+// application that only calls Execute again would; the second is ended from the client side
+// before its server has connected back for standard error. That server's late connection
+// must not become the third command's standard error, so the third still gets its output.
+TEST(RshellInterop, RunsThreeTimesInQuickSuccessionOnBothServers) {
+  const std::string user = Env("ZENTRIK_INTEROP_RSH_USER");
+  ASSERT_FALSE(Env("ZENTRIK_INTEROP_RSH_PORT").empty()) << "run through scripts/interop";
+  for (const bool rexec : {true, false}) {
+    SCOPED_TRACE(rexec ? "rexec" : "rsh");
+    ComponentHarness client(rexec ? ZK_TEST_ENTRY_POINTS(Rexec) : ZK_TEST_ENTRY_POINTS(Rshell),
+                            RexecTextArg);
+    // The two number their properties alike but for the remote host.
+    client.SetText(rexec ? ZK_REXEC_PROP_REMOTE_HOST : ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");
+    const char* port = rexec ? "ZENTRIK_INTEROP_REXEC_PORT" : "ZENTRIK_INTEROP_RSH_PORT";
+    client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(Env(port).c_str()));
+    client.SetText(ZK_REXEC_PROP_REMOTE_USER, user);
+    if (rexec)
+      client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, Env("ZENTRIK_INTEROP_RSH_PASSWORD"));
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      const std::string expected = "run" + std::to_string(run) + "\n";
+      // Only this run's events may end its wait.
+      client.events().clear();
+      ASSERT_EQ(client.CallText(ZK_REXEC_METHOD_EXECUTE, "echo run" + std::to_string(run)), 0)
+          << client.LastError();
+      if (run == 1) {
+        EXPECT_EQ(client.Call(ZK_REXEC_METHOD_DISCONNECT), 0) << client.LastError();
+        continue;
+      }
+      ASSERT_TRUE(WaitForEnd(client, 0, true));
+      EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT), expected)
+          << "standard error: " << client.GetBytes(ZK_REXEC_PROP_STDERR_TEXT);
+      EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDERR_TEXT), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -153,15 +153,21 @@ std::string EximDeliveries() {
   return s.str();
 }
 
-// A sender or recipient that would break out of its command line is refused before anything
-// is sent; the server then records only the return path of the sound message after it.
-TEST(EximServer, TheRecordedReturnPathIsTheSendersAddress) {
+// Points the client at the Exim that scripts/interop started; false when there is none.
+bool PointAtExim(ComponentHarness& smtp) {
   const char* port = std::getenv("ZENTRIK_INTEROP_EXIM_PORT");
-  ASSERT_NE(port, nullptr) << "run through scripts/interop";
-  ComponentHarness smtp(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
+  if (port == nullptr) return false;
   smtp.SetText(ZK_SMTP_PROP_MAIL_SERVER, "127.0.0.1");
   smtp.SetInt(ZK_SMTP_PROP_MAIL_PORT, std::atoi(port));
   smtp.SetInt(ZK_SMTP_PROP_TIMEOUT, 20);
+  return true;
+}
+
+// A sender or recipient that would break out of its command line is refused before anything
+// is sent; the server then records only the return path of the sound message after it.
+TEST(EximServer, TheRecordedReturnPathIsTheSendersAddress) {
+  ComponentHarness smtp(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
+  ASSERT_TRUE(PointAtExim(smtp)) << "run through scripts/interop";
   smtp.SetText(ZK_SMTP_PROP_SUBJECT, "envelope");
   smtp.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, "hello");
   const std::pair<int, const char*> hostile[] = {
@@ -194,6 +200,32 @@ TEST(EximServer, TheRecordedReturnPathIsTheSendersAddress) {
     return n;
   };
   EXPECT_EQ(count("Return-path:"), count("Return-path: <alice@a.test>")) << received;
+}
+
+// An address written in a comment or a quoted display name is no envelope address: the
+// server records the mailboxes the headers show, and delivers to nobody else.
+TEST(EximServer, CommentsAndDisplayNamesNameNoEnvelopeAddress) {
+  ComponentHarness smtp(ZK_TEST_ENTRY_POINTS(SMTP), SmtpTextArg);
+  ASSERT_TRUE(PointAtExim(smtp)) << "run through scripts/interop";
+  smtp.SetText(ZK_SMTP_PROP_SUBJECT, "comments");
+  const std::string marker = "comment body " + std::to_string(std::rand() % 100000);
+  smtp.SetText(ZK_SMTP_PROP_MESSAGE_TEXT, marker);
+  smtp.SetText(ZK_SMTP_PROP_FROM, "alice@a.test (x (y) <other@e.test>)");
+  smtp.SetText(ZK_SMTP_PROP_TO, "\"z \\\" <other@e.test>\" <bob@b.test>");
+  ASSERT_EQ(smtp.Call(ZK_SMTP_METHOD_SEND), 0) << smtp.LastError();
+  std::string received;
+  for (int i = 0; i < 100 && received.find("\n" + marker) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    received = EximDeliveries();
+  }
+  const size_t body = received.find("\n" + marker);
+  ASSERT_NE(body, std::string::npos) << received;
+  const size_t start = received.rfind("Return-path:", body);
+  ASSERT_NE(start, std::string::npos) << received;
+  const std::string message = received.substr(start, body - start);
+  EXPECT_EQ(message.rfind("Return-path: <alice@a.test>\n", 0), 0u) << message;
+  EXPECT_NE(message.find("Envelope-to: bob@b.test\n"), std::string::npos) << message;
+  EXPECT_EQ(received.find("Envelope-to: other@e.test"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -541,6 +541,50 @@ TEST_F(ImapTest, ArgumentsAreQuotedAndLineBreaksSendNothing) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+TEST_F(ImapTest, AnArgumentThatEndsTheLineInALiteralSendsNothing) {
+  // The server would read the next command line as the literal's data.
+  ScriptedPeer peer;
+  LoginAndSelect(peer);
+  peer.Expect("x0002 SEARCH SUBJECT \"{5}\" LARGER {5}x\r\n")
+      .Send("* SEARCH\r\nx0002 OK done\r\n")
+      .Expect("x0003 NOOP\r\n")
+      .Send("x0003 OK done\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  Select();
+  struct Case {
+    int method;
+    const char* message_set;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {ZK_IMAP_METHOD_FETCH_MESSAGE_INFO, "1:{5}", nullptr},
+      {ZK_IMAP_METHOD_DELETE_FROM_MAILBOX, "1 {12+}", nullptr},
+      {ZK_IMAP_METHOD_SEARCH_MAILBOX, "", "SUBJECT {3}"},
+      {ZK_IMAP_METHOD_SEARCH_MAILBOX, "", "SUBJECT {3+}"},
+      {ZK_IMAP_METHOD_COPY_TO_MAILBOX, "1,{7}", nullptr},
+  };
+  for (const bool escaped : {true, false}) {
+    Config(escaped ? "EscapeCommand=true" : "EscapeCommand=false");
+    for (const Case& c : cases) {
+      imap.SetText(ZK_IMAP_PROP_MESSAGE_SET, c.message_set);
+      const int rc = c.argument ? imap.CallText(c.method, c.argument) : imap.Call(c.method);
+      EXPECT_EQ(rc, 311) << c.message_set << c.argument;
+      EXPECT_EQ(imap.LastError(),
+                "An argument must not end in a literal announcement ({n} or {n+}).");
+    }
+    EXPECT_EQ(imap.SetText(ZK_IMAP_PROP_COMMAND, "APPEND INBOX {4}"), 311);
+  }
+  // Braces that announce nothing go as given.
+  Config("EscapeCommand=true");
+  EXPECT_EQ(imap.CallText(ZK_IMAP_METHOD_SEARCH_MAILBOX, "SUBJECT \"{5}\" LARGER {5}x"), 0)
+      << imap.LastError();
+  EXPECT_EQ(imap.Call(ZK_IMAP_METHOD_NOOP), 0) << imap.LastError();
+  imap.SetInt(ZK_IMAP_PROP_CONNECTED, 0);
+  EXPECT_EQ(peer.Finish(), "");
+}
+
 TEST_F(ImapTest, SaslLoginsPassOverUntaggedLinesAndCheckTheServersProof) {
   ScriptedPeer peer;
   peer.Send(kGreeting)

@@ -48,6 +48,12 @@ class NntpTest : public ::testing::Test {
     client.SetInt(ZK_NNTP_PROP_TIMEOUT, 10);
   }
   void Point(const ScriptedPeer& peer) { Point(peer, news); }
+  // The fields every post needs: From a@x, Subject s, Newsgroups g.
+  void SetPlainArticle() {
+    news.SetText(ZK_NNTP_PROP_FROM, "a@x");
+    news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
+    news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+  }
   std::string Indexed(int id, int index) {
     const auto p = reinterpret_cast<const char*>(
         static_cast<intptr_t>(NNTP_Get(news.object(), id, index, nullptr)));
@@ -342,9 +348,7 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
       .ExpectClose();
   peer.Start();
   Point(peer);
-  news.SetText(ZK_NNTP_PROP_FROM, "a@x");
-  news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
-  news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+  SetPlainArticle();
   // A server that ends lines at a bare CR would take "\r.\r" for the article's end, in the
   // text and in the attached file alike.
   news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, "body\r.\rLIST\r\n");
@@ -363,6 +367,41 @@ TEST_F(NntpTest, OtherHeadersHoldOnlyHeaderLinesAndEveryArticleLineIsStuffed) {
   }
   // A header line that starts with "." is stuffed like any article line; a bare LF ends a line.
   news.SetText(ZK_NNTP_PROP_OTHER_HEADERS, ".X-Dot: 1\nX-B: 2\r\n\tmore");
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
+  std::remove(file.c_str());
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(NntpTest, AnAttachedFileGoesOnWithTheLastLineOfTheText) {
+  // The text's last line has no line break, so the file's first "." stands in mid-line and
+  // stays single; its second line starts one and is stuffed. Set and fetched texts alike.
+  const std::string head = "From: a@x\r\nSubject: s\r\nNewsgroups: g\r\n\r\n";
+  ScriptedPeer peer;
+  peer.Send(kGreeting)
+      .Expect("POST\r\n")
+      .Send("340 send\r\n")
+      .Expect(head + "..a\r\nend.x\r\n..y\r\n.\r\n")
+      .Send("240 ok\r\n")
+      .Expect("BODY 1\r\n")
+      .Send("222\r\n..a\r\nend\r\n.\r\n")
+      .Expect("POST\r\n")
+      .Send("340 send\r\n")
+      .Expect(head + "..a\r\nend\r\n..x\r\n..y\r\n.\r\n")
+      .Send("240 ok\r\n")
+      .ExpectClose();
+  peer.Start();
+  Point(peer);
+  SetPlainArticle();
+  news.SetText(ZK_NNTP_PROP_ARTICLE_TEXT, ".a\r\nend");
+  const std::string file = ::testing::TempDir() + "nntp_goes_on.txt";
+  WriteWholeFile(file, ".x\r\n.y");
+  news.SetText(ZK_NNTP_PROP_ATTACHED_FILE, file);
+  ASSERT_EQ(news.Call(ZK_NNTP_METHOD_CONNECT), 0) << news.LastError();
+  EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
+  // A fetched body that ends with its line break: the file starts a line of its own.
+  news.SetText(ZK_NNTP_PROP_ARTICLE_ID, "1");
+  EXPECT_EQ(news.GetText(ZK_NNTP_PROP_ARTICLE_TEXT), ".a\r\nend\r\n");
   EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 0) << news.LastError();
   news.SetInt(ZK_NNTP_PROP_CONNECTED, 0);
   std::remove(file.c_str());
@@ -466,9 +505,7 @@ TEST_F(NntpTest, AFailureInMidArticleClosesTheConnection) {
   peer.Send(kGreeting).Expect("POST\r\n").Send("340 send\r\n").ExpectClose();
   peer.Start();
   Point(peer);
-  news.SetText(ZK_NNTP_PROP_FROM, "a@x");
-  news.SetText(ZK_NNTP_PROP_SUBJECT, "s");
-  news.SetText(ZK_NNTP_PROP_NEWSGROUPS, "g");
+  SetPlainArticle();
   news.SetText(ZK_NNTP_PROP_ATTACHED_FILE, ::testing::TempDir() + "no_such_file.bin");
   EXPECT_EQ(news.Call(ZK_NNTP_METHOD_POST_ARTICLE), 302);
   EXPECT_EQ(news.LastError(), "Can't open file for reading.");

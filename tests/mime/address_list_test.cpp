@@ -20,6 +20,16 @@ TEST(AddressList, ParsesTheCommonForms) {
       {"Ann (work) <ann@x.org>", "Ann", "ann@x.org"},
       {"Ann Lee (ann@x.org)", "Ann Lee", "ann@x.org"},  // the only mailbox is kept
       {"Ann Lee", "Ann Lee", ""},
+      // What a display name or a comment holds is text, never the mailbox.
+      {"a@b.test (x <m@e.test>)", "x <m@e.test>", "a@b.test"},
+      {"a@b.test (x (y) <m@e.test>)", "x (y) <m@e.test>", "a@b.test"},
+      {"a@b.test (x \\) <m@e.test>)", "x ) <m@e.test>", "a@b.test"},
+      {"\"x <m@e.test>\" <a@b.test>", "x <m@e.test>", "a@b.test"},
+      {"\"x \\\" <m@e.test>\" <a@b.test>", "x \" <m@e.test>", "a@b.test"},
+      // Two addresses, or a bracket that closes nothing: kept whole, for a sender to refuse.
+      {"a@b.test> <m@e.test>", "", "a@b.test> <m@e.test>"},
+      {"<a@b.test> <m@e.test>", "", "<a@b.test> <m@e.test>"},
+      {"a@b.test) <m@e.test>", "", "a@b.test) <m@e.test>"},
       {"  ", "", ""},
   };
   for (const auto& c : cases) {
@@ -47,6 +57,13 @@ TEST(AddressList, ReplacesTheAddressesOfOneType) {
   EXPECT_EQ(list[3].address, "d@x");
   list.SetAddressesOfType("", 1);
   EXPECT_EQ(list.size(), 1u);
+  // A separator inside a comment or after a quoted pair separates nothing.
+  ASSERT_EQ(list.SetAddressesOfType("a@x (Lee, <m@e>), \"Ann \\\", Lee\" <b@x>", 1), 0);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[1].address, "a@x");
+  EXPECT_EQ(list[2].address, "b@x");
+  EXPECT_EQ(list[2].name, "Ann \", Lee");
+  list.SetAddressesOfType("", 1);
   list.Remove(1);
   EXPECT_EQ(list.size(), 1u);
   list.Remove(0);

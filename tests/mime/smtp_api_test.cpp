@@ -439,6 +439,8 @@ TEST_F(SmtpTest, LineBreaksInEnvelopeArgumentsSendNothing) {
       {ZK_SMTP_PROP_FROM, "alice@a.test>\r\nRCPT TO:<mallory@evil.test>"},
       {ZK_SMTP_PROP_FROM, "alice@a.test> <mallory@evil.test>"},
       {ZK_SMTP_PROP_FROM, "a@b.c\r\n"},
+      {ZK_SMTP_PROP_FROM, "<a@b.c> <mallory@evil.test>"},
+      {ZK_SMTP_PROP_FROM, "Ann (mallory@evil.test)"},
       {ZK_SMTP_PROP_FROM, "a@b.c\tSIZE=1"},
       {ZK_SMTP_PROP_FROM, "Alice <a@b.c\x01>"},
       {ZK_SMTP_PROP_TO, "t@x.org\r\nRCPT TO:<m@evil.test>"},
@@ -507,6 +509,58 @@ TEST_F(SmtpTest, DisplayNamesKeepTheirBlanksAndTheEnvelopeTakesTheAddress) {
   client.SetText(ZK_SMTP_PROP_FROM, "Alice Smith <alice@a.test>");
   client.SetText(ZK_SMTP_PROP_TO, "Bob Jones\r\n <bob@b.test>");
   EXPECT_EQ(client.Call(ZK_SMTP_METHOD_SEND), 0) << client.LastError();
+  EXPECT_EQ(peer.Finish(), "");
+}
+
+TEST_F(SmtpTest, TheEnvelopeNeverTakesAnAddressFromADisplayNameOrAComment) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* sender;
+    std::vector<std::string> recipients;
+  };
+  const Case cases[] = {
+      {"a@b.test (x <m@e.test>)", "r@b.test", "a@b.test", {"r@b.test"}},
+      {"a@b.test (x (y) <m@e.test>)", "r@b.test", "a@b.test", {"r@b.test"}},
+      {"a@b.test (x \\) <m@e.test>)", "r@b.test", "a@b.test", {"r@b.test"}},
+      {"\"x \\\" <m@e.test>\" <a@b.test>", "r@b.test", "a@b.test", {"r@b.test"}},
+      {"s@b.test", "\"x <m@e.test>\" <a@b.test>", "s@b.test", {"a@b.test"}},
+      {"s@b.test", "a@b.test (x <m@e.test>)", "s@b.test", {"a@b.test"}},
+      {"s@b.test", "a@b.test (x, <m@e.test>); c@b.test", "s@b.test", {"a@b.test", "c@b.test"}},
+  };
+  Greet();
+  for (const Case& c : cases) {
+    peer.Expect("RSET\r\n").Send("250 ok\r\n");
+    peer.Expect("MAIL FROM: <" + std::string(c.sender) + ">\r\n").Send("250 ok\r\n");
+    for (const std::string& r : c.recipients)
+      peer.Expect("RCPT TO:<" + r + ">\r\n").Send("250 ok\r\n");
+    peer.Expect("DATA\r\n").Send("354 go\r\n");
+    peer.Do([](TestSocket& s) {
+      std::string data;
+      char buffer[4096];
+      while (data.size() < 5 || data.compare(data.size() - 5, 5, "\r\n.\r\n") != 0) {
+        const long n = s.Receive(buffer, sizeof buffer);
+        if (n <= 0) return;
+        data.append(buffer, static_cast<size_t>(n));
+      }
+    });
+    peer.Send("250 queued\r\n");
+  }
+  Quit();
+  UsePeer();
+  SetMessage();
+  ASSERT_EQ(client.Call(ZK_SMTP_METHOD_CONNECT), 0) << client.LastError();
+  for (const Case& c : cases) {
+    client.SetText(ZK_SMTP_PROP_FROM, c.from);
+    client.SetText(ZK_SMTP_PROP_TO, c.to);
+    EXPECT_EQ(client.Call(ZK_SMTP_METHOD_SEND), 0) << c.from << " " << c.to << client.LastError();
+  }
+  // The Message-Id takes the domain of the mailbox, not of the name.
+  client.SetText(ZK_SMTP_PROP_FROM, "\"x@evil.test\" <a@b.test>");
+  client.SetText(ZK_SMTP_PROP_MESSAGE_ID, "abc");
+  EXPECT_NE(client.GetText(ZK_SMTP_PROP_HEADER_TEXT).find("Message-Id: <abc@b.test>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(client.Call(ZK_SMTP_METHOD_DISCONNECT), 0);
   EXPECT_EQ(peer.Finish(), "");
 }
 

@@ -125,6 +125,46 @@ TEST_F(RexecTest, ABusyExecuteKeepsTheRunningCommandsOutput) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// The server of a command the client ended may still connect back for standard error after
+// the next command has started: that late connection must not become the next command's
+// standard error and end it, and the next command's own server must reach its listener.
+TEST_F(RexecTest, ALateStderrConnectionOfAnEndedCommandIsNotTakenByTheNext) {
+  uint16_t first_port = 0;
+  bool late_taken = false;
+  peer.Do([&](TestSocket& c) {
+        first_port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
+      })
+      .ExpectClose()
+      .Accept()
+      .Do([&](TestSocket& c) {
+        const auto port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
+        TestSocket late = TestSocket::Connect(first_port);
+        if (late.valid()) late_taken = late.SendAll("late\n");
+        late.Close();
+        stderr_link = std::make_shared<TestSocket>(TestSocket::Connect(port));
+        stderr_link->SendAll("err2\n");
+        stderr_link->Close();
+      })
+      .Send(std::string("\0two\n", 5))
+      .Close();
+  peer.Start();
+  ASSERT_EQ(Start("one"), 0) << client.LastError();
+  EXPECT_EQ(client.Call(ZK_REXEC_METHOD_DISCONNECT), 0);
+  client.events().clear();
+  ASSERT_EQ(Start("two"), 0) << client.LastError();
+  ASSERT_TRUE(client.PumpUntil(
+      [&] {
+        const Event* last = client.Last(ZK_REXEC_EVENT_STDERR);
+        return client.Count(ZK_REXEC_EVENT_DISCONNECTED) > 0 && last &&
+               last->Text(0) == std::string(1, '\0');
+      },
+      [this] { client.Call(ZK_REXEC_METHOD_DO_EVENTS); }));
+  EXPECT_EQ(peer.Finish(), "");
+  EXPECT_FALSE(late_taken);
+  EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDOUT_TEXT), "two\n");
+  EXPECT_EQ(client.GetBytes(ZK_REXEC_PROP_STDERR_TEXT), "err2\n");
+}
+
 TEST_F(RexecTest, ACommandAfterOneTheClientEndedFindsAnotherReservedPort) {
   // The first command's port is still held by its closed connection.
   std::string second;

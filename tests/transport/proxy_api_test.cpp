@@ -50,6 +50,19 @@ class ProxyTest : public ::testing::Test {
     client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
     EXPECT_EQ(peer.Finish(), "");
   }
+  // An NTLM tunnel through the proxy's script with the built-in client: open, the server's
+  // greeting read, and a QUIT sent through it.
+  void RunNtlmTunnel(ScriptedPeer& proxy) {
+    proxy.Start();
+    SetFirewall(4, proxy.port(), "DOMAIN\\user", "password");
+    client.Config("UseSystemSSPI=False");
+    ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(GetLine(), "220 ready");
+    EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "QUIT"), 0);
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    EXPECT_EQ(proxy.Finish(), "");
+  }
   // A refused tunnel: the call fails with the text, and the proxy sees the connection close.
   void ExpectRefused(int code, const std::string& text) {
     EXPECT_EQ(client.LastErrorCode(), code);
@@ -143,15 +156,7 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
         .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
         .Expect("QUIT\r\n")
         .ExpectClose();
-    proxy.Start();
-    SetFirewall(4, proxy.port(), "DOMAIN\\user", "password");
-    client.Config("UseSystemSSPI=False");
-    ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
-    EXPECT_TRUE(Connected());
-    EXPECT_EQ(GetLine(), "220 ready");
-    EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "QUIT"), 0);
-    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
-    EXPECT_EQ(proxy.Finish(), "");
+    RunNtlmTunnel(proxy);
     // A negotiate message, then the authenticate message that answers the challenge.
     const std::string head = "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM ";
     EXPECT_EQ(first.rfind(head + "TlRMTVNTUAAB", 0), 0u) << first;
@@ -159,6 +164,51 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
     for (const std::string& request : {first, second})
       EXPECT_NE(request.find("\r\nProxy-Connection: Keep-Alive\r\n\r\n"), std::string::npos);
   }
+}
+
+// The body of a challenge is skipped by its framing, so that none of it is read as the answer
+// to the next leg: by chunks (whose data here looks like a success), or, without a length,
+// up to the proxy's close, after which the next leg goes over a new connection.
+TEST_F(ProxyTest, TheChallengesBodyIsSkippedByItsFramingBeforeTheNextLeg) {
+  const std::string challenge = "TlRMTVNTUAACAAAAAAAAAAAAAAAFgggAAQIDBAUGBwgAAAAAAAAAAA==";
+  const std::string head =
+      "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM " + challenge +
+      "\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n";
+  for (const bool chunked : {true, false}) {
+    SCOPED_TRACE(chunked ? "chunked" : "up to the close");
+    ScriptedPeer proxy;
+    std::string first, second;
+    proxy.Do([&](TestSocket& s) { first = ReadRequest(s); });
+    if (chunked) {
+      proxy.Send(head + "Transfer-Encoding: chunked\r\n\r\n13\r\nHTTP/1.1 200 OK\r\n\r\n\r\n")
+          .Send("0\r\nX-Cache: MISS\r\n\r\n");
+    } else {
+      proxy.Send(head + "\r\n<html>denied</html>").Close().Accept();
+    }
+    proxy.Do([&](TestSocket& s) { second = ReadRequest(s); })
+        .Send("HTTP/1.1 200 Connection established\r\n\r\n220 ready\r\n")
+        .Expect("QUIT\r\n")
+        .ExpectClose();
+    RunNtlmTunnel(proxy);
+    EXPECT_EQ(second.rfind(
+                  "CONNECT mail.example:25 HTTP/1.0\r\nProxy-Authorization: NTLM TlRMTVNTUAAD", 0),
+              0u)
+        << second;
+  }
+}
+
+// A Content-Length that is no number fails the tunnel: a guess could read the next answer as
+// this body.
+TEST_F(ProxyTest, AChallengeWithALengthThatIsNoNumberFails) {
+  peer.Do([](TestSocket& s) { ReadRequest(s); })
+      .Send(
+          "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: NTLM AAAA\r\n"
+          "Content-Length: 12abc\r\n\r\n")
+      .ExpectClose();
+  UseFirewall(4, "user", "password");
+  client.Config("UseSystemSSPI=False");
+  EXPECT_EQ(Connect("mail.example"), 118);
+  ExpectRefused(118, "Firewall error: the proxy's answer has an invalid Content-Length.");
 }
 
 // An answer of endless header lines is no proxy's: past the bound the tunnel fails and closes,

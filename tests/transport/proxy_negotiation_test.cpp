@@ -42,6 +42,10 @@ class RecordingLink : public ProxyLink {
   }
   void ProxyConnected(int code) override { events.push_back("connected " + std::to_string(code)); }
   void DropProxyConnection() override { events.push_back("close"); }
+  int ReconnectToProxy() override {
+    events.push_back("reconnect");
+    return 0;
+  }
   void ReturnToReceiveBuffer(std::string_view bytes) override { returned.append(bytes); }
   void SetProxyErrorText(std::string_view text) override { error_text = text; }
   std::string ProxyErrorText() const override { return error_text; }
@@ -279,6 +283,11 @@ TEST_F(ProxyTest, UnknownTypeFailsWith118) {
                                                     "connected 118", "close"}));
 }
 
+// The second request of an NTLM tunnel, with the recorder's second token.
+constexpr char kSecondLeg[] =
+    "CONNECT example.org:25 HTTP/1.0\r\nProxy-Authorization: NTLM TOKEN2\r\n"
+    "Proxy-Connection: Keep-Alive\r\n\r\n";
+
 class TokenTunnelTest : public ProxyTest {
  protected:
   void SetUp() override {
@@ -299,9 +308,7 @@ TEST_F(TokenTunnelTest, TwoRequestsThenTunnel) {
   Feed("cde");  // the body ends without a line break
   ASSERT_EQ(link_.sent.size(), 2u);
   EXPECT_EQ(link_.tokens_asked.back(), "CHALLENGE");
-  EXPECT_EQ(link_.sent[1],
-            "CONNECT example.org:25 HTTP/1.0\r\nProxy-Authorization: NTLM TOKEN2\r\n"
-            "Proxy-Connection: Keep-Alive\r\n\r\n");
+  EXPECT_EQ(link_.sent[1], kSecondLeg);
   Feed("HTTP/1.1 200 OK\r\nVia: p\r\n\r\nSSH-2.0");
   EXPECT_EQ(link_.events, (std::vector<std::string>{"connected 0"}));
   EXPECT_EQ(link_.returned, "SSH-2.0");
@@ -345,9 +352,88 @@ TEST_F(TokenTunnelTest, LinesCutByTheConnectionAreJoined) {
   // The connection hands lines without their CR LF; the stream is the same.
   tunnel_.Feed("HTTP/1.1 407 x", true);
   tunnel_.Feed("Proxy-Authenticate: NTLM C", true);
+  tunnel_.Feed("Content-Length: 0", true);
   tunnel_.Feed("", true);
   EXPECT_EQ(link_.sent.size(), 2u);
   EXPECT_EQ(link_.tokens_asked.back(), "C");
+}
+
+// The challenge's body is skipped by its framing, as the HTTP engine reads a body: by chunks
+// (their data may hold line breaks, their sizes extensions, the last a trailer) or by a
+// Content-Length with leading zeros. Only then does the next leg go out.
+TEST_F(TokenTunnelTest, TheChallengesBodyIsSkippedByItsFraming) {
+  struct Case {
+    const char* framing;
+    std::vector<std::string> body;  // fed one after another
+  };
+  const Case cases[] = {
+      {"Transfer-Encoding: chunked\r\n",
+       {"5;ext=1\r\nab\r\n", "c\r\n", "1B\r\nHTTP/1.1 200 OK\r\n\r\n01234567\r\n", "0\r\n",
+        "X-Sum: 1\r\nX-More: 2\r\n", "\r\n"}},
+      {"Content-Length: 5\r\nTransfer-Encoding: identity, Chunked \r\n", {"2\r\nab\r\n0\r\n\r\n"}},
+      {"Content-Length: 0005\r\n", {"a\r\nb", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framing);
+    link_.sent.clear();
+    link_.events.clear();
+    tunnel_.state = {};
+    Start(FirewallType::kHttpConnectNtlm, "DOM\\user", "pw");
+    Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM C\r\n"s + c.framing + "\r\n");
+    for (const std::string& piece : c.body) {
+      EXPECT_EQ(link_.sent.size(), 1u) << "before " << piece;
+      Feed(piece);
+    }
+    ASSERT_EQ(link_.sent.size(), 2u);
+    EXPECT_EQ(link_.tokens_asked.back(), "C");
+    Feed("HTTP/1.1 200 OK\r\n\r\n220 ready\r\n");
+    EXPECT_EQ(link_.events, (std::vector<std::string>{"connected 0"}));
+    EXPECT_EQ(link_.returned.substr(link_.returned.size() - 11), "220 ready\r\n");
+  }
+}
+
+// A length that is no number, or a chunk size that is none, breaks the framing: the tunnel
+// fails rather than guess where the next answer starts.
+TEST_F(TokenTunnelTest, ABrokenChallengeFramingFails) {
+  const std::string length_text =
+      "Firewall error: the proxy's answer has an invalid Content-Length.";
+  const std::string chunk_text = "Firewall error: the proxy's answer has an invalid chunk.";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Content-Length: 5x\r\n\r\n", length_text},
+      {"Content-Length: -1\r\n\r\n", length_text},
+      {"Content-Length: \r\n\r\n", length_text},
+      {"Content-Length: 4\r\nContent-Length: 5\r\n\r\n", length_text},
+      {"Transfer-Encoding: chunked\r\n\r\nzz\r\n", chunk_text},
+      {"Transfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n", chunk_text},
+  };
+  for (const auto& [answer, text] : cases) {
+    SCOPED_TRACE(answer);
+    link_.sent.clear();
+    link_.events.clear();
+    tunnel_.state = {};
+    Start(FirewallType::kHttpConnectNtlm, "DOM\\user", "pw");
+    Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM C\r\n" + answer);
+    EXPECT_EQ(link_.sent.size(), 1u);
+    EXPECT_EQ(link_.events,
+              (std::vector<std::string>{"error 118 " + text, "connected 118", "close"}));
+    EXPECT_EQ(link_.error_text, text);
+    EXPECT_FALSE(link_.negotiating);
+  }
+}
+
+// A challenge without a length ends with the proxy's close: the next leg goes over a new
+// connection, carrying the answer to that challenge.
+TEST_F(TokenTunnelTest, AChallengeWithoutFramingMovesTheNextLegToANewConnection) {
+  Feed("HTTP/1.0 407 x\r\nProxy-Authenticate: NTLM C\r\n\r\n<html>denied</html>");
+  EXPECT_EQ(link_.events, (std::vector<std::string>{"reconnect"}));
+  EXPECT_EQ(link_.sent.size(), 1u);
+  tunnel_.Dialogue().Start();  // the new connection is up
+  ASSERT_EQ(link_.sent.size(), 2u);
+  EXPECT_EQ(link_.tokens_asked.back(), "C");
+  EXPECT_EQ(link_.sent[1], kSecondLeg);
+  Feed("HTTP/1.1 200 OK\r\n\r\n");
+  EXPECT_EQ(link_.events, (std::vector<std::string>{"reconnect", "connected 0"}));
+  EXPECT_EQ(link_.eol, "\n");
 }
 
 TEST_F(TokenTunnelTest, RefusalsCloseAndRestoreTheLineEnd) {
@@ -358,7 +444,7 @@ TEST_F(TokenTunnelTest, RefusalsCloseAndRestoreTheLineEnd) {
 }
 
 TEST_F(TokenTunnelTest, SecondRefusalReportsTheChallenge) {
-  Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM C\r\n\r\n");
+  Feed("HTTP/1.1 407 x\r\nProxy-Authenticate: NTLM C\r\nContent-Length: 0\r\n\r\n");
   Feed("HTTP/1.1 407 Denied again\r\n");
   EXPECT_EQ(link_.events, (std::vector<std::string>{"error 118 C", "connected 118", "close"}));
   EXPECT_EQ(link_.error_text, "Firewall error: 407 Denied again");

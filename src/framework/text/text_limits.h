@@ -25,6 +25,11 @@ inline constexpr std::size_t kMaxPeerLineLength = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxPeerReplyLines = 10000;
 inline constexpr std::size_t kMaxPeerReplyBytes = kMaxPeerLineLength;
 
+// A reply that a component reads as a document (an envelope, a feed, a multistatus, a JSON or
+// REST answer) is kept whole in memory for its reader. Real documents stay far below this; a
+// few kilobytes of compressed data can inflate to any size, so past it the reply is refused.
+inline constexpr std::size_t kMaxDocumentReplyBytes = std::size_t{32} << 20;
+
 // True when a text of current_size bytes can take added more bytes.
 constexpr bool CanGrowBy(std::size_t current_size, std::size_t added) {
   return current_size <= kMaxTextLength && added <= kMaxTextLength - current_size;

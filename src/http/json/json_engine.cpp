@@ -15,6 +15,7 @@ constexpr size_t kFileBlock = 65536;
 }  // namespace
 
 JsonEngine::JsonEngine() {
+  ReadRepliesAsDocuments();
   parser_.keep_text = true;
   ResetJson();
   ApplyComponentDefaults(0);

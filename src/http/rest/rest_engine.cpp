@@ -23,6 +23,7 @@ class ParseScope {
 }  // namespace
 
 RestEngine::RestEngine() {
+  ReadRepliesAsDocuments();
   xml_.AttachCore();
   json_.Reset();
   json_.build_tree = false;

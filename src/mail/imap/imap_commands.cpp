@@ -1,5 +1,6 @@
 // Tagged commands: the command line with its quoted arguments and literal, the reply loop with
 // literals folded in, the untagged dispatch and the SASL continuations of the login.
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/auth/digest_md5_session.h"
@@ -50,6 +51,19 @@ void AppendArgument(std::string& out, std::string_view text, Form form) {
       AppendQuotedMailbox(out, text);
       break;
   }
+}
+
+constexpr char kArgumentLiteralText[] =
+    "An argument must not end in a literal announcement ({n} or {n+}).";
+
+// A line that ends in "{n}" or "{n+}" announces a literal: the server reads the next line
+// as its data.
+bool EndsInLiteralAnnouncement(std::string_view line) {
+  if (line.empty() || line.back() != '}') return false;
+  line.remove_suffix(1);
+  if (!line.empty() && line.back() == '+') line.remove_suffix(1);
+  const size_t open = line.find_last_not_of("0123456789");
+  return open != std::string_view::npos && open + 1 < line.size() && line[open] == '{';
 }
 
 bool LiteralAnnounced(std::string_view line, size_t* size, size_t* at) {
@@ -104,6 +118,14 @@ int ImapEngine::TaggedCommand(std::string_view command, const std::string* first
   // A line break in the command or an argument would start a command of its own.
   if (check && (HasLineBreak(command) || HasLineBreak(arguments)))
     return Fail(kImapProtocolError, kArgumentLineBreakText);
+  // Only the literal this engine sends itself may be announced: one that ends an argument
+  // would take the next command as its data once that argument ends the line.
+  const std::string_view formed(arguments);
+  const std::string_view first_formed = formed.substr(0, traced).substr(traced > 0 ? 1 : 0);
+  const std::string_view second_formed = formed.substr(std::min(traced + 1, formed.size()));
+  if (EndsInLiteralAnnouncement(command) || EndsInLiteralAnnouncement(first_formed) ||
+      EndsInLiteralAnnouncement(second_formed))
+    return Fail(kImapProtocolError, kArgumentLiteralText);
   const std::string tag = NextTag();
   if (command.empty()) return 0;
   std::string line = tag;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/text/packed_string_list.h"
+#include "mime/header_folding.h"
 #include "transport/tcp_client.h"
 
 namespace zentrik::mail {
@@ -131,7 +132,7 @@ class NntpEngine : public TcpClient {
   // no header.
   int BuildHeaderBlock(std::string& out);
   int SendArticle(std::string_view headers);
-  int SendAttachedFile();
+  int SendAttachedFile(mime::DotStuffer& stuffer);
 
   PackedStringList parsed_headers_;
   uint8_t current_action_ = 0;

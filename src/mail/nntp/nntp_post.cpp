@@ -77,11 +77,18 @@ int NntpEngine::BuildHeaderBlock(std::string& out) {
 
 int NntpEngine::SendArticle(std::string_view headers) {
   if (const int c = SendAll(headers, false, true); c != 0) return c;
+  // One stuffer for the body and the file: a body whose last line has no line break goes on
+  // in the file, and a "." there is no line start.
+  mime::DotStuffer stuffer;
   if (!body_text_.empty()) {
     Raise(kStartTransfer, {EventArg::Int(0)});
     std::string stuffed;
     // A fetched body is kept as read: its "." lines must be stuffed before they go out.
-    if (!body_stuffed_) mime::DotStuffText(stuffed, body_text_);
+    if (body_stuffed_) {
+      stuffer.Continue(body_text_);
+    } else {
+      stuffer.Append(stuffed, body_text_);
+    }
     const std::string_view body = body_stuffed_ ? std::string_view(body_text_) : stuffed;
     if (const int c = SendBufferInBlocks(*this, body, static_cast<int>(kBlockSize), true); c != 0)
       return c;
@@ -89,13 +96,13 @@ int NntpEngine::SendArticle(std::string_view headers) {
   }
   if (!attached_file.empty()) {
     Raise(kStartTransfer, {EventArg::Int(0)});
-    if (const int c = SendAttachedFile(); c != 0) return c;
+    if (const int c = SendAttachedFile(stuffer); c != 0) return c;
     Raise(kEndTransfer, {EventArg::Int(0)});
   }
   return SendAll("\r\n", false, true);
 }
 
-int NntpEngine::SendAttachedFile() {
+int NntpEngine::SendAttachedFile(mime::DotStuffer& stuffer) {
   DualText name;
   name.SetNarrow(attached_file);
   FileHandle file;
@@ -104,7 +111,6 @@ int NntpEngine::SendAttachedFile() {
   uint64_t size = 0;
   if (!file.Size(&size)) return Fail(kLocalFileError, "Can't open file for reading.");
   std::vector<char> block(kBlockSize);
-  mime::DotStuffer stuffer;
   for (uint64_t done = 0; done < size;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kBlockSize, size - done));
     if (file.Read({block.data(), n}) != kFileOk)

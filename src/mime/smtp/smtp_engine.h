@@ -207,8 +207,10 @@ class SmtpEngine : public TcpClient {
 };
 
 // The message file sent with every line-leading dot doubled, in blocks of at most 16384
-// bytes; a queue file receives the bytes instead. Shared by the mail and news engines.
-int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queue);
+// bytes; a queue file receives the bytes instead. `stuffer` carries on from what was sent
+// before the file.
+int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queue,
+                       mime::DotStuffer stuffer = {});
 
 }  // namespace zentrik::smtp
 

@@ -386,12 +386,15 @@ std::string SmtpEngine::MessageIdValue() {
     }
   }
   if (add_domain) {
-    const size_t at = from_.find('@');
+    // The domain of the sender's mailbox, not of an "@" in its display name or a comment.
+    const mime::ParsedAddress sender = mime::ParseAddress(Unfold(from_));
+    const std::string& from = sender.address.empty() ? from_ : sender.address;
+    const size_t at = from.find('@');
     if (at != std::string::npos) {
       size_t end = at + 1;
-      while (end < from_.size() && static_cast<signed char>(from_[end]) >= 33 && from_[end] != '>')
+      while (end < from.size() && static_cast<signed char>(from[end]) >= 33 && from[end] != '>')
         ++end;
-      id.append(from_, at, end - at);
+      id.append(from, at, end - at);
     }
     id.push_back('>');
   }

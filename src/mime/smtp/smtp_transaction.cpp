@@ -20,22 +20,6 @@ bool IsEnvelopeAddress(std::string_view address) {
   return true;
 }
 
-// The first `wanted` byte outside double quotes: a display name can neither choose the
-// address ('<') nor end it early ('>').
-size_t FindUnquoted(std::string_view text, char wanted) {
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && quoted) {
-      ++i;
-    } else if (text[i] == '"') {
-      quoted = !quoted;
-    } else if (text[i] == wanted && !quoted) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 int SmtpEngine::SetMessageText(std::string_view text) {
@@ -83,13 +67,16 @@ int SmtpEngine::EnvelopeSender(std::string& out) {
     out.assign(text.substr(1));
     return HasControlByte(out) ? Fail(kProtocolError, kBadEnvelope) : 0;
   }
-  std::string_view address = text;
-  if (const size_t lt = FindUnquoted(text, '<'); lt != std::string_view::npos) {
-    if (FindUnquoted(text.substr(0, lt), '>') != std::string_view::npos)
-      return Fail(kProtocolError, kBadEnvelope);
-    address = text.substr(lt + 1);
-    address = address.substr(0, address.find('>'));
-  }
+  // Read as the header is read, so that the envelope names the sender the From header shows
+  // and never an address written inside its display name or a comment.
+  const mime::ParsedAddress parsed = mime::ParseAddress(text);
+  if (parsed.ambiguous) return Fail(kProtocolError, kBadEnvelope);
+  // A text with no brackets, quotes or comments is the address as it stands, blanks and
+  // all; so is one with no mailbox outside a comment (the header shows none as the sender).
+  // The check below then decides.
+  const bool plain = text.find_first_of("<(\"") == std::string_view::npos;
+  const bool found = !plain && !parsed.address.empty() && !parsed.from_comment;
+  const std::string_view address = found ? std::string_view(parsed.address) : text;
   const std::string_view path = return_path_.empty() ? address : std::string_view(return_path_);
   if (!IsEnvelopeAddress(path)) return Fail(kProtocolError, kBadEnvelope);
   out.assign("<").append(path).append(">");
@@ -188,14 +175,18 @@ int SmtpEngine::SendBody(FileHandle* queue) {
   if (transfer_total_ == 0) transfer_total_ = 1;
   if (file_named) {
     if (queue == nullptr) FireStartTransfer(0);
-    if (const int code = SendFileDotStuffed(*this, file, queue); code != 0) return code;
+    // The text went out stuffed; when its last line has no line break, the file goes on with it.
+    mime::DotStuffer stuffer;
+    stuffer.Continue(text);
+    if (const int code = SendFileDotStuffed(*this, file, queue, stuffer); code != 0) return code;
     if (queue == nullptr) FireEndTransfer(0);
   }
   if (const int code = Output("\r\n", queue); code != 0) return code;
   return ExecuteCommand(".", {.queue = queue, .need_completion = true});
 }
 
-int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queue) {
+int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queue,
+                       mime::DotStuffer stuffer) {
   FileHandle file;
   if (name.OpenForRead(file) != kFileOk)
     return client.Fail(kCannotOpenFile, "Can't open file for reading.");
@@ -205,7 +196,6 @@ int SendFileDotStuffed(TcpClient& client, const DualText& name, FileHandle* queu
   constexpr size_t kBlock = 16384;
   std::string block(kBlock, '\0');
   std::string out;
-  mime::DotStuffer stuffer;
   int result = 0;
   for (uint64_t done = 0; done < size && result == 0;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, size - done));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Selection {
   bool connecting = false;
   bool close_posted = false;
   bool close_waiting = false;  // the peer has closed; data it sent before is still unread
+  int connect_error = -1;      // a finished connect's result while its notification waits
 };
 
 struct Loop {
@@ -49,9 +51,22 @@ Loop& ThisThread() {
   return loop;
 }
 
-void Post(const Selection& s, SocketHandle socket, unsigned event, int error) {
+// Like the real queue, one without room refuses the message rather than throw into the
+// library: false then, and nothing changes.
+bool Enqueue(const Message& m) {
+  try {
+    ThisThread().queue.push_back(m);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// A notification is marked as given only once it is queued: one that found no room is given
+// again by the next poll, as the system never loses one.
+bool Post(const Selection& s, SocketHandle socket, unsigned event, int error) {
   const auto lparam = static_cast<intptr_t>((static_cast<unsigned>(error) << 16) | event);
-  ThisThread().queue.push_back({s.window, s.message, socket, lparam});
+  return Enqueue({s.window, s.message, socket, lparam});
 }
 
 int PendingError(SocketHandle socket) {
@@ -75,9 +90,9 @@ bool AtEnd(SocketHandle socket) {
 }
 
 void PostClose(Selection& s, SocketHandle socket) {
-  s.close_posted = true;
+  // Unqueued, the close is watched for again.
+  s.close_posted = Post(s, socket, kFdClose, PendingError(socket));
   s.close_waiting = false;
-  Post(s, socket, kFdClose, PendingError(socket));
 }
 
 short WantedEvents(const Selection& s) {
@@ -93,26 +108,23 @@ short WantedEvents(const Selection& s) {
 
 void Notify(SocketHandle socket, Selection& s, short revents) {
   if (s.connecting) {
+    // Reading the pending error clears it: it is kept until its notification is queued.
+    if (s.connect_error < 0) s.connect_error = PendingError(socket);
+    if ((s.events & kFdConnect) && !Post(s, socket, kFdConnect, s.connect_error)) return;
     s.connecting = false;
-    const int error = PendingError(socket);
-    if (s.events & kFdConnect) Post(s, socket, kFdConnect, error);
-    if (error == 0) s.write_armed = true;
+    if (s.connect_error == 0) s.write_armed = true;
+    s.connect_error = -1;
     return;
   }
   const bool readable = revents & POLLIN;
   if (readable && (s.events & kFdAccept) && s.accept_armed) {
-    s.accept_armed = false;
-    Post(s, socket, kFdAccept, 0);
+    s.accept_armed = !Post(s, socket, kFdAccept, 0);
     return;
   }
-  if (readable && (s.events & kFdRead) && s.read_armed && (s.datagram || HasData(socket, false))) {
-    s.read_armed = false;
-    Post(s, socket, kFdRead, 0);
-  }
-  if ((revents & POLLOUT) && (s.events & kFdWrite) && s.write_armed) {
-    s.write_armed = false;
-    Post(s, socket, kFdWrite, 0);
-  }
+  if (readable && (s.events & kFdRead) && s.read_armed && (s.datagram || HasData(socket, false)))
+    s.read_armed = !Post(s, socket, kFdRead, 0);
+  if ((revents & POLLOUT) && (s.events & kFdWrite) && s.write_armed)
+    s.write_armed = !Post(s, socket, kFdWrite, 0);
   if ((revents & (POLLRDHUP | POLLHUP | POLLERR)) && (s.events & kFdClose) && !s.close_posted &&
       !s.datagram) {
     // As Windows does, an orderly close is announced once the data sent before it has been
@@ -137,11 +149,13 @@ void RegisterSelection(SocketHandle socket, WindowHandle window, unsigned messag
   }
   Selection& s = loop.selections[socket];
   const bool was_connecting = s.connecting;
+  const int connect_error = s.connect_error;
   s = Selection{};
   s.window = window;
   s.message = message;
   s.events = events;
   s.connecting = was_connecting;
+  s.connect_error = connect_error;
   int type = 0;
   socklen_t len = sizeof(type);
   getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_TYPE, &type, &len);
@@ -162,8 +176,7 @@ void RearmRead(SocketHandle socket, bool may_remain) {
   // an earlier notification is still queued.
   if ((s.events & kFdRead) && s.window && !s.connecting && (may_remain || s.datagram) &&
       HasData(socket, s.datagram)) {
-    s.read_armed = false;
-    Post(s, socket, kFdRead, 0);
+    s.read_armed = !Post(s, socket, kFdRead, 0);
     return;
   }
   s.read_armed = true;
@@ -318,6 +331,7 @@ bool WindowExists(WindowHandle window) { return window && ThisThread().windows.c
 
 bool PostToWindow(WindowHandle window, unsigned message, uintptr_t wparam, intptr_t lparam) {
   if (!WindowExists(window)) return false;
+  // The library's own post: an allocation failure here is the library's, and ends its call.
   ThisThread().queue.push_back({window, message, wparam, lparam});
   return true;
 }
