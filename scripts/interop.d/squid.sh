@@ -1,12 +1,14 @@
 # squid from configurations of its own (the package's service is never started): a proxy that
-# asks for Basic credentials, and one that asks for NTLM or Basic, with a 407 that carries a
-# Proxy-Authenticate header for each (squid's fake NTLM helper takes any NTLM login). Both
-# forward to a python3 http.server that serves a file and counts the POST bodies it gets.
+# asks for Basic credentials, one that asks for NTLM or Basic, with a 407 that carries a
+# Proxy-Authenticate header for each (squid's fake NTLM helper takes any NTLM login), and one
+# that asks for nothing. All forward to a python3 http.server that serves a file and counts the
+# POST bodies it gets.
 INTEROP_FILTER='SquidInterop.*'
 start_peer() {
-  local dir=$WORK/squid basic_port ntlm_port origin_port
+  local dir=$WORK/squid basic_port ntlm_port open_port origin_port
   basic_port=$(free_port)
   ntlm_port=$(free_port)
+  open_port=$(free_port)
   origin_port=$(free_port)
   mkdir -p "$dir/origin"
   chmod 755 "$WORK"
@@ -14,7 +16,7 @@ start_peer() {
   echo "through the proxy" >"$dir/origin/index.txt"
   printf 'zentrik:%s\n' "$(openssl passwd -apr1 proxy-pass)" >"$dir/passwd"
   chmod 644 "$dir/passwd"
-  # Every proxy asks for Basic; $3 names schemes it offers before it.
+  # Every proxy but the open one asks for Basic; $3 names schemes it offers before it.
   squid_config() {
     local name=$1 port=$2 first_schemes=${3:-}
     cat <<CONF
@@ -27,6 +29,12 @@ cache_mem 4 MB
 coredump_dir $dir
 shutdown_lifetime 0 seconds
 dns_nameservers 127.0.0.1
+CONF
+    if [ "$name" = open ]; then
+      echo "http_access allow all"
+      return
+    fi
+    cat <<CONF
 $first_schemes
 auth_param basic program /usr/lib/squid/basic_ncsa_auth $dir/passwd
 auth_param basic children 2
@@ -39,6 +47,7 @@ CONF
   squid_config basic "$basic_port" >"$dir/basic.conf"
   squid_config ntlm "$ntlm_port" "auth_param ntlm program /usr/lib/squid/ntlm_fake_auth
 auth_param ntlm children 2" >"$dir/ntlm.conf"
+  squid_config open "$open_port" >"$dir/open.conf"
   cat >"$dir/origin.py" <<'PY'
 import http.server, sys
 seen = 0
@@ -59,15 +68,19 @@ http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])),
 PY
   python3 "$dir/origin.py" "$origin_port" "$dir/origin" >"$dir/origin.log" 2>&1 &
   PIDS+=($!)
-  squid -N -f "$dir/basic.conf" >"$dir/basic.out" 2>&1 &
-  PIDS+=($!)
-  squid -N -f "$dir/ntlm.conf" >"$dir/ntlm.out" 2>&1 &
-  PIDS+=($!)
+  # Squid names its shared memory after the service, and that memory is the machine's, not the
+  # namespace's: each instance gets a service name of its own.
+  local name
+  for name in basic ntlm open; do
+    squid -N -n "zentrik${name}$$" -f "$dir/$name.conf" >"$dir/$name.out" 2>&1 &
+    PIDS+=($!)
+  done
   local port
-  for port in "$origin_port" "$basic_port" "$ntlm_port"; do
+  for port in "$origin_port" "$basic_port" "$ntlm_port" "$open_port"; do
     wait_for_port "$port" || { cat "$dir"/*.out "$dir"/*-cache.log >&2; return 1; }
   done
   export ZENTRIK_INTEROP_SQUID_BASIC_PORT=$basic_port
   export ZENTRIK_INTEROP_SQUID_NTLM_PORT=$ntlm_port
+  export ZENTRIK_INTEROP_SQUID_OPEN_PORT=$open_port
   export ZENTRIK_INTEROP_SQUID_ORIGIN_PORT=$origin_port
 }

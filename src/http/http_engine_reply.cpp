@@ -220,14 +220,15 @@ int HttpEngine::RepeatForAuth(int action, bool proxy) {
     round = 0;
     return kHttpProtocolError;
   }
+  // A challenge that the session cannot answer ends the request, as a refusal, with the
+  // session's reason: sent again without an answer, it could only be refused again.
+  if (const int rc = proxy ? BuildProxyAuthorization() : BuildAuthorization(); rc != 0) {
+    round = 0;
+    const std::string reason = last_error_text();
+    return Fail(kHttpProtocolError, reason);
+  }
   ++round;
   current_action = 0;
-  const std::string text = last_error_text();
-  if (proxy)
-    BuildProxyAuthorization();
-  else
-    BuildAuthorization();
-  mutable_error_text() = text;
   return RunAction(action);
 }
 

@@ -56,8 +56,10 @@ int HttpEngine::SetURL(std::string_view text, bool is_redirect) {
     return rc;
   }
   // An IPv6 literal needs that family; the next host without one goes back to the family the
-  // application chose, or names like 127.0.0.1 and localhost would no longer resolve.
-  if (parts.ipv6) {
+  // application chose, or names like 127.0.0.1 and localhost would no longer resolve. A
+  // relative redirect keeps the host it came from, and with it the family: only an IPv6
+  // literal holds a colon.
+  if (parts.ipv6 || parts.host.find(':') != std::string::npos) {
     if (!use_ipv6()) ipv6_from_url_ = true;
     set_use_ipv6(true);
   } else if (ipv6_from_url_ && !parts.host.empty()) {

@@ -118,6 +118,11 @@ bool ProxyNegotiation::OnHttpTokenLine(std::string_view line, std::size_t line_e
   switch (http_step()) {
     case HttpStep::kFirstStatus: {
       const std::string_view code = ParseStatusLine(line).code;
+      // A proxy that asks for no credentials opens the tunnel at once.
+      if (code.starts_with('2')) {
+        set_step(HttpStep::kSuccessHeaders);
+        return true;
+      }
       if (code != "401" && code != "407") {
         RefuseHttp(line);
         return false;

@@ -120,13 +120,14 @@ const std::string* XmlParser::GetContents() {
 }
 
 // The forwarding sink: the application's answers are ignored, so an event cannot stop a parse.
+// Events of one text go out through the one-text delivery, which packs no argument list.
 int XmlParser::Characters(std::string_view text) {
   Raise(kXmlEventCharacters, {EventArg::Text(text), EventArg::Int(static_cast<int>(text.size()))});
   return 0;
 }
 
 int XmlParser::Comment(std::string_view text) {
-  Raise(kXmlEventComment, {EventArg::Text(text)});
+  RaiseText(kXmlEventComment, text);
   return 0;
 }
 
@@ -138,7 +139,7 @@ int XmlParser::EndElement(std::string_view uri, std::string_view local_name,
 }
 
 int XmlParser::EndPrefixMapping(std::string_view prefix) {
-  Raise(kXmlEventEndPrefixMapping, {EventArg::Text(prefix)});
+  RaiseText(kXmlEventEndPrefixMapping, prefix);
   return 0;
 }
 
@@ -153,17 +154,17 @@ int XmlParser::EvaluateEntity(std::string_view name, std::string& value) {
 }
 
 int XmlParser::IgnorableWhitespace(std::string_view text) {
-  Raise(kXmlEventIgnorableWhitespace, {EventArg::Text(text)});
+  RaiseText(kXmlEventIgnorableWhitespace, text);
   return 0;
 }
 
 int XmlParser::Meta(std::string_view text) {
-  Raise(kXmlEventMeta, {EventArg::Text(text)});
+  RaiseText(kXmlEventMeta, text);
   return 0;
 }
 
 int XmlParser::ProcessingInstruction(std::string_view text) {
-  Raise(kXmlEventProcessingInstruction, {EventArg::Text(text)});
+  RaiseText(kXmlEventProcessingInstruction, text);
   return 0;
 }
 

@@ -858,8 +858,9 @@ std::function<void(TestSocket&)> WaitFor(const std::atomic<bool>& flag) {
 // for, or a close by the server, make a new connection; and a request that the server drops
 // unanswered on a kept connection goes once more, body and all, on a new one.
 TEST_F(HttpTest, AKeptConnectionIsCheckedBeforeReuseAndAnUnansweredRequestSentAgain) {
-  enum class Idle { kLateBytes, kClosed, kClosedOnRequest };
-  for (const Idle idle : {Idle::kLateBytes, Idle::kClosed, Idle::kClosedOnRequest}) {
+  enum class Idle { kLateBytes, kClosed, kClosedOnRequest, kResetOnRequest };
+  for (const Idle idle :
+       {Idle::kLateBytes, Idle::kClosed, Idle::kClosedOnRequest, Idle::kResetOnRequest}) {
     SCOPED_TRACE(static_cast<int>(idle));
     ScriptedPeer server;
     std::atomic<bool> first_done{false}, idle_done{false};
@@ -871,8 +872,10 @@ TEST_F(HttpTest, AKeptConnectionIsCheckedBeforeReuseAndAnUnansweredRequestSentAg
           .Do(mark_idle);
     else if (idle == Idle::kClosed)
       server.Close().Do(mark_idle);
-    else
+    else if (idle == Idle::kClosedOnRequest)
       server.Do(mark_idle).Do(Capture(4)).Close();
+    else
+      server.Do(mark_idle).Do(Capture(4)).Abort();
     server.Accept().Do(Capture(4)).Send(Reply("200 OK", "", "b")).ExpectClose();
     server.Start();
     Config("KeepAlive=true");
@@ -885,7 +888,7 @@ TEST_F(HttpTest, AKeptConnectionIsCheckedBeforeReuseAndAnUnansweredRequestSentAg
     EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "b");
     client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
     EXPECT_EQ(server.Finish(), "");
-    const size_t sent = idle == Idle::kClosedOnRequest ? 3 : 2;
+    const size_t sent = idle == Idle::kClosedOnRequest || idle == Idle::kResetOnRequest ? 3 : 2;
     ASSERT_EQ(requests_.size(), sent);
     for (size_t i = 1; i < sent; ++i) {
       EXPECT_TRUE(requests_[i].starts_with("POST /b ")) << requests_[i];
@@ -1261,6 +1264,56 @@ TEST_F(HttpTest, TheAddressFamilyFollowsEachRequestsHost) {
       << client.LastError();
   EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "name");
   EXPECT_EQ(peer.Finish(), "");
+  // A relative redirect stays on the IPv6 host it came from, which keeps its brackets.
+  ScriptedPeer six;
+  std::string redirected;
+  six.Do(Drop()).Send("HTTP/1.1 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n").Close();
+  six.Accept().Do(ReadRequest(&redirected)).Send(Reply("200 OK", "", "six")).Close();
+  six.Start(true);
+  client.SetInt(ZK_HTTP_PROP_FOLLOW_REDIRECTS, 1);
+  const std::string port = std::to_string(six.port());
+  EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, "http://[::1]:" + port + "/a"), 0)
+      << client.LastError();
+  EXPECT_EQ(client.GetBytes(ZK_HTTP_PROP_TRANSFERRED_DATA), "six");
+  EXPECT_EQ(six.Finish(), "");
+  EXPECT_TRUE(redirected.starts_with("GET /b HTTP/1.1\r\nHost: [::1]:" + port + "\r\n"))
+      << redirected;
+}
+
+// A challenge the session cannot answer ends the request with the session's reason, and the
+// request is not sent again without credentials.
+TEST_F(HttpTest, AChallengeThatCannotBeAnsweredGivesTheSessionsReason) {
+  for (const bool proxy : {false, true}) {
+    SCOPED_TRACE(proxy ? "proxy" : "server");
+    ScriptedPeer server;
+    requests_.clear();
+    const std::string challenge =
+        proxy ? "Proxy-Authenticate: NTLM AAAA\r\n" : "WWW-Authenticate: NTLM AAAA\r\n";
+    server.Do(Capture())
+        .Send(
+            Reply(proxy ? "407 Proxy Authentication Required" : "401 Unauthorized", challenge, ""))
+        .ExpectClose();
+    server.Start();
+    Config("UseSystemSSPI=False");
+    client.SetInt(proxy ? ZK_HTTP_PROP_PROXY_AUTH_SCHEME : ZK_HTTP_PROP_AUTH_SCHEME, 4);
+    client.SetText(proxy ? ZK_HTTP_PROP_PROXY_USER : ZK_HTTP_PROP_USER, "u");
+    client.SetText(proxy ? ZK_HTTP_PROP_PROXY_PASSWORD : ZK_HTTP_PROP_PASSWORD, "p");
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    if (proxy) {
+      client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "127.0.0.1");
+      client.SetInt(ZK_HTTP_PROP_PROXY_PORT, server.port());
+      url = "http://origin.test/";
+    }
+    EXPECT_EQ(client.CallText(ZK_HTTP_METHOD_GET, url), 151);
+    EXPECT_EQ(client.LastError(),
+              "Could not process server's NTLM authentication token: invalid signature.");
+    client.SetInt(ZK_HTTP_PROP_CONNECTED, 0);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(requests_.size(), 1u);
+    client.SetInt(ZK_HTTP_PROP_AUTH_SCHEME, 0);
+    client.SetInt(ZK_HTTP_PROP_PROXY_AUTH_SCHEME, 0);
+    client.SetText(ZK_HTTP_PROP_PROXY_SERVER, "");
+  }
 }
 
 }  // namespace

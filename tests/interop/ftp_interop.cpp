@@ -132,6 +132,13 @@ TEST_F(FtpServer, EveryActionInBothModes) {
     WriteFile(down, content.substr(0, half) + std::string(content.size(), 'x'));
     ASSERT_EQ(Run(ZK_FTP_METHOD_DOWNLOAD, m + ".bin", down), 0) << client.LastError();
     EXPECT_TRUE(ReadWholeFile(down) == content + text);
+    // Resumed at the very end: nothing is left to move either way, and both files stay whole.
+    client.SetText(ZK_FTP_PROP_START_BYTE, std::to_string(content.size() + text.size()));
+    ASSERT_EQ(Run(ZK_FTP_METHOD_DOWNLOAD, m + ".bin", down), 0) << client.LastError();
+    EXPECT_TRUE(ReadWholeFile(down) == content + text);
+    client.SetText(ZK_FTP_PROP_START_BYTE, std::to_string(content.size()));
+    ASSERT_EQ(Run(ZK_FTP_METHOD_UPLOAD, m + "-resume.bin", up), 0) << client.LastError();
+    EXPECT_TRUE(Served(m + "-resume.bin") == content);
     client.SetText(ZK_FTP_PROP_START_BYTE, "");
 
     // ASCII: lines leave with CR LF and are stored as the server's lines, and back.

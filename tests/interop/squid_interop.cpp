@@ -68,20 +68,25 @@ TEST_F(SquidInterop, NtlmProxyAmongSeveralSchemesAndPostsReachTheOriginOnce) {
   EXPECT_EQ(Body(), std::to_string(before + 1) + " two");
 }
 
-// The same proxy as a CONNECT tunnel (FirewallType 4): its 407 names several schemes.
+// The same proxy as a CONNECT tunnel (FirewallType 4): its 407 names several schemes. A proxy
+// that asks for nothing opens the tunnel with its first answer.
 TEST_F(SquidInterop, NtlmTunnelToTheOrigin) {
-  client.SetInt(ZK_HTTP_PROP_FIREWALL_TYPE, 4);
-  client.SetText(ZK_HTTP_PROP_FIREWALL_HOST, "127.0.0.1");
-  client.SetInt(ZK_HTTP_PROP_FIREWALL_PORT, Port("ZENTRIK_INTEROP_SQUID_NTLM_PORT"));
-  client.SetText(ZK_HTTP_PROP_FIREWALL_USER, "zentrik");
-  client.SetText(ZK_HTTP_PROP_FIREWALL_PASSWORD, "any");
-  ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, Origin("/index.txt")), 0) << client.LastError();
-  EXPECT_EQ(Body(), "through the proxy\n");
-  bool tunnelled = false;
-  for (const Event& e : client.events())
-    if (e.id == ZK_HTTP_EVENT_CONNECTION_STATUS && e.Text(0) == "Firewall connection complete.")
-      tunnelled = true;
-  EXPECT_TRUE(tunnelled);
+  for (const char* port : {"ZENTRIK_INTEROP_SQUID_NTLM_PORT", "ZENTRIK_INTEROP_SQUID_OPEN_PORT"}) {
+    SCOPED_TRACE(port);
+    client.events().clear();
+    client.SetInt(ZK_HTTP_PROP_FIREWALL_TYPE, 4);
+    client.SetText(ZK_HTTP_PROP_FIREWALL_HOST, "127.0.0.1");
+    client.SetInt(ZK_HTTP_PROP_FIREWALL_PORT, Port(port));
+    client.SetText(ZK_HTTP_PROP_FIREWALL_USER, "zentrik");
+    client.SetText(ZK_HTTP_PROP_FIREWALL_PASSWORD, "any");
+    ASSERT_EQ(client.CallText(ZK_HTTP_METHOD_GET, Origin("/index.txt")), 0) << client.LastError();
+    EXPECT_EQ(Body(), "through the proxy\n");
+    bool tunnelled = false;
+    for (const Event& e : client.events())
+      if (e.id == ZK_HTTP_EVENT_CONNECTION_STATUS && e.Text(0) == "Firewall connection complete.")
+        tunnelled = true;
+    EXPECT_TRUE(tunnelled);
+  }
 }
 
 }  // namespace

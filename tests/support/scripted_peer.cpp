@@ -43,8 +43,8 @@ ScriptedPeer& ScriptedPeer::Do(std::function<void(TestSocket&)> step) {
   return Add(std::move(s));
 }
 
-void ScriptedPeer::Start() {
-  listener_ = TestSocket::Listen();
+void ScriptedPeer::Start(bool ipv6) {
+  listener_ = ipv6 ? TestSocket::ListenIPv6() : TestSocket::Listen();
   if (!listener_.valid()) {
     Failure("cannot listen");
     return;

@@ -48,8 +48,8 @@ class ScriptedPeer {
   // Runs a function on the peer's thread with the connection (for unusual steps).
   ScriptedPeer& Do(std::function<void(TestSocket&)> step);
 
-  // Listens and runs the script on its own thread.
-  void Start();
+  // Listens (on 127.0.0.1, or on ::1) and runs the script on its own thread.
+  void Start(bool ipv6 = false);
   uint16_t port() const { return port_; }
   // Waits for the script to end (or closes the listener when it is stuck in an accept);
   // returns the failures, empty when the script ran through.

@@ -33,26 +33,39 @@ TestSocket TestSocket::Listen(int backlog) {
   return out;
 }
 
-TestSocket TestSocket::Connect(uint16_t port) {
+TestSocket TestSocket::ListenIPv6(int backlog) {
+  EnsureStarted();
+  const auto s = static_cast<intptr_t>(socket(AF_INET6, SOCK_STREAM, 0));
+  TestSocket out(s);
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_addr = in6addr_loopback;
+  if (bind(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(Raw(s), backlog) != 0)
+    out.Close();
+  return out;
+}
+
+TestSocket TestSocket::Connect(uint16_t port) { return ConnectFrom(nullptr, port); }
+
+TestSocket TestSocket::ConnectFrom(const char* local_ipv4, uint16_t port) {
   EnsureStarted();
   const auto s = static_cast<intptr_t>(socket(AF_INET, SOCK_STREAM, 0));
   TestSocket out(s);
+  if (local_ipv4 != nullptr) {
+    sockaddr_in local = Loopback(0);
+    inet_pton(AF_INET, local_ipv4, &local.sin_addr);
+    if (bind(Raw(s), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
+      out.Close();
+      return out;
+    }
+  }
   sockaddr_in a = Loopback(port);
   if (connect(Raw(s), reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) out.Close();
   return out;
 }
 
 TestSocket TestSocket::Accept(int timeout_ms) const {
-#ifdef _WIN32
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(Raw(handle_), &set);
-  timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-  if (select(0, &set, nullptr, nullptr, &tv) != 1) return TestSocket();
-#else
-  pollfd p{Raw(handle_), POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) != 1) return TestSocket();
-#endif
+  if (!Readable(timeout_ms)) return TestSocket();
   const auto s = static_cast<intptr_t>(accept(Raw(handle_), nullptr, nullptr));
 #ifdef _WIN32
   if (Raw(s) == INVALID_SOCKET) return TestSocket();
@@ -63,10 +76,11 @@ TestSocket TestSocket::Accept(int timeout_ms) const {
 }
 
 uint16_t TestSocket::port() const {
-  sockaddr_in a{};
+  // The port stands at the same place in the addresses of both families.
+  sockaddr_in6 a{};
   SockLen len = sizeof(a);
   getsockname(Raw(handle_), reinterpret_cast<sockaddr*>(&a), &len);
-  return ntohs(a.sin_port);
+  return ntohs(a.sin6_port);
 }
 
 bool TestSocket::SendAll(std::string_view bytes) const {
@@ -129,6 +143,19 @@ void TestSocket::ShutdownSend() const {
   shutdown(Raw(handle_), SD_SEND);
 #else
   shutdown(Raw(handle_), SHUT_WR);
+#endif
+}
+
+bool TestSocket::Readable(int ms) const {
+#ifdef _WIN32
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(Raw(handle_), &set);
+  timeval tv{ms / 1000, (ms % 1000) * 1000};
+  return select(0, &set, nullptr, nullptr, &tv) == 1;
+#else
+  pollfd p{Raw(handle_), POLLIN, 0};
+  return poll(&p, 1, ms) == 1;
 #endif
 }
 

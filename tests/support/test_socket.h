@@ -19,12 +19,16 @@ class TestSocket {
 
   // Listens on 127.0.0.1 at a port the system chooses.
   static TestSocket Listen(int backlog = 16);
+  // Listens on the IPv6 loopback ::1 at a port the system chooses.
+  static TestSocket ListenIPv6(int backlog = 16);
   // Bound to 127.0.0.1 at a port the system chooses, without listening: a connection to it
   // is refused, and while it is held no other socket can take that port.
   static TestSocket Bound();
   // Bound to 127.0.0.1 at this port; invalid when the port is taken.
   static TestSocket Bound(uint16_t port);
   static TestSocket Connect(uint16_t port);
+  // Connects to 127.0.0.1 from another loopback address (127.0.0.2, say): a third host.
+  static TestSocket ConnectFrom(const char* local_ipv4, uint16_t port);
   // The next connection; an invalid socket after the time limit or on failure.
   TestSocket Accept(int timeout_ms = 10000) const;
 
@@ -42,6 +46,8 @@ class TestSocket {
   void SetSendTimeout(int ms) const;
   void SetNoDelay() const;
   void ShutdownSend() const;
+  // True when a read would not block (data, the end of the stream or an error) within `ms`.
+  bool Readable(int ms) const;
   // Closes with a reset instead of an orderly close.
   void Abort();
   void Close();

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -516,6 +520,49 @@ TEST_F(FtpTest, APassiveReplyNamingAnotherHostConnectsToTheServerItself) {
   }
 }
 
+// In active mode only the server may connect to the PORT listener: a third host that comes
+// first is turned away without a byte of its data taken, and the server's own connection is
+// still the data; when the third host is the only one, the transfer fails.
+TEST_F(FtpTest, AnActiveDataConnectionFromAnotherAddressIsRefused) {
+  const std::string content = Pattern(5000);
+  for (const bool server_connects : {true, false}) {
+    SCOPED_TRACE(server_connects ? "intruder first" : "intruder only");
+    bool turned_away = false;
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Do([&](TestSocket& control) {
+      const uint16_t port = AnswerPort(control);
+      if (ReadLine(control) != "RETR f\r\n") return;
+      control.SendAll("150 opening\r\n");
+      TestSocket intruder = TestSocket::ConnectFrom("127.0.0.2", port);
+      if (!intruder.valid()) return;
+      intruder.SendAll("not the file");
+      intruder.SetReceiveTimeout(5000);
+      char c;
+      turned_away = intruder.Receive(&c, 1) <= 0;
+      if (server_connects) TestSocket::Connect(port).SendAll(content);
+      control.SendAll("226 done\r\n");
+    });
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    const int code = ftp.Call(ZK_FTP_METHOD_DOWNLOAD);
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_TRUE(turned_away);
+    std::string received;
+    for (const Event& e : ftp.events())
+      if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS) received += e.Text(3);
+    if (server_connects) {
+      EXPECT_EQ(code, 0) << ftp.LastError();
+      EXPECT_TRUE(received == content) << received.size();
+    } else {
+      EXPECT_EQ(code, ZK_FTP_ERR_PROTOCOL);
+      EXPECT_TRUE(received.empty()) << received;
+    }
+  }
+}
+
 // Passive replies a careless or hostile server may give: each either leads to the server
 // itself or fails with a protocol error, and the control connection stays usable after it.
 TEST_F(FtpTest, MalformedPassiveRepliesFailOrLeadToTheServer) {
@@ -864,6 +911,225 @@ TEST_F(FtpTest, ConfigAnswersAndDefaults) {
   EXPECT_EQ(client.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2), 0);
   EXPECT_EQ(client.GetInt(ZK_FTP_PROP_TRANSFER_MODE), 2);
   EXPECT_EQ(client.SetInt(ZK_FTP_PROP_IDLE, 0), -1);
+}
+
+// Transfers that the application interrupts or aborts from inside one of their own events,
+// at every event of the transfer in turn: the action ends, never reports a transfer it did not
+// finish as done, and leaves the control connection in step.
+
+// A small server that answers whatever comes, in any order, as a real one does: the data
+// moves on a thread of its own while the control connection goes on reading, so an ABOR or
+// a closed data connection can come at any moment. One file, `f`.
+class FtpStub {
+ public:
+  explicit FtpStub(std::string content) : content_(std::move(content)) {
+    control_listener_ = TestSocket::Listen();
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~FtpStub() {
+    stop_ = true;
+    TestSocket::Connect(port());  // wakes the accept
+    thread_.join();
+  }
+  uint16_t port() const { return control_listener_.port(); }
+  // What the last upload delivered, and whether its data connection ended in order.
+  std::string uploaded() {
+    std::lock_guard lock(mutex_);
+    return uploaded_;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      TestSocket control = control_listener_.Accept(60000);
+      if (stop_ || !control.valid()) return;
+      Serve(control);
+      EndTransfer();
+    }
+  }
+
+  void Reply(TestSocket& control, const std::string& line) {
+    std::lock_guard lock(mutex_);
+    control.SendAll(line);
+  }
+
+  void Serve(TestSocket& control) {
+    control.SendAll("220 ready\r\n");
+    std::string pending, line;
+    while (control.ReadLine(pending, &line)) {
+      // The urgent bytes of an abort may come in band before the command.
+      if (const size_t abor = line.find("ABOR"); abor != std::string::npos) line = "ABOR";
+      const std::string verb = line.substr(0, line.find(' '));
+      if (verb == "QUIT") {
+        Reply(control, "221 bye\r\n");
+        return;
+      }
+      if (verb == "ABOR") {
+        Abort(control);
+      } else if (verb == "PASV") {
+        EndTransfer();
+        passive_ = TestSocket::Listen();
+        active_port_.reset();
+        const int p = passive_.port();
+        Reply(control, "227 Entering Passive Mode (127,0,0,1," + std::to_string(p / 256) + "," +
+                           std::to_string(p % 256) + ")\r\n");
+      } else if (verb == "PORT") {
+        EndTransfer();
+        int n[6] = {};
+        std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4],
+                    &n[5]);
+        active_port_ = static_cast<uint16_t>(n[4] * 256 + n[5]);
+        Reply(control, "200 PORT ok\r\n");
+      } else if (verb == "RETR" || verb == "STOR") {
+        Reply(control, "150 opening\r\n");
+        StartTransfer(control, verb == "RETR");
+      } else if (verb == "SIZE") {
+        Reply(control, "213 " + std::to_string(content_.size()) + "\r\n");
+      } else if (verb == "TYPE" || verb == "NOOP") {
+        Reply(control, "200 ok\r\n");
+      } else {
+        Reply(control, "500 unknown\r\n");
+      }
+    }
+  }
+
+  void StartTransfer(TestSocket& control, bool download) {
+    EndTransfer();
+    std::lock_guard lock(mutex_);
+    final_sent_ = aborted_ = false;
+    uploaded_.clear();
+    transfer_ = std::thread([this, &control, download] {
+      TestSocket d = active_port_ ? TestSocket::Connect(*active_port_) : passive_.Accept(3000);
+      passive_.Close();
+      bool whole = false;
+      if (d.valid() && download) {
+        whole = d.SendAll(content_);
+      } else if (d.valid()) {
+        std::string in;
+        char buffer[65536];
+        long n = 1;
+        // An abort ends the upload from the server's side too.
+        while (!aborted_) {
+          if (!d.Readable(20)) continue;
+          if ((n = d.Receive(buffer, sizeof buffer)) <= 0) break;
+          in.append(buffer, n);
+        }
+        whole = n == 0;
+        std::lock_guard lock(mutex_);
+        uploaded_ = in;
+      }
+      d.Close();
+      std::lock_guard lock(mutex_);
+      if (aborted_) return;
+      final_sent_ = true;
+      control.SendAll(whole ? "226 done\r\n" : "426 connection lost\r\n");
+    });
+  }
+
+  // As the protocol has it, the server closes the data connection itself at an abort.
+  void Abort(TestSocket& control) {
+    bool running;
+    {
+      std::lock_guard lock(mutex_);
+      running = transfer_.joinable() && !final_sent_;
+      aborted_ = running;
+    }
+    EndTransfer();
+    Reply(control, running ? "426 transfer aborted\r\n226 ABOR ok\r\n" : "226 ABOR ok\r\n");
+  }
+
+  // Waits for the data thread, which ends once the client has closed its side.
+  void EndTransfer() {
+    if (transfer_.joinable()) transfer_.join();
+  }
+
+  const std::string content_;
+  TestSocket control_listener_;
+  TestSocket passive_;
+  std::optional<uint16_t> active_port_;
+  std::thread thread_, transfer_;
+  std::mutex mutex_;
+  bool final_sent_ = false;
+  std::atomic<bool> aborted_{false};
+  std::string uploaded_;
+  std::atomic<bool> stop_{false};
+};
+
+struct Transfer {
+  bool passive;
+  bool download;
+};
+
+// One run: the transfer, with `method` called at event number `at` (none when 0). Gives the
+// number of events the run raised.
+size_t RunOnce(const Transfer& t, int method, size_t at, const std::string& content,
+               const std::string& file) {
+  SCOPED_TRACE(std::string(t.passive ? "passive " : "active ") +
+               (t.download ? "download" : "upload") +
+               (method == ZK_FTP_METHOD_ABORT ? ", abort" : ", interrupt") + " at event " +
+               std::to_string(at));
+  FtpStub server(content);
+  WriteWholeFile(file, t.download ? std::string("old") : content);
+  ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+  ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+  ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+  ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 10);
+  ftp.SetInt(ZK_FTP_PROP_PASSIVE, t.passive ? 1 : 0);
+  ftp.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2);
+  ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+  ftp.CallText(ZK_FTP_METHOD_CONFIG, "OutBufferSize=16384");
+  ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+  ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  size_t seen = 0;
+  int called = -1;
+  ftp.OnEvent([&](const Event&) {
+    if (++seen == at) called = ftp.Call(method);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const int code = ftp.Call(t.download ? ZK_FTP_METHOD_DOWNLOAD : ZK_FTP_METHOD_UPLOAD);
+  ftp.OnEvent(nullptr);
+  const size_t raised = seen;
+  // A run may raise a few events fewer than the first one did (the data comes in other pieces).
+  if (called == -1) {
+    EXPECT_EQ(code, 0) << ftp.LastError();
+  } else {
+    EXPECT_TRUE(code == 0 || code == 301) << code << " " << ftp.LastError();
+    // Before the control connection is up the frame reports an interrupt as a time-out;
+    // either way it must come at once, not at the end of the time-out.
+    if (code == 301) {
+      EXPECT_TRUE(ftp.LastError() == "Interrupted." || ftp.LastError() == "Timeout.")
+          << ftp.LastError();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  }
+  // Done means done: the whole file, on either side.
+  if (code == 0) {
+    if (t.download) {
+      EXPECT_TRUE(ReadWholeFile(file) == content);
+    } else {
+      EXPECT_TRUE(server.uploaded() == content) << server.uploaded().size();
+    }
+  }
+  for (const Event& e : ftp.events())
+    if (e.id == ZK_FTP_EVENT_ERROR) ADD_FAILURE() << e.Int(0) << " " << e.Text(1);
+  EXPECT_EQ(ftp.GetInt(ZK_FTP_PROP_IDLE), 1);
+  EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+  EXPECT_EQ(ftp.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+  EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_LOGOFF), 0) << ftp.LastError();
+  return raised;
+}
+
+TEST(FtpInterruptTest, InterruptOrAbortFromAnyEventOfATransferEndsItInStep) {
+  const std::string content = Pattern(200000);
+  const std::string file = "ftp_interrupt_test.bin";
+  for (const Transfer t : {Transfer{true, true}, Transfer{false, true}, Transfer{true, false},
+                           Transfer{false, false}}) {
+    const size_t events = RunOnce(t, ZK_FTP_METHOD_INTERRUPT, 0, content, file);
+    for (const int method : {ZK_FTP_METHOD_INTERRUPT, ZK_FTP_METHOD_ABORT})
+      for (size_t at = 1; at <= events && !HasFailure(); ++at)
+        RunOnce(t, method, at, content, file);
+  }
+  std::remove(file.c_str());
 }
 
 }  // namespace

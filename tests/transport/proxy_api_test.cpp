@@ -166,6 +166,26 @@ TEST_F(ProxyTest, NtlmTunnelWithTheBuiltInClient) {
   }
 }
 
+// A proxy that asks for no credentials opens the tunnel with its first answer.
+TEST_F(ProxyTest, TokenTunnelThatIsNotChallengedIsOpenAtOnce) {
+  for (const int type : {4, 5}) {
+    SCOPED_TRACE(type);
+    ScriptedPeer proxy;
+    proxy.Do([](TestSocket& s) { ReadRequest(s); })
+        .Send("HTTP/1.1 200 Connection established\r\nVia: test\r\n\r\n220 ready\r\n")
+        .Expect("QUIT\r\n")
+        .ExpectClose();
+    proxy.Start();
+    SetFirewall(type, proxy.port(), "user", "password");
+    client.Config("UseSystemSSPI=False");
+    ASSERT_EQ(Connect("mail.example"), 0) << client.LastError();
+    EXPECT_EQ(GetLine(), "220 ready");
+    EXPECT_EQ(client.CallText(ZK_RUVIZA_METHOD_SEND_LINE, "QUIT"), 0);
+    client.Call(ZK_RUVIZA_METHOD_DISCONNECT);
+    EXPECT_EQ(proxy.Finish(), "");
+  }
+}
+
 // The body of a challenge is skipped by its framing, so that none of it is read as the answer
 // to the next leg: by chunks (whose data here looks like a success), or, without a length,
 // up to the proxy's close, after which the next leg goes over a new connection.

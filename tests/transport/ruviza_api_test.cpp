@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <utility>
@@ -752,35 +753,65 @@ TEST_F(RUVizaTest, DataAnnouncedWhileAHandlerPumpsIsStillRead) {
 }
 
 // The socket takes only part of a large send: the application sends the rest each time
-// ReadyToSend says there is room again, and every byte arrives in order.
-TEST_F(RUVizaTest, ANonBlockingSendGoesOnAtEachReadyToSend) {
+// ReadyToSend says there is room again, and every byte arrives in order; also when the peer
+// drains slowly, so that each notification finds only a little room.
+TEST(RUVizaSendTest, ANonBlockingSendGoesOnAtEachReadyToSend) {
   std::string big(16 << 20, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  peer.Do([released](TestSocket&) { released.wait(); }).Expect(big).ExpectClose();
-  peer.Start();
-  ASSERT_EQ(Connect(peer.port()), 0);
-  ASSERT_TRUE(PumpUntil([&] { return Connected(); }));
-  size_t done = 0;
-  int last = -1;
-  auto send_rest = [&] {
-    last = client.CallBytes(ZK_RUVIZA_METHOD_SEND, big.substr(done));
-    done += static_cast<size_t>(client.GetInt(ZK_RUVIZA_PROP_BYTES_SENT));
-  };
-  send_rest();
-  EXPECT_EQ(last, 10035);
-  EXPECT_GT(done, 0u);
-  EXPECT_LT(done, big.size());
-  client.OnEvent([&](const Event& e) {
-    if (e.id == ZK_RUVIZA_EVENT_READY_TO_SEND && done < big.size()) send_rest();
-  });
-  release.set_value();
-  EXPECT_TRUE(PumpUntil([&] { return done == big.size(); })) << done << " of " << big.size();
-  EXPECT_EQ(last, 0);
-  client.OnEvent(nullptr);
-  EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
-  EXPECT_EQ(peer.Finish(), "");
+  for (const size_t read_size : {size_t{0}, size_t{1500}}) {
+    SCOPED_TRACE(read_size == 0 ? "drained at once" : "drained slowly");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool arrived_whole = false;
+    ScriptedPeer peer;
+    peer.Do([released](TestSocket&) { released.wait(); });
+    if (read_size == 0) {
+      peer.Expect(big);
+      arrived_whole = true;
+    } else {
+      peer.Do([&](TestSocket& s) {
+        std::string in;
+        std::string buffer(read_size, '\0');
+        long n;
+        while (in.size() < big.size() && (n = s.Receive(buffer.data(), buffer.size())) > 0)
+          in.append(buffer, 0, static_cast<size_t>(n));
+        arrived_whole = in == big;
+      });
+    }
+    peer.ExpectClose();
+    peer.Start();
+    ComponentHarness client(ZK_TEST_ENTRY_POINTS(RUViza), RuvizaTextArg);
+    auto pump_until = [&](const std::function<bool()>& done) {
+      return client.PumpUntil(
+          done, [&] { client.Call(ZK_RUVIZA_METHOD_DO_EVENTS); }, 200000);
+    };
+    ASSERT_EQ(client.CallTextInt(ZK_RUVIZA_METHOD_CONNECT, "127.0.0.1", peer.port()), 0);
+    ASSERT_TRUE(pump_until([&] { return client.GetInt(ZK_RUVIZA_PROP_CONNECTED) != 0; }));
+    size_t done = 0;
+    int last = -1;
+    int ready = 0;
+    auto send_rest = [&] {
+      last = client.CallBytes(ZK_RUVIZA_METHOD_SEND, big.substr(done));
+      done += static_cast<size_t>(client.GetInt(ZK_RUVIZA_PROP_BYTES_SENT));
+    };
+    send_rest();
+    EXPECT_EQ(last, 10035);
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, big.size());
+    client.OnEvent([&](const Event& e) {
+      if (e.id != ZK_RUVIZA_EVENT_READY_TO_SEND || done == big.size()) return;
+      ++ready;
+      send_rest();
+    });
+    release.set_value();
+    EXPECT_TRUE(pump_until([&] { return done == big.size(); })) << done << " of " << big.size();
+    EXPECT_EQ(last, 0);
+    EXPECT_GT(ready, 0);
+    client.OnEvent(nullptr);
+    EXPECT_EQ(client.Call(ZK_RUVIZA_METHOD_DISCONNECT), 0);
+    EXPECT_EQ(peer.Finish(), "");
+    EXPECT_TRUE(arrived_whole);
+  }
 }
 
 }  // namespace

@@ -416,11 +416,14 @@ TEST_F(Xmlp, SameDocumentWithoutCallbackAndInAnyPieces) {
 }
 
 // Texts of every size reach the callback terminated, with their lengths, in the narrow form
-// and again in the UTF-16 retry: short ones, ones of up to 32 bytes, and long ones.
+// and again in the UTF-16 retry: short ones, ones of up to 32 bytes, and long ones. Comments,
+// events of one text, take the same sizes.
 struct SeenText {
   std::string narrow;
   std::u16string wide;
   bool lengths_agree = true;
+  std::string comment;
+  std::u16string wide_comment;
 };
 
 int ZK_CALL RetryCharacters(void* context, int id, int, int64_t* values, int*) {
@@ -433,17 +436,23 @@ int ZK_CALL RetryCharacters(void* context, int id, int, int64_t* values, int*) {
   }
   if (id == ZK_XMLP_EVENT_CHARACTERS + ZK_WIDE)
     seen->wide += reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[0]));
+  if (id == ZK_XMLP_EVENT_COMMENT) {
+    seen->comment += Text(values[0]);
+    return ZK_EVENT_RETRY_WIDE;
+  }
+  if (id == ZK_XMLP_EVENT_COMMENT + ZK_WIDE)
+    seen->wide_comment += reinterpret_cast<const char16_t*>(static_cast<intptr_t>(values[0]));
   return 0;
 }
 
 TEST(XmlpEvents, TextsOfEverySizeArriveWholeInBothForms) {
-  for (size_t size : {1, 7, 12, 17, 31, 32, 33, 200, 300}) {
+  for (size_t size : {1, 7, 12, 17, 31, 32, 33, 200, 255, 256, 300}) {
     std::string text;
     for (size_t i = 0; i < size; ++i) text += static_cast<char>('a' + i % 26);
     SeenText seen;
     zk_object* object = XMLp_Create(&RetryCharacters, &seen);
     XMLp_Set(object, ZK_XMLP_PROP_BUILD_DOM, 0, 0, 0);
-    const std::string doc = "<a>" + text + "</a>";
+    const std::string doc = "<a>" + text + "<!--" + text + "--></a>";
     int64_t args[1] = {Arg(doc.c_str())};
     int lengths[2] = {0, 0};
     ASSERT_EQ(XMLp_Do(object, ZK_XMLP_METHOD_INPUT, 1, args, lengths), 0) << size;
@@ -451,6 +460,8 @@ TEST(XmlpEvents, TextsOfEverySizeArriveWholeInBothForms) {
     EXPECT_EQ(seen.narrow, text) << size;
     EXPECT_EQ(seen.wide, std::u16string(text.begin(), text.end())) << size;
     EXPECT_TRUE(seen.lengths_agree) << size;
+    EXPECT_EQ(seen.comment, text) << size;
+    EXPECT_EQ(seen.wide_comment, std::u16string(text.begin(), text.end())) << size;
     XMLp_Destroy(object);
   }
 }

@@ -81,6 +81,11 @@ int64_t FtpEngine::start_byte() const { return ParseInt64(start_byte_text); }
 
 int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
                             bool preliminary_ends) {
+  const bool is_abort = command == "ABOR";
+  // An abort from an event handler ends the running action: no later command of it goes out,
+  // and none is sent whose reply the abort's exchange could take.
+  auto cut_short = [&] { return aborted_ && !is_abort; };
+  if (cut_short()) return Fail(kInterrupted, "Interrupted.");
   if (!command.empty()) {
     // The raw command of Command is a whole line too.
     if (HasLineBreak(command) || HasLineBreak(argument))
@@ -89,21 +94,26 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
     if (!argument.empty()) line.append(" ").append(argument);
     // No secret reaches the trace, whatever the case of the command word.
     RaiseTrace(Trace::kSent, TracedLine(line));
+    if (cut_short()) return Fail(kInterrupted, "Interrupted.");
   }
   ++replies_due_;
   if (const int code = SendCommand(command, argument, "\r\n", kFtpProtocolError); code != 0) {
     if (code == kFtpProtocolError || !IsConnected()) replies_due_ = 0;
     return DropIfReplyLost(code);
   }
-  const bool is_abort = command == "ABOR";
   std::string open_code;
   for (;;) {
     // An abort from an event handler has read the replies; the aborted command failed.
-    if (aborted_ && !is_abort) return Fail(kInterrupted, "Interrupted.");
+    if (cut_short()) return Fail(kInterrupted, "Interrupted.");
     const std::string line = reply();
     ChangeAcceptData(false);
     RaiseTrace(Trace::kReceived, line);
-    switch (ftp::ClassifyReplyLine(line, open_code)) {
+    const ftp::ReplyLine kind = ftp::ClassifyReplyLine(line, open_code);
+    if (kind == ftp::ReplyLine::kFinal && line[0] != '1' && replies_due_ > 0) --replies_due_;
+    // An abort from this line's trace event has read the rest of the reply, and the reply
+    // text is the abort's now: the command ends cut short, whatever this line said.
+    if (cut_short()) return Fail(kInterrupted, "Interrupted.");
+    switch (kind) {
       case ftp::ReplyLine::kEmpty:
       case ftp::ReplyLine::kMiddle:
         break;
@@ -118,7 +128,6 @@ int FtpEngine::IssueCommand(std::string_view command, std::string_view argument,
           if (preliminary_ends) return 0;
           break;
         }
-        if (replies_due_ > 0) --replies_due_;
         if (line[0] == '2' || line[0] == '3') return 0;
         // The aborted transfer's 426 comes before the reply to ABOR itself.
         if (is_abort && !preliminary_ends && line.compare(0, 3, "426") == 0) break;
