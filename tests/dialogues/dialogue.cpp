@@ -46,14 +46,24 @@ void BuildPeer(const std::vector<Step>& steps, size_t budget, ScriptedPeer& peer
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::Kind::kSend:
-        if (step.bytes.size() > left) {
-          if (left) peer.Send(step.bytes.substr(0, left));
+      case Step::Kind::kFlood: {
+        const bool cut = step.bytes.size() > left;
+        const std::string bytes = cut ? step.bytes.substr(0, left) : step.bytes;
+        left -= bytes.size();
+        if (step.kind == Step::Kind::kSend) {
+          if (!bytes.empty()) peer.Send(bytes);
+        } else {
+          // A client that stops reading at its bound may reset the connection before the
+          // last byte is buffered or after, as the timing falls: the write's result says
+          // nothing about the client.
+          peer.Do([bytes](TestSocket& s) { s.SendAll(bytes); });
+        }
+        if (cut) {
           peer.Do(Cut);
           return;
         }
-        left -= step.bytes.size();
-        peer.Send(step.bytes);
         break;
+      }
       case Step::Kind::kConnectBack:
         peer.Do([held, line_seen](TestSocket&) {
           int n[6] = {};
@@ -207,9 +217,9 @@ size_t Length(const Dialogue& d, bool up_to_done) {
   size_t n = 0;
   for (const Step& s : d.script(ctx)) {
     if (up_to_done && s.kind == Step::Kind::kDone) break;
-    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kData ||
-        s.kind == Step::Kind::kDataReset || s.kind == Step::Kind::kBack ||
-        s.kind == Step::Kind::kBackSend)
+    if (s.kind == Step::Kind::kSend || s.kind == Step::Kind::kFlood ||
+        s.kind == Step::Kind::kData || s.kind == Step::Kind::kDataReset ||
+        s.kind == Step::Kind::kBack || s.kind == Step::Kind::kBackSend)
       n += s.bytes.size();
   }
   return n;

@@ -29,6 +29,8 @@ struct Context {
 struct Step {
   enum class Kind {
     kSend,         // one write; counts towards the cut
+    kFlood,        // as kSend, for more than the client reads: it may close or reset the
+                   // connection before the write is through, which ends the write only
     kExpect,       // exactly these bytes
     kLine,         // one line ending in LF, whatever it holds
     kUntil,        // everything up to and including these bytes
@@ -50,6 +52,7 @@ struct Step {
 };
 
 inline Step Send(std::string b) { return {Step::Kind::kSend, std::move(b)}; }
+inline Step Flood(std::string b) { return {Step::Kind::kFlood, std::move(b)}; }
 inline Step Expect(std::string b) { return {Step::Kind::kExpect, std::move(b)}; }
 inline Step Line() { return {Step::Kind::kLine, {}}; }
 inline Step Until(std::string b) { return {Step::Kind::kUntil, std::move(b)}; }

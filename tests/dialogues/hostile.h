@@ -3,7 +3,8 @@
 // sends what no sound server sends, and says what the calls must then give: a clear code and
 // text, at once (well before the time-out), with the process's peak memory grown by at most
 // the row's ceiling. A row's calls check for themselves that the connection is gone where it
-// must be (the peer of such a row ends with Close: a client that leaves bytes unread resets).
+// must be (the peer of such a row ends with Close: a client that leaves bytes unread resets,
+// so what a client reads only in part is a Flood, whose write the reset may cut short).
 
 #include <cstddef>
 #include <ostream>

@@ -50,12 +50,14 @@ const std::string& GzipData() {
   return data;
 }
 
-std::vector<Step> GzipReply(const char* type, const std::string& body) {
+// `write` sends the body: a Flood where the client stops reading at its bound.
+std::vector<Step> GzipReply(const char* type, const std::string& body,
+                            Step (*write)(std::string) = Send) {
   return {Request(),
           Send(std::string("HTTP/1.1 200 OK\r\nContent-Type: ") + type +
                "\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(body.size()) +
                "\r\n\r\n"),
-          Send(body), Close()};
+          write(body), Close()};
 }
 
 // The ids a document client is aimed and checked with.
@@ -78,7 +80,7 @@ Hostile DocumentBomb(const DocumentClient& c) {
   // holds back of them.
   h.memory_ceiling = std::size_t{112} << 20;
   Dialogue& d = h.dialogue;
-  d.script = [c](const Context&) { return GzipReply(c.type, GzipBomb()); };
+  d.script = [c](const Context&) { return GzipReply(c.type, GzipBomb(), Flood); };
   d.setup = [c](ComponentHarness& x, const Context& ctx) {
     x.SetInt(c.timeout, kTimeoutSeconds);
     x.CallText(c.config, "AllowHTTPCompression=1");

@@ -76,7 +76,7 @@ Hostile XmppCompressedBomb() {
         Send("<compressed xmlns='" + compress + "'/>"),
         // The client's compressed stream header ends with the mark of a full flush.
         Until("\x00\x00\xff\xff"s),
-        Send(Compressed(kServerHeader + "<stream:features><x>", std::string(1 << 20, 'a'), 100)),
+        Flood(Compressed(kServerHeader + "<stream:features><x>", std::string(1 << 20, 'a'), 100)),
         Close()};
   };
   return h;
@@ -89,7 +89,7 @@ Hostile XmppDeepStanza() {
   h.dialogue.script = [](const Context&) {
     std::string deep;
     for (int i = 0; i < 200000; ++i) deep += "<a>";
-    return std::vector<Step>{Expect(kClientHeader), Send(kServerHeader + deep), Close()};
+    return std::vector<Step>{Expect(kClientHeader), Flood(kServerHeader + deep), Close()};
   };
   return h;
 }

@@ -37,7 +37,7 @@ Hostile EndlessReply(std::string name, const LineClient& c, std::vector<Step> be
   Dialogue& d = h.dialogue;
   d.script = [before, line](const Context&) {
     std::vector<Step> steps = before;
-    steps.push_back(Send(Lines(line)));
+    steps.push_back(Flood(Lines(line)));
     // No close of its own: a close would end the reply as well as the bound does.
     steps.push_back(Hold());
     return steps;

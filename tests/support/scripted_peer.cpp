@@ -6,6 +6,14 @@ namespace zentrik::test {
 namespace {
 // Long enough for a slow run under Wine, short enough that a broken test ends.
 constexpr int kStepTimeoutMs = 20000;
+
+// A client that neither reads nor closes fails the step it stalls, in either direction,
+// rather than hold the whole test program.
+void Prepare(TestSocket& connection) {
+  connection.SetReceiveTimeout(kStepTimeoutMs);
+  connection.SetSendTimeout(kStepTimeoutMs);
+  connection.SetNoDelay();
+}
 }  // namespace
 
 ScriptedPeer::ScriptedPeer() = default;
@@ -69,8 +77,7 @@ void ScriptedPeer::Run() {
     Failure("no connection");
     return;
   }
-  connection.SetReceiveTimeout(kStepTimeoutMs);
-  connection.SetNoDelay();
+  Prepare(connection);
   for (size_t i = 0; i < steps_.size(); ++i) {
     if (!RunStep(steps_[i], connection)) {
       Failure("step " + std::to_string(i + 1) + " failed");
@@ -132,8 +139,7 @@ bool ScriptedPeer::RunStep(const Step& step, TestSocket& connection) {
     case Step::Kind::kAccept:
       connection = listener_.Accept(kStepTimeoutMs);
       if (!connection.valid()) return false;
-      connection.SetReceiveTimeout(kStepTimeoutMs);
-      connection.SetNoDelay();
+      Prepare(connection);
       return true;
     case Step::Kind::kDo:
       step.action(connection);

@@ -117,14 +117,20 @@ bool TestSocket::ReadLine(std::string& pending, std::string* line) const {
   return true;
 }
 
-void TestSocket::SetReceiveTimeout(int ms) const {
+namespace {
+void SetTimeoutOption(intptr_t handle, int option, int ms) {
 #ifdef _WIN32
   DWORD v = static_cast<DWORD>(ms);
 #else
   timeval v{ms / 1000, (ms % 1000) * 1000};
 #endif
-  setsockopt(Raw(handle_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&v), sizeof(v));
+  setsockopt(Raw(handle), SOL_SOCKET, option, reinterpret_cast<const char*>(&v), sizeof(v));
 }
+}  // namespace
+
+void TestSocket::SetReceiveTimeout(int ms) const { SetTimeoutOption(handle_, SO_RCVTIMEO, ms); }
+
+void TestSocket::SetSendTimeout(int ms) const { SetTimeoutOption(handle_, SO_SNDTIMEO, ms); }
 
 void TestSocket::SetNoDelay() const {
   int on = 1;

@@ -42,6 +42,8 @@ class TestSocket {
   // when the stream ends or fails first.
   bool ReadLine(std::string& pending, std::string* line) const;
   void SetReceiveTimeout(int ms) const;
+  // A write that finds no room for this long fails instead of waiting on.
+  void SetSendTimeout(int ms) const;
   void SetNoDelay() const;
   void ShutdownSend() const;
   // True when a read would not block (data, the end of the stream or an error) within `ms`.

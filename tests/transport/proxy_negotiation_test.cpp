@@ -450,9 +450,13 @@ TEST_F(TokenTunnelTest, SecondRefusalReportsTheChallenge) {
   EXPECT_EQ(link_.error_text, "Firewall error: 407 Denied again");
 }
 
-TEST_F(TokenTunnelTest, FirstAnswerOf2xxIsARefusal) {
-  Feed("HTTP/1.1 200 OK\r\n");
-  EXPECT_EQ(link_.error_text, "Firewall error: 200 OK");
+// A proxy that asks for no credentials opens the tunnel with its first answer: no second leg.
+TEST_F(TokenTunnelTest, AFirstAnswerOf2xxOpensTheTunnel) {
+  Feed("HTTP/1.1 200 OK\r\n\r\n220 ready\r\n");
+  EXPECT_EQ(link_.sent.size(), 1u);
+  EXPECT_EQ(link_.events, (std::vector<std::string>{"connected 0"}));
+  EXPECT_EQ(link_.error_text, "");
+  EXPECT_EQ(link_.returned.substr(link_.returned.size() - 11), "220 ready\r\n");
 }
 
 TEST_F(TokenTunnelTest, CloseWhileNegotiatingRestoresTheLineEnd) {
