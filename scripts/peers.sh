@@ -17,10 +17,11 @@ cleanup() {
 trap cleanup EXIT
 
 # Waits until something listens on the TCP port; fails the run when nothing does.
+# A second argument names a process whose network namespace the peer listens in.
 wait_for_port() {
-  local port=$1 i
+  local port=$1 ns=${2:-} i
   for i in $(seq 1 100); do
-    if ss -ltn "sport = :$port" | grep -q LISTEN; then return 0; fi
+    if ${ns:+nsenter -t "$ns" -n} ss -ltn "sport = :$port" | grep -q LISTEN; then return 0; fi
     sleep 0.1
   done
   echo "peer on port $port did not start" >&2

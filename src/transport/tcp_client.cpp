@@ -246,7 +246,12 @@ int TcpClient::SendAll(std::string_view bytes, bool progress, bool hooks) {
     const std::string_view rest = bytes.substr(done);
     const int code = SendRaw(rest, 0, true);
     if (code == 0) return hooks ? AfterSend(rest) : 0;
-    if (code != platform::kSockWouldBlock) return code;
+    if (code != platform::kSockWouldBlock) {
+      // A server that answered and reset the connection: its answer is read before the
+      // failure is reported, so the engine can tell what it said.
+      TakeCloseAfterFailedSend(code);
+      return code;
+    }
     done += static_cast<size_t>(sent());
     if (done >= bytes.size()) return code;
     if (!WaitStep()) return kInterrupted;

@@ -293,6 +293,13 @@ void TcpConnection::NotePendingClose(intptr_t code, bool by_peer) {
   close_code_ = code;
 }
 
+void TcpConnection::TakeCloseAfterFailedSend(int code) {
+  if (code != platform::kSockConnectionReset && code != platform::kSockConnectionAborted) return;
+  // Inside the receive loop or a close, the notification that follows is taken as usual.
+  if (!socket_open() || !connected_ || in_receive_ || closing_) return;
+  OnPeerClose(static_cast<intptr_t>((static_cast<unsigned>(code) << 16) | platform::kFdClose));
+}
+
 bool TcpConnection::HasUndelivered() {
   if (!buffer_.empty()) return true;
   char probe;

@@ -83,6 +83,10 @@ class TcpConnection : public SocketEngine {
   // The code of a read that failed on this connection (a reset, say), 0 when none; the close
   // notification that follows may carry none.
   int receive_error() const { return receive_error_; }
+  // After a send that the peer's reset refused: takes the peer's close now, so that what it
+  // sent before the reset is delivered before the failure is reported. A reset may have made
+  // the system drop the rest of it, so the caller must still treat the send as failed.
+  void TakeCloseAfterFailedSend(int code);
 
   // Settings.
   int SetAcceptData(bool on) {

@@ -32,6 +32,15 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
+// Whether a copy had to connect from an unreserved port, which the rsh server refuses by
+// dropping the connection: the reason, when a copy over it failed.
+bool FellBackToAnyPort(ComponentHarness& client) {
+  for (const Event& e : client.events())
+    if (e.id == ZK_RCP_EVENT_ERROR && e.Text(1).find("secure port") != std::string::npos)
+      return true;
+  return false;
+}
+
 TEST(RcpInterop, CopiesBothWaysByteForByteOverBothServersAndReportsRefusals) {
   const std::string dir = Env("ZENTRIK_INTEROP_RCP_DIR");
   const std::string user = Env("ZENTRIK_INTEROP_RSH_USER");
@@ -52,7 +61,7 @@ TEST(RcpInterop, CopiesBothWaysByteForByteOverBothServersAndReportsRefusals) {
                         Case{1, "ZENTRIK_INTEROP_RSH_PORT", "-rsh copy.bin"}}) {
     SCOPED_TRACE(c.port);
     ComponentHarness client(ZK_TEST_ENTRY_POINTS(RCP), RcpTextArg);
-    client.SetText(ZK_RCP_PROP_REMOTE_HOST, "127.0.0.1");
+    client.SetText(ZK_RCP_PROP_REMOTE_HOST, Env("ZENTRIK_INTEROP_RSH_HOST"));
     client.SetInt(ZK_RCP_PROP_PROTOCOL, c.protocol);
     client.SetInt(ZK_RCP_PROP_REMOTE_PORT, std::atoi(Env(c.port).c_str()));
     // Under rsh the user goes in both fields when it is set after the protocol; the password
@@ -62,12 +71,14 @@ TEST(RcpInterop, CopiesBothWaysByteForByteOverBothServersAndReportsRefusals) {
     // Standard error comes back to a searched reserved port, as the real servers want it.
     client.SetText(ZK_RCP_PROP_LOCAL_FILE, up);
     client.SetText(ZK_RCP_PROP_REMOTE_FILE, c.remote_file);
-    ASSERT_EQ(client.Call(ZK_RCP_METHOD_UPLOAD), 0) << client.LastError();
+    ASSERT_EQ(client.Call(ZK_RCP_METHOD_UPLOAD), 0)
+        << client.LastError() << (FellBackToAnyPort(client) ? " (unreserved port)" : "");
     EXPECT_TRUE(ReadFile(dir + "/" + c.remote_file) == content);
 
     client.SetInt(ZK_RCP_PROP_LOCAL_PORT, 0);
     client.SetText(ZK_RCP_PROP_LOCAL_FILE, down);
-    ASSERT_EQ(client.Call(ZK_RCP_METHOD_DOWNLOAD), 0) << client.LastError();
+    ASSERT_EQ(client.Call(ZK_RCP_METHOD_DOWNLOAD), 0)
+        << client.LastError() << (FellBackToAnyPort(client) ? " (unreserved port)" : "");
     EXPECT_TRUE(ReadFile(down) == content);
     std::remove(down.c_str());
 
@@ -75,11 +86,12 @@ TEST(RcpInterop, CopiesBothWaysByteForByteOverBothServersAndReportsRefusals) {
     client.SetText(ZK_RCP_PROP_REMOTE_FILE, "no such file");
     EXPECT_EQ(client.Call(ZK_RCP_METHOD_DOWNLOAD), 311);
     EXPECT_NE(client.LastError().find("No such file"), std::string::npos) << client.LastError();
+    EXPECT_FALSE(FellBackToAnyPort(client));
   }
 
   // A refused login: the rexec server closes before any answer.
   ComponentHarness client(ZK_TEST_ENTRY_POINTS(RCP), RcpTextArg);
-  client.SetText(ZK_RCP_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetText(ZK_RCP_PROP_REMOTE_HOST, Env("ZENTRIK_INTEROP_RSH_HOST"));
   client.SetInt(ZK_RCP_PROP_REMOTE_PORT, std::atoi(Env("ZENTRIK_INTEROP_REXEC_PORT").c_str()));
   client.SetText(ZK_RCP_PROP_USER, user);
   client.SetText(ZK_RCP_PROP_PASSWORD, "wrong");

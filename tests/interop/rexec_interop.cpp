@@ -1,6 +1,6 @@
-// Rexec and Rshell against the system's own rexec and rsh servers and a real shell: standard
-// output on the connection, standard error on the connection back to the client, standard
-// input from the client, and the servers' refusals.
+// Rexec and Rshell against the system's own rexec and rsh servers and a real shell, on a host
+// of their own: standard output on the connection, standard error on the connection back to
+// the client, standard input from the client, and the servers' refusals.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +36,7 @@ TEST(RexecInterop, RunsForTheRightPasswordOnly) {
   const std::string port = Env("ZENTRIK_INTEROP_REXEC_PORT");
   ASSERT_FALSE(port.empty()) << "run through scripts/interop";
   ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
-  client.SetText(ZK_REXEC_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetText(ZK_REXEC_PROP_REMOTE_HOST, Env("ZENTRIK_INTEROP_RSH_HOST"));
   client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(port.c_str()));
   client.SetText(ZK_REXEC_PROP_REMOTE_USER, Env("ZENTRIK_INTEROP_RSH_USER"));
   client.SetText(ZK_REXEC_PROP_REMOTE_PASSWORD, Env("ZENTRIK_INTEROP_RSH_PASSWORD"));
@@ -62,7 +62,7 @@ TEST(RshellInterop, RunsFromAReservedPortForATrustedUserOnly) {
   const std::string user = Env("ZENTRIK_INTEROP_RSH_USER");
   ASSERT_FALSE(port.empty()) << "run through scripts/interop";
   ComponentHarness client(ZK_TEST_ENTRY_POINTS(Rshell), RexecTextArg);
-  client.SetText(ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetText(ZK_RSHELL_PROP_REMOTE_HOST, Env("ZENTRIK_INTEROP_RSH_HOST"));
   client.SetInt(ZK_RSHELL_PROP_REMOTE_PORT, std::atoi(port.c_str()));
   client.SetText(ZK_RSHELL_PROP_REMOTE_USER, user);
   // The server takes only a connection from a reserved port, which LocalPort 0 searches.
@@ -100,7 +100,8 @@ TEST(RshellInterop, RunsThreeTimesInQuickSuccessionOnBothServers) {
     ComponentHarness client(rexec ? ZK_TEST_ENTRY_POINTS(Rexec) : ZK_TEST_ENTRY_POINTS(Rshell),
                             RexecTextArg);
     // The two number their properties alike but for the remote host.
-    client.SetText(rexec ? ZK_REXEC_PROP_REMOTE_HOST : ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");
+    client.SetText(rexec ? ZK_REXEC_PROP_REMOTE_HOST : ZK_RSHELL_PROP_REMOTE_HOST,
+                   Env("ZENTRIK_INTEROP_RSH_HOST"));
     const char* port = rexec ? "ZENTRIK_INTEROP_REXEC_PORT" : "ZENTRIK_INTEROP_RSH_PORT";
     client.SetInt(ZK_REXEC_PROP_REMOTE_PORT, std::atoi(Env(port).c_str()));
     client.SetText(ZK_REXEC_PROP_REMOTE_USER, user);

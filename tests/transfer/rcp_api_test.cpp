@@ -122,6 +122,35 @@ TEST_F(RcpTest, DownloadFailuresAreNeverReportedAsSuccess) {
   }
 }
 
+// The copy program refuses at once and exits. Its refusal and its close may come before the
+// client's first acknowledgement has gone out, which then meets a closed socket and is
+// answered by a reset; or the acknowledgement lies unread when it exits, and its close is a
+// reset. Either way the refusal that came first decides the result.
+TEST_F(RcpTest, ARefusalThatComesWithTheServersCloseIsKept) {
+  enum class End { kClose, kReset, kCloseWithAcknowledgementUnread };
+  for (const End end : {End::kClose, End::kReset, End::kCloseWithAcknowledgementUnread}) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(end)) + " " + std::to_string(round));
+      ScriptedPeer server;
+      server.Expect(Request("rcp -f gone")).Send("\0"s);
+      if (end == End::kCloseWithAcknowledgementUnread)
+        server.Do([](TestSocket& c) { c.Readable(10000); });
+      server.Send("\x01rcp: gone: No such file\n");
+      if (end == End::kReset)
+        server.Abort();
+      else
+        server.Close();
+      server.Start();
+      client.SetText(ZK_RCP_PROP_REMOTE_HOST, "127.0.0.1");
+      client.SetInt(ZK_RCP_PROP_REMOTE_PORT, server.port());
+      client.SetText(ZK_RCP_PROP_REMOTE_FILE, "gone");
+      EXPECT_EQ(client.Call(ZK_RCP_METHOD_DOWNLOAD), 311);
+      EXPECT_EQ(client.LastError(), "\x01rcp: gone: No such file");
+      EXPECT_EQ(server.Finish(), "");
+    }
+  }
+}
+
 TEST_F(RcpTest, InterruptFromAnEventFailsTheCopy) {
   peer.Expect(Request("rcp -f big"))
       .Send("\0"s)

@@ -216,6 +216,40 @@ TEST_F(RshellTest, SendsTheRemoteUserTwiceAndKeepsTheServersRefusal) {
   EXPECT_EQ(Output(ZK_RSHELL_EVENT_STDOUT), "permission denied|");
 }
 
+// A server that refuses writes its message and exits, closing the standard error connection
+// it opened and the main one at once, in an orderly way or (with data of the client's still
+// unread) by a reset. The message sent before the close is never lost to it.
+TEST_F(RshellTest, ARefusalThatComesWithTheServersCloseIsKept) {
+  client.SetText(ZK_RSHELL_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetText(ZK_RSHELL_PROP_REMOTE_USER, "bob");
+  for (const bool reset : {false, true}) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(reset ? "reset" : "close") + " " + std::to_string(round));
+      ScriptedPeer server;
+      server
+          .Do([&](TestSocket& c) {
+            const auto port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
+            TestSocket back = TestSocket::Connect(port);
+            c.SendAll("\x01Permission denied.\n");
+            back.Close();
+          });
+      if (reset)
+        server.Abort();
+      else
+        server.Close();
+      server.Start();
+      client.SetInt(ZK_RSHELL_PROP_LOCAL_PORT, 0);
+      client.SetInt(ZK_RSHELL_PROP_REMOTE_PORT, server.port());
+      client.events().clear();
+      ASSERT_EQ(client.CallText(ZK_RSHELL_METHOD_EXECUTE, "id"), 0) << client.LastError();
+      ASSERT_TRUE(PumpUntilFinished());
+      EXPECT_EQ(server.Finish(), "");
+      EXPECT_EQ(client.GetText(ZK_RSHELL_PROP_SERVER_ERROR_TEXT), "Permission denied.");
+      EXPECT_EQ(client.GetBytes(ZK_RSHELL_PROP_STDOUT_TEXT), "Permission denied.\n");
+    }
+  }
+}
+
 TEST_F(RshellTest, DefaultsAndPropertyRules) {
   ComponentHarness rexec(ZK_TEST_ENTRY_POINTS(Rexec), RexecTextArg);
   EXPECT_EQ(rexec.GetInt(ZK_REXEC_PROP_REMOTE_PORT), 512);

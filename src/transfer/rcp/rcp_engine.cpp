@@ -92,10 +92,10 @@ int RcpEngine::RunDownload() {
   if (const int code = StartCommand("rcp -f "); code != 0) return code;
   if (const int code = ReadStatusByte(); code != 0) return code;
   std::string record;
-  if (const int code = SendAll(kZero, false, false); code != 0) return code;
+  if (const int code = Acknowledge(); code != 0) return code;
   if (const int code = ReadRecord(&record); code != 0) return code;
   if (record.starts_with('D')) {
-    if (const int code = SendAll(kZero, false, false); code != 0) return code;
+    if (const int code = Acknowledge(); code != 0) return code;
     if (const int code = ReadRecord(&record); code != 0) return code;
   }
   int64_t size = 0;
@@ -106,7 +106,7 @@ int RcpEngine::RunDownload() {
   if (OpenLocalFile() != 0) return Fail(kCannotOpenLocalFile, "Can't open local file for writing.");
   total_ = remaining_ = size;
   FireProgress(0);
-  if (const int code = SendAll(kZero, false, false); code != 0) return code;
+  if (const int code = Acknowledge(); code != 0) return code;
   if (const int code = ReceiveFile(); code != 0) return code;
   if (const int code = ReadAcknowledgement(); code != 0) return code;
   CloseLocalFile();
@@ -140,10 +140,7 @@ int RcpEngine::RunUpload() {
   if (const int code = ReadStatusByte(); code != 0) return code;
   if (const int code = ReadAcknowledgement(); code != 0) return code;
   std::string record = "C" + file_mode_ + " " + std::to_string(total_) + " " + remote_file_ + "\n";
-  if (const int code = SendAll(record, false, false); code != 0) {
-    if (!IsConnected()) SetErrorText(kDropped);
-    return code;
-  }
+  if (const int code = SendAll(record, false, false); code != 0) return SendFailed(code);
   if (const int code = ReadAcknowledgement(); code != 0) return code;
   FireProgress(0);
   if (const int code = SendFileData(); code != 0) return code;
@@ -162,13 +159,28 @@ int RcpEngine::SendFileData() {
     const size_t n = static_cast<size_t>(std::min<int64_t>(left, kFileBlock));
     if (file.Read({block.data(), n}) != 0)
       return Fail(kCannotOpenLocalFile, "Can't open file for reading.");
-    if (const int code = SendAll({block.data(), n}, false, false); code != 0) {
-      if (!IsConnected()) SetErrorText(kDropped);
-      return code;
-    }
+    if (const int code = SendAll({block.data(), n}, false, false); code != 0)
+      return SendFailed(code);
     left -= static_cast<int64_t>(n);
   }
-  return SendAll(kZero, false, false);
+  const int code = SendAll(kZero, false, false);
+  return code != 0 ? SendFailed(code) : 0;
+}
+
+int RcpEngine::Acknowledge() {
+  const int code = SendAll(kZero, false, false);
+  // The server may have answered and gone before the acknowledgement went out: what it sent
+  // was read before its close, and the next step reads it as it would have anyway.
+  return code != 0 && !IsConnected() ? 0 : code;
+}
+
+int RcpEngine::SendFailed(int code) {
+  if (IsConnected()) return code;
+  // A server that refused and closed while the upload went on: its refusal, read before
+  // the close, says why. Anything else is a dropped connection.
+  if (!input_.empty() && input_.front() != '\0') return ReadAcknowledgement();
+  SetErrorText(kDropped);
+  return code;
 }
 
 int RcpEngine::WaitForBytes(size_t count) {

@@ -60,6 +60,10 @@ class RcpEngine : public RemoteCommandEngine {
   int ReadStatusByte();
   int ReadAcknowledgement();
   int ReadRecord(std::string* record);
+  // Sends the one-byte acknowledgement that asks for the server's next record.
+  int Acknowledge();
+  // The result of an upload whose send failed with this code.
+  int SendFailed(int code);
   int Refused(std::string_view message);
 
   Action action_ = Action::kIdle;
