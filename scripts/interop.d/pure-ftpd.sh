@@ -20,4 +20,7 @@ start_peer() {
   export ZENTRIK_INTEROP_FTP_PORT=2121 ZENTRIK_INTEROP_FTP_DIR="$WORK/ftp"
   export ZENTRIK_INTEROP_FTP_USER=zk ZENTRIK_INTEROP_FTP_PASSWORD=secret
   export ZENTRIK_INTEROP_FTP_SESSION_PER_MODE=1
+  # A download that the client cuts short gets no final reply, and the ABOR after it at times
+  # none either.
+  export ZENTRIK_INTEROP_FTP_ABOR_UNANSWERED=1
 }

@@ -187,5 +187,61 @@ TEST_F(FtpServer, EveryActionInBothModes) {
   EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0);
 }
 
+// An abort or interrupt in the middle of a transfer, in both modes and both directions: the
+// action ends as interrupted, the server's late replies are read, and the session goes on
+// with a whole download.
+TEST_F(FtpServer, ATransferCutShortLeavesTheSessionInStep) {
+  const std::string port = EnvText("ZENTRIK_INTEROP_FTP_PORT");
+  ASSERT_FALSE(port.empty()) << "run through scripts/interop";
+  std::string content(16u * 1024 * 1024 + 5, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 151 + i / 991);
+  client.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+  client.SetInt(ZK_FTP_PROP_REMOTE_PORT, std::atoi(port.c_str()));
+  client.SetText(ZK_FTP_PROP_USER, Env("ZENTRIK_INTEROP_FTP_USER", "anonymous"));
+  client.SetText(ZK_FTP_PROP_PASSWORD, Env("ZENTRIK_INTEROP_FTP_PASSWORD", "guest@example.org"));
+  client.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+  client.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+  ASSERT_EQ(client.Call(ZK_FTP_METHOD_LOGON), 0) << client.LastError();
+  const std::string path = EnvText("ZENTRIK_INTEROP_FTP_PATH");
+  if (!path.empty()) {
+    ASSERT_EQ(client.SetText(ZK_FTP_PROP_REMOTE_PATH, path), 0) << client.LastError();
+  }
+  ASSERT_EQ(client.SetInt(ZK_FTP_PROP_TRANSFER_MODE, 2), 0) << client.LastError();
+  WriteFile(up, content);
+  ASSERT_EQ(Run(ZK_FTP_METHOD_UPLOAD, "cut.bin", up), 0) << client.LastError();
+  const bool unanswered_abort = EnvText("ZENTRIK_INTEROP_FTP_ABOR_UNANSWERED") == "1";
+  for (const int passive : {1, 0})
+    for (const bool download : {true, false})
+      for (const int method : {ZK_FTP_METHOD_ABORT, ZK_FTP_METHOD_INTERRUPT}) {
+        SCOPED_TRACE(std::string(passive ? "passive " : "active ") +
+                     (download ? "download " : "upload ") +
+                     (method == ZK_FTP_METHOD_ABORT ? "abort" : "interrupt"));
+        client.SetInt(ZK_FTP_PROP_PASSIVE, passive);
+        int progress = 0;
+        client.OnEvent([&](const Event& e) {
+          if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS && ++progress == 3) client.Call(method);
+        });
+        const int code = download ? Run(ZK_FTP_METHOD_DOWNLOAD, "cut.bin", down)
+                                  : Run(ZK_FTP_METHOD_UPLOAD, "cut-up.bin", up);
+        client.OnEvent(nullptr);
+        EXPECT_EQ(code, 301) << client.LastError();
+        // A server that answers neither the cut transfer nor, at times, the ABOR leaves the
+        // abort to end at the time-out.
+        const bool timed_out =
+            method == ZK_FTP_METHOD_ABORT && unanswered_abort && client.LastError() == "Timeout.";
+        if (!timed_out) {
+          EXPECT_EQ(client.LastError(), "Interrupted.");
+        }
+        ASSERT_EQ(client.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << client.LastError();
+        EXPECT_EQ(client.GetText(ZK_FTP_PROP_LAST_REPLY).substr(0, 3), "200")
+            << client.GetText(ZK_FTP_PROP_LAST_REPLY);
+        ASSERT_EQ(Run(ZK_FTP_METHOD_DOWNLOAD, "cut.bin", down), 0) << client.LastError();
+        EXPECT_TRUE(ReadWholeFile(down) == content);
+      }
+  EXPECT_EQ(client.CallText(ZK_FTP_METHOD_DELETE_FILE, "cut.bin"), 0) << client.LastError();
+  client.CallText(ZK_FTP_METHOD_DELETE_FILE, "cut-up.bin");
+  EXPECT_EQ(client.Call(ZK_FTP_METHOD_LOGOFF), 0);
+}
+
 }  // namespace
 }  // namespace zentrik::test

@@ -351,6 +351,56 @@ TEST_F(FtpTest, AbortFromAnEventReadsBothRepliesAndCutsTheDownloadShort) {
   EXPECT_EQ(peer.Finish(), "");
 }
 
+// A server that writes the file before it reads its control connection again, as real ones
+// do: the abort from a progress event must close the data connection at once, or the server
+// stays blocked on the full socket and never reads the ABOR.
+TEST_F(FtpTest, AnAbortReachesAServerBlockedOnTheDataConnection) {
+  const std::string content = Pattern(16 << 20);
+  for (const bool passive : {true, false}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    ScriptedPeer server;
+    server.Send("220 ready\r\n").Do([&](TestSocket& control) {
+      uint16_t port = 0;
+      if (passive) {
+        if (ReadLine(control) != "PASV\r\n") return;
+        control.SendAll(PasvReply());
+      } else {
+        port = AnswerPort(control);
+      }
+      if (ReadLine(control) != "RETR f\r\n") return;
+      control.SendAll("150 opening\r\n");
+      TestSocket d = passive ? data.Accept() : TestSocket::Connect(port);
+      // In blocks, as a server writes a file (and as Wine reports a reset to a blocked send).
+      bool whole = true;
+      for (size_t at = 0; whole && at < content.size(); at += 65536)
+        whole = d.SendAll(std::string_view(content).substr(at, 65536));
+      std::string seen;
+      char c;
+      while (seen.find("ABOR\r\n") == std::string::npos && control.Receive(&c, 1) == 1) seen += c;
+      control.SendAll(whole ? "226 done\r\n226 ABOR ok\r\n" : "426 aborted\r\n226 ABOR ok\r\n");
+    });
+    server.Expect("NOOP\r\n").Send("200 ok\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, passive ? 1 : 0);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+    int progress = 0;
+    ftp.OnEvent([&](const Event& e) {
+      if (e.id == ZK_FTP_EVENT_TRANSFER_PROGRESS && ++progress == 2) ftp.Call(ZK_FTP_METHOD_ABORT);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 301);
+    EXPECT_EQ(ftp.LastError(), "Interrupted.");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    ftp.OnEvent(nullptr);
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    EXPECT_EQ(ftp.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+    EXPECT_EQ(ftp.Count(ZK_FTP_EVENT_TRANSFER_ENDED), 1);
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
 TEST_F(FtpTest, RefusalsSendNothing) {
   Logon();
   peer.Expect("user Mixed\r\n").Send("500 what\r\n");
@@ -577,6 +627,9 @@ TEST_F(FtpTest, MalformedPassiveRepliesFailOrLeadToTheServer) {
       {"unspecified address", "PASV",
        "227 Entering Passive Mode (0,0,0,0," + hi + "," + lo + ")\r\n", true},
       {"port 0", "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", false},
+      // 65536 either way: no wrap to port 0 or to another port of the server.
+      {"port 256,0", "PASV", "227 Entering Passive Mode (127,0,0,1,256,0)\r\n", false},
+      {"port 255,256", "PASV", "227 Entering Passive Mode (127,0,0,1,255,256)\r\n", false},
       {"host name", "PASV", "227 Entering Passive Mode (ftp.example.net:" + hi + ")\r\n", false},
       {"five numbers", "PASV", "227 Entering Passive Mode (127,0,0,1," + hi + ")\r\n", false},
       {"EPSV port 0", "EPSV", "229 Extended Passive Mode (|||0|)\r\n", false},
@@ -715,6 +768,31 @@ TEST_F(FtpTest, ADownloadThatLostDataFails) {
     const int code = ftp.Call(ZK_FTP_METHOD_DOWNLOAD);
     EXPECT_TRUE(code == c.code || (c.code == 10054 && code == ZK_FTP_ERR_PROTOCOL)) << code;
     EXPECT_EQ(ftp.LastError().substr(0, c.text.size()), c.text);
+    EXPECT_EQ(server.Finish(), "");
+  }
+}
+
+// A listing is data too: a server that announces it and never connects has listed nothing,
+// which is not an empty folder.
+TEST_F(FtpTest, AListingWhoseDataConnectionNeverCameFails) {
+  for (const int method : {ZK_FTP_METHOD_LIST_DIRECTORY, ZK_FTP_METHOD_LIST_DIRECTORY_LONG}) {
+    const std::string command = method == ZK_FTP_METHOD_LIST_DIRECTORY ? "NLST" : "LIST";
+    SCOPED_TRACE(command);
+    ScriptedPeer server;
+    server.Send("220 ready\r\n")
+        .Do([](TestSocket& control) { AnswerPort(control); })
+        .Expect(command + "\r\n")
+        .Send("150 here it comes\r\n226 listed\r\n")
+        .Expect("NOOP\r\n")
+        .Send("200 ok\r\n");
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, 0);
+    EXPECT_EQ(ftp.Call(method), ZK_FTP_ERR_PROTOCOL);
+    EXPECT_EQ(ftp.LastError(),
+              "The server reported the transfer done, but no data connection was made.");
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
     EXPECT_EQ(server.Finish(), "");
   }
 }
@@ -1130,6 +1208,224 @@ TEST(FtpInterruptTest, InterruptOrAbortFromAnyEventOfATransferEndsItInStep) {
         RunOnce(t, method, at, content, file);
   }
   std::remove(file.c_str());
+}
+
+// Replies in pieces and in several lines at every step, with middle lines that look like
+// final ones: each command takes its own reply whole, and an upload still waits for the last
+// line of a multi-line 1xx.
+TEST_F(FtpTest, SplitAndMultiLineRepliesAtEveryStep) {
+  const std::string content = Pattern(70000);
+  WriteWholeFile(file, content);
+  std::string arrived;
+  const int p = data.port();
+  const std::string pasv = "227-Entering Passive Mode\r\n 227 not yet\r\n227 =127,0,0,1," +
+                           std::to_string(p / 256) + "," + std::to_string(p % 256) + "\r\n";
+  ScriptedPeer server;
+  server.Send("2")
+      .Send("20-hello\r")
+      .Send("\n220-220 still\r\n2")
+      .Send("20 ready\r\n")
+      .Expect("PASV\r\n")
+      .Send(pasv)
+      .Expect("STOR up\r\n")
+      .Send("150-Opening\r\n150-more\r\n")
+      .Do([&](TestSocket& control) {
+        TestSocket d = data.Accept();
+        if (!NothingArrives(d)) arrived = "early ";
+        control.SendAll("150 go\r\n");
+        arrived += ReadAll(d);
+      })
+      .Send("226-Transfer ok\r\n200 middle\r\n226-\r\n226 bye\r\n")
+      .Expect("PASV\r\n")
+      .Send(pasv)
+      .Expect("RETR up\r\n")
+      .Send("125-x\r\n")
+      .Do([&](TestSocket& control) {
+        TestSocket d = data.Accept();
+        d.SendAll(content.substr(0, 30000));
+        control.SendAll("125 go\r\n");
+        d.SendAll(content.substr(30000));
+      })
+      .Send("226-a\r\n226 b\r\n")
+      .Expect("NOOP\r\n")
+      .Send("200-x\r\n200 ok\r\n");
+  server.Start();
+  ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+  AimAt(ftp, server);
+  ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "up");
+  ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+  EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_UPLOAD), 0) << ftp.LastError();
+  ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+  EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << ftp.LastError();
+  EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+  EXPECT_EQ(ftp.GetText(ZK_FTP_PROP_LAST_REPLY), "200 ok");
+  EXPECT_EQ(server.Finish(), "");
+  EXPECT_TRUE(arrived == content) << arrived.size();
+  EXPECT_TRUE(ReadWholeFile(file) == content);
+}
+
+// The control connection closes or resets at each step of a download, the data sent whole
+// or in part: the download fails at once, never as done, and the object is left closed.
+TEST_F(FtpTest, AControlConnectionLostAtAnyStepFailsTheDownload) {
+  const std::string content = Pattern(50000);
+  enum Step { kLogon, kPassive, kRetr, kAfterData, kMidData };
+  for (const Step step : {kLogon, kPassive, kRetr, kAfterData, kMidData})
+    for (const bool reset : {false, true}) {
+      SCOPED_TRACE(std::to_string(step) + (reset ? " reset" : " close"));
+      ScriptedPeer server;
+      server.Send("220 ready\r\n").Expect("USER u\r\n");
+      if (step > kLogon) server.Send("230 in\r\n").Expect("PASV\r\n");
+      if (step > kPassive) server.Send(PasvReply()).Expect("RETR f\r\n");
+      if (step > kRetr) server.Send("150 opening\r\n");
+      if (step == kAfterData) server.Do([&](TestSocket&) { data.Accept().SendAll(content); });
+      if (step == kMidData) {
+        server.Do([&](TestSocket&) {
+          TestSocket d = data.Accept();
+          d.SendAll(content.substr(0, 1000));
+          NothingArrives(d);
+        });
+      }
+      if (reset) {
+        server.Abort();
+      } else {
+        server.Close();
+      }
+      server.Start();
+      ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+      AimAt(ftp, server);
+      ftp.SetText(ZK_FTP_PROP_USER, "u");
+      ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+      ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+      ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+      const auto started = std::chrono::steady_clock::now();
+      EXPECT_NE(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 0);
+      EXPECT_FALSE(ftp.LastError().empty());
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+      EXPECT_EQ(ftp.GetInt(ZK_FTP_PROP_CONNECTED), 0);
+      EXPECT_EQ(ftp.GetInt(ZK_FTP_PROP_IDLE), 1);
+      EXPECT_EQ(server.Finish(), "");
+    }
+}
+
+// A SIZE answer that is too small or no number does not fail a download that came whole;
+// an ASCII file is stored as the bytes came, bare CR and LF included.
+TEST_F(FtpTest, AWrongOrUnreadableSizeAnswerLeavesAWholeDownloadDone) {
+  const std::string content = std::string("a\rb\nc\r\n\n\r") + Pattern(3000);
+  for (const int mode : {1, 2})
+    for (const char* size : {"213 10", "213 lots"}) {
+      SCOPED_TRACE(std::string(size) + " mode " + std::to_string(mode));
+      ScriptedPeer server;
+      server.Send("220 ready\r\n")
+          .Expect(mode == 1 ? "TYPE A\r\n" : "TYPE I\r\n")
+          .Send("200 ok\r\n")
+          .Expect("SIZE f\r\n")
+          .Send(std::string(size) + "\r\n")
+          .Expect("PASV\r\n")
+          .Send(PasvReply())
+          .Expect("RETR f\r\n")
+          .Send("150 opening\r\n")
+          .Do([&](TestSocket&) { data.Accept().SendAll(content); })
+          .Send("226 done\r\n");
+      server.Start();
+      ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+      ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+      ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+      ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+      ftp.SetInt(ZK_FTP_PROP_TRANSFER_MODE, mode);
+      ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "f");
+      ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+      ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+      EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << ftp.LastError();
+      EXPECT_EQ(server.Finish(), "");
+      EXPECT_TRUE(ReadWholeFile(file) == content);
+    }
+}
+
+// Closing the connection from the event that says it (or the firewall's) is complete ends
+// the logon with a failure and leaves the object closed.
+TEST_F(FtpTest, ACloseFromAConnectionCompleteEventEndsTheLogon) {
+  for (const bool firewall : {false, true}) {
+    SCOPED_TRACE(firewall ? "firewall" : "direct");
+    const std::string status =
+        firewall ? "Firewall connection complete." : "Remote host connection complete.";
+    ScriptedPeer server;
+    server.ExpectClose();
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    ftp.SetInt(ZK_FTP_PROP_TIMEOUT, 5);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_HOST, "127.0.0.1");
+    if (firewall) {
+      ftp.SetInt(ZK_FTP_PROP_FIREWALL_TYPE, 1);
+      ftp.SetText(ZK_FTP_PROP_FIREWALL_HOST, "127.0.0.1");
+      ftp.SetInt(ZK_FTP_PROP_FIREWALL_PORT, server.port());
+    } else {
+      ftp.SetInt(ZK_FTP_PROP_REMOTE_PORT, server.port());
+    }
+    ftp.OnEvent([&](const Event& e) {
+      if (e.id == ZK_FTP_EVENT_CONNECTION_STATUS && e.Text(0) == status)
+        ftp.SetInt(ZK_FTP_PROP_CONNECTED, 0);
+    });
+    EXPECT_NE(ftp.Call(ZK_FTP_METHOD_LOGON), 0);
+    ftp.OnEvent(nullptr);
+    EXPECT_EQ(ftp.GetInt(ZK_FTP_PROP_CONNECTED), 0);
+    EXPECT_EQ(ftp.GetInt(ZK_FTP_PROP_IDLE), 1);
+    for (const std::string& t : Traces(2)) EXPECT_NE(t, "Connected.");
+    EXPECT_EQ(server.Finish(), "");
+    EXPECT_EQ(server.received(), "");
+  }
+}
+
+// A server that refuses an upload half-way (disk full) and resets the data connection: the
+// reply is the result. An empty remote file whose data connection closes before its 150 is
+// read still empties the local file.
+TEST_F(FtpTest, AnUploadRefusedHalfWayAndAnEmptyDownload) {
+  const std::string content = Pattern(3000000);
+  for (const bool passive : {true, false}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    WriteWholeFile(file, content);
+    auto open_data = [&](TestSocket& control, const std::string& command) {
+      uint16_t port = 0;
+      if (passive) {
+        if (ReadLine(control) != "PASV\r\n") return TestSocket();
+        control.SendAll(PasvReply());
+      } else {
+        port = AnswerPort(control);
+      }
+      if (ReadLine(control) != command + "\r\n") return TestSocket();
+      if (command.rfind("STOR", 0) == 0) control.SendAll("150 go\r\n");
+      return passive ? data.Accept() : TestSocket::Connect(port);
+    };
+    ScriptedPeer server;
+    server.Send("220 ready\r\n")
+        .Do([&](TestSocket& control) {
+          TestSocket d = open_data(control, "STOR up");
+          char buffer[1000];
+          size_t got = 0;
+          for (long n; got < 100000 && (n = d.Receive(buffer, sizeof buffer)) > 0;) got += n;
+          control.SendAll("452 disk full\r\n");
+          d.Abort();
+        })
+        .Expect("NOOP\r\n")
+        .Send("200 ok\r\n")
+        .Do([&](TestSocket& control) {
+          { TestSocket d = open_data(control, "RETR empty"); }
+          control.SendAll("150 opening\r\n226 done\r\n");
+        });
+    server.Start();
+    ComponentHarness ftp(ZK_TEST_ENTRY_POINTS(FTP), FtpTextArg);
+    AimAt(ftp, server);
+    ftp.SetInt(ZK_FTP_PROP_PASSIVE, passive ? 1 : 0);
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "up");
+    ftp.SetText(ZK_FTP_PROP_LOCAL_FILE, file);
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_UPLOAD), ZK_FTP_ERR_PROTOCOL);
+    EXPECT_EQ(ftp.LastError(), "452 disk full");
+    EXPECT_EQ(ftp.SetText(ZK_FTP_PROP_COMMAND, "NOOP"), 0) << ftp.LastError();
+    ftp.SetText(ZK_FTP_PROP_REMOTE_FILE, "empty");
+    ftp.SetInt(ZK_FTP_PROP_OVERWRITE, 1);
+    EXPECT_EQ(ftp.Call(ZK_FTP_METHOD_DOWNLOAD), 0) << ftp.LastError();
+    EXPECT_EQ(ReadWholeFile(file), "");
+    EXPECT_EQ(server.Finish(), "");
+  }
 }
 
 }  // namespace

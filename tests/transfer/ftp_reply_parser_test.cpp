@@ -12,8 +12,10 @@ TEST(FtpReplyParser, PasvNumbersStopAtTheEndOfTheText) {
   EXPECT_EQ(n, (std::array<uint16_t, 6>{192, 168, 1, 2, 19, 137}));
   ASSERT_TRUE(ParsePasvReply(" 10,0,0,1,4,1", &n));  // the text may end after the sixth
   EXPECT_EQ(n[4] * 256 + n[5], 1025);
-  for (const char* short_reply : {"", " (1,2,3,4,5", " no numbers", " 1,2,3,4,5,"})
-    EXPECT_FALSE(ParsePasvReply(short_reply, &n)) << short_reply;
+  // Too short, or a number that is no byte (65536 as 256,0 or 255,256; a 16-bit wrap).
+  for (const char* bad : {"", " (1,2,3,4,5", " no numbers", " 1,2,3,4,5,", " (127,0,0,1,256,0)",
+                          " (127,0,0,1,255,256)", " (127,0,0,1,65557,21)", " (256,0,0,1,4,1)"})
+    EXPECT_FALSE(ParsePasvReply(bad, &n)) << bad;
 }
 
 TEST(FtpReplyParser, EpsvReplies) {

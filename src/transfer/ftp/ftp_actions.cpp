@@ -58,7 +58,7 @@ int FtpEngine::Download() {
   if (const int code = TransferCommand(IssueCommand("RETR", remote_file, false)); code != 0)
     return code;
   if (const int code = FinishTransfer(); code != 0) return code;
-  if (const int code = CheckTransferEnd(true); code != 0) return code;
+  if (const int code = CheckTransferEnd(); code != 0) return code;
   return data_.OpenUnopenedFile();
 }
 
@@ -85,7 +85,7 @@ int FtpEngine::Upload(FtpAction action) {
   upload_waits_for_start_ = upload_may_flow_ = false;
   if (code != 0) return code;
   if (const int finish = FinishTransfer(); finish != 0) return finish;
-  return CheckTransferEnd(false);
+  return CheckTransferEnd();
 }
 
 int FtpEngine::List(FtpAction action) {
@@ -98,9 +98,8 @@ int FtpEngine::List(FtpAction action) {
       code != 0)
     return code;
   if (const int code = FinishTransfer(); code != 0) return code;
-  // A reset or interrupted listing lacks entries, whatever the server then says.
-  if (data_.cut_short()) return Fail(kInterrupted, "Interrupted.");
-  return data_.broken_code() != 0 ? Fail(data_.broken_code(), data_.broken_text()) : 0;
+  // A reset, interrupted or never connected listing lacks entries, whatever the server says.
+  return CheckTransferEnd();
 }
 
 int FtpEngine::ChangeDirectory() {
@@ -131,20 +130,21 @@ int FtpEngine::FinishTransfer() {
 
 // The server's 2xx alone does not make a transfer whole: the data must have come, or gone,
 // in full.
-int FtpEngine::CheckTransferEnd(bool download) {
+int FtpEngine::CheckTransferEnd() {
   if (data_.cut_short()) return Fail(kInterrupted, "Interrupted.");
   if (data_.broken_code() != 0) return Fail(data_.broken_code(), data_.broken_text());
   if (!data_.came_up())
     return Fail(kFtpProtocolError,
                 "The server reported the transfer done, but no data "
                 "connection was made.");
-  if (!download) {
+  if (data_.mode() == Mode::kUpload) {
     if (!data_.upload_complete())
       return Fail(kFtpProtocolError, "The data connection closed before the whole file was sent.");
     return 0;
   }
-  // Only a binary transfer has as many bytes as the file on the server.
-  if (transfer_mode_ == 2 && remote_size_ > 0 && data_.transferred() < remote_size_)
+  // Only a binary download has as many bytes as the file on the server.
+  const bool download = data_.mode() == Mode::kToFile || data_.mode() == Mode::kToApplication;
+  if (download && transfer_mode_ == 2 && remote_size_ > 0 && data_.transferred() < remote_size_)
     return Fail(kFtpProtocolError, "The data connection closed after " +
                                        std::to_string(data_.transferred()) + " of " +
                                        std::to_string(remote_size_) + " bytes.");

@@ -88,10 +88,9 @@ int FtpEngine::OpenPassive() {
       RaiseError(kFtpProtocolError, kUnexpectedReply);
       return Fail(kFtpProtocolError, kUnexpectedReply);
     }
-    code = data_.SetRemoteHost(
-        DataHost(std::to_string(n[0] & 0xFF) + "." + std::to_string(n[1] & 0xFF) + "." +
-                 std::to_string(n[2] & 0xFF) + "." + std::to_string(n[3] & 0xFF)));
-    if (code == 0) code = data_.SetRemotePort((n[4] & 0xFF) * 256 + (n[5] & 0xFF));
+    code = data_.SetRemoteHost(DataHost(std::to_string(n[0]) + "." + std::to_string(n[1]) + "." +
+                                        std::to_string(n[2]) + "." + std::to_string(n[3])));
+    if (code == 0) code = data_.SetRemotePort(n[4] * 256 + n[5]);
   }
   if (code != 0) return code;
   return ConnectPassive();

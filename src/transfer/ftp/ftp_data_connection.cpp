@@ -47,7 +47,16 @@ int FtpDataConnection::ReportFailure() { return owner_.Fail(failure_code_, failu
 
 void FtpDataConnection::CloseAll() {
   discarding_ = true;
+  const bool connected = IsConnected();
   SetConnected(false);
+  // Asked for from an event of this connection's own delivery, the close waits for that
+  // delivery to end, and an abort's reply wait runs inside it: a server blocked on the full
+  // socket would read no ABOR meanwhile. The socket goes now, so its sends fail at once.
+  if (socket_open()) {
+    platform::SetLinger(socket(), true, 0);
+    CloseSocket();
+    if (connected) OnDisconnected(0);
+  }
   CloseListener();
   file_.Close();
   pending_.clear();

@@ -154,7 +154,8 @@ class FtpEngine : public TcpClient {
   int ConnectPassive();
   std::string DataHost(const std::string& named);
   int PumpUpload();
-  int CheckTransferEnd(bool download);
+  // After a transfer or listing: 0 when its data came, or went, whole.
+  int CheckTransferEnd();
   bool UsesEpsv() const { return use_epsv_ || use_ipv6(); }
   bool UsesEprt() const { return use_eprt_ || use_ipv6(); }
 

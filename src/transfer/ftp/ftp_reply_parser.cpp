@@ -13,8 +13,12 @@ bool ParsePasvReply(std::string_view text, std::array<uint16_t, 6>* numbers) {
   for (uint16_t& n : *numbers) {
     if (at >= text.size()) return false;
     n = 0;
-    while (at < text.size() && IsDigit(text[at]))
+    while (at < text.size() && IsDigit(text[at])) {
       n = static_cast<uint16_t>(n * 10 + (text[at++] - '0'));
+      // Each number is one byte of the address or the port: a larger one would wrap to
+      // some other port of the server.
+      if (n > 255) return false;
+    }
     ++at;  // the character that ended the number
   }
   return true;

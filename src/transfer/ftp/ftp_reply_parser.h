@@ -10,7 +10,7 @@
 namespace zentrik::ftp {
 
 // Six numbers after the first digit of the text, each ended by one non-digit. False when the
-// text ends before the sixth.
+// text ends before the sixth, or when a number is above 255.
 bool ParsePasvReply(std::string_view text, std::array<uint16_t, 6>* numbers);
 
 // "(|protocol|address|port|)": the address is empty when the protocol field is; the port
