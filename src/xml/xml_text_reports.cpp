@@ -61,7 +61,7 @@ int XmlPushParser::StoreText(std::string_view text) {
   if (depth == 0) {
     return (settings_.flags & kAllowTextOutsideRoot) ? kXmlOk : SetError(kXmlTextOutsideRoot);
   }
-  open_elements_.Value(depth - 1).append(text);
+  open_elements_.Value(depth - 1).Append(text);
   return kXmlOk;
 }
 
@@ -174,7 +174,7 @@ int XmlPushParser::ReportSection() {
   }
   uint32_t depth = open_elements_.Count();
   if (settings_.build_dom && keyword.Text() == "CDATA" && depth > 0) {
-    open_elements_.Value(depth - 1).append(content.Text());
+    open_elements_.Value(depth - 1).Append(content.Text());
   }
   return kXmlOk;
 }
