@@ -175,7 +175,8 @@ class XmlPushParser {
   int PutChar(uint32_t code_point);
   // Length of the run at the start of `bytes` whose every byte the current state would only
   // append to `target` (null: skip) without changing state, so the run can be taken in one step.
-  size_t BulkRun(std::string_view bytes, std::string*& target);
+  // Text runs join Text, which `to_text` marks.
+  size_t BulkRun(std::string_view bytes, std::string*& target, bool& to_text);
   int PutDecodedByte(unsigned char byte);
   // A tag from its '<' on, in text or after markup, taken in one pass where its bytes are plain
   // (names, spaces, quoted values): the same steps as byte by byte, without the per-byte
@@ -307,7 +308,7 @@ class XmlPushParser {
   bool in_wide_reference_ = false;
   bool in_start_element_ = false;
   bool raw_script_ = false;
-  std::string text_;
+  ShortText text_;
   std::string entity_name_;
   std::string token_;
   std::string entity_value_;

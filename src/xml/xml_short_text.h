@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -26,8 +27,26 @@ class ShortText {
   std::string_view View() const { return {data_.get(), size_}; }
   operator std::string_view() const { return View(); }  // NOLINT(google-explicit-constructor)
   size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
+  // Keeps the first n bytes.
+  void Truncate(size_t n) {
+    if (n < size_) size_ = n;
+  }
+  // Drops the first n bytes.
+  void EraseFront(size_t n) {
+    if (n >= size_) {
+      size_ = 0;
+      return;
+    }
+    std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ -= n;
+  }
+  [[gnu::always_inline]] void push_back(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+  }
 
   [[gnu::always_inline]] void Append(std::string_view text) {
     if (text.size() > capacity_ - size_) Grow(text.size());

@@ -88,7 +88,7 @@ inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
         state_ = kEndTagName;
       } else if (raw_script_ || !IsTagName(token_)) {
         text_.push_back('<');
-        text_.append(token_);
+        text_.Append(token_);
         state_ = kText;
         again = true;
       } else {
@@ -192,7 +192,7 @@ inline int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
   if (WasReset(generation)) return kXmlOk;
   switch (from) {
     case kEntityInText:
-      text_.append(entity_value_);
+      text_.Append(entity_value_);
       state_ = kText;
       break;
     case kEntityInUnquoted:
@@ -216,7 +216,7 @@ inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
   switch (state_) {
     case kEndTagName:
       if (token_.empty() && !StartsName(byte)) {
-        text_.append("</");
+        text_.Append("</");
         state_ = kText;
         again = true;
       } else if (InName(byte)) {
@@ -229,8 +229,8 @@ inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
     case kAfterEndTagName:
       if (IsWhitespace(byte)) return kXmlOk;
       if (!IsTagName(token_)) {
-        text_.append("</");
-        text_.append(token_);
+        text_.Append("</");
+        text_.Append(token_);
         state_ = kText;
         again = true;
         return kXmlOk;
@@ -369,8 +369,8 @@ size_t XmlPushParser::TakeTagSteps(std::string_view bytes, int& rc, std::string_
   auto refused = [&](std::string_view opening, unsigned char c) {
     token_.append(pending);
     pending = {};
-    text_.append(opening);
-    text_.append(token_);
+    text_.Append(opening);
+    text_.Append(token_);
     state_ = kText;
     if (!WasReset(generation)) rc = Tokenize(c);
     return i;
@@ -507,7 +507,7 @@ size_t XmlPushParser::TakeTagSteps(std::string_view bytes, int& rc, std::string_
   }
 }
 
-size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
+size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target, bool& to_text) {
   if (hook_wanted_) return 0;
   bool utf8 = encoding_ == XmlEncoding::kUtf8;
   if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
@@ -523,8 +523,9 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
       targets[s] = kSkip;
     return targets;
   }();
-  std::string* const buffers[] = {nullptr, &text_, &entity_name_, &token_};
+  std::string* const buffers[] = {nullptr, nullptr, &entity_name_, &token_};
   target = buffers[kTargets[state_]];
+  to_text = kTargets[state_] == kTextBuffer;
   // The first byte of an end tag's name decides between a name and text.
   if (state_ == kEndTagName && token_.empty()) return 0;
   // A Shift_JIS lead byte in text protects the byte after it.
@@ -585,10 +586,15 @@ int XmlPushParser::FeedSteps(std::string_view bytes) {
     if (bytes.size() >= 2 && (run_masks_[static_cast<unsigned char>(bytes[0])] &
                               run_masks_[static_cast<unsigned char>(bytes[1])] & bit) != 0) {
       std::string* target = nullptr;
-      size_t run = BulkRun(bytes, target);
+      bool to_text = false;
+      size_t run = BulkRun(bytes, target, to_text);
       if (run >= 2) {
         std::string_view part = bytes.substr(0, run);
-        if (target != nullptr) target->append(part);
+        if (to_text) {
+          text_.Append(part);
+        } else if (target != nullptr) {
+          target->append(part);
+        }
         Keep(part.data(), run);
         position_ += static_cast<uint32_t>(run);
         prev_char2_ = static_cast<unsigned char>(part[run - 2]);
