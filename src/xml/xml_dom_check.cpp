@@ -62,8 +62,8 @@ bool XmlDomBuffer::CheckAllRecords() const {
   for (uint32_t offset = 0; offset < Size(); offset += RecordSize(offset)) {
     DomTag tag = TagOf(Field(offset, 0));
     if (!IsRecord(offset, tag)) return false;
-    auto body = std::string_view(records_.data(), used_).substr(offset + FixedSize(tag),
-                                                  RecordSize(offset) - FixedSize(tag));
+    auto body = std::string_view(records_.data(), used_)
+                    .substr(offset + FixedSize(tag), RecordSize(offset) - FixedSize(tag));
     if (std::count(body.begin(), body.end(), '\0') < NulsNeeded(tag)) return false;
     starts[offset / 4] = static_cast<char>(tag);
   }
