@@ -1,5 +1,6 @@
 #include "xml/xml_dom_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/text/small_copy.h"
@@ -19,6 +20,7 @@ void Store(char* at, uint32_t value) { std::memcpy(at, &value, 4); }
 
 void XmlDomBuffer::Reset() {
   records_.clear();
+  used_ = 0;
   current_ = 0;
   root_ = 0;
   element_at_depth_.fill(0);
@@ -34,10 +36,16 @@ void XmlDomBuffer::Reset() {
 // writes of their own: a document makes millions of records.
 char* XmlDomBuffer::AppendRecord(DomTag tag, uint32_t fixed_size, std::string_view first,
                                  std::optional<std::string_view> second) {
-  const size_t start = records_.size();
+  const size_t start = used_;
   size_t size = fixed_size + first.size() + 1 + (second ? second->size() + 1 : 0);
   size = (size + 3) & ~size_t{3};
-  records_.resize(start + size);
+  if (records_.size() - start < size) {
+    // The allocation grows as appends grow it; within it, zeros are laid up to 64 KiB ahead.
+    const size_t end = start + size;
+    if (end > records_.capacity()) records_.resize(end);
+    records_.resize(std::max(end, std::min(records_.capacity(), end + 64 * 1024)));
+  }
+  used_ = start + size;
   char* record = records_.data() + start;
   Store(record, static_cast<uint32_t>(tag));
   Store(record + 4, static_cast<uint32_t>(size));
@@ -115,7 +123,7 @@ void XmlDomBuffer::EndElementRecord(uint32_t depth, uint32_t markup_end, uint32_
 }
 
 uint32_t XmlDomBuffer::Field(uint32_t offset, uint32_t field) const {
-  if (static_cast<uint64_t>(offset) + field + 4 > records_.size()) return 0;
+  if (static_cast<uint64_t>(offset) + field + 4 > used_) return 0;
   uint32_t value;
   std::memcpy(&value, records_.data() + offset + field, 4);
   return value;
@@ -139,7 +147,7 @@ bool XmlDomBuffer::IsRecord(uint32_t offset, DomTag tag) const {
     case DomTag::kNone:
       return false;
   }
-  if (offset % 4 != 0 || static_cast<uint64_t>(offset) + 8 > records_.size()) return false;
+  if (offset % 4 != 0 || static_cast<uint64_t>(offset) + 8 > used_) return false;
   if (Field(offset, 0) != static_cast<uint32_t>(tag)) return false;
   uint32_t size = RecordSize(offset);
   return size >= minimum && size % 4 == 0 && static_cast<uint64_t>(offset) + size <= Size();
@@ -148,7 +156,7 @@ bool XmlDomBuffer::IsRecord(uint32_t offset, DomTag tag) const {
 std::string_view XmlDomBuffer::CString(uint32_t record, uint32_t from) const {
   uint64_t end = static_cast<uint64_t>(record) + RecordSize(record);
   uint64_t begin = static_cast<uint64_t>(record) + from;
-  if (end > records_.size() || begin >= end) return {};
+  if (end > used_ || begin >= end) return {};
   std::string_view rest(records_.data() + begin, end - begin);
   return rest.substr(0, rest.find('\0'));
 }

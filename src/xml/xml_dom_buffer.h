@@ -61,8 +61,11 @@ class XmlDomBuffer {
   // Replaces the buffer by one read from a file; false (and an empty DOM) when it is damaged.
   bool Adopt(std::string records, uint32_t root);
 
-  const std::string& Records() const { return records_; }
-  uint32_t Size() const { return static_cast<uint32_t>(records_.size()); }
+  const std::string& Records() const {
+    if (records_.size() != used_) records_.resize(used_);
+    return records_;
+  }
+  uint32_t Size() const { return static_cast<uint32_t>(used_); }
   uint32_t Root() const { return root_; }
   uint32_t Current() const { return current_; }
   void SetCurrent(uint32_t element) { current_ = element; }
@@ -104,11 +107,13 @@ class XmlDomBuffer {
  private:
   // Appends a record: its tag, its size, zeros up to `fixed_size`, then the texts, each
   // terminated, padded to a multiple of 4. The pointer is valid until the next append.
+  // Records are written into zeros that the buffer holds beyond them, so that a record costs
+  // no library call.
   char* AppendRecord(DomTag tag, uint32_t fixed_size, std::string_view first,
                      std::optional<std::string_view> second);
   uint32_t OffsetOf(const char* record) const;
   void SetField(uint32_t offset, uint32_t field, uint32_t value) {
-    if (static_cast<uint64_t>(offset) + field + 4 <= records_.size())
+    if (static_cast<uint64_t>(offset) + field + 4 <= used_)
       std::memcpy(records_.data() + offset + field, &value, 4);
   }
   uint32_t RecordSize(uint32_t offset) const { return Field(offset, 4); }
@@ -122,7 +127,9 @@ class XmlDomBuffer {
   bool CheckAllRecords() const;
   bool CheckRecordLinks(uint32_t offset, const std::string& starts) const;
 
-  std::string records_;
+  // The records, then zeros up to its size: only its first used_ bytes are records.
+  mutable std::string records_;
+  size_t used_ = 0;
   uint32_t current_ = 0;
   uint32_t root_ = 0;
   std::array<uint32_t, kMaxDepth + 1> element_at_depth_{};

@@ -43,24 +43,27 @@ bool XmlDomBuffer::Adopt(std::string records, uint32_t root) {
   Reset();
   std::string initial;
   initial.swap(records_);
+  const size_t initial_used = used_;
   records_.swap(records);
+  used_ = records_.size();
   root_ = root;
   if (CheckAllRecords()) return true;
   records_.swap(initial);
+  used_ = initial_used;
   root_ = 0;
   return false;
 }
 
 bool XmlDomBuffer::CheckAllRecords() const {
-  if (records_.empty() || records_.size() % 4 != 0 || records_.size() > 0xFFFFFFF0u) return false;
+  if (used_ == 0 || used_ % 4 != 0 || used_ > 0xFFFFFFF0u) return false;
   if (!IsRecord(0, DomTag::kNamespace)) return false;
   // One byte per 4-byte slot: the tag of a record starting there, or 0.
-  std::string starts(records_.size() / 4, '\0');
+  std::string starts(used_ / 4, '\0');
   for (uint32_t offset = 0; offset < Size(); offset += RecordSize(offset)) {
     DomTag tag = TagOf(Field(offset, 0));
     if (!IsRecord(offset, tag)) return false;
-    auto body = std::string_view(records_).substr(offset + FixedSize(tag),
-                                                  RecordSize(offset) - FixedSize(tag));
+    auto body = std::string_view(records_.data(), used_)
+                    .substr(offset + FixedSize(tag), RecordSize(offset) - FixedSize(tag));
     if (std::count(body.begin(), body.end(), '\0') < NulsNeeded(tag)) return false;
     starts[offset / 4] = static_cast<char>(tag);
   }

@@ -1,5 +1,6 @@
 // Start and end tags: open elements, attributes, namespace scopes and their DOM records.
 #include <algorithm>
+#include <utility>
 
 #include "framework/text/small_copy.h"
 #include "framework/text/string_helpers.h"
@@ -37,23 +38,20 @@ void XmlPushParser::PlaceSynthesizedEndTag(std::string_view name) {
   position_ += static_cast<uint32_t>(tag.size());
 }
 
-int XmlPushParser::BeginStartTag() {
+int XmlPushParser::BeginStartTag(std::string_view name) {
   uint32_t generation = generation_;
   if (int rc = FlushText(TextFlush::kPlain)) return rc;
   if (WasReset(generation)) return kXmlOk;
-  // The name moves from Token to ElementName, and Token takes the previous name's buffer.
   if (sgml_tags_.empty()) {
-    element_name_.swap(token_);
+    element_name_.Assign(name);
   } else {
     // The previous name is the last start element, which may need closing first.
-    std::string last_start;
-    last_start.swap(element_name_);
-    element_name_.swap(token_);
+    std::string last_start(element_name_.View());
+    element_name_.Assign(name);
     if (!last_start.empty() && !InSgmlTags(last_start)) {
-      if (int rc = CloseLastStartElement(last_start)) return rc;
+      if (int rc = CloseLastStartElement(std::move(last_start))) return rc;
       if (WasReset(generation)) return kXmlOk;
     }
-    token_.swap(last_start);
   }
   // Marked after the closing above, whose text record belongs before this tag's records.
   dom_.MarkTagStart();
@@ -62,26 +60,26 @@ int XmlPushParser::BeginStartTag() {
   return kXmlOk;
 }
 
-void XmlPushParser::EndAttrName() {
-  attr_name_.swap(token_);
+void XmlPushParser::EndAttrName(std::string_view name) {
+  attr_name_.Assign(name);
   token_.clear();
 }
 
-int XmlPushParser::EndAttribute() {
+int XmlPushParser::EndAttribute(std::string_view value) {
   if (attr_name_.empty()) {
     token_.clear();
     return kXmlOk;
   }
-  if (settings_.validate && attr_name_.starts_with("xmlns")) {
-    std::string_view prefix = std::string_view(attr_name_).substr(5);
+  if (settings_.validate && attr_name_.View().starts_with("xmlns")) {
+    std::string_view prefix = attr_name_.View().substr(5);
     if (prefix.starts_with(':')) prefix.remove_prefix(1);
-    if (namespaces_.Add(prefix, token_) != 0) {
+    if (namespaces_.Add(prefix, value) != 0) {
       return LimitReached("Too many namespace declarations in scope: the limit is 256.");
     }
     uint32_t entry = namespaces_.Count();
     namespace_depth_[entry - 1] = open_elements_.Count() + 1;
     if (settings_.build_dom) {
-      dom_.AddNamespaceRecord(prefix, token_, entry);
+      dom_.AddNamespaceRecord(prefix, value, entry);
     } else {
       dom_.ForgetNamespaceEntry(entry);
     }
@@ -93,7 +91,7 @@ int XmlPushParser::EndAttribute() {
       }
       if (WasReset(generation)) return kXmlOk;
     }
-  } else if (attributes_.Take(attr_name_, token_) != 0) {
+  } else if (attributes_.Add(attr_name_, value) != 0) {
     return LimitReached("Too many attributes in one element: the limit is 256.");
   }
   attr_name_.clear();
@@ -131,7 +129,8 @@ int XmlPushParser::StartElement(bool empty) {
     if (WasReset(generation)) return kXmlOk;
   }
   attributes_.Clear();
-  if (sgml_tags_.empty()) element_name_.clear();
+  // An empty element's end reads the name still; its end clears it.
+  if (sgml_tags_.empty() && !empty) element_name_.clear();
   return kXmlOk;
 }
 
@@ -142,7 +141,7 @@ int XmlPushParser::RecordElement(std::string_view local_name, int ns_index, bool
   for (uint32_t i = 0; i < attr_count; ++i) {
     std::string_view prefix, uri, local;
     int index = -1;
-    const std::string& name = attributes_.Name(i);
+    std::string_view name = attributes_.Name(i);
     if (ResolveAttrPrefix(name, prefix, uri, local, index) == kXmlUnknownAttrPrefix) {
       std::string text = "Unknown attribute prefix (can't find namespace): ";
       text += prefix;
@@ -163,38 +162,33 @@ int XmlPushParser::RecordElement(std::string_view local_name, int ns_index, bool
 }
 
 int XmlPushParser::EmptyElement() {
-  token_ = element_name_;
   uint32_t generation = generation_;
   if (int rc = StartElement(true)) return rc;
   if (WasReset(generation)) return kXmlOk;
-  return EndElement(true, false);
+  return EndElement(true, false, element_name_);
 }
 
 // By value: callers pass element_name_, which the end-element handling below changes.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 int XmlPushParser::CloseLastStartElement(std::string name) {
-  std::string end_tag;
-  end_tag.swap(token_);
-  token_ = name;
   PlaceSynthesizedEndTag(name);
-  uint32_t generation = generation_;
-  int rc = EndElement(false, true);
-  if (!WasReset(generation)) token_.swap(end_tag);
-  return rc;
+  return EndElement(false, true, name);
 }
 
-int XmlPushParser::EndElement(bool empty, bool synthesized) {
+// `name` stays readable through the step: it lies in the input being fed, in Token, in
+// ElementName (which clearing leaves in place) or in the caller's copy.
+int XmlPushParser::EndElement(bool empty, bool synthesized, std::string_view name) {
   uint32_t generation = generation_;
   if (int rc = FlushText(TextFlush::kPlain)) return rc;
   if (WasReset(generation)) return kXmlOk;
   if (!synthesized && !sgml_tags_.empty() && !element_name_.empty()) {
-    if (!InSgmlTags(element_name_) && element_name_ != token_) {
-      if (int rc = CloseLastStartElement(element_name_)) return rc;
+    if (!InSgmlTags(element_name_) && !SameBytes(element_name_, name)) {
+      if (int rc = CloseLastStartElement(std::string(element_name_.View()))) return rc;
       if (WasReset(generation)) return kXmlOk;
     }
   }
   if (!synthesized) element_name_.clear();
-  std::string_view qualified = token_;
+  std::string_view qualified = name;
   std::string_view uri;
   std::string_view local = qualified;
   int ns_index = -1;
@@ -211,11 +205,12 @@ int XmlPushParser::EndElement(bool empty, bool synthesized) {
   uint32_t depth = open_elements_.Count();
   if (settings_.validate && depth == 0) {
     // An end tag with nothing open: no list entry or record may be touched.
-    error_text_ = "Unbalanced element tag: " + token_;
+    error_text_ = "Unbalanced element tag: ";
+    error_text_ += qualified;
     return kXmlUnbalancedTag;
   }
   if (settings_.build_dom && depth > 0) {
-    std::string& text = open_elements_.Value(depth - 1);
+    ShortText& text = open_elements_.Value(depth - 1);
     if (!text.empty()) {
       dom_.AddTextRecord(depth, text);
       text.clear();
@@ -223,15 +218,17 @@ int XmlPushParser::EndElement(bool empty, bool synthesized) {
     dom_.EndElementRecord(depth, position_, markup_start_);
   }
   if (settings_.validate) {
-    if (!SameBytes(open_elements_.Name(depth - 1), token_)) {
-      error_text_ = "Unbalanced element tag: " + token_;
+    if (!SameBytes(open_elements_.Name(depth - 1), qualified)) {
+      error_text_ = "Unbalanced element tag: ";
+      error_text_ += qualified;
       return kXmlUnbalancedTag;
     }
     if (int rc = EndNamespaceScope(depth)) return rc;
     if (WasReset(generation)) return kXmlOk;
     open_elements_.RemoveLast();
   }
-  token_.clear();
+  // A synthesized end leaves Token to the tag that made it.
+  if (!synthesized) token_.clear();
   return kXmlOk;
 }
 

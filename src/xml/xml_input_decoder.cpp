@@ -1,6 +1,7 @@
 // Turning input bytes into the 8-bit characters that the tokenizer reads.
 #include <string>
 
+#include "framework/text/byte_scan.h"
 #include "xml/xml_codes.h"
 #include "xml/xml_push_parser.h"
 
@@ -11,7 +12,9 @@ int XmlPushParser::Input(std::string_view text) {
     error_text_ = "UTF-16 support not currently available.";
     return kXmlUtf16Unsupported;
   }
-  return PutBytes(text.substr(0, text.find('\0')));  // a C text ends at its first NUL
+  // A C text ends at its first NUL. The scan is inline: in the DLL the C runtime's byte search
+  // is several times slower over a whole document.
+  return PutBytes(text.substr(0, FindStopByte(text.data(), text.size(), '\0', '\0', '\0', false)));
 }
 
 // The sink is asked at every feeding call, so that an engine derived from its sink's class,

@@ -101,7 +101,7 @@ int XmlPushParser::TokenizeMarkup(unsigned char byte) {
       break;
     default:  // kSectionContent
       if (byte == '>' && prev_char_ == ']' && prev_char2_ == ']' && text_.size() >= 2) {
-        text_.resize(text_.size() - 2);
+        text_.Truncate(text_.size() - 2);
         state_ = kText;
         return ReportSection();
       }

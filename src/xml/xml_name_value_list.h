@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/text/small_copy.h"
+#include "xml/xml_codes.h"
+#include "xml/xml_short_text.h"
 
 namespace zentrik::xml {
 
@@ -14,15 +15,19 @@ class XmlNameValueList {
  public:
   static constexpr uint32_t kMaxPairs = 256;
 
-  // 213 when the list is full.
-  int Add(std::string_view name, std::string_view value = {});
-  // Add without copies: the pair takes the two texts, which are left empty, holding buffers
-  // the list no longer needs.
-  int Take(std::string& name, std::string& value);
+  // 213 when the list is full. The texts are copied inline: most are a few bytes.
+  [[gnu::always_inline]] int Add(std::string_view name, std::string_view value = {}) {
+    if (count_ >= kMaxPairs) return kXmlLimitReached;
+    if (count_ == pairs_.size()) pairs_.emplace_back();
+    Pair& pair = pairs_[count_++];
+    pair.name.Assign(name);
+    pair.value.Assign(value);
+    return kXmlOk;
+  }
   uint32_t Count() const { return count_; }
-  const std::string& Name(uint32_t i) const { return pairs_[i].name; }
-  std::string& Value(uint32_t i) { return pairs_[i].value; }
-  const std::string& Value(uint32_t i) const { return pairs_[i].value; }
+  std::string_view Name(uint32_t i) const { return pairs_[i].name; }
+  ShortText& Value(uint32_t i) { return pairs_[i].value; }
+  std::string_view Value(uint32_t i) const { return pairs_[i].value; }
   // Index of the pair named exactly `name`, searching from the last pair when `from_last`; -1 if
   // absent.
   int Find(std::string_view name, bool from_last) const {
@@ -32,14 +37,30 @@ class XmlNameValueList {
     }
     return -1;
   }
-  void RemoveLast();
+  void RemoveLast() {
+    if (count_ == 0) return;
+    --count_;
+    pairs_[count_].name.clear();
+    pairs_[count_].value.clear();
+  }
   // Empties the texts of the used pairs; `release` frees their buffers as well.
-  void Clear(bool release = false);
+  void Clear(bool release = false) {
+    if (release) {
+      pairs_.clear();
+      pairs_.shrink_to_fit();
+    } else {
+      for (uint32_t i = 0; i < count_; ++i) {
+        pairs_[i].name.clear();
+        pairs_[i].value.clear();
+      }
+    }
+    count_ = 0;
+  }
 
  private:
   struct Pair {
-    std::string name;
-    std::string value;
+    ShortText name;
+    ShortText value;
   };
   std::vector<Pair> pairs_;
   uint32_t count_ = 0;

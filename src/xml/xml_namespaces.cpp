@@ -91,7 +91,8 @@ std::string XmlPushParser::GetAttrName(uint32_t i) const {
 }
 
 std::string XmlPushParser::GetAttrValue(uint32_t i) const {
-  if (in_start_element_) return i < attributes_.Count() ? attributes_.Value(i) : std::string();
+  if (in_start_element_)
+    return i < attributes_.Count() ? std::string(attributes_.Value(i)) : std::string();
   return std::string(dom_.AttributeValue(dom_.AttributeRecord(dom_.Current(), i)));
 }
 
@@ -120,12 +121,14 @@ std::string XmlPushParser::GetAttrNamespace(uint32_t i) const {
 }
 
 std::string XmlPushParser::GetNamespaceUri(uint32_t i) const {
-  if (in_start_element_) return i < namespaces_.Count() ? namespaces_.Value(i) : std::string();
+  if (in_start_element_)
+    return i < namespaces_.Count() ? std::string(namespaces_.Value(i)) : std::string();
   return std::string(dom_.NamespaceUri(dom_.NamespaceRecordInScope(static_cast<int>(i))));
 }
 
 std::string XmlPushParser::GetNamespacePrefix(uint32_t i) const {
-  if (in_start_element_) return i < namespaces_.Count() ? namespaces_.Name(i) : std::string();
+  if (in_start_element_)
+    return i < namespaces_.Count() ? std::string(namespaces_.Name(i)) : std::string();
   return std::string(dom_.NamespacePrefix(dom_.NamespaceRecordInScope(static_cast<int>(i))));
 }
 

@@ -8,6 +8,7 @@
 #include "xml/xml_dom_buffer.h"
 #include "xml/xml_event_sink.h"
 #include "xml/xml_name_value_list.h"
+#include "xml/xml_short_text.h"
 
 namespace zentrik::xml {
 
@@ -174,13 +175,18 @@ class XmlPushParser {
   int PutChar(uint32_t code_point);
   // Length of the run at the start of `bytes` whose every byte the current state would only
   // append to `target` (null: skip) without changing state, so the run can be taken in one step.
-  size_t BulkRun(std::string_view bytes, std::string*& target);
+  // Text runs join Text, which `to_text` marks.
+  size_t BulkRun(std::string_view bytes, std::string*& target, bool& to_text);
   int PutDecodedByte(unsigned char byte);
   // A tag from its '<' on, in text or after markup, taken in one pass where its bytes are plain
   // (names, spaces, quoted values): the same steps as byte by byte, without the per-byte
   // dispatch. Returns how many bytes it took; it stops before any byte that needs another path,
   // and sets `rc` when a step failed.
   size_t TakeTag(std::string_view bytes, int& rc);
+  // TakeTag's steps. A name or value that lies whole in `bytes` is read there; a run that the
+  // pass stops in is left in `pending`, for TakeTag to put in Token where the next step
+  // expects it.
+  size_t TakeTagSteps(std::string_view bytes, int& rc, std::string_view& pending);
   // After a byte's step, or a run's: the last two bytes, which some steps look back at.
   void StepDone(unsigned char byte) {
     prev_char2_ = prev_char_;
@@ -237,12 +243,13 @@ class XmlPushParser {
   bool keep_tail_ = false;
 
   // Elements, attributes and namespaces.
-  int BeginStartTag();
-  void EndAttrName();
-  int EndAttribute();
+  // Each takes the text that the tokenizer gathered, from Token or straight from the input.
+  int BeginStartTag(std::string_view name);
+  void EndAttrName(std::string_view name);
+  int EndAttribute(std::string_view value);
   int StartElement(bool empty);
   int EmptyElement();
-  int EndElement(bool empty, bool synthesized);
+  int EndElement(bool empty, bool synthesized, std::string_view name);
   // Closes the last start tag for the SGML rule with a synthesized end tag; Token is kept.
   int CloseLastStartElement(std::string name);
   int RecordElement(std::string_view local_name, int ns_index, bool empty);
@@ -301,12 +308,12 @@ class XmlPushParser {
   bool in_wide_reference_ = false;
   bool in_start_element_ = false;
   bool raw_script_ = false;
-  std::string text_;
+  ShortText text_;
   std::string entity_name_;
   std::string token_;
   std::string entity_value_;
-  std::string element_name_;
-  std::string attr_name_;
+  ShortText element_name_;
+  ShortText attr_name_;
   std::string error_text_;
   uint32_t position_ = 0;
   uint32_t markup_start_ = 0;

@@ -11,20 +11,21 @@ namespace {
 // Takes a buffer's text out for the duration of a report, so that a handler that resets the
 // parser or parses again can neither change it nor see it reported twice. The emptied buffer
 // gets its capacity back afterwards.
+template <class Text>
 class Detached {
  public:
-  explicit Detached(std::string& home) : home_(home) { text_.swap(home_); }
+  explicit Detached(Text& home) : home_(home) { text_.swap(home_); }
   ~Detached() {
     if (home_.empty() && home_.capacity() < text_.capacity()) {
       text_.clear();
       home_.swap(text_);
     }
   }
-  std::string& Text() { return text_; }
+  Text& Get() { return text_; }
 
  private:
-  std::string& home_;
-  std::string text_;
+  Text& home_;
+  Text text_;
 };
 
 int ParseNumber(std::string_view digits, int base) {
@@ -61,7 +62,7 @@ int XmlPushParser::StoreText(std::string_view text) {
   if (depth == 0) {
     return (settings_.flags & kAllowTextOutsideRoot) ? kXmlOk : SetError(kXmlTextOutsideRoot);
   }
-  open_elements_.Value(depth - 1).append(text);
+  open_elements_.Value(depth - 1).Append(text);
   return kXmlOk;
 }
 
@@ -108,7 +109,7 @@ int XmlPushParser::FlushPendingText(TextFlush mode) {
     if (WasReset(generation)) return kXmlOk;
   }
   if (mode == TextFlush::kLineEnd) {
-    text_.erase(0, split);
+    text_.EraseFront(split);
     text_space_prefix_ = text_.size();
     keep_tail_ = true;
     return kXmlOk;
@@ -160,7 +161,7 @@ int XmlPushParser::ReportToken(int (XmlEventSink::*slot)(std::string_view)) {
   if (int rc = FlushText(TextFlush::kTrailing)) return rc;
   if (WasReset(generation)) return kXmlOk;
   Detached token(token_);  // Token is empty again afterwards
-  return sink_ != nullptr ? (sink_->*slot)(token.Text()) : kXmlOk;
+  return sink_ != nullptr ? (sink_->*slot)(token.Get()) : kXmlOk;
 }
 
 int XmlPushParser::ReportSection() {
@@ -169,12 +170,12 @@ int XmlPushParser::ReportSection() {
   Detached content(text_);
   text_space_prefix_ = 0;
   if (sink_ != nullptr) {
-    if (int rc = sink_->SpecialSection(keyword.Text(), content.Text())) return rc;
+    if (int rc = sink_->SpecialSection(keyword.Get(), content.Get())) return rc;
     if (WasReset(generation)) return kXmlOk;
   }
   uint32_t depth = open_elements_.Count();
-  if (settings_.build_dom && keyword.Text() == "CDATA" && depth > 0) {
-    open_elements_.Value(depth - 1).append(content.Text());
+  if (settings_.build_dom && keyword.Get() == "CDATA" && depth > 0) {
+    open_elements_.Value(depth - 1).Append(content.Get());
   }
   return kXmlOk;
 }

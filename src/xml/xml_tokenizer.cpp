@@ -88,12 +88,12 @@ inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
         state_ = kEndTagName;
       } else if (raw_script_ || !IsTagName(token_)) {
         text_.push_back('<');
-        text_.append(token_);
+        text_.Append(token_);
         state_ = kText;
         again = true;
       } else {
         uint32_t generation = generation_;
-        if (int rc = BeginStartTag()) return rc;
+        if (int rc = BeginStartTag(token_)) return rc;
         if (WasReset(generation)) return kXmlOk;
         if (byte == '>') return EndOfStartTag();
         state_ = kInStartTag;
@@ -107,10 +107,10 @@ inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
       return kXmlOk;
     case kAttrName:
       if (IsWhitespace(byte) || byte == '=' || byte == '/' || byte == '>') {
-        EndAttrName();
+        EndAttrName(token_);
         state_ = byte == '=' ? kAfterEquals : kAfterAttrName;
         if (byte == '/' || byte == '>') {
-          if (int rc = EndAttribute()) return rc;
+          if (int rc = EndAttribute(token_)) return rc;
         }
         return byte == '>' ? EndOfStartTag() : kXmlOk;
       }
@@ -123,7 +123,7 @@ inline int XmlPushParser::TokenizeTag(unsigned char byte, bool& again) {
         return kXmlOk;
       }
       if (!attr_name_.empty()) {
-        if (int rc = EndAttribute()) return rc;
+        if (int rc = EndAttribute(token_)) return rc;
       }
       if (byte == '>') return EndOfStartTag();
       token_.push_back(c);
@@ -151,7 +151,7 @@ inline int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
         state_ = kSingleQuotedValue;
       } else if (byte == '>') {
         if (settings_.validate) return SetError(kXmlInvalidMarkup);
-        if (int rc = EndAttribute()) return rc;
+        if (int rc = EndAttribute(token_)) return rc;
         return EndOfStartTag();
       } else {
         token_.push_back(c);
@@ -161,11 +161,11 @@ inline int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
     case kUnquotedValue:
       if (IsWhitespace(byte)) {
         state_ = kInStartTag;
-        return EndAttribute();
+        return EndAttribute(token_);
       }
       if (byte == '>') {
         if (prev_char_ == '/' && !token_.empty()) token_.pop_back();
-        if (int rc = EndAttribute()) return rc;
+        if (int rc = EndAttribute(token_)) return rc;
         return EndOfStartTag();
       }
       token_.push_back(c);
@@ -174,7 +174,7 @@ inline int XmlPushParser::TokenizeAttribute(unsigned char byte, bool&) {
       if ((state_ == kSingleQuotedValue && byte == '\'') ||
           (state_ == kDoubleQuotedValue && byte == '"')) {
         state_ = kInStartTag;
-        return EndAttribute();
+        return EndAttribute(token_);
       }
       token_.push_back(c);
       return kXmlOk;
@@ -192,7 +192,7 @@ inline int XmlPushParser::TokenizeEntity(unsigned char byte, bool& again) {
   if (WasReset(generation)) return kXmlOk;
   switch (from) {
     case kEntityInText:
-      text_.append(entity_value_);
+      text_.Append(entity_value_);
       state_ = kText;
       break;
     case kEntityInUnquoted:
@@ -216,7 +216,7 @@ inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
   switch (state_) {
     case kEndTagName:
       if (token_.empty() && !StartsName(byte)) {
-        text_.append("</");
+        text_.Append("</");
         state_ = kText;
         again = true;
       } else if (InName(byte)) {
@@ -229,14 +229,14 @@ inline int XmlPushParser::TokenizeEndTag(unsigned char byte, bool& again) {
     case kAfterEndTagName:
       if (IsWhitespace(byte)) return kXmlOk;
       if (!IsTagName(token_)) {
-        text_.append("</");
-        text_.append(token_);
+        text_.Append("</");
+        text_.Append(token_);
         state_ = kText;
         again = true;
         return kXmlOk;
       }
       state_ = byte == '>' ? kAfterTag : kEndTagRest;
-      return EndElement(false, false);
+      return EndElement(false, false, token_);
     default:  // kEndTagRest
       if (settings_.validate) return SetError(kXmlInvalidMarkup);
       if (byte == '>') state_ = kText;
@@ -293,6 +293,13 @@ inline int XmlPushParser::Tokenize(unsigned char byte) {
 }
 
 size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
+  std::string_view pending;
+  const size_t taken = TakeTagSteps(bytes, rc, pending);
+  if (!pending.empty()) token_.append(pending);
+  return taken;
+}
+
+size_t XmlPushParser::TakeTagSteps(std::string_view bytes, int& rc, std::string_view& pending) {
   const char* p = bytes.data();
   const size_t n = bytes.size();
   bool utf8 = encoding_ == XmlEncoding::kUtf8;
@@ -343,7 +350,8 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
   };
   // Bytes up to `end` that their steps only append to Token (or skip): the first one a step of
   // its own when `first_alone`, the rest a run, which PutBytes would take in one piece from
-  // two bytes on.
+  // two bytes on. Token is empty at each such run, so the run stands for it until it is used
+  // or the pass stops.
   auto take_run = [&](size_t end, bool first_alone, bool to_token) __attribute__((always_inline)) {
     if (end == i) return;
     const size_t length = end - i;
@@ -352,15 +360,17 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
       decode_count_ = 0;
       decode_value_ = 0;
     }
-    if (to_token) token_.append(p + i, length);
+    if (to_token) pending = std::string_view(p + i, length);
     RunDone(p + i, length);
     i = end;
   };
   uint32_t generation = generation_;
   // A name that IsTagName refuses turns the tag back into text, and its byte goes on as text.
   auto refused = [&](std::string_view opening, unsigned char c) {
-    text_.append(opening);
-    text_.append(token_);
+    token_.append(pending);
+    pending = {};
+    text_.Append(opening);
+    text_.Append(token_);
     state_ = kText;
     if (!WasReset(generation)) rc = Tokenize(c);
     return i;
@@ -403,9 +413,11 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
     keep();
     generation = generation_;
     state_ = kAfterEndTagName;
-    if (!IsTagName(token_)) return refused("</", '>');
+    if (!IsTagName(pending)) return refused("</", '>');
     state_ = kAfterTag;
-    if ((rc = EndElement(false, false)) != 0) return 0;
+    const std::string_view name = pending;
+    pending = {};
+    if ((rc = EndElement(false, false, name)) != 0) return 0;
     if (WasReset(generation)) return i;
     StepDone('>');
     return i;
@@ -422,9 +434,11 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
   take_byte();
   keep();
   generation = generation_;
-  if (!IsTagName(token_)) return refused("<", byte);
+  if (!IsTagName(pending)) return refused("<", byte);
   uint32_t tag_generation = generation_;
-  if ((rc = BeginStartTag()) != 0) return 0;
+  const std::string_view name = pending;
+  pending = {};
+  if ((rc = BeginStartTag(name)) != 0) return 0;
   if (WasReset(tag_generation)) return i;
   if (byte == '>') {
     if ((rc = EndOfStartTag()) != 0) return 0;
@@ -468,7 +482,8 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
     take_run(end, true, true);
     if (i == n || p[i] != '=') return i;
     take_byte();
-    EndAttrName();
+    EndAttrName(pending);
+    pending = {};
     state_ = kAfterEquals;
     StepDone('=');
     if (i == n || (p[i] != '"' && p[i] != '\'') || IsWhitespace(static_cast<unsigned char>(p[i])))
@@ -483,14 +498,16 @@ size_t XmlPushParser::TakeTag(std::string_view bytes, int& rc) {
     keep();
     generation = generation_;
     state_ = kInStartTag;
-    if ((rc = EndAttribute()) != 0) return 0;
+    const std::string_view value = pending;
+    pending = {};
+    if ((rc = EndAttribute(value)) != 0) return 0;
     if (WasReset(generation)) return i;
     StepDone(quote);
     if (!still(kInStartTag)) return i;
   }
 }
 
-size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
+size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target, bool& to_text) {
   if (hook_wanted_) return 0;
   bool utf8 = encoding_ == XmlEncoding::kUtf8;
   if (!utf8 && encoding_ != XmlEncoding::kEightBit) return 0;
@@ -506,8 +523,9 @@ size_t XmlPushParser::BulkRun(std::string_view bytes, std::string*& target) {
       targets[s] = kSkip;
     return targets;
   }();
-  std::string* const buffers[] = {nullptr, &text_, &entity_name_, &token_};
+  std::string* const buffers[] = {nullptr, nullptr, &entity_name_, &token_};
   target = buffers[kTargets[state_]];
+  to_text = kTargets[state_] == kTextBuffer;
   // The first byte of an end tag's name decides between a name and text.
   if (state_ == kEndTagName && token_.empty()) return 0;
   // A Shift_JIS lead byte in text protects the byte after it.
@@ -568,10 +586,15 @@ int XmlPushParser::FeedSteps(std::string_view bytes) {
     if (bytes.size() >= 2 && (run_masks_[static_cast<unsigned char>(bytes[0])] &
                               run_masks_[static_cast<unsigned char>(bytes[1])] & bit) != 0) {
       std::string* target = nullptr;
-      size_t run = BulkRun(bytes, target);
+      bool to_text = false;
+      size_t run = BulkRun(bytes, target, to_text);
       if (run >= 2) {
         std::string_view part = bytes.substr(0, run);
-        if (target != nullptr) target->append(part);
+        if (to_text) {
+          text_.Append(part);
+        } else if (target != nullptr) {
+          target->append(part);
+        }
         Keep(part.data(), run);
         position_ += static_cast<uint32_t>(run);
         prev_char2_ = static_cast<unsigned char>(part[run - 2]);

@@ -103,6 +103,57 @@ TEST(XmlTokenizer, BulkTextGivesTheSameEventsAndOffsets) {
   }
 }
 
+// A tag read where it lies in the input and a tag cut in two by the end of an input give the
+// same events, errors, offsets and records: names and values short and long, namespaces, empty
+// elements, a refused name, SGML closing and an unbalanced end.
+TEST(XmlTokenizer, ATagCutAtAnyByteGivesWhatTheWholeTagGives) {
+  struct Quiet : RecordingSink {
+    bool WantsCharacterHook() const override { return false; }
+  };
+  struct Refusing : XmlPushParser {
+    bool IsTagName(std::string_view name) override { return name != "no"; }
+  };
+  struct Case {
+    std::string doc;
+    bool sgml;
+  };
+  const std::string long_name(40, 'n');
+  const std::string long_value(45, 'v');
+  const Case cases[] = {
+      {"<r xmlns='urn:r' xmlns:p=\"urn:p\"><" + long_name + " p:a='" + long_value +
+           "' b=\"\" c='x'>text</" + long_name +
+           "><p:abcdefghijklmnopq e='1'/><e/><no x='1'>in</no></r>",
+       false},
+      {"<r><p>one<br><p>two</r>", true},
+      {"<r><a x='1'></b></r>", false},
+  };
+  for (const Case& c : cases) {
+    auto parse = [&c](size_t cut) {
+      Refusing parser;
+      Quiet sink;
+      parser.SetSink(&sink);
+      parser.Settings().build_dom = true;
+      if (c.sgml) {
+        parser.Settings().validate = false;
+        parser.AddSgmlTag("r");
+      }
+      int rc = parser.Input(std::string_view(c.doc).substr(0, cut));
+      if (rc == 0) rc = parser.Input(std::string_view(c.doc).substr(cut));
+      if (rc == 0) rc = parser.Finish();
+      sink.events.push_back(std::to_string(rc) + " " + parser.ErrorText() + " " +
+                            std::to_string(parser.Position()));
+      sink.events.push_back(parser.KeptText());
+      sink.events.push_back(parser.Dom().Records());
+      return sink.events;
+    };
+    const Events whole = parse(c.doc.size());
+    EXPECT_GT(whole.size(), 4u) << c.doc;
+    for (size_t cut = 0; cut < c.doc.size(); ++cut) {
+      EXPECT_EQ(parse(cut), whole) << c.doc << " cut at " << cut;
+    }
+  }
+}
+
 // The input text that a handler reads (a finished element's markup) is there in full at every
 // event, however the input was cut: one byte at a time, in random pieces, or whole.
 TEST(XmlTokenizer, KeptTextIsCompleteWheneverAHandlerReadsIt) {
