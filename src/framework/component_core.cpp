@@ -142,29 +142,37 @@ inline bool ComponentCore::DeliverPlain(int id, const EventArg* args, size_t n, 
 
 // One text goes out as a terminated copy on the stack: no argument list to walk, and nothing
 // for the application to write into but the copy.
-int ComponentCore::DeliverText(int meaning, std::string_view text, bool bytes) {
+int ComponentCore::DeliverText(int meaning, const char* text, size_t size, bool bytes) {
   if (!callback_ || destroy_requested_) return 0;
-  const int id = meaning >= 0 && static_cast<size_t>(meaning) < small_meanings_.size()
-                     ? small_meanings_[meaning]
-                     : FindEvent(meaning);
+  const int id = FindEvent(meaning);
   if (id == 0) return 0;
-  auto arg = [&] { return bytes ? EventArg::Bytes(text) : EventArg::Text(text); };
-  if (text.size() >= kPlainText) {
-    const EventArg long_text = arg();
-    return DeliverAny(id, &long_text, 1);
-  }
+  if (size >= kPlainText) [[unlikely]]
+    return DeliverLongText(id, text, size, bytes);
   char copy[kPlainText];
-  CopySmall(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
+  CopySmall(copy, text, size);
+  copy[size] = '\0';
   int64_t values[2] = {AddressOf(copy), 0};
-  int lengths[2] = {bytes ? static_cast<int>(text.size()) : 0, 0};
+  int lengths[2] = {bytes ? static_cast<int>(size) : 0, 0};
   EntryScope scope(this);
   const int answer = CallBack(id, 1, values, lengths);
-  if (answer != ZK_EVENT_RETRY_WIDE || destroy_requested_) return answer;
+  if (answer != ZK_EVENT_RETRY_WIDE || destroy_requested_) [[likely]]
+    return answer;
+  return RetryText(id, copy, values, lengths, bytes);
+}
+
+int ComponentCore::DeliverLongText(int id, const char* text, size_t size, bool bytes) {
+  const std::string_view view(text, size);
+  const EventArg arg = bytes ? EventArg::Bytes(view) : EventArg::Text(view);
+  return DeliverAny(id, &arg, 1);
+}
+
+// The retry converts the copy as the first call left it; of the argument sent, only its kind
+// is read.
+int ComponentCore::RetryText(int id, char* copy, int64_t* values, int* lengths, bool bytes) {
   if (delivering_engine_ == nullptr) delivering_engine_ = &engine();
   int64_t number = 0;
   size_t offset = 0;
-  const EventArg sent = arg();
+  const EventArg sent = bytes ? EventArg::Bytes({}) : EventArg::Text({});
   const Packed packed{&sent, 1, values, lengths, &number, &offset, copy};
   return RetryWide(id, packed, delivering_engine_->code_page());
 }

@@ -28,7 +28,7 @@ class ComponentCore : public EventSink {
 
   // EventSink
   int Deliver(int meaning, const EventArg* args, int count) override;
-  int DeliverText(int meaning, std::string_view text, bool bytes) override;
+  int DeliverText(int meaning, const char* text, size_t size, bool bytes) override;
   bool Listening() const override { return callback_ != nullptr; }
   void EnterCall() final { ++depth_; }
   void LeaveCall() final {
@@ -67,6 +67,10 @@ class ComponentCore : public EventSink {
   static constexpr size_t kPlainText = 256;
   [[gnu::always_inline]] bool DeliverPlain(int id, const EventArg* args, size_t n, int& answer);
   int DeliverAny(int id, const EventArg* args, int count);
+  // The rare ways of a one-text event, kept out of its common path so that this path saves
+  // few registers: a text too long for the stack copy, and the UTF-16 retry.
+  [[gnu::noinline]] int DeliverLongText(int id, const char* text, size_t size, bool bytes);
+  [[gnu::noinline]] int RetryText(int id, char* copy, int64_t* values, int* lengths, bool bytes);
   // An event's arguments as the application receives them: its values and lengths, with the
   // texts copied into a buffer that lasts as long as the delivery.
   struct Packed {

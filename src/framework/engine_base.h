@@ -84,10 +84,10 @@ class EngineBase {
   }
   // Raises an event of one text argument, or of one byte string (delivered with its length).
   int RaiseText(int meaning, std::string_view text) {
-    return sink_ ? sink_->DeliverText(meaning, text, false) : 0;
+    return sink_ ? sink_->DeliverText(meaning, text.data(), text.size(), false) : 0;
   }
   int RaiseBytes(int meaning, std::string_view bytes) {
-    return sink_ ? sink_->DeliverText(meaning, bytes, true) : 0;
+    return sink_ ? sink_->DeliverText(meaning, bytes.data(), bytes.size(), true) : 0;
   }
   // Raises a component's Error event with the code and the text; the answer is not used.
   int FireErrorEvent(int meaning, int code, std::string_view text) {

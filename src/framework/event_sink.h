@@ -90,9 +90,11 @@ class EventSink {
   // Raises the event bound to `meaning`; 0 when the component binds none.
   virtual int Deliver(int meaning, const EventArg* args, int count) = 0;
   // The same for an event whose one argument is a text (with its length when `bytes` is set),
-  // the shape of most parser events; a sink may pack it without walking an argument list.
-  virtual int DeliverText(int meaning, std::string_view text, bool bytes) {
-    const EventArg arg = bytes ? EventArg::Bytes(text) : EventArg::Text(text);
+  // the shape of most parser events; a sink may pack it without walking an argument list. The
+  // text comes as a pointer and a size, which travel in registers where a view would not.
+  virtual int DeliverText(int meaning, const char* text, size_t size, bool bytes) {
+    const std::string_view view(text, size);
+    const EventArg arg = bytes ? EventArg::Bytes(view) : EventArg::Text(view);
     return Deliver(meaning, &arg, 1);
   }
   // Call scope: every entry point and every window-message dispatch holds one, so that an

@@ -155,7 +155,7 @@ inline int JsonParser::StepString(unsigned char byte) {
       std::string key;
       key.swap(token_);
       uint32_t generation = generation_;
-      OnStartElement(key);
+      StartElement(key);
       if (WasReset(generation)) return kJsonOk;
       if (token_.empty()) token_.swap(key);  // keeps Token's buffer for the value that follows
     }
@@ -246,7 +246,7 @@ int JsonParser::PutByte(unsigned char byte) {
 bool JsonParser::RaiseValue(std::string_view value) {
   if (raise_events) {
     const uint32_t generation = generation_;
-    OnCharacters(value);
+    Characters(value);
     if (WasReset(generation)) return false;
   }
   if (build_tree && current_ != 0) StoreValue(value);
@@ -256,7 +256,7 @@ bool JsonParser::RaiseValue(std::string_view value) {
 bool JsonParser::RaiseBlanks(std::string_view blanks) {
   if (!raise_events) return true;
   const uint32_t generation = generation_;
-  OnIgnorableWhitespace(blanks);
+  IgnorableWhitespace(blanks);
   return !WasReset(generation);
 }
 
@@ -293,9 +293,11 @@ inline const char* JsonParser::ScalarEnd(const char* p, const char* end) const {
 
 // Reports the blanks at p as the byte after them is taken. False when the caller is to return
 // `out`: the piece ends (in the blanks, which may go on in the next piece), or a handler changed
-// the parser.
-inline bool JsonParser::TakeBlanks(const char*& p, const char* end, uint32_t generation,
-                                   bool keeping, Taken& out) {
+// the parser. It runs at every token boundary, and -O2 stops inlining it once the token loop
+// has grown, which slows the tree's build by a tenth in the DLL.
+[[gnu::always_inline]] inline bool JsonParser::TakeBlanks(const char*& p, const char* end,
+                                                          uint32_t generation, bool keeping,
+                                                          Taken& out) {
   if (p == end) {
     out = {p, 0, false};
     return false;
@@ -354,7 +356,7 @@ member : {
   p = q + 1;
   state_ = kAfterKey;
   if (build_tree && current_ != 0) nodes_[current_].name = StoreText(key);
-  if (!key.empty() && raise_events) OnStartElement(key);
+  if (!key.empty() && raise_events) StartElement(key);
   if (changed()) return {p, 0, true};
 }
 
@@ -489,7 +491,7 @@ bool JsonParser::ReportPendingBlanks() {
   pending_blanks_ = {};
   if (!raise_events) return true;
   const uint32_t generation = generation_;
-  OnIgnorableWhitespace(pending);
+  IgnorableWhitespace(pending);
   return !WasReset(generation);
 }
 
@@ -502,7 +504,7 @@ bool JsonParser::ReportPending() {
   uint32_t generation = generation_;
   std::string pending;
   pending.swap(token_);
-  OnIgnorableWhitespace(pending);
+  IgnorableWhitespace(pending);
   if (WasReset(generation)) return false;
   if (token_.empty()) token_.swap(pending);
   token_.clear();

@@ -34,6 +34,17 @@ class JsonParser : public EngineBase {
   virtual void OnEndElement(std::string_view) {}
   virtual void OnIgnorableWhitespace(std::string_view) {}
   virtual void OnStartElement(std::string_view) {}
+  // An engine whose events only pass the texts on to its sink names the sink and the meanings
+  // here instead, and each event is then one call (characters with their length, the others
+  // as texts). A null sink sends the events to the hooks above.
+  struct EventRoute {
+    EventSink* sink = nullptr;
+    int characters = 0;
+    int end_element = 0;
+    int ignorable_whitespace = 0;
+    int start_element = 0;
+  };
+  void RouteEvents(const EventRoute& route) { route_ = route; }
 
   bool build_tree = false;
   bool keep_text = false;
@@ -136,6 +147,24 @@ class JsonParser : public EngineBase {
   bool NameMatches(uint32_t node, std::string_view name) const;
   const std::vector<uint32_t>& ChildrenOf(uint32_t node) const;
   bool WasReset(uint32_t generation) const { return generation != generation_; }
+  // The events, through the route when there is one.
+  bool Routed(int meaning, std::string_view text, bool bytes) {
+    if (route_.sink == nullptr) return false;
+    route_.sink->DeliverText(meaning, text.data(), text.size(), bytes);
+    return true;
+  }
+  void Characters(std::string_view t) {
+    if (!Routed(route_.characters, t, true)) OnCharacters(t);
+  }
+  void EndElement(std::string_view t) {
+    if (!Routed(route_.end_element, t, false)) OnEndElement(t);
+  }
+  void IgnorableWhitespace(std::string_view t) {
+    if (!Routed(route_.ignorable_whitespace, t, false)) OnIgnorableWhitespace(t);
+  }
+  void StartElement(std::string_view t) {
+    if (!Routed(route_.start_element, t, false)) OnStartElement(t);
+  }
 
   uint32_t position_ = 0;
   State state_ = kStart;
@@ -169,6 +198,7 @@ class JsonParser : public EngineBase {
   mutable uint32_t children_parent_ = 0;
   mutable std::vector<uint32_t> children_;
   uint32_t generation_ = 0;
+  EventRoute route_;
   // Byte classes: what a byte can join in one step.
   static constexpr uint8_t kWhitespaceByte = 1;
   static constexpr uint8_t kNumberByte = 2;

@@ -85,14 +85,14 @@ bool JsonParser::PushContainer(bool push, Container type) {
       open_last_child_.assign(1, 0);
     }
     if (raise_events) {
-      OnStartElement("json");
+      StartElement("json");
       if (WasReset(generation)) return false;
     }
   }
   uint32_t node = build_tree && current_ != 0 ? AddNode() : 0;
   premade_ = push ? node : 0;
   if (type == kArray && raise_events) {
-    OnStartElement({});
+    StartElement({});
     if (WasReset(generation)) return false;
   }
   return true;
@@ -109,7 +109,7 @@ bool JsonParser::FlushValue() {
   std::string value;
   value.swap(token_);
   uint32_t generation = generation_;
-  OnCharacters(value);
+  Characters(value);
   if (WasReset(generation)) return false;
   if (build_tree && current_ != 0) StoreValue(value);
   value.clear();
@@ -121,7 +121,7 @@ bool JsonParser::EndNode(bool before_terminator) {
   bool tree = build_tree && current_ != 0;
   if (raise_events) {
     uint32_t generation = generation_;
-    OnEndElement(tree ? NameOf(current_) : std::string_view());
+    EndElement(tree ? NameOf(current_) : std::string_view());
     if (WasReset(generation)) return false;
   }
   if (tree) {

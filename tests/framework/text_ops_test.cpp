@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "framework/text/small_copy.h"
 #include "framework/text/text_limits.h"
 
 namespace zentrik {
@@ -89,6 +93,19 @@ TEST(TextOps, Appends) {
   EXPECT_EQ(text.size(), 15u);
   EXPECT_FALSE(CanGrowBy(kMaxTextLength, 1));
   EXPECT_TRUE(CanGrowBy(kMaxTextLength - 1, 1));
+}
+
+// Every size of each way through the copy: all the bytes arrive, and none beyond them is written.
+TEST(TextOps, SmallCopies) {
+  char from[40];
+  for (size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<char>('a' + i % 26);
+  for (size_t n = 0; n <= sizeof from; ++n) {
+    char to[sizeof from + 1];
+    std::memset(to, '#', sizeof to);
+    CopySmall(to, from, n);
+    EXPECT_EQ(std::string_view(to, n), std::string_view(from, n)) << n;
+    EXPECT_EQ(std::string_view(to + n, sizeof to - n), std::string(sizeof to - n, '#')) << n;
+  }
 }
 
 }  // namespace

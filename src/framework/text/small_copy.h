@@ -39,8 +39,12 @@ struct Word16 {
     CopyByWords<uint64_t>(to, from, n);
   } else if (n >= 4) {
     CopyByWords<uint32_t>(to, from, n);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else if (n != 0) {
+    // One to three bytes as three stores that may overlap: a loop here is turned back into a
+    // call of memcpy by the compiler, which is what this function is there to avoid.
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
   }
 }
 

@@ -121,8 +121,9 @@ int JsonEngine::ParseFile(std::string_view file_name) {
 
 int JsonEngine::Parse(std::string_view text, bool cut_short, bool need_document) {
   parser_.Reset();
-  // Without a callback the events are never made.
+  // Without a callback the events are never made; with one, each goes straight to the sink.
   parser_.raise_events = Listening();
+  parser_.RouteEvents({sink(), kCharacters, kEndElement, kIgnorableWhitespace, kStartElement});
   text = text.substr(0, text.find('\0'));
   parsing_ = true;
   const int rc = parser_.ParseBody(text, cut_short, need_document);

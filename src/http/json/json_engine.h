@@ -53,36 +53,14 @@ class JsonEngine : public HttpEngine {
   std::string error_path;
   bool require_json_content_type = false;
 
-  int FireCharacters(std::string_view text) { return RaiseBytes(kCharacters, text); }
-  int FireEndElement(std::string_view name) { return RaiseText(kEndElement, name); }
-  int FireIgnorableWhitespace(std::string_view text) {
-    return RaiseText(kIgnorableWhitespace, text);
-  }
-  int FireStartElement(std::string_view name) { return RaiseText(kStartElement, name); }
-
  private:
-  // The parser with its events bound to this engine.
-  class Parser : public JsonReplyDocument {
-   public:
-    explicit Parser(JsonEngine& owner) : JsonReplyDocument(owner), owner_(owner) {}
-    void OnCharacters(std::string_view text) override { owner_.FireCharacters(text); }
-    void OnEndElement(std::string_view name) override { owner_.FireEndElement(name); }
-    void OnIgnorableWhitespace(std::string_view text) override {
-      owner_.FireIgnorableWhitespace(text);
-    }
-    void OnStartElement(std::string_view name) override { owner_.FireStartElement(name); }
-
-   private:
-    JsonEngine& owner_;
-  };
-
   int Parse(std::string_view text, bool cut_short, bool need_document);
   int ParseStable(std::string_view text, bool cut_short, bool need_document);
   bool Listening() const { return sink() == nullptr || sink()->Listening(); }
   int RequestUnparsed(std::string_view url, int action);
   int FailBusy();
 
-  Parser parser_{*this};
+  JsonReplyDocument parser_{*this};
   bool parsing_ = false;
 };
 
