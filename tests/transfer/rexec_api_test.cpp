@@ -226,13 +226,12 @@ TEST_F(RshellTest, ARefusalThatComesWithTheServersCloseIsKept) {
     for (int round = 0; round < 10; ++round) {
       SCOPED_TRACE(std::string(reset ? "reset" : "close") + " " + std::to_string(round));
       ScriptedPeer server;
-      server
-          .Do([&](TestSocket& c) {
-            const auto port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
-            TestSocket back = TestSocket::Connect(port);
-            c.SendAll("\x01Permission denied.\n");
-            back.Close();
-          });
+      server.Do([&](TestSocket& c) {
+        const auto port = static_cast<uint16_t>(std::stoi(ReadRequest(c)));
+        TestSocket back = TestSocket::Connect(port);
+        c.SendAll("\x01Permission denied.\n");
+        back.Close();
+      });
       if (reset)
         server.Abort();
       else
