@@ -10,6 +10,25 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
+# apt-get update takes the lists' lock without waiting, whatever DPkg::Lock::Timeout says, so
+# an update that another one holds off is tried again, for up to ten minutes; any other
+# failure ends it at once.
+apt_update_waiting() {
+  local deadline=$((SECONDS + 600)) err
+  while :; do
+    if err=$(as_root env LC_ALL=C apt-get update -qq 2>&1 >/dev/null); then
+      [ -z "$err" ] || echo "$err" >&2
+      return 0
+    fi
+    if [[ $err == *"Could not get lock"* ]] && [ "$SECONDS" -lt "$deadline" ]; then
+      sleep 2
+      continue
+    fi
+    echo "$err" >&2
+    return 1
+  done
+}
+
 # Installs what is missing from one package list (scripts/packages.txt or the given file).
 install_packages() {
   local list=${1:-$ROOT/scripts/packages.txt} missing=()
@@ -22,7 +41,7 @@ install_packages() {
     echo "installing: ${missing[*]}"
     # Another install may hold the package manager's lock: wait for it rather than fail.
     local lock_wait=(-o DPkg::Lock::Timeout=600)
-    as_root apt-get "${lock_wait[@]}" update -qq
+    apt_update_waiting
     # No service may start on installation; a policy the machine had already stays.
     local own_policy=0
     if [ ! -e /usr/sbin/policy-rc.d ]; then
